@@ -1,0 +1,129 @@
+#include "record_file.h"
+
+#include "byte_order.h"
+#include "model_table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vl {
+namespace {
+
+struct TagRow {
+    uint32_t tag;
+    int largestWritten;
+};
+
+constexpr TagRow kTags[kModelCount + 1] = {
+    {0x20222324, 21336},  // 0 and unknown codes are written as model 1
+    {0x20222324, 21336}, {0x20222325, 21378}, {0x20222326, 21336}, {0x20222328, 32512},
+    {0x2022232A, 12700}, {0x2022232C, 14224}, {0x2022232E, 32512}, {0x20222330, 12700},
+    {0x20222332, 32512}, {0x20222338, 32512}, {0x20222331, 12700},
+};
+
+const TagRow& tagRow(int devType) { return kTags[isKnownModel(devType) ? devType : 0]; }
+
+bool writeAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+uint32_t recordFileTag(int devType) { return tagRow(devType).tag; }
+
+int modelFromTag(uint32_t tag)
+{
+    for (int m = 1; m <= kModelCount; ++m)
+        if (kTags[m].tag == tag) return m;
+    return 0;
+}
+
+int largestSamplesWritten(int devType) { return tagRow(devType).largestWritten; }
+
+size_t largestFileSizeRead(int devType)
+{
+    return kTestHeaderSize + static_cast<size_t>(largestSamplesWritten(devType)) * sampleSize(devType);
+}
+
+bool writeRecordFile(const std::string& path, DownloadBuffer& buffer, int devType)
+{
+    writeLE32(buffer.data(), recordFileTag(devType));
+    MeterParam p = paramFromBytes(buffer.data() + 8);
+    const int cap = largestSamplesWritten(devType);
+    int n;
+    if (devType == 2) {
+        n = std::min(effectiveRecordCount(p, devType), kCycleRecordMax);
+    } else {
+        if (p.testRecords > cap) {
+            p.testRecords = static_cast<uint16_t>(cap);
+            const ParamWire bytes = paramBytes(p);
+            std::memcpy(buffer.data() + 8, bytes.data(), bytes.size());
+        }
+        n = p.testRecords;
+    }
+    const size_t size = std::min(kDownloadBufferSize, kTestHeaderSize + static_cast<size_t>(n) * sampleSize(devType));
+
+    const std::string temp = path + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, buffer.data(), size);
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+RecordFileRead readRecordFile(DownloadBuffer& buffer, const std::string& path)
+{
+    RecordFileRead result;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return result;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return result;
+    }
+    uint8_t tagBytes[4];
+    if (std::fread(tagBytes, 1, 4, f) != 4) {
+        std::fclose(f);
+        return result;
+    }
+    const int model = modelFromTag(readLE32(tagBytes));
+    if (model == 0) {
+        std::fclose(f);
+        return result;
+    }
+    const size_t want = std::min(static_cast<size_t>(st.st_size), largestFileSizeRead(model));
+    std::memcpy(buffer.data(), tagBytes, 4);
+    const size_t got = want > 4 ? std::fread(buffer.data() + 4, 1, want - 4, f) : 0;
+    std::fclose(f);
+    std::fill(buffer.begin() + 4 + static_cast<std::ptrdiff_t>(got), buffer.end(), 0);
+    result.model = model;
+    result.bytes = 4 + got;
+    return result;
+}
+
+RecordFileRead loadRecordFile(const std::string& path, DownloadBuffer& buffer, TestData& test)
+{
+    RecordFileRead r = readRecordFile(buffer, path);
+    if (r.model != 0) decodeTest(r.model, buffer.data(), r.bytes, test);
+    return r;
+}
+
+} // namespace vl
