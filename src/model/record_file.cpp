@@ -1,15 +1,13 @@
 #include "record_file.h"
 
 #include "byte_order.h"
+#include "file_io.h"
 #include "model_table.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vl {
 namespace {
@@ -27,20 +25,6 @@ constexpr TagRow kTags[kModelCount + 1] = {
 };
 
 const TagRow& tagRow(int devType) { return kTags[isKnownModel(devType) ? devType : 0]; }
-
-bool writeAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -78,15 +62,7 @@ bool writeRecordFile(const std::string& path, DownloadBuffer& buffer, int devTyp
     }
     const size_t size = std::min(kDownloadBufferSize, kTestHeaderSize + static_cast<size_t>(n) * sampleSize(devType));
 
-    const std::string temp = path + ".part";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, buffer.data(), size);
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return writeFileAtomic(path, buffer.data(), size);
 }
 
 RecordFileRead readRecordFile(DownloadBuffer& buffer, const std::string& path)
