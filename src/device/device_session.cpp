@@ -1,0 +1,300 @@
+#include "device_session.h"
+
+#include "byte_order.h"
+#include "download_plan.h"
+#include "logger_protocol.h"
+#include "model_table.h"
+#include "poll_rules.h"
+#include "record_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace vl {
+
+namespace {
+
+// Texts go through a 1024-character buffer, so an overlong path is cut, never overrun.
+std::string formatText(const char* format, const std::string& arg)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, format, arg.c_str());
+    return text;
+}
+
+std::string progressText(int percent, int done, int total)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, "%d%%(%d/%d)", percent, done, total);
+    return text;
+}
+
+} // namespace
+
+DeviceSession::DeviceSession(HidTransport& transport, DeviceUi& ui, DeviceClock& clock)
+    : link(transport, clock), ui_(ui), clock_(clock), buffer_(std::make_unique<DownloadBuffer>()),
+      test_(std::make_unique<TestData>())
+{
+    buffer_->fill(0);
+}
+
+bool DeviceSession::queryStatus()
+{
+    MeterStatus s;
+    if (!vl::queryStatus(link, s)) return false;
+    status = s;
+    statusValid = true;
+    ui_.refreshReadings(status, link.devType);
+    return true;
+}
+
+bool DeviceSession::connectCommand()
+{
+    // A download confirmed for the previous logger must not start on this one.
+    downloadPending = false;
+    bool ok = link.connect(ui_);
+    // A failed Connect leaves nothing connected, so no earlier good query may show.
+    if (!ok) statusOk = false;
+    if (ok) readParametersCommand();
+    ui_.updateControls();
+    if (ok) {
+        ui_.showMonitorPage();
+        ui_.messageBox("Connected to the device.", MessageIcon::Information);
+    } else {
+        ui_.messageBox("Not found a valid device!", MessageIcon::Warning);
+    }
+    return ok;
+}
+
+void DeviceSession::disconnectCommand()
+{
+    link.disconnect();
+    statusOk = false;
+    downloadPending = false;
+    ui_.updateControls();
+}
+
+bool DeviceSession::readParametersCommand()
+{
+    if (!link.isConnected) return false;
+    if (!queryStatus()) {
+        statusOk = false;
+        return false;
+    }
+    statusOk = true;
+    int f = status.blockFlags;
+    if (f == 1) ui_.showTestBlock(nullptr, link.devType);
+    if (f == 2) ui_.showSettingBlock(nullptr, link.devType);
+    if (f == 0) {
+        ui_.messageBox("Instrument has no parameters, \nit may be a new device!", MessageIcon::Warning);
+        return false;
+    }
+    if (f & 0x01) {
+        if (!readParamBlock(link, kReadSettingBlock, settingBlock)) return false;
+        ui_.showSettingBlock(&settingBlock, link.devType);
+    }
+    if (f & 0x02) {
+        if (!readParamBlock(link, kReadTestBlock, testBlock)) return false;
+        ui_.showTestBlock(&testBlock, link.devType);
+    }
+    return true;
+}
+
+bool DeviceSession::setParametersCommand()
+{
+    if (!link.isConnected) return false;
+    bool ok = false;
+    std::optional<MeterParam> edited = ui_.editSettingBlock(settingBlock, link.devType);
+    if (edited) {
+        MeterParam copy = *edited;
+        if (writeParamBlock(link, copy, clock_.utcSeconds(), hostZoneMinutes)) {
+            ok = true;
+            settingBlock = copy;
+            ui_.showSettingBlock(&settingBlock, link.devType);
+            if (settingBlock.startMode != 0) {
+                testBlock = settingBlock;
+                ui_.showTestBlock(&testBlock, link.devType);
+                ui_.messageBox("The meter is recording data...", MessageIcon::Information);
+            } else {
+                ui_.messageBox("To recording data,you must press the button on the meter.",
+                               MessageIcon::Information);
+            }
+        }
+    }
+    pollAllowed = true;
+    return ok;
+}
+
+bool DeviceSession::setTimeCommand()
+{
+    if (!link.isConnected || !queryStatus()) return false;
+    if (status.recordingActive != 0) {
+        ui_.messageBox("The instrument is doing sampling work,\ncan not set the time!", MessageIcon::Warning);
+        return false;
+    }
+    if (setClock(link, clock_.utcSeconds(), hostZoneMinutes)) {
+        ui_.messageBox("Set the time OK", MessageIcon::Information);
+        return true;
+    }
+    ui_.messageBox("Communication failure,can not set the time!", MessageIcon::Warning);
+    return false;
+}
+
+bool DeviceSession::stopRecordingCommand()
+{
+    if (!link.isConnected) return false;
+    if (!queryStatus()) {
+        statusOk = false;
+        pollAllowed = true;
+        return false;
+    }
+    statusOk = true;
+    bool stopped = false;
+    if (status.holdsTest() && status.recordingActive != 0) {
+        if (ui_.messageBox("Are you sure to stop recording?", MessageIcon::Question) == MessageAnswer::Ok) {
+            MeterParam scratch;
+            stopped = readParamBlock(link, kStopAndReadTestBlock, scratch);
+        }
+    } else {
+        ui_.messageBox("The instrument is not recording,\nyou do not need to stop!", MessageIcon::Warning);
+    }
+    pollAllowed = true;
+    return stopped;
+}
+
+bool DeviceSession::dataDownloadCommand()
+{
+    if (!link.isConnected) return false;
+    if (!queryStatus()) {
+        statusOk = false;
+        return false;
+    }
+    statusOk = true;
+    if (status.holdsTest() && status.recordCount > 0) {
+        if (ui_.messageBox("Are you sure to download data?", MessageIcon::Question) != MessageAnswer::Ok)
+            return false;
+        downloadPending = true;
+        return true;
+    }
+    ui_.messageBox("No data record,you cannot download!", MessageIcon::Warning);
+    return false;
+}
+
+bool DeviceSession::onDownloadTrigger()
+{
+    if (!link.isConnected) {
+        downloadPending = false;
+        return false;
+    }
+    if (!downloadPending) return false;
+    pollAllowed = false;
+    return true;
+}
+
+DownloadResult DeviceSession::recvTestData()
+{
+    downloadPending = false;
+    if (!link.isConnected) {
+        pollAllowed = true;
+        return DownloadResult::NotStarted;
+    }
+    MeterParam block;
+    if (!readParamBlock(link, kStopAndReadTestBlock, block)) {
+        pollAllowed = true;
+        return DownloadResult::NotStarted;
+    }
+    pollAllowed = false;
+
+    const int model = link.devType;
+    const int n = downloadSampleCount(block, model);
+    DownloadBuffer& buf = *buffer_;
+    writeLE32(buf.data() + 4, clock_.utcSeconds());
+    ParamWire hostBytes = paramBytes(block);
+    std::memcpy(buf.data() + 8, hostBytes.data(), hostBytes.size());
+
+    const int s = sampleSize(model);
+    const int c = kPageDataSize / s;
+    const int pages = (n + c - 1) / c;
+    ui_.beginWait("Downloading, please wait...", n);
+    ui_.setFrameEnabled(false);
+    ui_.setProgress("", 0);
+
+    int lastPercent = -1;
+    int done = 0;
+    uint8_t page[kPageDataSize];
+    for (int i = 0; i < pages; ++i) {
+        const bool last = i == pages - 1;
+        int count = c;
+        if (last && n % c != 0) count = n % c;
+        const int reached = done + count;
+        const int percent = downloadPercent(reached, n);
+        ui_.setProgress(progressText(percent, reached, n), reached + c);
+        if (percent != lastPercent || last) {
+            lastPercent = percent;
+            clock_.sleepMs(pacingWaitMs(pages, last));
+        }
+        if (!readPage(link, i, page)) {
+            ui_.markFinished();
+            pollAllowed = true;
+            ui_.messageBox("Download Error!", MessageIcon::Warning);
+            ui_.setFrameEnabled(true);
+            return DownloadResult::Failed;
+        }
+        std::memcpy(buf.data() + kTestHeaderSize + static_cast<size_t>(i) * c * s, page,
+                    static_cast<size_t>(count * s));
+        done += c;
+    }
+    ui_.markFinished();
+    ui_.setFrameEnabled(true);
+    pollAllowed = true;
+
+    std::optional<std::string> path = ui_.chooseRecordSavePath(recordPath);
+    if (!path) return DownloadResult::SaveCancelled;
+    if (!writeRecordFile(*path, buf, model)) {
+        ui_.messageBox(formatText("File:%s\nCan not be saved!", *path), MessageIcon::Warning);
+        return DownloadResult::SaveFailed;
+    }
+    recordPath = *path;
+    ui_.recordSaved(*path);
+
+    decodeTest(model, buf.data(), kTestHeaderSize + static_cast<size_t>(n) * s, *test_);
+    recordLoaded = true;
+    ui_.testLoaded(*test_);
+    testBlock = block;
+    ui_.showTestBlock(&testBlock, model);
+    return DownloadResult::Saved;
+}
+
+bool DeviceSession::refreshQuery()
+{
+    if (!link.isConnected) return false;
+    statusOk = queryStatus();
+    return statusOk;
+}
+
+void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds)
+{
+    if (!link.isConnected) return;
+    int64_t now = clock_.nowMs();
+    if (!autoRead || !pollAllowed) return;
+    if (!pollDue(now, lastPollClock, intervalSeconds)) return;
+    lastPollClock = now;
+    statusOk = queryStatus();
+    ui_.updateControls();
+}
+
+void DeviceSession::onDeviceChange(const DeviceChange& change)
+{
+    if (!link.isConnected || !link.isOwnPath(change.path)) return;
+    if (change.kind == DeviceChangeKind::Arrival)
+        connectCommand();
+    else
+        link.closeHandle();
+}
+
+void DeviceSession::processDeviceChanges()
+{
+    for (const DeviceChange& change : link.transport().takeDeviceChanges()) onDeviceChange(change);
+}
+
+} // namespace vl

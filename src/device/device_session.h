@@ -1,0 +1,82 @@
+// The instrument commands of the main frame as core logic: Connect, Disconnect, Read and
+// Set Parameters, Set Time, stop recording, the download and the status polling, with
+// the state the frame keeps for them. Everything shown to the user goes through DeviceUi;
+// the frame owns the timers and calls the tick handlers here.
+#pragma once
+
+#include "device_clock.h"
+#include "device_ui.h"
+#include "hid_link.h"
+#include "meter_param.h"
+#include "meter_status.h"
+#include "test_data.h"
+
+#include <memory>
+#include <string>
+
+namespace vl {
+
+// The frame's one-shot timer that starts a confirmed download once the question box is gone.
+constexpr int kDownloadTriggerMs = 50;
+
+enum class DownloadResult {
+    NotStarted,     // not connected, or the test block could not be read (silent)
+    Failed,         // a page failed: "Download Error!"
+    SaveCancelled,  // downloaded, but the save dialog was cancelled
+    SaveFailed,     // downloaded, but the file could not be written
+    Saved,          // saved, decoded and handed to the browser
+};
+
+class DeviceSession {
+public:
+    DeviceSession(HidTransport& transport, DeviceUi& ui, DeviceClock& clock);
+
+    HidLink link;
+    bool statusOk = false;
+    MeterStatus status;
+    bool statusValid = false;
+    MeterParam settingBlock;
+    MeterParam testBlock;
+    bool pollAllowed = true;
+    int64_t lastPollClock = -1;
+    bool downloadPending = false;
+    int hostZoneMinutes = 0;
+    std::string recordPath;
+    bool recordLoaded = false;
+
+    int devType() const { return link.devType; }
+    bool isConnected() const { return link.isConnected; }
+    DownloadBuffer& downloadBuffer() { return *buffer_; }
+    TestData& testData() { return *test_; }
+
+    // Each returns whether it did what it was asked (for callers that need an exit status).
+    bool connectCommand();
+    void disconnectCommand();
+    bool readParametersCommand();
+    bool setParametersCommand();
+    bool setTimeCommand();
+    bool stopRecordingCommand();
+    // true: confirmed; the caller starts the kDownloadTriggerMs timer.
+    bool dataDownloadCommand();
+    // The trigger timer fired (the caller stops it): true when recvTestData should now run.
+    bool onDownloadTrigger();
+    DownloadResult recvTestData();
+    // RefreshQuery: statusOk follows a fresh query.
+    bool refreshQuery();
+
+    // The status query with its effects: the block kept, the readings redrawn.
+    bool queryStatus();
+    // Poll timer tick (every kPollTimerMs).
+    void onPollTimer(bool autoRead, int intervalSeconds);
+    void onDeviceChange(const DeviceChange& change);
+    // Collects the transport's pending arrivals and removals and handles each.
+    void processDeviceChanges();
+
+private:
+    DeviceUi& ui_;
+    DeviceClock& clock_;
+    std::unique_ptr<DownloadBuffer> buffer_;
+    std::unique_ptr<TestData> test_;
+};
+
+} // namespace vl
