@@ -6,6 +6,7 @@
 #include "record_file.h"
 #include "text_export.h"
 #include "file_io.h"
+#include "workbook_export.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -20,7 +21,7 @@ int usage(const std::string& why)
 {
     if (!why.empty()) std::cerr << "ventrolog-cli: " << why << "\n";
     std::cerr << "usage: ventrolog-cli info FILE\n"
-                 "       ventrolog-cli export FILE -o OUT.txt|OUT.csv [--days N | --months M | --from YYYY-MM-DD --to YYYY-MM-DD]\n";
+                 "       ventrolog-cli export FILE -o OUT.txt|OUT.csv|OUT.xlsx [--days N | --months M | --from YYYY-MM-DD --to YYYY-MM-DD]\n";
     return 2;
 }
 
@@ -146,15 +147,18 @@ int runExport(const std::vector<std::string>& args)
     if (ext == "csv") {
         const std::string csv = vl::recordTableCsv(table);
         ok = vl::writeFileAtomic(out, csv.data(), csv.size());
-    } else if (ext == "xlsx" || ext == "xls") {
-        std::cerr << "Workbook export is not available in this build; use .txt or .csv.\n";
-        return 1;
     } else {
         const vl::MeterParam p = f->test.param();
         const vl::ParamTexts texts = vl::formatParamTexts(&p, f->test.devType);
         const vl::ParamList params(vl::paramRows(&texts, f->test.devType));
         const vl::RecordTableList records(table);
-        ok = vl::exportText(out, params, records);
+        if (vl::isWorkbookPath(out)) {
+            std::string error;
+            ok = vl::exportWorkbook(out, params, records, &error);
+            if (!ok && !error.empty()) std::cerr << error << "\n";
+        } else {
+            ok = vl::exportText(out, params, records);
+        }
     }
     if (!ok) {
         std::cerr << "File:" << out << "\nExport Failed!\n";

@@ -13,7 +13,7 @@ const char* kUsage =
     "\n"
     "Record files:\n"
     "  info FILE                         parameter rows of a record file\n"
-    "  export FILE -o OUT.txt|OUT.csv    samples and parameters; select with\n"
+    "  export FILE -o OUT.txt|.csv|.xlsx  samples and parameters; select with\n"
     "         [--days N | --months M | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
     "\n"
     "Loggers ([--demo[=MODEL,...]] attaches emulated loggers; try --demo first):\n"

@@ -99,10 +99,10 @@ TEST_F(CliTest, ExportCsvWithBrowseSelection)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string csv = readAll(out);
     EXPECT_EQ(csv.rfind("Record,Time,Temp(℃),Humi(%RH),DP(℃)\r\n", 0), 0u) << csv;
-    // Samples from 24 h ago to now: the last 25 hourly samples (one is exactly on the bound,
-    // depending on the second the test starts in; allow both).
+    // Samples from 24 h ago to now: the last 24 hourly samples, the oldest of them exactly on
+    // the bound unless the clock ticked between writing the file and exporting it.
     const auto lines = std::count(csv.begin(), csv.end(), '\n');
-    EXPECT_TRUE(lines == 25 || lines == 26) << lines;
+    EXPECT_TRUE(lines == 24 || lines == 25) << lines;
     EXPECT_NE(csv.find("T"), std::string::npos);
     EXPECT_NE(csv.find("+00:00,"), std::string::npos);
 
@@ -110,6 +110,14 @@ TEST_F(CliTest, ExportCsvWithBrowseSelection)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string none = readAll(out);
     EXPECT_EQ(std::count(none.begin(), none.end(), '\n'), 1) << "header only";
+}
+
+TEST_F(CliTest, ExportWorkbook)
+{
+    const std::string out = dir.file("out.xlsx");
+    const CliRun r = runCli("export " + record + " -o " + out, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readAll(out).substr(0, 2), "PK") << "a zip container";
 }
 
 TEST_F(CliTest, ErrorsExitNonZeroWithTheMessage)

@@ -1,0 +1,122 @@
+#include "workbook_export.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace vl {
+namespace {
+
+std::string lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A cell text as a number, or nothing when it is not a finite number (a dew point of a
+// dry sample prints as not-a-number and must not fail the whole export).
+bool parseNumber(std::string_view text, double& value)
+{
+    const std::string s(text);
+    if (s.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+struct SheetError {
+    lxw_error code;
+};
+
+void check(lxw_error e)
+{
+    if (e != LXW_NO_ERROR) throw SheetError{e};
+}
+
+void writeSheet(lxw_worksheet* ws, const ListSource& list, bool numeric, lxw_format* headerFormat)
+{
+    const int cols = list.columnCount();
+    for (int c = 0; c < cols; ++c) {
+        const std::string header(list.header(c));
+        check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), header.c_str(), headerFormat));
+        // The second column of the record list (the time) stays text; every other is a number.
+        const bool text = !numeric || c == 1;
+        check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                   text ? 22.0 : std::max(10.0, header.size() + 2.0), nullptr));
+    }
+    for (int r = 0; r < list.rowCount(); ++r) {
+        const auto row = static_cast<lxw_row_t>(r + 1);
+        for (int c = 0; c < cols; ++c) {
+            const std::string_view cell = list.cell(r, c);
+            const auto col = static_cast<lxw_col_t>(c);
+            if (numeric && c != 1) {
+                double v;
+                if (parseNumber(cell, v)) check(worksheet_write_number(ws, row, col, v, nullptr));
+            } else if (!cell.empty()) {
+                check(worksheet_write_string(ws, row, col, std::string(cell).c_str(), nullptr));
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool isWorkbookPath(const std::string& path)
+{
+    const std::string l = lower(path);
+    auto ends = [&](const std::string& suffix) {
+        return l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    return ends(".xlsx") || ends(".xls");
+}
+
+bool exportWorkbook(const std::string& path, const ListSource& params, const ListSource& records, std::string* error)
+{
+    namespace fs = std::filesystem;
+    // Written beside the target and renamed into place: never a half-written workbook.
+    const std::string temp = path + ".part";
+    const fs::path folder = fs::path(path).parent_path();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const std::string tmpdir = folder.empty() ? std::string(".") : folder.string();
+    std::string tmpdirCopy = tmpdir;
+    options.tmpdir = tmpdirCopy.data();
+
+    lxw_workbook* wb = workbook_new_opt(temp.c_str(), &options);
+    if (!wb) {
+        if (error) *error = "The workbook could not be created.";
+        return false;
+    }
+    lxw_error result = LXW_NO_ERROR;
+    try {
+        lxw_format* bold = workbook_add_format(wb);
+        format_set_bold(bold);
+        lxw_worksheet* data = workbook_add_worksheet(wb, "Data Record");
+        lxw_worksheet* par = workbook_add_worksheet(wb, "Parameters");
+        if (!data || !par) throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
+        writeSheet(data, records, true, bold);
+        writeSheet(par, params, false, bold);
+    } catch (const SheetError& e) {
+        result = e.code;
+    }
+    const lxw_error closed = workbook_close(wb);
+    if (result == LXW_NO_ERROR) result = closed;
+    std::error_code ec;
+    if (result == LXW_NO_ERROR) {
+        fs::rename(temp, path, ec);
+        if (!ec) return true;
+        if (error) *error = ec.message();
+    } else if (error) {
+        *error = lxw_strerror(result);
+    }
+    fs::remove(temp, ec);
+    return false;
+}
+
+} // namespace vl

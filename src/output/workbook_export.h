@@ -1,0 +1,19 @@
+// The spreadsheet export: a real workbook with the sheets "Data Record" (the record list,
+// numbers as numbers) and "Parameters" (the parameter rows as texts).
+#pragma once
+
+#include "list_source.h"
+
+#include <string>
+
+namespace vl {
+
+// True when the export path names a workbook: it ends in ".xlsx" or ".xls", any case.
+bool isWorkbookPath(const std::string& path);
+
+// Writes the workbook; on failure returns false with a displayable message in error and
+// leaves no file under the path (an earlier file of that name stays as it was).
+bool exportWorkbook(const std::string& path, const ListSource& params, const ListSource& records,
+                    std::string* error = nullptr);
+
+} // namespace vl

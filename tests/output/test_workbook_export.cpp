@@ -1,0 +1,101 @@
+// The workbook export, read back with an independent reader (openpyxl).
+#include "fixtures.h"
+#include "workbook_export.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+using namespace vl;
+
+namespace {
+
+// Dumps every sheet as lines "sheet|row|col|type|value" through Debian's Python.
+std::string readBack(const std::string& path)
+{
+    const std::string cmd =
+        "/usr/bin/python3 -c \"import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "for ws in wb.worksheets:\n"
+        "  for r, row in enumerate(ws.iter_rows(values_only=True)):\n"
+        "    for c, v in enumerate(row):\n"
+        "      print(ws.title, r, c, type(v).__name__, v, sep='|')\n\" '" +
+        path + "' 2>&1";
+    std::string out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    ::pclose(p);
+    return out;
+}
+
+bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+
+struct Source {
+    std::unique_ptr<TestData> test = std::make_unique<TestData>();
+    RecordTable table;
+    std::unique_ptr<ParamList> params;
+    explicit Source(int humidity10)
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        MeterParam p = vlt::basicParam(2);
+        p.unitFlags = 1;
+        setTestName(p, u"Bob's freezer");
+        auto raw = vlt::rawTest(1, p, {vlt::compact(613, 550), vlt::compact(614, humidity10)});
+        decodeTest(1, raw->data(), raw->size(), *test);
+        table = buildRecordTable(*test, -1, -1);
+        const ParamTexts t = formatParamTexts(&p, 1);
+        params = std::make_unique<ParamList>(paramRows(&t, 1));
+    }
+};
+
+} // namespace
+
+TEST(WorkbookExport, SheetsColumnsAndTypes)
+{
+    vlt::TempDir dir;
+    Source s(0);  // the second sample is dry: its dew point is not a number
+    const std::string path = dir.file("out.xlsx");
+    std::string error;
+    ASSERT_TRUE(exportWorkbook(path, *s.params, RecordTableList(s.table), &error)) << error;
+    const std::string dump = readBack(path);
+    EXPECT_TRUE(contains(dump, "Data Record|0|0|str|Record\n")) << dump;
+    EXPECT_TRUE(contains(dump, "Data Record|0|2|str|Temp(℉)\n"));
+    EXPECT_TRUE(contains(dump, "Data Record|1|0|int|1\n") || contains(dump, "Data Record|1|0|float|1.0\n"));
+    EXPECT_TRUE(contains(dump, "Data Record|1|1|str|06-11-15 05:20:00\n"));
+    EXPECT_TRUE(contains(dump, "Data Record|1|2|float|70.3\n"));
+    EXPECT_TRUE(contains(dump, "Data Record|2|4|NoneType|None\n")) << "not-a-number cell left empty";
+    EXPECT_TRUE(contains(dump, "Parameters|0|0|str|Record Parameters\n"));
+    EXPECT_TRUE(contains(dump, "Parameters|0|1|str|Content\n"));
+    EXPECT_TRUE(contains(dump, "Parameters|3|1|str|Bob's freezer\n")) << "apostrophe kept";
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+}
+
+TEST(WorkbookExport, EmptySelectionAndFailures)
+{
+    vlt::TempDir dir;
+    Source s(500);
+    const RecordTable empty = buildRecordTable(*s.test, 0, 1);
+    const std::string path = dir.file("empty.XLS");
+    ASSERT_TRUE(exportWorkbook(path, *s.params, RecordTableList(empty)));
+    // The reader goes by the extension; the content is the same workbook.
+    std::filesystem::copy_file(path, dir.file("empty.xlsx"));
+    const std::string dump = readBack(dir.file("empty.xlsx"));
+    EXPECT_TRUE(contains(dump, "Data Record|0|4|str|DP(℉)\n")) << dump;
+    EXPECT_FALSE(contains(dump, "Data Record|1|"));
+
+    std::string error;
+    EXPECT_FALSE(exportWorkbook(dir.file("missing/out.xlsx"), *s.params, RecordTableList(s.table), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+TEST(WorkbookExport, WorkbookPathRule)
+{
+    for (const char* yes : {"a.xlsx", "A.XLS", "dir.x/b.Xlsx"}) EXPECT_TRUE(isWorkbookPath(yes)) << yes;
+    for (const char* no : {"a.txt", "a.xlsm", "xls", "a.csv", "a.xls.txt"}) EXPECT_FALSE(isWorkbookPath(no)) << no;
+}
