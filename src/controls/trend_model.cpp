@@ -1,0 +1,861 @@
+#include "trend_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace vl {
+
+namespace {
+
+constexpr uint32_t kDefaultColours[kTrendSlots] = {0x0000FF, 0x00FF00, 0xFF0000, 0x000080,
+                                                   0x008080, 0xFF00FF, 0x008000, 0x800000};
+// Number texts are built in 39-character buffers; longer texts are cut.
+constexpr int kNumberBuffer = 39;
+// Far-off values are kept this far outside any plot so that integer pixel math cannot overflow.
+constexpr double kPixelLimit = 1.0e6;
+// A bad step (tiny against the range) must not turn the tick loop into a hang.
+constexpr int kMaxTicks = 10000;
+
+void trimZeros(std::string &s) {
+    // Only plain decimals are trimmed: "2.5e+10" must keep its exponent digits.
+    if (s.find('.') == std::string::npos || s.find_first_of("eE") != std::string::npos)
+        return;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+}
+
+std::string formatNumber(double v, int decimals) {
+    char buf[kNumberBuffer];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string cut(const char *text, size_t n) {
+    if (!text)
+        return {};
+    return std::string(text, strnlen(text, n));
+}
+
+} // namespace
+
+int trendTypeSize(int valueType) {
+    switch (valueType) {
+    case kTypeByte:
+        return 1;
+    case kTypeInt16:
+        return 2;
+    case kTypeInt32:
+        return 4;
+    case kTypeFloat:
+        return 4;
+    case kTypeWide:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+int truncPixel(double v) {
+    if (std::isnan(v))
+        return static_cast<int>(-kPixelLimit);
+    return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit));
+}
+
+void splitTwoLine(const std::string &text, std::string *upper, std::string *lower) {
+    size_t sp = text.find(' ');
+    if (sp == std::string::npos) {
+        *upper = std::string();
+        *lower = text;
+        return;
+    }
+    *upper = text.substr(sp + 1);
+    *lower = text.substr(0, sp);
+}
+
+TrendState::TrendState() {
+    for (int i = 0; i < kTrendSlots; ++i)
+        series[i].color = kDefaultColours[i];
+}
+
+// ---------------------------------------------------------------- storage
+
+bool TrendModel::SetDataSize(int seriesCount, int sampleCount, const int *valueTypes) {
+    if (seriesCount < 1 || seriesCount > kTrendSlots || sampleCount < 0)
+        return false;
+    // An unknown element type has no size; accepting it would leave a buffer that reads and
+    // writes cannot size correctly.
+    if (valueTypes)
+        for (int i = 0; i < seriesCount; ++i)
+            if (trendTypeSize(valueTypes[i]) == 0)
+                return false;
+    sampleCount = std::min(sampleCount, kTrendMaxSamples);
+    const int capacity = sampleCount;
+    const size_t slots = static_cast<size_t>(capacity) + kTrendSpareSlots;
+    if (capacity != st.capacity || xPositions_.size() != slots)
+        xPositions_.assign(slots, 0);
+    else
+        std::fill(xPositions_.begin(), xPositions_.end(), 0);
+    for (int i = 0; i < seriesCount; ++i) {
+        TrendSeries &s = st.series[i];
+        if (i >= st.seriesCount)
+            s.valueType = valueTypes ? valueTypes[i] : kTypeInt16;
+        else if (valueTypes)
+            s.valueType = valueTypes[i];
+        const size_t bytes = slots * trendTypeSize(s.valueType);
+        if (values_[i].size() != bytes)
+            values_[i].resize(bytes);
+        s.visible = true;
+    }
+    for (int i = seriesCount; i < kTrendSlots; ++i) {
+        values_[i].clear();
+        values_[i].shrink_to_fit();
+    }
+    st.sampleCount = sampleCount;
+    st.capacity = capacity;
+    st.seriesCount = seriesCount;
+    st.selectedSample = -1;
+    SetupScrollBar();
+    return true;
+}
+
+int TrendModel::SelectSeries(int series) {
+    int prev = st.currentSeries;
+    st.currentSeries = (series >= 0 && series < st.seriesCount) ? series : 0;
+    return prev;
+}
+
+void TrendModel::SetValue(int index, float value) {
+    const int s = st.currentSeries;
+    if (s < 0 || s >= kTrendSlots || index < 0 || index >= st.capacity + kTrendSpareSlots)
+        return;
+    std::vector<unsigned char> &buf = values_[s];
+    const int type = st.series[s].valueType;
+    const size_t size = trendTypeSize(type);
+    if (buf.size() < (static_cast<size_t>(index) + 1) * size)
+        return;
+    unsigned char *p = buf.data() + static_cast<size_t>(index) * size;
+    // The value is converted to the buffer's element type: writing a 4-byte float into a
+    // narrower element would run past the buffer.
+    switch (type) {
+    case kTypeInt16: {
+        int16_t v = static_cast<int16_t>(std::isnan(value) ? 0.0f : std::clamp(value, -32768.0f, 32767.0f));
+        std::memcpy(p, &v, sizeof v);
+        break;
+    }
+    case kTypeInt32: {
+        double d = std::isnan(value) ? 0.0 : std::clamp<double>(value, INT32_MIN, INT32_MAX);
+        int32_t v = static_cast<int32_t>(d);
+        std::memcpy(p, &v, sizeof v);
+        break;
+    }
+    case kTypeFloat:
+        std::memcpy(p, &value, sizeof value);
+        break;
+    default:
+        break; // byte and wide series always read as 0
+    }
+}
+
+void TrendModel::SetXPos(int index, int32_t x) {
+    if (index >= 0 && static_cast<size_t>(index) < xPositions_.size())
+        xPositions_[index] = x;
+}
+
+void TrendModel::SetSeriesPen(int width, int style) {
+    if (st.currentSeries < 0 || st.currentSeries >= kTrendSlots)
+        return;
+    st.series[st.currentSeries].penWidth = width;
+    st.series[st.currentSeries].penStyle = style;
+}
+
+const void *TrendModel::SeriesData(int series) const {
+    if (series < 0 || series >= kTrendSlots || values_[series].empty())
+        return nullptr;
+    return values_[series].data();
+}
+
+double TrendModel::ReadSlot(int series, int slot) const {
+    if (series < 0 || series >= kTrendSlots || slot < 0)
+        return 0.0;
+    const std::vector<unsigned char> &buf = values_[series];
+    const int type = st.series[series].valueType;
+    const size_t size = trendTypeSize(type);
+    if (size == 0 || buf.size() < (static_cast<size_t>(slot) + 1) * size)
+        return 0.0;
+    const unsigned char *p = buf.data() + static_cast<size_t>(slot) * size;
+    switch (type) {
+    case kTypeInt16: {
+        int16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case kTypeInt32: {
+        int32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case kTypeFloat: {
+        float v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    default:
+        return 0.0;
+    }
+}
+
+double TrendModel::GetValue(int series, int sample) const {
+    if (series < 0 || series >= kTrendSlots || sample < 0 || values_[series].empty() || st.visibleCount == 0)
+        return 0.0;
+    int d = std::max(sample - st.firstVisible, 0);
+    int slot = st.firstVisible + std::min(d, st.visibleCount - 1);
+    return ReadSlot(series, slot);
+}
+
+int64_t TrendModel::XPos(int sample, bool forLabel) const {
+    if (st.indexMode && !forLabel)
+        return sample;
+    if (sample < 0 || static_cast<size_t>(sample) >= xPositions_.size())
+        return 0;
+    return xPositions_[sample];
+}
+
+int64_t TrendModel::ClampedXPos(int sample, bool forLabel) const {
+    if (st.visibleCount == 0)
+        return 0;
+    int d = std::max(sample - st.firstVisible, 0);
+    return XPos(st.firstVisible + std::min(d, st.visibleCount - 1), forLabel);
+}
+
+// ---------------------------------------------------------------- configuration
+
+void TrendModel::SetTimeAxis(bool indexMode, const std::string &format) {
+    st.indexMode = indexMode;
+    st.timeFormat = format.substr(0, 99);
+}
+
+void TrendModel::SetLabelSize(int charWidth, int charHeight) {
+    st.charWidth = charWidth;
+    st.charHeight = charHeight;
+}
+
+bool TrendModel::SetSeriesRange(int series, float yMin, float yMax) {
+    if (series < 0 || series >= st.seriesCount || !(yMax > yMin))
+        return false;
+    st.series[series].yMin = yMin;
+    st.series[series].yMax = yMax;
+    refreshWanted_ = true;
+    return true;
+}
+
+bool TrendModel::SetDefaultYRange(float yMin, float yMax) {
+    if (!(yMax > yMin))
+        return false;
+    st.defaultYMin = yMin;
+    st.defaultYMax = yMax;
+    refreshWanted_ = true;
+    return true;
+}
+
+bool TrendModel::SetXRange(float xMin, float xMax) {
+    if (!(xMax > xMin))
+        return false;
+    st.xMin = xMin;
+    st.xMax = xMax;
+    SetupScrollBar();
+    ComputeVisibleRange();
+    refreshWanted_ = true;
+    return true;
+}
+
+void TrendModel::SetSpan(int span) {
+    st.visibleSpan = std::max(span, 1);
+    SetupScrollBar();
+    ComputeVisibleRange();
+    refreshWanted_ = true;
+}
+
+float TrendModel::SetXTickStep(float step) {
+    float prev = st.xTickStep;
+    st.xTickStep = step;
+    refreshWanted_ = true;
+    return prev;
+}
+
+float TrendModel::SetTickStep(int series, float step) {
+    if (series < 0 || series >= st.seriesCount)
+        return -1.0f;
+    float prev = st.series[series].yTickStep;
+    st.series[series].yTickStep = step;
+    refreshWanted_ = true;
+    return prev;
+}
+
+void TrendModel::SetColour(int slot, uint32_t colour) {
+    if (slot < 0 || slot >= kTrendSlots || st.series[slot].color == colour)
+        return;
+    st.series[slot].color = colour;
+    refreshWanted_ = true;
+}
+
+void TrendModel::SetPaneBk(int slot, uint32_t colour) {
+    if (slot < 0 || slot >= kTrendSlots || st.series[slot].paneColor == colour)
+        return;
+    st.series[slot].paneColor = colour;
+    refreshWanted_ = true;
+}
+
+void TrendModel::SetPlotBk(uint32_t colour) {
+    if (st.plotColor == colour)
+        return;
+    st.plotColor = colour;
+    refreshWanted_ = true;
+}
+
+bool TrendModel::SetVisible(int series, bool flag) {
+    if (series < 0 || series >= st.seriesCount)
+        return false;
+    bool prev = st.series[series].visible;
+    st.series[series].visible = flag;
+    refreshWanted_ = true;
+    return prev;
+}
+
+void TrendModel::SetNames(int series, const char *name, const char *unit) {
+    std::string *n = nullptr, *u = nullptr;
+    if (series == -1) {
+        n = &st.xName;
+        u = &st.xUnit;
+    } else if (series >= 0 && series < st.seriesCount) {
+        n = &st.series[series].name;
+        u = &st.series[series].unit;
+    } else {
+        return;
+    }
+    if (name)
+        *n = cut(name, 10);
+    if (unit)
+        *u = cut(unit, 8);
+    refreshWanted_ = true;
+}
+
+void TrendModel::SetReadoutDecimals(int series, int decimals) {
+    decimals = std::clamp(decimals, 0, 8);
+    if (series == -1)
+        st.xReadoutDecimals = decimals;
+    else if (series >= 0 && series < st.seriesCount)
+        st.series[series].readoutDecimals = decimals;
+    else
+        return;
+    refreshWanted_ = true;
+}
+
+void TrendModel::SetLabelDecimals(int series, int decimals) {
+    decimals = std::clamp(decimals, 0, 5);
+    if (series == -1)
+        st.xLabelDecimals = decimals;
+    else if (series >= 0 && series < st.seriesCount)
+        st.series[series].labelDecimals = decimals;
+    else
+        return;
+    refreshWanted_ = true;
+}
+
+void TrendModel::SetReadoutWidths(int count, const int *widths) {
+    if (widths)
+        for (int i = 0; i < std::min(count, 9); ++i)
+            st.readoutWidths[i] = widths[i];
+    refreshWanted_ = true;
+}
+
+void TrendModel::FixedWidths(bool flag) {
+    st.fixedReadoutWidths = flag;
+    refreshWanted_ = true;
+}
+
+bool TrendModel::SetMultiPane(bool flag) {
+    bool prev = (st.style & TWS_PANES) != 0;
+    if (flag)
+        st.style |= TWS_PANES;
+    else
+        st.style &= ~TWS_PANES;
+    if (prev != flag)
+        refreshWanted_ = true;
+    return prev;
+}
+
+bool TrendModel::DualAxis(bool flag) {
+    bool prev = st.dualAxis;
+    st.dualAxis = flag;
+    if (prev != flag)
+        refreshWanted_ = true;
+    return prev;
+}
+
+void TrendModel::SetAxisSeries(int side, int series) {
+    side = std::clamp(side, 0, 1);
+    if (series < -1 || series >= st.seriesCount)
+        return;
+    int &target = side == 0 ? st.leftAxisSeries : st.rightAxisSeries;
+    if (target == series)
+        return;
+    target = series;
+    refreshWanted_ = true;
+}
+
+bool TrendModel::ShowTitles(bool flag) {
+    bool prev = st.showTitles;
+    st.showTitles = flag;
+    if (prev != flag)
+        refreshWanted_ = true;
+    return prev;
+}
+
+void TrendModel::SetMarkerRadius(int radius) {
+    radius = std::clamp(radius, 0, 10);
+    if (radius == st.markerRadius)
+        return;
+    st.markerRadius = radius;
+    refreshWanted_ = true;
+}
+
+void TrendModel::EnableAlarms(int series, bool on0, bool on1) {
+    if (series < 0 || series >= st.seriesCount)
+        return;
+    st.series[series].alarmOn[0] = on0;
+    st.series[series].alarmOn[1] = on1;
+    refreshWanted_ = true;
+}
+
+void TrendModel::SetAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2]) {
+    if (series < 0 || series >= st.seriesCount)
+        return;
+    TrendSeries &s = st.series[series];
+    for (int i = 0; i < 2; ++i) {
+        if (values)
+            s.alarmValue[i] = values[i];
+        if (colours)
+            s.alarmColor[i] = colours[i];
+        if (styles)
+            s.alarmStyle[i] = styles[i];
+    }
+    refreshWanted_ = true;
+}
+
+float TrendModel::SetMinYSpan(int series, float span) {
+    if (series < 0 || series >= st.seriesCount)
+        return -1.0f;
+    float prev = st.series[series].minYSpan;
+    st.series[series].minYSpan = std::fabs(span);
+    return prev;
+}
+
+bool TrendModel::SetRedraw(bool flag) {
+    bool prev = st.redrawEnabled;
+    st.redrawEnabled = flag;
+    refreshWanted_ = true;
+    return prev;
+}
+
+int TrendModel::SelectSample(int sample) {
+    const int prev = st.selectedSample;
+    sample = std::clamp(sample, -1, st.sampleCount - 1);
+    st.selectedSample = sample;
+    refreshWanted_ = true;
+    if (sample == -1)
+        return prev;
+
+    const int64_t x = XPos(sample, false);
+    const int oldFirst = st.firstX;
+    const int span = st.visibleSpan;
+    int64_t first = st.firstX;
+    bool moved = false;
+    if (x < st.firstX) {
+        first = x - span / 10;
+        moved = true;
+    } else if (x >= static_cast<int64_t>(st.firstX) + span) {
+        first = x - span + span / 10;
+        moved = true;
+    }
+    if (moved) {
+        if (first < st.xMin)
+            first = static_cast<int64_t>(st.xMin);
+        st.firstX = static_cast<int>(std::clamp<int64_t>(first, INT32_MIN, INT32_MAX));
+        if (st.scroll.shown)
+            st.scroll.pos = static_cast<int>(st.firstX / st.scrollScale);
+    }
+
+    for (int i = 0; i < st.seriesCount; ++i) {
+        TrendSeries &s = st.series[i];
+        const double ys = YScale(i);
+        if (!s.visible || ys == 0.0)
+            continue;
+        const double value = ReadSlot(i, sample);
+        const int row = Row(i, value);
+        if (row >= s.pane.top && row < s.pane.bottom)
+            continue;
+        const int half = s.pane.bottom - (s.pane.top + s.pane.bottom) / 2 - 1;
+        const float span_ = s.yMax - s.yMin;
+        const float newMin = static_cast<float>(value - half / ys);
+        s.yMax = newMin + span_;
+        s.yMin = newMin;
+    }
+
+    st.cursorSample = sample;
+    if (st.firstX != oldFirst)
+        ComputeVisibleRange();
+    return prev;
+}
+
+// ---------------------------------------------------------------- window and scroll bar
+
+bool TrendModel::ScrollBarNeeded() const {
+    return st.visibleSpan > 0 && st.sampleCount != 0 &&
+           static_cast<double>(st.visibleSpan) < static_cast<double>(st.xMax) - st.xMin;
+}
+
+void TrendModel::SetupScrollBar() {
+    st.scrollScale = 1.0f;
+    if (!ScrollBarNeeded()) {
+        st.lineStep = 1;
+        st.firstX = static_cast<int>(st.xMin * st.scrollScale);
+        st.scroll.shown = false;
+        return;
+    }
+    if (st.xMax > kTrendScrollLimit)
+        st.scrollScale = st.xMax / kTrendScrollLimit;
+    TrendScroll &sc = st.scroll;
+    sc.page = static_cast<int>(st.visibleSpan / st.scrollScale);
+    sc.min = static_cast<int>(st.xMin / st.scrollScale);
+    sc.max = static_cast<int>(st.xMax / st.scrollScale) - 1;
+    if (sc.pos < sc.min || sc.pos > sc.max)
+        sc.pos = sc.min;
+    // The scroll box cannot go past the last page, as the platform's scroll bar enforces.
+    sc.pos = std::min(sc.pos, sc.lastPos());
+    st.lineStep = std::max(st.visibleSpan / 20, 1);
+    st.firstX = static_cast<int>(sc.pos * st.scrollScale);
+    sc.shown = true;
+}
+
+void TrendModel::ComputeVisibleRange() {
+    st.visibleCount = 0;
+    const int64_t lo = st.firstX;
+    const int64_t hi = lo + st.visibleSpan;
+    if (st.indexMode) {
+        // Positions are the sample numbers themselves, so the window is two clamps.
+        int64_t first = std::max<int64_t>(lo, 0);
+        int64_t last = std::min<int64_t>(hi, st.sampleCount - 1);
+        if (first <= last) {
+            st.firstVisible = static_cast<int>(first);
+            st.visibleCount = static_cast<int>(last - first + 1);
+        }
+        return;
+    }
+    for (int i = 0; i < st.sampleCount; ++i) {
+        int64_t x = XPos(i, false);
+        if (x < lo)
+            continue;
+        if (x > hi)
+            break;
+        if (st.visibleCount == 0)
+            st.firstVisible = i;
+        ++st.visibleCount;
+    }
+}
+
+void TrendModel::Layout(const TrendRect &client) {
+    TrendRect r = client;
+    r.left += st.marginLeft;
+    r.top += st.marginTop;
+    r.right -= st.marginRight;
+    r.bottom -= st.marginBottom;
+    if (st.style & TWS_3DFRAME)
+        st.borderWidth = 1;
+    r.left += st.borderWidth;
+    r.top += st.borderWidth;
+    r.right -= st.borderWidth;
+    r.bottom -= st.borderWidth;
+    st.plotRect = r;
+    st.plotWidth = r.width();
+    st.plotHeight = r.height();
+    st.visibleSeriesCount = 0;
+    for (int i = 0; i < kTrendSlots; ++i)
+        if (st.series[i].visible)
+            ++st.visibleSeriesCount;
+    if (ScrollBarNeeded())
+        st.plotHeight -= st.scrollBarHeight;
+    const TrendRect tmpl{r.left, r.top, r.right, r.top + st.plotHeight};
+    for (TrendSeries &s : st.series)
+        s.pane = tmpl;
+    const int v = st.visibleSeriesCount;
+    if ((st.style & TWS_PANES) && v > 0) {
+        const float h = static_cast<float>(st.plotHeight - 2 * v + 2) / v;
+        int top = r.top;
+        int k = 0;
+        for (TrendSeries &s : st.series) {
+            if (!s.visible)
+                continue;
+            ++k;
+            s.pane.top = top;
+            s.pane.bottom = k < v ? static_cast<int>(k * h + r.top + 2 * (k - 1)) : tmpl.bottom;
+            top = s.pane.bottom + 2;
+        }
+    }
+}
+
+bool TrendModel::ScrollBy(int delta) {
+    int64_t next = static_cast<int64_t>(st.firstX) + delta;
+    const int64_t lo = static_cast<int64_t>(st.xMin);
+    const int64_t hi = static_cast<int64_t>(st.xMax) - st.visibleSpan;
+    if (next <= lo)
+        next = lo;
+    if (next >= hi)
+        next = hi;
+    if (next == st.firstX)
+        return false;
+    st.firstX = static_cast<int>(next);
+    st.scroll.pos = static_cast<int>(next / st.scrollScale);
+    return true;
+}
+
+bool TrendModel::Scroll(TrendScrollCode code, int position) {
+    const int oldFirst = st.firstX;
+    const int oldSpan = st.visibleSpan;
+    bool changed = false;
+    switch (code) {
+    case TrendScrollCode::LineLeft:
+        changed = ScrollBy(-st.lineStep);
+        break;
+    case TrendScrollCode::LineRight:
+        changed = ScrollBy(st.lineStep);
+        break;
+    case TrendScrollCode::PageLeft:
+        changed = ScrollBy(-st.visibleSpan);
+        break;
+    case TrendScrollCode::PageRight:
+        changed = ScrollBy(st.visibleSpan);
+        break;
+    case TrendScrollCode::ThumbTrack:
+        st.firstX = static_cast<int>(st.scrollScale * static_cast<double>(static_cast<unsigned>(position)));
+        st.scroll.pos = position;
+        changed = true;
+        break;
+    default:
+        return false;
+    }
+    if (!changed)
+        return false;
+    if (st.firstX != oldFirst || st.visibleSpan != oldSpan)
+        ComputeVisibleRange();
+    return true;
+}
+
+// ---------------------------------------------------------------- scales
+
+double TrendModel::XScale() const {
+    if (st.visibleSpan <= 0)
+        return 0.0;
+    return static_cast<double>(st.plotWidth - 1) / st.visibleSpan;
+}
+
+double TrendModel::YScale(int series) const {
+    if (series < 0 || series >= kTrendSlots)
+        return 0.0;
+    const TrendSeries &s = st.series[series];
+    const double range = static_cast<double>(s.yMax) - s.yMin;
+    if (range == 0.0)
+        return 0.0;
+    return (s.pane.bottom - s.pane.top - 1) / range;
+}
+
+int TrendModel::Column(int sample) const {
+    return st.plotRect.left + truncPixel((ClampedXPos(sample, false) - st.firstX) * XScale());
+}
+
+int TrendModel::Row(int series, double value) const {
+    if (series < 0 || series >= kTrendSlots)
+        return -1;
+    const TrendSeries &s = st.series[series];
+    return truncPixel((s.pane.bottom - 1) - (value - s.yMin) * YScale(series));
+}
+
+int TrendModel::ClampedRow(int series, int sample) const {
+    if (series < 0 || series >= kTrendSlots || sample < 0 || sample >= st.sampleCount)
+        return -1;
+    const TrendSeries &s = st.series[series];
+    if (s.pane.empty())
+        return -1;
+    return std::clamp(Row(series, GetValue(series, sample)), s.pane.top, s.pane.bottom - 1);
+}
+
+// ---------------------------------------------------------------- ticks and texts
+
+std::vector<float> TrendModel::YTicks(float yMin, float yMax, float step) const {
+    std::vector<float> ticks;
+    if (!(step > 0.0f) || !std::isfinite(yMin) || !std::isfinite(yMax))
+        return ticks;
+    const double k0 = std::ceil(static_cast<double>(yMin) / step);
+    if (std::fabs(k0) > 1.0e9)
+        return ticks;
+    float v = static_cast<float>(static_cast<int64_t>(k0)) * step;
+    while (v <= yMax && static_cast<int>(ticks.size()) < kMaxTicks) {
+        ticks.push_back(v);
+        const float next = v + step;
+        if (next <= v)
+            break;
+        v = next;
+    }
+    return ticks;
+}
+
+std::vector<float> TrendModel::XTicks() const {
+    std::vector<float> ticks;
+    const float step = st.xTickStep;
+    if (!(step > 0.0f))
+        return ticks;
+    const double k0 = std::ceil(static_cast<double>(st.firstX) / step);
+    if (std::fabs(k0) > 1.0e9)
+        return ticks;
+    float v = static_cast<float>(static_cast<int64_t>(k0)) * step;
+    const double end = static_cast<double>(st.firstX) + st.visibleSpan;
+    while (v <= end && static_cast<int>(ticks.size()) < kMaxTicks) {
+        ticks.push_back(v);
+        const float next = v + step;
+        if (next <= v)
+            break;
+        v = next;
+    }
+    return ticks;
+}
+
+std::string TrendModel::YLabel(double value, int decimals) {
+    char buf[kNumberBuffer];
+    if (decimals >= 1)
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    else
+        std::snprintf(buf, sizeof buf, "%g", value);
+    std::string s = buf;
+    trimZeros(s);
+    return s;
+}
+
+std::string TrendModel::TimeText(int64_t seconds) const {
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tmv{};
+    if (!localtime_r(&t, &tmv))
+        return {};
+    char buf[128];
+    size_t n = std::strftime(buf, sizeof buf, st.timeFormat.c_str(), &tmv);
+    return std::string(buf, n);
+}
+
+std::string TrendModel::XLabel(float tick) const {
+    if (st.indexMode) {
+        if (!std::isfinite(tick) || tick < -1.0f || tick >= static_cast<float>(st.sampleCount))
+            return {};
+        const int n = static_cast<int>(tick);
+        if (n < 0 || n >= st.sampleCount)
+            return {};
+        return TimeText(XPos(n, true));
+    }
+    std::string s = formatNumber(tick, st.xLabelDecimals);
+    trimZeros(s);
+    return s;
+}
+
+std::string TrendModel::XReadout(int sample) const {
+    if (st.indexMode)
+        return TimeText(ClampedXPos(sample, true));
+    char buf[kNumberBuffer];
+    std::snprintf(buf, sizeof buf, "%.*f %s", st.xReadoutDecimals, static_cast<double>(ClampedXPos(sample, true)),
+                  st.xUnit.c_str());
+    return buf;
+}
+
+std::string TrendModel::SeriesReadout(int series, int sample) const {
+    if (series < 0 || series >= kTrendSlots)
+        return {};
+    const TrendSeries &s = st.series[series];
+    char buf[kNumberBuffer];
+    std::snprintf(buf, sizeof buf, "%.*f %s", s.readoutDecimals, GetValue(series, sample), s.unit.c_str());
+    return buf;
+}
+
+void TrendModel::FormatReadout(int sample) {
+    st.xReadoutText = XReadout(sample);
+    for (int i = 0; i < kTrendSlots; ++i)
+        st.seriesReadoutText[i] = i < st.seriesCount ? SeriesReadout(i, sample) : std::string();
+}
+
+// ---------------------------------------------------------------- interaction
+
+int TrendModel::PaneAt(int x, int y) const {
+    if (!(st.style & TWS_PANES))
+        return -1;
+    for (int i = 0; i < kTrendSlots; ++i)
+        if (st.series[i].visible && st.series[i].pane.contains(x, y))
+            return i;
+    return -1;
+}
+
+int TrendModel::BandAt(int px, int *column) const {
+    const int n = st.visibleCount;
+    if (n <= 0)
+        return -1;
+    const double xs = XScale();
+    auto col = [&](int k) { return truncPixel((XPos(st.firstVisible + k, false) - st.firstX) * xs); };
+    int ck = col(0);
+    for (int k = 0; k < n; ++k) {
+        const int next = k + 1 < n ? col(k + 1) : st.plotWidth;
+        const int lo = k == 0 ? 0 : ck;
+        if (px >= lo && px < next) {
+            if (column)
+                *column = ck;
+            return k;
+        }
+        ck = next;
+    }
+    return -1;
+}
+
+TrendHit TrendModel::HitTest(int x, int y) const {
+    TrendHit h;
+    const TrendRect &p = st.plotRect;
+    int bottom = p.top + st.plotHeight;
+    if (st.scroll.shown)
+        bottom -= st.scrollBarHeight;
+    if (x < p.left || x >= p.right || y < p.top || y >= bottom)
+        return h;
+    int c = 0;
+    const int k = BandAt(x - p.left, &c);
+    if (k < 0)
+        return h;
+    h.hit = true;
+    h.sample = st.firstVisible + k;
+    h.column = p.left + c;
+    h.pane = PaneAt(x, y);
+    h.row = h.pane >= 0 ? ClampedRow(h.pane, h.sample) : -1;
+    return h;
+}
+
+bool TrendModel::DoubleClickSelect(int x, int y, int *pane, int *sample) {
+    const int pn = PaneAt(x, y);
+    const int k = BandAt(x - st.plotRect.left, nullptr);
+    const int sm = k < 0 ? -1 : st.firstVisible + k;
+    if (pn == st.lastDblSeries && sm == st.lastDblSample)
+        return false;
+    st.lastDblSeries = pn;
+    st.lastDblSample = sm;
+    st.selectedSample = sm;
+    st.crossX = st.crossY = -1;
+    *pane = pn;
+    *sample = sm;
+    return true;
+}
+
+} // namespace vl

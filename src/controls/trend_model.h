@@ -1,0 +1,240 @@
+// Data, scaling and geometry of the trend chart, free of any window or painter so that every
+// rule (visible window, scroll scale, pixel mapping, ticks, labels, panes, hit bands) can be
+// tested on its own. CTrendWave (trend_wave.h) is the thin widget on top of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vl {
+
+inline constexpr int kTrendSlots = 8;
+inline constexpr int kTrendMaxSamples = 65536;
+// Sample buffers hold two spare slots past the capacity; callers have always been allowed to
+// write them.
+inline constexpr int kTrendSpareSlots = 2;
+inline constexpr int kTrendScrollBarHeight = 16;
+// A Windows-style scroll bar position is 16-bit; wider x ranges are scaled into it.
+inline constexpr int kTrendScrollLimit = 32767;
+inline constexpr int kTrendNotifySelect = -101;
+inline constexpr int kTrendScrollBarId = 1231;
+
+// Chart style bits.
+enum : unsigned {
+    TWS_XAXIS = 0x1,
+    TWS_YLABELS = 0x2,
+    TWS_PANES = 0x4,
+    TWS_3DFRAME = 0x8,
+    TWS_DOTGRID = 0x100,
+};
+
+// Pen styles as the chart's callers pass them (the classic GDI numbering).
+enum TrendPenStyle : int {
+    kPenSolid = 0,
+    kPenDash = 1,
+    kPenDot = 2,
+    kPenDashDot = 3,
+    kPenDashDotDot = 4,
+    kPenNull = 5,
+};
+
+// Element types of a value buffer: 0 = 1 byte, 1 = int16, 2 = int32, 3 = float, 4 = 8 bytes.
+enum TrendValueType : int { kTypeByte = 0, kTypeInt16 = 1, kTypeInt32 = 2, kTypeFloat = 3, kTypeWide = 4 };
+int trendTypeSize(int valueType); // 0 for an unknown type
+
+// Half-open rectangle: right and bottom are one past the last pixel.
+struct TrendRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool operator==(const TrendRect &) const = default;
+};
+
+struct TrendSeries {
+    TrendRect pane;
+    uint32_t color = 0x0000FF; // 0xBBGGRR
+    uint32_t paneColor = 0xFFFFFF;
+    int penWidth = 1;
+    int penStyle = kPenSolid;
+    int valueType = kTypeInt16;
+    float yMin = -200.0f, yMax = 200.0f;
+    float yTickStep = 20.0f;
+    bool visible = false;
+    std::string name; // at most 10 characters
+    std::string unit; // at most 8 characters
+    TrendRect nameBox, valueBox;
+    int readoutDecimals = 0;
+    float minYSpan = 1.0f;
+    bool alarmOn[2] = {false, false};
+    float alarmValue[2] = {0.0f, 0.0f};
+    uint32_t alarmColor[2] = {0, 0};
+    int alarmStyle[2] = {kPenSolid, kPenSolid};
+    int labelDecimals = 0;
+};
+
+// Scroll bar range in the platform's terms: positions run from min to max - page + 1.
+struct TrendScroll {
+    bool shown = false;
+    int min = 0, max = 0, page = 0, pos = 0;
+    int lastPos() const { return max - page + 1 > min ? max - page + 1 : min; }
+};
+
+// Every setting and every piece of derived geometry; copyable so that printing can save and
+// restore it around a page. The sample buffers live outside it.
+struct TrendState {
+    bool redrawEnabled = true;
+    unsigned style = TWS_XAXIS | TWS_YLABELS | TWS_DOTGRID;
+    int marginLeft = 70, marginTop = 26, marginRight = 42, marginBottom = 18;
+    int charWidth = 7, charHeight = 14;
+    int labelLines = 1;
+    uint32_t marginColor = 0xC0C0C0, plotColor = 0xFFFFFF, borderColor = 0x000000;
+    uint32_t separatorColor = 0x000080, gridColor = 0xC0C0C0;
+    int gridWidth = 1, borderWidth = 1;
+    TrendRect plotRect;
+    int plotWidth = 0, plotHeight = 0;
+    int visibleSeriesCount = 0;
+    int seriesCount = 0, sampleCount = 0, capacity = 0;
+    int currentSeries = 0;
+    bool indexMode = false;
+    std::string timeFormat = "%y-%m-%d %H:%M:%S";
+    float xMin = 0.0f, xMax = 0.0f;
+    int visibleSpan = 100;
+    int firstX = 0;
+    int firstVisible = 0, visibleCount = 0;
+    int lineStep = 1;
+    float scrollScale = 1.0f;
+    float xTickStep = 10.0f;
+    float defaultYMin = -200.0f, defaultYMax = 200.0f, defaultYTick = 20.0f;
+    std::string xName, xUnit;
+    int xReadoutDecimals = 0, xLabelDecimals = 0;
+    bool showTitles = true;
+    bool dualAxis = false;
+    int leftAxisSeries = -1, rightAxisSeries = -1;
+    int markerRadius = 0;
+    int readoutWidths[9] = {10, 10, 10, 10, 10, 10, 10, 10, 10};
+    bool fixedReadoutWidths = false;
+    std::string xReadoutText, seriesReadoutText[kTrendSlots];
+    TrendRect xNameBox, xValueBox;
+    int selectedSample = -1;
+    int cursorSample = 0, cursorSeries = -1;
+    int crossX = -1, crossY = -1;
+    int lastDblSeries = -1, lastDblSample = -1;
+    bool dblClickSelect = false;
+    int scrollBarHeight = kTrendScrollBarHeight;
+    TrendScroll scroll;
+    TrendSeries series[kTrendSlots];
+
+    TrendState();
+};
+
+struct TrendHit {
+    bool hit = false;
+    int sample = -1; // firstVisible + k
+    int column = -1; // snapped pixel column, plotLeft + c(k)
+    int pane = -1;   // series whose pane holds the point, -1 without panes
+    int row = -1;    // clamped row of that series' value, -1 without a pane
+};
+
+enum class TrendScrollCode { LineLeft, LineRight, PageLeft, PageRight, ThumbTrack, ThumbPosition, Other };
+
+class TrendModel {
+  public:
+    TrendState st;
+
+    // --- storage and data ---
+    bool SetDataSize(int seriesCount, int sampleCount, const int *valueTypes = nullptr);
+    int SelectSeries(int series);
+    void SetValue(int index, float value);
+    void SetXPos(int index, int32_t x);
+    void SetSeriesPen(int width, int style);
+    double GetValue(int series, int sample) const;
+    double ReadSlot(int series, int slot) const; // raw slot read by element type, no clamping
+    int64_t XPos(int sample, bool forLabel) const;
+    int64_t ClampedXPos(int sample, bool forLabel) const;
+    const void *SeriesData(int series) const;
+    const int32_t *XPositions() const { return xPositions_.data(); }
+
+    // --- configuration; each notes in refreshWanted whether the widget must refresh ---
+    void SetTimeAxis(bool indexMode, const std::string &format);
+    void SetLabelSize(int charWidth, int charHeight);
+    bool SetSeriesRange(int series, float yMin, float yMax);
+    bool SetDefaultYRange(float yMin, float yMax);
+    bool SetXRange(float xMin, float xMax);
+    void SetSpan(int span);
+    float SetXTickStep(float step);
+    float SetTickStep(int series, float step);
+    void SetColour(int slot, uint32_t colour);
+    void SetPaneBk(int slot, uint32_t colour);
+    void SetPlotBk(uint32_t colour);
+    bool SetVisible(int series, bool flag);
+    void SetNames(int series, const char *name, const char *unit);
+    void SetReadoutDecimals(int series, int decimals);
+    void SetLabelDecimals(int series, int decimals);
+    void SetReadoutWidths(int count, const int *widths);
+    void FixedWidths(bool flag);
+    bool SetMultiPane(bool flag);
+    bool DualAxis(bool flag);
+    void SetAxisSeries(int side, int series);
+    bool ShowTitles(bool flag);
+    void SetMarkerRadius(int radius);
+    void EnableAlarms(int series, bool on0, bool on1);
+    void SetAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2]);
+    float SetMinYSpan(int series, float span);
+    bool SetRedraw(bool flag);
+    int SelectSample(int sample);
+
+    // True once after an operation whose effect needs a re-layout and redraw.
+    bool TakeRefresh() {
+        bool r = refreshWanted_;
+        refreshWanted_ = false;
+        return r;
+    }
+
+    // --- window, scroll bar, geometry ---
+    bool ScrollBarNeeded() const;
+    void SetupScrollBar();
+    void ComputeVisibleRange();
+    void Layout(const TrendRect &r);
+    bool ScrollBy(int delta);
+    // Handles one scroll-bar notification; true when the chart must be redrawn.
+    bool Scroll(TrendScrollCode code, int position);
+
+    // --- scales and pixels (all truncating toward zero) ---
+    double XScale() const;
+    double YScale(int series) const;
+    int Column(int sample) const;
+    int Row(int series, double value) const;
+    int ClampedRow(int series, int sample) const;
+
+    // --- ticks and texts ---
+    std::vector<float> YTicks(float yMin, float yMax, float step) const;
+    std::vector<float> XTicks() const;
+    static std::string YLabel(double value, int decimals);
+    std::string XLabel(float tick) const;
+    std::string TimeText(int64_t seconds) const;
+    std::string XReadout(int sample) const;
+    std::string SeriesReadout(int series, int sample) const;
+    void FormatReadout(int sample);
+
+    // --- interaction ---
+    int PaneAt(int x, int y) const;
+    int BandAt(int px, int *column) const; // k of the column band holding px, or -1
+    TrendHit HitTest(int x, int y) const;
+    // Double-click selection; true when a new (pane, sample) was selected and must be notified.
+    bool DoubleClickSelect(int x, int y, int *pane, int *sample);
+
+  private:
+    bool refreshWanted_ = false;
+    std::vector<int32_t> xPositions_;
+    std::vector<unsigned char> values_[kTrendSlots];
+};
+
+// Two-line x labels: the part after the first space goes above the part before it.
+void splitTwoLine(const std::string &text, std::string *upper, std::string *lower);
+// Safe float-to-pixel conversion: truncates toward zero and keeps far-off values in int range.
+int truncPixel(double v);
+
+} // namespace vl

@@ -1,0 +1,709 @@
+#include "trend_render.h"
+
+#include <QFontMetrics>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vl {
+
+namespace {
+
+constexpr uint32_t kTitleBackground = 0xDCDCDC;
+constexpr uint32_t kNameBoxFill = 0xFADCDC;
+
+struct Metrics {
+    int lw, lh, tw, th;
+};
+
+void fontSize(const QFont &f, QPaintDevice *dev, int *w, int *h) {
+    QFontMetrics fm(f, dev);
+    *h = fm.height();
+    *w = fm.averageCharWidth();
+    if (*w <= 0)
+        *w = *h / 2;
+}
+
+QPen pen(uint32_t colour, int width = 1, Qt::PenStyle style = Qt::SolidLine) {
+    QPen p(trendColor(colour));
+    p.setWidth(std::max(width, 1));
+    p.setStyle(style);
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    return p;
+}
+
+// Outline of a half-open rectangle: (l,t) -> (r-1,t) -> (r-1,b-1) -> (l,b-1) -> (l,t).
+void outline(QPainter &p, int l, int t, int r, int b, uint32_t colour) {
+    p.setPen(pen(colour));
+    p.setBrush(Qt::NoBrush);
+    const QPoint pts[5] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}, {l, t}};
+    p.drawPolyline(pts, 5);
+}
+
+void fill(QPainter &p, int l, int t, int r, int b, uint32_t colour) {
+    if (r > l && b > t)
+        p.fillRect(QRect(l, t, r - l, b - t), trendColor(colour));
+}
+
+// Every second pixel, starting at the first, as the dotted grid is drawn.
+void dottedLine(QPainter &p, int x, int y, int length, bool vertical, uint32_t colour) {
+    if (length <= 0)
+        return;
+    QPolygon pts;
+    pts.reserve(length / 2 + 1);
+    for (int i = 0; i < length; i += 2)
+        pts.append(vertical ? QPoint(x, y + i) : QPoint(x + i, y));
+    p.setPen(pen(colour));
+    p.drawPoints(pts);
+}
+
+void gridLine(QPainter &p, const TrendState &st, int x, int y, int length, bool vertical) {
+    if (st.style & TWS_DOTGRID) {
+        dottedLine(p, x, y, length, vertical, st.gridColor);
+        return;
+    }
+    p.setPen(pen(st.gridColor, st.gridWidth));
+    // Flat caps leave out the end point, as the classic line-to does.
+    if (vertical)
+        p.drawLine(x, y, x, y + length);
+    else
+        p.drawLine(x, y, x + length, y);
+}
+
+// Print-mode segment clipping against a pane (top inclusive, bottom exclusive), in integers,
+// so that printers that mishandle clip regions still keep curves inside their panes.
+void clippedSegment(QPainter &p, QPoint a, QPoint b, int top, int bottom) {
+    auto inside = [&](const QPoint &q) { return q.y() >= top && q.y() < bottom; };
+    auto cross = [](const QPoint &p1, const QPoint &p2, int y) {
+        if (p1.y() == p2.y())
+            return QPoint(p2.x(), y);
+        const int64_t x = p1.x() + static_cast<int64_t>(p2.x() - p1.x()) * (y - p1.y()) / (p2.y() - p1.y());
+        return QPoint(static_cast<int>(x), y);
+    };
+    if (inside(a) && inside(b)) {
+        p.drawLine(a, b);
+        return;
+    }
+    if ((a.y() < top && b.y() < top) || (a.y() >= bottom && b.y() >= bottom))
+        return;
+    const int lastRow = bottom - 1;
+    if (a.y() < top && b.y() >= bottom) {
+        p.drawLine(cross(a, b, top), cross(a, b, lastRow));
+    } else if (b.y() < top && a.y() >= bottom) {
+        p.drawLine(cross(a, b, lastRow), cross(a, b, top));
+    } else if (a.y() < top) {
+        p.drawLine(cross(a, b, top), b);
+    } else if (b.y() < top) {
+        p.drawLine(a, cross(a, b, top));
+    } else if (a.y() >= bottom) {
+        p.drawLine(cross(a, b, lastRow), b);
+    } else if (b.y() >= bottom) {
+        p.drawLine(a, cross(a, b, lastRow));
+    } else {
+        p.drawLine(a, b);
+    }
+}
+
+// One curve vertex with the sample it came from.
+struct Vertex {
+    int sample, x, y;
+};
+
+// Reduces the visible samples of one series to at most first, minimum, maximum and last per
+// pixel column (plus the selected sample), in sample order. The cost is one pass over the
+// samples; the output is bounded by the plot width, and a one-sample spike survives any zoom.
+template <class T>
+void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<Vertex> &out) {
+    const TrendState &st = m.st;
+    const TrendSeries &s = st.series[series];
+    const double xs = m.XScale();
+    const double ys = m.YScale(series);
+    const double base = s.pane.bottom - 1;
+    const double yMin = s.yMin;
+    const int32_t *xpos = m.XPositions();
+    const int left = st.plotRect.left;
+    const int first = st.firstVisible, end = st.firstVisible + st.visibleCount;
+
+    struct Column {
+        int x = 0;
+        Vertex first, min, max, last, sel;
+        bool hasSel = false;
+        bool open = false;
+    } c;
+    auto flush = [&]() {
+        if (!c.open)
+            return;
+        Vertex v[5];
+        int n = 0;
+        v[n++] = c.first;
+        v[n++] = c.min;
+        v[n++] = c.max;
+        v[n++] = c.last;
+        if (c.hasSel)
+            v[n++] = c.sel;
+        std::sort(v, v + n, [](const Vertex &a, const Vertex &b) { return a.sample < b.sample; });
+        for (int i = 0; i < n; ++i)
+            if (i == 0 || v[i].sample != v[i - 1].sample)
+                out.push_back(v[i]);
+    };
+
+    for (int i = first; i < end; ++i) {
+        const double value = static_cast<double>(data[i]);
+        if (std::isnan(value))
+            continue;
+        const int64_t xv = st.indexMode ? i : xpos[i];
+        const int x = left + truncPixel((xv - st.firstX) * xs);
+        const int y = truncPixel(base - (value - yMin) * ys);
+        const Vertex vx{i, x, y};
+        if (!c.open || x != c.x) {
+            flush();
+            c.open = true;
+            c.x = x;
+            c.first = c.min = c.max = c.last = vx;
+            c.hasSel = false;
+        } else {
+            // Rows grow downward: the largest value has the smallest row.
+            if (y > c.min.y)
+                c.min = vx;
+            if (y < c.max.y)
+                c.max = vx;
+            c.last = vx;
+        }
+        if (i == st.selectedSample) {
+            c.sel = vx;
+            c.hasSel = true;
+        }
+    }
+    flush();
+}
+
+void seriesVertices(const TrendModel &m, int series, std::vector<Vertex> &out) {
+    out.clear();
+    const void *data = m.SeriesData(series);
+    if (!data)
+        return;
+    switch (m.st.series[series].valueType) {
+    case kTypeInt16:
+        reduceColumns(m, series, static_cast<const int16_t *>(data), out);
+        break;
+    case kTypeInt32:
+        reduceColumns(m, series, static_cast<const int32_t *>(data), out);
+        break;
+    case kTypeFloat:
+        reduceColumns(m, series, static_cast<const float *>(data), out);
+        break;
+    default: {
+        // Types without a reading draw as a line at zero.
+        std::vector<float> zeros(static_cast<size_t>(m.st.firstVisible + m.st.visibleCount), 0.0f);
+        reduceColumns(m, series, zeros.data(), out);
+        break;
+    }
+    }
+}
+
+void drawCurve(TrendModel &m, QPainter &p, int series, bool print, std::vector<Vertex> &verts) {
+    const TrendState &st = m.st;
+    const TrendSeries &s = st.series[series];
+    seriesVertices(m, series, verts);
+    if (verts.empty())
+        return;
+    if (!print)
+        p.setClipRect(toQRect(s.pane));
+    p.setPen(pen(s.color, s.penWidth, trendPenStyle(s.penStyle)));
+    p.setBrush(Qt::NoBrush);
+
+    if (print) {
+        for (size_t i = 1; i < verts.size(); ++i)
+            clippedSegment(p, QPoint(verts[i - 1].x, verts[i - 1].y), QPoint(verts[i].x, verts[i].y), s.pane.top,
+                           s.pane.bottom);
+    } else {
+        QPolygon poly(static_cast<int>(verts.size()));
+        for (size_t i = 0; i < verts.size(); ++i)
+            poly.setPoint(static_cast<int>(i), verts[i].x, verts[i].y);
+        if (poly.size() > 1)
+            p.drawPolyline(poly);
+    }
+
+    const int r = st.markerRadius;
+    if (r > 0) {
+        for (size_t i = 1; i < verts.size(); ++i) {
+            const Vertex &a = verts[i - 1], &b = verts[i];
+            if (std::abs(a.x - b.x) > r || (a.x == b.x && std::abs(a.y - b.y) > r))
+                p.drawEllipse(QPoint(b.x, b.y), r, r);
+        }
+    }
+
+    if (st.selectedSample >= 0) {
+        for (const Vertex &v : verts) {
+            if (v.sample != st.selectedSample)
+                continue;
+            p.setPen(pen((s.color >> 1) & 0xFFFFFF));
+            for (int t = 0; t < 4; ++t) {
+                const QPoint tri[4] = {
+                    {v.x, v.y - t}, {v.x - 4 + t, v.y - 8 + t}, {v.x + 4 - t, v.y - 8 + t}, {v.x, v.y - t}};
+                p.drawPolyline(tri, 4);
+            }
+            break;
+        }
+    }
+    if (!print)
+        p.setClipping(false);
+}
+
+// One y axis by the axis rule: ticks, optional grid, labels left or right of the pane.
+void drawYAxis(QPainter &p, const TrendState &st, const TrendRect &pane, float yMin, float yMax, float step,
+               int decimals, bool right, bool grid, uint32_t labelColour, const Metrics &mt, const TrendModel &m) {
+    const double range = static_cast<double>(yMax) - yMin;
+    if (!(range > 0))
+        return;
+    const double ys = (pane.bottom - pane.top - 1) / range;
+    int lastGrid = INT32_MIN;
+    for (float v : m.YTicks(yMin, yMax, step)) {
+        const int y = truncPixel((pane.bottom - 1) - (v - yMin) * ys);
+        if (grid && pane.top < y && y < pane.bottom - 1 && y != lastGrid && v != yMax) {
+            gridLine(p, st, pane.left, y, pane.width(), false);
+            lastGrid = y;
+        }
+        const QString text = QString::fromStdString(TrendModel::YLabel(v, decimals));
+        const int w = static_cast<int>(text.size()) * mt.lw;
+        int l, r;
+        int align;
+        if (!right) {
+            r = pane.left - mt.lw / 2 - st.borderWidth;
+            l = r - w;
+            align = Qt::AlignRight;
+        } else {
+            l = pane.right + st.borderWidth + mt.lw / 2;
+            r = l + w;
+            align = Qt::AlignLeft;
+        }
+        int top = y - mt.lh / 2, bottom = top + mt.lh;
+        int valign = Qt::AlignVCenter;
+        if (st.visibleSeriesCount > 1) {
+            if (top < pane.top) {
+                top = pane.top - mt.lw / 2;
+                bottom = top + mt.lh;
+                valign = Qt::AlignTop;
+            } else if (bottom >= pane.bottom) {
+                bottom = pane.bottom + mt.lw / 2;
+                top = bottom - mt.lh;
+                valign = Qt::AlignBottom;
+            }
+        }
+        p.setPen(trendColor(labelColour));
+        p.drawText(QRect(l, top, r - l, bottom - top), align | valign | Qt::TextDontClip, text);
+    }
+}
+
+void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
+    const TrendState &st = m.st;
+    const TrendRect &pr = st.plotRect;
+    const int bandTop = pr.bottom + st.borderWidth + 1;
+    const int bandBottom = bandTop + st.marginBottom - 2;
+    const double xs = m.XScale();
+    const std::vector<float> ticks = m.XTicks();
+    struct Label {
+        QString upper, lower; // upper alone for one-line labels
+        int left, right;
+    };
+    std::vector<Label> labels;
+    labels.reserve(ticks.size());
+    bool crowded = false;
+    int lastGrid = INT32_MIN;
+    const double end = static_cast<double>(st.firstX) + st.visibleSpan;
+    for (float v : ticks) {
+        const int x = truncPixel((v - st.firstX) * xs + pr.left);
+        if (pr.left < x && x < pr.right && x != lastGrid && v != end) {
+            gridLine(p, st, x, pr.top, st.plotHeight, true);
+            lastGrid = x;
+        }
+        const std::string text = m.XLabel(v);
+        Label lb;
+        int n;
+        if (st.labelLines == 2) {
+            std::string up, low;
+            splitTwoLine(text, &up, &low);
+            lb.upper = QString::fromStdString(up);
+            lb.lower = QString::fromStdString(low);
+            n = static_cast<int>(std::max(lb.upper.size(), lb.lower.size()));
+        } else {
+            lb.upper = QString::fromStdString(text);
+            n = static_cast<int>(lb.upper.size());
+        }
+        const int w = n * mt.lw;
+        lb.left = x - w / 2;
+        lb.right = lb.left + w;
+        if (!labels.empty() && labels.back().right >= lb.left)
+            crowded = true;
+        labels.push_back(lb);
+    }
+
+    p.setPen(Qt::black);
+    const int count = static_cast<int>(labels.size());
+    QString lastUpper, lastLower;
+    bool drewAny = false;
+    for (int j = 1; j <= count; ++j) {
+        const Label &lb = labels[j - 1];
+        if (!(count <= 1 || !crowded || j == 1 || j == count))
+            continue;
+        if (drewAny && lb.upper == lastUpper && lb.lower == lastLower)
+            continue;
+        const int w = lb.right - lb.left;
+        if (st.labelLines == 2) {
+            p.drawText(QRect(lb.left, bandTop, w, mt.lh), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, lb.upper);
+            p.drawText(QRect(lb.left, bandBottom - mt.lh, w, mt.lh),
+                       Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip, lb.lower);
+        } else {
+            p.drawText(QRect(lb.left, bandTop, w, mt.lh), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, lb.upper);
+        }
+        lastUpper = lb.upper;
+        lastLower = lb.lower;
+        drewAny = true;
+    }
+    if (!st.xUnit.empty() && count > 0) {
+        const int l = labels.back().right + 2;
+        const int r = pr.right + st.marginRight;
+        p.drawText(QRect(l, bandTop, std::max(r - l, 0), mt.lh), Qt::AlignLeft | Qt::AlignTop,
+                   QString("(%1)").arg(QString::fromStdString(st.xUnit)));
+    }
+}
+
+void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFont, const Metrics &mt) {
+    const TrendState &st = m.st;
+    if (st.style & TWS_XAXIS)
+        drawXAxis(p, m, mt);
+
+    const bool panes = st.style & TWS_PANES;
+    if (panes) {
+        int last = -1;
+        for (int i = 0; i < kTrendSlots; ++i)
+            if (st.series[i].visible)
+                last = i;
+        for (int i = 0; i < kTrendSlots; ++i) {
+            const TrendSeries &s = st.series[i];
+            if (!s.visible)
+                continue;
+            if (st.style & TWS_YLABELS)
+                drawYAxis(p, st, s.pane, s.yMin, s.yMax, s.yTickStep, s.labelDecimals, false, true, 0x000000, mt,
+                          m);
+            if (st.visibleSeriesCount > 1 && i != last) {
+                p.setPen(pen(st.separatorColor));
+                p.drawLine(s.pane.left, s.pane.bottom, s.pane.right, s.pane.bottom);
+                p.drawLine(s.pane.left, s.pane.bottom + 1, s.pane.right + 1, s.pane.bottom + 1);
+            }
+        }
+    } else if (st.style & TWS_YLABELS) {
+        if (st.dualAxis && st.leftAxisSeries >= 0 && st.rightAxisSeries >= 0) {
+            const TrendSeries &l = st.series[st.leftAxisSeries];
+            drawYAxis(p, st, l.pane, l.yMin, l.yMax, l.yTickStep, l.labelDecimals, false, true, l.color, mt, m);
+            const TrendSeries &r = st.series[st.rightAxisSeries];
+            drawYAxis(p, st, r.pane, r.yMin, r.yMax, r.yTickStep, r.labelDecimals, true, false, r.color, mt, m);
+        } else {
+            // The shared axis spans the area the curves are drawn in, above the scroll bar.
+            const TrendRect area{st.plotRect.left, st.plotRect.top, st.plotRect.right,
+                                 st.plotRect.top + st.plotHeight};
+            drawYAxis(p, st, area, st.defaultYMin, st.defaultYMax, st.defaultYTick, 0, false, true, 0x000000, mt,
+                      m);
+        }
+    }
+
+    for (int i = 0; i < kTrendSlots; ++i) {
+        const TrendSeries &s = st.series[i];
+        if (!s.visible)
+            continue;
+        const double ys = m.YScale(i);
+        for (int a = 0; a < 2; ++a) {
+            const float v = s.alarmValue[a];
+            if (!s.alarmOn[a] || v < s.yMin || v > s.yMax)
+                continue;
+            const int y = truncPixel((s.pane.bottom - 1) - (v - s.yMin) * ys);
+            p.setPen(pen(s.alarmColor[a], 1, trendPenStyle(s.alarmStyle[a])));
+            p.drawLine(s.pane.left, y, s.pane.right, y);
+        }
+    }
+
+    if (st.visibleSeriesCount > 0 && (st.visibleSeriesCount <= 1 || panes) && st.showTitles) {
+        p.save();
+        p.setFont(titleFont);
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.setBackground(trendColor(kTitleBackground));
+        for (int i = 0; i < kTrendSlots; ++i) {
+            const TrendSeries &s = st.series[i];
+            if (!s.visible)
+                continue;
+            const QString text = QString("%1(%2)").arg(QString::fromStdString(s.name), QString::fromStdString(s.unit));
+            const int y = (static_cast<int>(text.size()) * mt.tw) / 2 + (s.pane.top + s.pane.bottom) / 2;
+            p.save();
+            p.translate(2, y);
+            p.rotate(-90);
+            p.setPen(trendColor(s.color));
+            p.drawText(QRect(0, 0, 10000, mt.th), Qt::AlignLeft | Qt::AlignTop, text);
+            p.restore();
+        }
+        p.restore();
+    }
+}
+
+void layoutReadout(TrendModel &m, const QFontMetrics &fm) {
+    TrendState &st = m.st;
+    const int bottom = st.plotRect.top - st.borderWidth - 4;
+    const int top = bottom - st.charHeight - 2;
+    auto box = [&](int left, int width) { return TrendRect{left, top, left + width, bottom}; };
+    auto chars = [&](int fixed, const std::string &text) {
+        return std::max(st.fixedReadoutWidths ? fixed : static_cast<int>(QString::fromStdString(text).size()), 1);
+    };
+    st.xNameBox = box(st.plotRect.right, fm.horizontalAdvance(QString::fromStdString(st.xName)) + 4);
+    st.xValueBox = box(st.xNameBox.right + 1, chars(st.readoutWidths[0], st.xReadoutText) * st.charWidth + 4);
+    int right = st.xValueBox.right;
+    for (int i = 0; i < kTrendSlots; ++i) {
+        TrendSeries &s = st.series[i];
+        if (!s.visible)
+            continue;
+        const QString name = s.name.empty() ? QString::number(i + 1) : QString::fromStdString(s.name);
+        s.nameBox = box(right + 1, fm.horizontalAdvance(name) + 4);
+        s.valueBox = box(s.nameBox.right + 1, chars(st.readoutWidths[1 + i], st.seriesReadoutText[i]) * st.charWidth + 4);
+        right = s.valueBox.right;
+    }
+    const int shift = right - st.plotRect.right;
+    auto move = [shift](TrendRect &r) {
+        r.left -= shift;
+        r.right -= shift;
+    };
+    move(st.xNameBox);
+    move(st.xValueBox);
+    for (TrendSeries &s : st.series)
+        if (s.visible) {
+            move(s.nameBox);
+            move(s.valueBox);
+        }
+}
+
+void drawBox(QPainter &p, const TrendRect &b, uint32_t fillColour, bool grow) {
+    const TrendRect r = grow ? TrendRect{b.left - 1, b.top - 1, b.right + 1, b.bottom + 1} : b;
+    fill(p, r.left, r.top, r.right, r.bottom, fillColour);
+    outline(p, b.left - 1, b.top - 1, b.right + 1, b.bottom + 1, 0x000000);
+}
+
+} // namespace
+
+Qt::PenStyle trendPenStyle(int style) {
+    switch (style) {
+    case kPenDash:
+        return Qt::DashLine;
+    case kPenDot:
+        return Qt::DotLine;
+    case kPenDashDot:
+        return Qt::DashDotLine;
+    case kPenDashDotDot:
+        return Qt::DashDotDotLine;
+    case kPenNull:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+QFont makeTrendFont(const QStringList &families, int height, int width, int weight) {
+    QFont f;
+    f.setFamilies(families);
+    f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    height = std::max(height, 1);
+    f.setPixelSize(height);
+    // Windows sizes a font by its cell height; Qt by its em. Scale the em to the cell.
+    const int cell = QFontMetrics(f).height();
+    if (cell > 0 && cell != height)
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(double(height) * height / cell))));
+    if (width > 0) {
+        const int avg = QFontMetrics(f).averageCharWidth();
+        if (avg > 0 && avg != width)
+            f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / avg)), 25, 400));
+    }
+    return f;
+}
+
+QFont makeTrendLabelFont(int charWidth, int charHeight) {
+    return makeTrendFont({"SimSun", "Liberation Sans", "Arial"}, charHeight, charWidth, 500);
+}
+
+QFont makeTrendTitleFont(int charHeight) {
+    return makeTrendFont({"SimSun", "Liberation Sans", "Arial"}, charHeight + 4, (charHeight + 4) / 2, 600);
+}
+
+bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont &labelFont,
+                 const TrendRenderTarget &target) {
+    const bool print = target.printRect != nullptr;
+    Metrics mt;
+    fontSize(labelFont, p.device(), &mt.lw, &mt.lh);
+    fontSize(titleFont, p.device(), &mt.tw, &mt.th);
+
+    // Saved before anything changes, so that even the margins come back after printing.
+    TrendState saved;
+    if (print)
+        saved = m.st;
+    TrendState &st = m.st;
+
+    const int titleWidth = st.showTitles ? mt.th : 0;
+    const int oldLeft = st.marginLeft, oldRight = st.marginRight;
+    if (st.showTitles) {
+        st.marginLeft = 8 * mt.lw + titleWidth;
+        st.marginRight = 5 * mt.lw + titleWidth;
+    } else {
+        st.marginLeft = st.marginRight = 6 * mt.lw;
+    }
+
+    QRect r;
+    if (print) {
+        r = *target.printRect;
+        st.marginColor = 0xFFFFFF;
+        st.borderColor = 0x000000;
+        st.plotColor = 0xFFFFFF;
+        for (TrendSeries &s : st.series) {
+            s.paneColor = 0xFFFFFF;
+            s.penWidth = 3;
+        }
+        st.style &= ~(TWS_3DFRAME | TWS_DOTGRID);
+        st.gridWidth = 2;
+        st.borderWidth = 2;
+        st.marginTop = mt.lh;
+        st.marginBottom = mt.lh * (st.labelLines + 1);
+        m.Layout(toTrendRect(r));
+    } else {
+        r = target.client;
+        if (st.marginLeft != oldLeft || st.marginRight != oldRight)
+            m.Layout(toTrendRect(r));
+    }
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const int rl = r.left(), rt = r.top(), rr = r.left() + r.width(), rb = r.top() + r.height();
+    fill(p, rl, rt + st.marginTop, rl + st.marginLeft, rb - st.marginBottom, st.marginColor);
+    fill(p, rr - st.marginRight, rt + st.marginTop, rr, rb - st.marginBottom, st.marginColor);
+    fill(p, rl, rt, rr, rt + st.marginTop, st.marginColor);
+    fill(p, rl, rb - st.marginBottom, rr, rb, st.marginColor);
+
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setFont(labelFont);
+
+    const TrendRect &pr = st.plotRect;
+    if (st.style & TWS_3DFRAME) {
+        outline(p, pr.left - 1, pr.top - 1, pr.right + 1, pr.bottom + 1, 0x000000);
+    } else {
+        for (int i = 1; i <= st.borderWidth; ++i)
+            outline(p, pr.left - i, pr.top - i, pr.right + i, pr.bottom + i, st.borderColor);
+    }
+    if (!print && target.hasFocus)
+        drawTrendFocusFrame(m, p, true);
+
+    if (st.style & TWS_PANES) {
+        for (const TrendSeries &s : st.series)
+            if (s.visible)
+                fill(p, s.pane.left, s.pane.top, s.pane.right, s.pane.bottom, s.paneColor);
+    } else {
+        fill(p, pr.left, pr.top, pr.right, pr.bottom, st.plotColor);
+    }
+
+    drawAxesAlarmsTitles(p, m, titleFont, mt);
+
+    bool scrollBarRepaint = false;
+    if (st.visibleSeriesCount > 0 && st.sampleCount > 0) {
+        std::vector<Vertex> verts;
+        verts.reserve(static_cast<size_t>(std::max(st.plotWidth, 0)) * 4 + 8);
+        for (int i = 0; i < kTrendSlots; ++i)
+            if (st.series[i].visible)
+                drawCurve(m, p, i, print, verts);
+        if (!print) {
+            if (st.visibleCount > 0)
+                st.cursorSample = std::clamp(st.cursorSample, st.firstVisible, st.firstVisible + st.visibleCount - 1);
+            drawTrendReadout(m, p, labelFont, st.cursorSample);
+            scrollBarRepaint = m.ScrollBarNeeded();
+        }
+    }
+    p.restore();
+
+    if (print)
+        m.st = saved;
+    else
+        st.crossX = st.crossY = -1; // a fresh image carries no cursor line
+    return scrollBarRepaint;
+}
+
+void drawTrendReadout(TrendModel &m, QPainter &p, const QFont &labelFont, int sample) {
+    m.FormatReadout(sample);
+    TrendState &st = m.st;
+    p.save();
+    p.setFont(labelFont);
+    p.setBackgroundMode(Qt::TransparentMode);
+    layoutReadout(m, QFontMetrics(labelFont, p.device()));
+
+    int top = st.xNameBox.top, bottom = st.xNameBox.bottom;
+    fill(p, st.plotRect.left - st.borderWidth, top - 1, st.plotRect.right + st.borderWidth, bottom + 1,
+         st.marginColor);
+
+    const int flagsCentre = Qt::AlignCenter | Qt::TextSingleLine;
+    drawBox(p, st.xNameBox, kNameBoxFill, false);
+    p.setPen(Qt::black);
+    p.drawText(toQRect(st.xNameBox), flagsCentre, QString::fromStdString(st.xName));
+    drawBox(p, st.xValueBox, 0xFFFFFF, true);
+    for (int i = 0; i < kTrendSlots; ++i) {
+        const TrendSeries &s = st.series[i];
+        if (!s.visible)
+            continue;
+        drawBox(p, s.nameBox, kNameBoxFill, false);
+        p.setPen(trendColor(s.color));
+        const QString name = s.name.empty() ? QString::number(i + 1) : QString::fromStdString(s.name);
+        p.drawText(toQRect(s.nameBox), flagsCentre, name);
+        drawBox(p, s.valueBox, 0xFFFFFF, true);
+    }
+    p.setPen(Qt::black);
+    p.drawText(toQRect(st.xValueBox), flagsCentre, QString::fromStdString(st.xReadoutText));
+    for (int i = 0; i < kTrendSlots; ++i) {
+        const TrendSeries &s = st.series[i];
+        if (!s.visible)
+            continue;
+        QRect b = toQRect(s.valueBox).adjusted(2, 0, 0, 0);
+        p.drawText(b, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QString::fromStdString(st.seriesReadoutText[i]));
+    }
+    p.restore();
+}
+
+void drawTrendFocusFrame(const TrendModel &m, QPainter &p, bool focused) {
+    const TrendState &st = m.st;
+    const TrendRect &pr = st.plotRect;
+    const uint32_t focus = st.borderColor | 0xFF0000;
+    if (focused) {
+        // The outermost frame line and one more outside it.
+        const int n = (st.style & TWS_3DFRAME) ? 1 : std::max(st.borderWidth, 1);
+        outline(p, pr.left - n, pr.top - n, pr.right + n, pr.bottom + n, focus);
+        outline(p, pr.left - n - 1, pr.top - n - 1, pr.right + n + 1, pr.bottom + n + 1, focus);
+    } else {
+        outline(p, pr.left - 1, pr.top - 1, pr.right + 1, pr.bottom + 1, st.borderColor);
+        outline(p, pr.left - 2, pr.top - 2, pr.right + 2, pr.bottom + 2, st.marginColor);
+    }
+}
+
+void xorTrendCursor(const TrendModel &m, QImage &image, int column, int row) {
+    const TrendState &st = m.st;
+    if (image.isNull() || image.depth() != 32)
+        return;
+    const QRgb mask = trendColor(kTrendCursorColour).rgb() & 0x00FFFFFF; // colour bits only
+    const int w = image.width(), h = image.height();
+    if (column >= 0 && column < w) {
+        const int y0 = std::max(st.plotRect.top, 0), y1 = std::min(st.plotRect.top + st.plotHeight, h);
+        for (int y = y0; y < y1; ++y)
+            reinterpret_cast<QRgb *>(image.scanLine(y))[column] ^= mask;
+    }
+    if (row >= 0 && row < h) {
+        const int x0 = std::max(st.plotRect.left, 0), x1 = std::min(st.plotRect.right, w);
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(row));
+        for (int x = x0; x < x1; ++x)
+            line[x] ^= mask;
+    }
+}
+
+} // namespace vl

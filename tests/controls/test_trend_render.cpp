@@ -1,0 +1,185 @@
+// Rendering checks on the chart's off-screen image and on print pictures.
+#include "trend_demo_data.h"
+#include "trend_render.h"
+#include "trend_wave.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+using namespace vl;
+
+namespace {
+
+constexpr uint32_t kGreen = 0x00A000; // 0xBBGGRR
+
+QRgb rgb(uint32_t bbggrr) { return trendColor(bbggrr).rgb(); }
+
+// A one-series chart of n samples in index mode, range 0..100, with no grid in the way.
+struct Chart {
+    CTrendWave w;
+    explicit Chart(int n, float value = 50.0f, int width = 420, int height = 300) {
+        const int floats[1] = {3};
+        w.resize(width, height);
+        w.SetRedraw(false);
+        w.SetTimeAxis(true, "%H:%M");
+        w.SetDataSize(1, n, floats);
+        w.SelectSeries(0);
+        for (int i = 0; i < n; ++i)
+            w.SetValue(i, value);
+        w.SetXRange(0, static_cast<float>(std::max(n - 1, 1)));
+        w.SetSpan(std::max(n - 1, 1));
+        w.SetSeriesRange(0, 0, 100);
+        w.SetTickStep(0, 1000); // only the tick at 0: no grid rows over the curve
+        w.SetXTickStep(1.0e6f);
+        w.SetColour(0, kGreen);
+        w.SetRedraw(true);
+    }
+    const TrendModel &m() const { return w.model(); }
+    int left() const { return m().st.plotRect.left; }
+    int row(double v) const { return m().Row(0, v); }
+    QRgb at(int x, int y) const { return w.image().pixel(x, y); }
+};
+
+} // namespace
+
+TEST(TrendRender, CurvePixelIsInTheSeriesColour) {
+    Chart c(11);
+    ASSERT_GE(c.m().st.plotWidth, 100);
+    const int y = c.row(50.0);
+    EXPECT_EQ(c.at(c.left() + 50, y), rgb(kGreen));
+    EXPECT_EQ(c.at(c.left() + 50, y - 3), rgb(0xFFFFFF)); // plot background above it
+    EXPECT_EQ(c.at(c.left() - 20, y), rgb(0xC0C0C0));     // margin
+}
+
+TEST(TrendRender, AlarmLinesAtTheirRowsOnlyWithinTheRange) {
+    Chart c(11, 80.0f);
+    const float values[2] = {25.0f, 150.0f};
+    const uint32_t colours[2] = {0xFF0000, 0x00FFFF};
+    const int styles[2] = {kPenSolid, kPenSolid};
+    c.w.SetAlarms(0, values, colours, styles);
+    c.w.EnableAlarms(0, true, true);
+    const TrendSeries &s = c.m().st.series[0];
+    const int y = static_cast<int>((s.pane.bottom - 1) - 25.0 * c.m().YScale(0));
+    for (int x : {c.left() + 1, c.left() + 100, s.pane.right - 1})
+        EXPECT_EQ(c.at(x, y), rgb(0xFF0000)) << x;
+    EXPECT_NE(c.at(c.left() + 100, y - 1), rgb(0xFF0000));
+    const QImage &img = c.w.image();
+    for (int yy = 0; yy < img.height(); ++yy)
+        for (int xx = 0; xx < img.width(); ++xx)
+            ASSERT_NE(img.pixel(xx, yy), rgb(0x00FFFF)) << "out-of-range alarm drawn at " << xx << "," << yy;
+}
+
+TEST(TrendRender, OneSampleExcursionVisibleAtFullZoomOut) {
+    // 32512 samples in about 300 columns: ~100 samples per column.
+    Chart c(demo::kDemoSamples, 10.0f);
+    c.w.SelectSeries(0);
+    c.w.SetValue(demo::kDemoSpikeSample, 90.0f);
+    c.w.Refresh();
+    const int col = c.m().Column(demo::kDemoSpikeSample);
+    const int top = c.row(90.0);
+    EXPECT_EQ(c.at(col, top), rgb(kGreen));
+    EXPECT_EQ(c.at(col, c.row(50.0)), rgb(kGreen)); // the whole rise is drawn
+    // Columns away from the spike keep their flat level only.
+    EXPECT_NE(c.at(col - 5, c.row(50.0)), rgb(kGreen));
+}
+
+TEST(TrendRender, NegativeExcursionAndLastValueOfAColumnSurvive) {
+    Chart c(5000, 50.0f);
+    c.w.SelectSeries(0);
+    c.w.SetValue(2500, 5.0f);
+    c.w.SetValue(2501, 95.0f);
+    c.w.Refresh();
+    const int col = c.m().Column(2500);
+    ASSERT_EQ(col, c.m().Column(2501));
+    EXPECT_EQ(c.at(col, c.row(5.0)), rgb(kGreen));
+    EXPECT_EQ(c.at(col, c.row(95.0)), rgb(kGreen));
+}
+
+TEST(TrendRender, SelectedSampleGetsTheTriangle) {
+    Chart c(11);
+    c.w.SelectSample(5);
+    const int x = c.m().Column(5), y = c.row(50.0);
+    // Triangle pen: the series colour shifted right by one bit.
+    EXPECT_EQ(c.at(x, y - 5), rgb((kGreen >> 1) & 0xFFFFFF));
+    EXPECT_EQ(c.at(x - 2, y - 7), rgb((kGreen >> 1) & 0xFFFFFF));
+}
+
+TEST(TrendRender, EmptyChartDrawsFrameButNoCurve) {
+    Chart c(0);
+    const QImage &img = c.w.image();
+    ASSERT_FALSE(img.isNull());
+    const TrendRect &p = c.m().st.plotRect;
+    EXPECT_EQ(c.at(p.left - 1, p.top + 10), rgb(0x000000));
+    for (int y = p.top; y < p.bottom; ++y)
+        for (int x = p.left; x < p.right; ++x)
+            ASSERT_NE(img.pixel(x, y), rgb(kGreen));
+}
+
+TEST(TrendRender, PanesGetSeparatorsAndTheirOwnBackgrounds) {
+    CTrendWave w;
+    w.resize(400, 320);
+    demo::fillDemoTrend(w, 200, true);
+    w.SetPaneBk(1, 0xE0FFFF);
+    const TrendState &st = w.model().st;
+    ASSERT_EQ(st.visibleSeriesCount, 8);
+    const TrendRect &p0 = st.series[0].pane;
+    EXPECT_EQ(w.image().pixel(p0.left + 3, p0.bottom), rgb(st.separatorColor));
+    EXPECT_EQ(w.image().pixel(p0.left + 3, p0.bottom + 1), rgb(st.separatorColor));
+    const TrendRect &p1 = st.series[1].pane;
+    EXPECT_EQ(w.image().pixel(p1.right - 2, p1.top + 1), rgb(0xE0FFFF));
+}
+
+TEST(TrendRender, PrintingUsesPaperSettingsAndLeavesTheScreenUnchanged) {
+    Chart c(11);
+    c.w.SetPlotBk(0x000000);
+    c.w.SelectSeries(0);
+    c.w.SetSeriesPen(1, kPenSolid);
+    c.w.Refresh();
+    const QImage screen = c.w.image().copy();
+    const TrendState before = c.m().st;
+    ASSERT_EQ(c.at(c.left() + 5, c.row(80.0)), rgb(0x000000));
+
+    QImage page(900, 600, QImage::Format_RGB32);
+    page.fill(Qt::gray);
+    const QRect body(0, 40, 900, 500);
+    {
+        QPainter p(&page);
+        c.w.Render(p, makeTrendTitleFont(32), makeTrendFont({"Courier New", "Liberation Mono"}, 32, 16, 400), &body);
+    }
+    // Paper: white plot, black frame, 3-pixel curves.
+    TrendModel paper = c.m();
+    int curveRows = 0;
+    int xMid = 450, yFound = -1;
+    for (int y = body.top(); y < body.bottom(); ++y)
+        if (page.pixel(xMid, y) == rgb(kGreen)) {
+            ++curveRows;
+            yFound = y;
+        }
+    EXPECT_EQ(curveRows, 3);
+    ASSERT_GT(yFound, 0);
+    EXPECT_EQ(page.pixel(xMid, yFound - 20), rgb(0xFFFFFF));
+    EXPECT_EQ(page.pixel(5, 300), rgb(0xFFFFFF)); // margin is white on paper
+    EXPECT_EQ(page.pixel(5, 10), QColor(Qt::gray).rgb()); // nothing outside the body
+
+    // The screen chart kept every setting and renders the same picture.
+    const TrendState &after = c.m().st;
+    EXPECT_EQ(after.plotColor, 0x000000u);
+    EXPECT_EQ(after.plotRect, before.plotRect);
+    EXPECT_EQ(after.marginLeft, before.marginLeft);
+    EXPECT_EQ(after.marginBottom, before.marginBottom);
+    EXPECT_EQ(after.borderWidth, before.borderWidth);
+    EXPECT_EQ(after.style, before.style);
+    EXPECT_EQ(after.series[0].penWidth, 1);
+    EXPECT_EQ(after.series[0].pane, before.series[0].pane);
+    c.w.Refresh();
+    EXPECT_EQ(c.w.image(), screen);
+}
+
+TEST(TrendRender, SmallPlotPaintsOnlyTheBackground) {
+    Chart c(11, 50.0f, 150, 70); // plot narrower than 32 pixels high
+    ASSERT_LT(c.m().st.plotHeight, 32);
+    const QImage shot = c.w.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 2), c.w.palette().window().color());
+}
