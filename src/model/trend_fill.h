@@ -1,0 +1,52 @@
+// What the trend chart is given for a record table: the time axis, the value range of each
+// channel with its rounding rules, which channels own the two value axes, and the alarm
+// lines. Pure arithmetic, so the record browser only hands the results to the chart.
+#pragma once
+
+#include "record_table.h"
+
+#include <array>
+#include <vector>
+
+namespace vl {
+
+enum class AlarmPen { Dot, Dash, DashDotDot };
+
+struct AlarmLines {
+    int channel;
+    float low, high;
+    int lowColor, highColor;  // 0xBBGGRR
+    AlarmPen lowPen, highPen;
+    bool showLow, showHigh;
+};
+
+struct TrendFill {
+    // Time axis: points 0..xFullMax, xDefaultSpan of them visible at zoom 1x, a tick every xTickStep.
+    float xFullMax = 0;
+    float xDefaultSpan = 0;
+    int xTickStep = 0;
+    std::array<float, kChannelCount> axisMin{};
+    std::array<float, kChannelCount> axisMax{};
+    int leftAxisSeries = 0;
+    int rightAxisSeries = 1;
+    std::vector<AlarmLines> alarms;
+};
+
+// The chart's ranges before any test is shown; channels the fill leaves alone keep them.
+std::array<float, kChannelCount> initialAxisMax();
+std::array<float, kChannelCount> initialTickStep();
+
+// Computes the fill for a table (at least one row). previousMin/Max are the ranges the view
+// held before, used for the channels the fill does not compute (4, 6, and 5 but on sound models).
+TrendFill computeTrendFill(const RecordTable& table, const MeterParam& block,
+                           const std::array<float, kChannelCount>& previousMin,
+                           const std::array<float, kChannelCount>& previousMax);
+
+// Tick step of a value axis for a number of divisions.
+float axisTickStep(float min, float max, int divisions);
+
+// Round up / down to a multiple of s, as the axis rules compute it in 32-bit integers.
+int roundUpTo(float x, int s);
+int roundDownTo(float x, int s);
+
+} // namespace vl
