@@ -5,6 +5,7 @@
 #include "utf.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
@@ -140,8 +141,12 @@ void setFlowCoefficients(MeterParam& block, double k1, double k2, double k3)
 
 std::string testNameUtf8(const MeterParam& block)
 {
+    // The name sits at an odd offset of the packed block: read it bytewise, since a
+    // reference to the uint16_t array would be misaligned.
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&block) + offsetof(MeterParam, testName);
     std::u16string name;
-    for (uint16_t c : block.testName) {
+    for (int i = 0; i < 18; ++i) {
+        const uint16_t c = readLE16(bytes + 2 * i);
         if (c == 0) break;
         name.push_back(static_cast<char16_t>(c));
     }

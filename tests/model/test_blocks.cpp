@@ -222,3 +222,26 @@ TEST(StatusBlock, ConvertedFieldsPerModel)
         EXPECT_EQ(0, std::memcmp(back, wire, kMeterStatusSize)) << model;
     }
 }
+
+// The name lies at the block's odd offset 11; reading it must not go through a misaligned
+// uint16_t reference (the sanitizer build stops on one).
+TEST(ParamBlock, TestNameFromItsOddOffset)
+{
+    struct Case {
+        std::u16string stored;
+        std::string shown;
+    } cases[] = {
+        {u"Cold room", "Cold room"},
+        {u"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQR"},  // all 18 units, no NUL
+        {u"\u51b7\u5e93", "\xe5\x86\xb7\xe5\xba\x93"},
+        {u"", ""},
+    };
+    for (const Case& c : cases) {
+        MeterParam p;
+        setTestName(p, c.stored);
+        uint8_t raw[1 + kMeterParamSize];
+        const ParamWire bytes = paramBytes(p);
+        std::memcpy(raw + 1, bytes.data(), bytes.size());
+        EXPECT_EQ(testNameUtf8(paramFromBytes(raw + 1)), c.shown);
+    }
+}
