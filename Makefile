@@ -1,16 +1,19 @@
 # Everything a fresh Debian 12 machine needs: `make run`, `make test`, `make bench`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   qt6-base-dev libhidapi-dev libudev-dev libxlsxwriter-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth fonts-liberation2 fonts-wqy-microhei python3-openpyxl
+  xvfb xauth fonts-liberation2 fonts-wqy-microhei python3-openpyxl \
+  clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run demo test bench test-asan clean
+.PHONY: deps configure build run demo test bench test-asan fuzz-build fuzz $(addprefix fuzz-,$(FUZZ_TARGETS)) clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -48,5 +51,32 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j2
 
+# libFuzzer targets (clang): the core only, instrumented for coverage, with ASan and UBSan.
+FUZZ_TARGETS := record_file param_block status_block
+# Record files run up to 128 KB; the blocks are 88 and 31 bytes.
+FUZZ_ARGS_record_file := -max_len=131200
+FUZZ_ARGS_param_block := -max_len=128
+FUZZ_ARGS_status_block := -max_len=64
+
+$(FUZZ_BUILD)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVENTROLOG_FUZZ=ON -DVENTROLOG_SANITIZE=ON '-DVENTROLOG_SUBSYSTEMS=model;device' \
+	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+
+fuzz-build: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) --target fuzz_all
+
+# Each target runs FUZZ_SECONDS from a scratch corpus seeded with tests/fuzz/seeds/<target>,
+# so what the fuzzer adds stays out of the tree. Findings land in $(FUZZ_BUILD)/findings.
+fuzz: $(addprefix fuzz-,$(FUZZ_TARGETS))
+
+$(addprefix fuzz-,$(FUZZ_TARGETS)): fuzz-%: fuzz-build
+	@mkdir -p $(FUZZ_BUILD)/corpus/$* $(FUZZ_BUILD)/findings
+	@cp -n tests/fuzz/seeds/$*/* $(FUZZ_BUILD)/corpus/$*/
+	@echo "== fuzz_$*, $(FUZZ_SECONDS) s"
+	@$(FUZZ_BUILD)/tests/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_ARGS_$*) $(FUZZ_ARGS) $(FUZZ_BUILD)/corpus/$* \
+	  || { echo "fuzz_$* found a defect: see $(FUZZ_BUILD)/findings"; exit 1; }
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,191 @@
+// Writes the seed corpora of the fuzz targets with our own encoders, so the seeds are files
+// and blocks the way the logger and the tool make them. Usage: fuzz_make_seeds <seeds folder>
+#include "byte_order.h"
+#include "meter_param.h"
+#include "meter_status.h"
+#include "model_table.h"
+#include "record_file.h"
+#include "test_data.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vl;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeBytes(const fs::path& path, const uint8_t* data, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+MeterParam typicalBlock(int model, int testRecords)
+{
+    MeterParam p;
+    p.address = 1;
+    setSerialNumber(p, "SN0001");
+    setTestName(p, u"Cold room");
+    p.totalRecords = static_cast<uint16_t>(largestRecordCount(model));
+    p.testRecords = static_cast<uint16_t>(testRecords);
+    p.intervalValue = 30;
+    p.intervalUnit = 0;
+    p.workLedPeriod = 10;
+    p.unitFlags = 0x10;
+    p.alarmLow = isSoundModel(model) ? 400 : 400;
+    p.alarmHigh = isSoundModel(model) ? 900 : 1000;
+    p.humidityAlarmLow = 200;
+    p.humidityAlarmHigh = 800;
+    p.alarmMode = 1;
+    p.settingTime = 1434000000u - 3600;
+    p.startMode = 1;
+    p.startTime = 1434000000u;
+    p.lowAlarmSeen = 1;
+    if (hasTimeZoneField(model)) p.timeZoneMinutes = 480;
+    if (isGasModel(model)) p.setGasAlarmLimit(model == 8 ? 1000 : 10);
+    if (model == 6) setFlowCoefficients(p, 1.5, -0.25, 0.125);
+    if (model == 10) {
+        p.modelWord1 = 600;
+        p.modelWord2 = 0x0103;
+    }
+    return p;
+}
+
+// One sample in the model's encoding; every fifth is out of range so the repair pass runs.
+void putSample(uint8_t* s, int model, int i)
+{
+    const bool bad = i % 5 == 3;
+    const int t10 = bad ? 0xFFF : 600 + i * 3;  // (degC + 40) x 10
+    const int h10 = bad ? 0xFFF : 450 + i;
+    auto compact = [&](uint8_t* b) {
+        b[0] = static_cast<uint8_t>(t10 & 0xFF);
+        b[1] = static_cast<uint8_t>(h10 & 0xFF);
+        b[2] = static_cast<uint8_t>(((h10 >> 8) << 4) | ((t10 >> 8) & 0x0F));
+    };
+    switch (model) {
+    case 1:
+    case 2:
+    case 3: compact(s); break;
+    case 7:
+    case 9: writeLE16(s, static_cast<uint16_t>(450 + i * 7)); break;
+    case 5:
+    case 8:
+    case 11:
+        compact(s);
+        writeLE16(s + 3, static_cast<uint16_t>(model == 5 ? 10132 + i : model == 8 ? 400 + i : 8 + i));
+        break;
+    case 6:
+        compact(s);
+        writeLE16(s + 3, static_cast<uint16_t>(10132 + i));
+        writeLE16(s + 5, static_cast<uint16_t>(static_cast<int16_t>(i % 2 ? -250 : 250)));
+        writeLE16(s + 7, static_cast<uint16_t>(550 + i));
+        break;
+    default: writeLE16(s, static_cast<uint16_t>(bad ? 0 : t10)); break;
+    }
+}
+
+std::unique_ptr<DownloadBuffer> rawTest(int model, const MeterParam& p, int samples)
+{
+    auto buf = std::make_unique<DownloadBuffer>();
+    buf->fill(0);
+    writeLE32(buf->data() + 4, 1434090000u);
+    const ParamWire bytes = paramBytes(p);
+    std::copy(bytes.begin(), bytes.end(), buf->begin() + 8);
+    for (int i = 0; i < samples; ++i) putSample(buf->data() + kTestHeaderSize + i * sampleSize(model), model, i);
+    return buf;
+}
+
+void recordFileSeeds(const fs::path& dir)
+{
+    fs::create_directories(dir);
+    for (int model = 1; model <= kModelCount; ++model) {
+        auto buf = rawTest(model, typicalBlock(model, 24), 24);
+        writeRecordFile((dir / ("model" + std::to_string(model) + ".QDRec")).string(), *buf, model);
+    }
+    // A header that claims more samples than the file holds.
+    {
+        auto buf = rawTest(4, typicalBlock(4, 12), 12);
+        writeRecordFile((dir / "short.QDRec").string(), *buf, 4);
+        std::vector<uint8_t> bytes(buf->begin(), buf->begin() + kTestHeaderSize + 12 * 2);
+        MeterParam p = paramFromBytes(bytes.data() + 8);
+        p.testRecords = 5000;
+        const ParamWire pb = paramBytes(p);
+        std::copy(pb.begin(), pb.end(), bytes.begin() + 8);
+        writeBytes(dir / "short.QDRec", bytes.data(), bytes.size());
+    }
+    // A model-2 cycle recording: the header names the wrapped memory, the file is cut short.
+    {
+        MeterParam p = typicalBlock(2, 5);
+        p.totalRecords = 0xFFFF;
+        p.modelWord1 = 2;
+        auto buf = rawTest(2, p, 30);
+        writeLE32(buf->data(), recordFileTag(2));
+        writeBytes(dir / "cycle.QDRec", buf->data(), kTestHeaderSize + 30 * 3);
+    }
+    // A tag that no model has.
+    {
+        auto buf = rawTest(1, typicalBlock(1, 4), 4);
+        writeLE32(buf->data(), 0x20222327);
+        writeBytes(dir / "unknown-tag.QDRec", buf->data(), kTestHeaderSize + 4 * 3);
+    }
+}
+
+void paramBlockSeeds(const fs::path& dir)
+{
+    fs::create_directories(dir);
+    for (int model = 1; model <= kModelCount; ++model) {
+        const ParamWire wire = encodeParamBlock(typicalBlock(model, 1200), model);
+        writeBytes(dir / ("model" + std::to_string(model) + ".bin"), wire.data(), wire.size());
+    }
+    MeterParam cycle = typicalBlock(2, 43);
+    cycle.totalRecords = 0xFFFF;
+    cycle.modelWord1 = 3;
+    const ParamWire wire = encodeParamBlock(cycle, 2);
+    writeBytes(dir / "cycle.bin", wire.data(), wire.size());
+}
+
+void statusBlockSeeds(const fs::path& dir)
+{
+    fs::create_directories(dir);
+    for (int model = 1; model <= kModelCount; ++model) {
+        MeterStatus s;
+        s.clock = 1434000000u;
+        s.recordCount = 321;
+        s.primaryReading = isSoundModel(model) ? 655 : 654;
+        s.humidityReading = 553;
+        s.alarmLow = 400;
+        s.alarmHigh = isSoundModel(model) ? 900 : 1000;
+        s.humidityAlarmLow = model == 7 ? 0x0101 : 200;
+        s.humidityAlarmHigh = 800;
+        s.unitFlags = 0x21;
+        s.blockFlags = 3;
+        s.recordingActive = 1;
+        s.extraReading = model == 8 ? 1200 : model == 11 ? 12 : 10132;
+        s.diffPressureReading = -250;
+        s.gasAlarmLimit = model == 6 ? 550 : model == 8 ? 1000 : 10;
+        s.modelWord = model == 2 ? 2 : model == 6 ? static_cast<uint16_t>(-1234) : 0;
+        uint8_t wire[kMeterStatusSize];
+        encodeStatusBlock(s, model, wire);
+        writeBytes(dir / ("model" + std::to_string(model) + ".bin"), wire, sizeof wire);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seeds folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path root = argv[1];
+    recordFileSeeds(root / "record_file");
+    paramBlockSeeds(root / "param_block");
+    statusBlockSeeds(root / "status_block");
+    return 0;
+}
