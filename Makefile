@@ -46,17 +46,25 @@ bench: build
 	@for b in $$(find $(BUILD)/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x | sort); do \
 	  echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
+# The whole test suite under AddressSanitizer and UBSan (any report fails the test). The
+# benchmarks are left out of this build: they are timed, not tested, and only cost build time.
+ASAN_ENV := QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENTROLOG_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENTROLOG_SANITIZE=ON \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 	cmake --build $(ASAN_BUILD)
-	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j2
+	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j2
 
 # libFuzzer targets (clang): the core only, instrumented for coverage, with ASan and UBSan.
-FUZZ_TARGETS := record_file param_block status_block
-# Record files run up to 128 KB; the blocks are 88 and 31 bytes.
+FUZZ_TARGETS := record_file param_block status_block device_link
+# Record files run up to 128 KB; the blocks are 88 and 31 bytes; a device script takes
+# a byte per transfer.
 FUZZ_ARGS_record_file := -max_len=131200
 FUZZ_ARGS_param_block := -max_len=128
 FUZZ_ARGS_status_block := -max_len=64
+FUZZ_ARGS_device_link := -max_len=4096
 
 $(FUZZ_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

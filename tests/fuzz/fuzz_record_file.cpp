@@ -143,8 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int model = r.model;
     const int n = decodeTest(model, buffer.data(), r.bytes, *s.test);
     checkDecoded(*s.test, n, model, r.bytes);
-    checkTable(*s.test, spanBound(*s.test, readLE16(data + 4)),
-               size >= 8 ? spanBound(*s.test, readLE16(data + 6)) : -1);
+    // The buffer, not the input: a file of 4 to 7 bytes has no complete download time.
+    checkTable(*s.test, spanBound(*s.test, readLE16(buffer.data() + 4)),
+               spanBound(*s.test, readLE16(buffer.data() + 6)));
     checkParamRows(s.test->param(), model);
 
     // Writing: the header's count is cut to the model's cap, the file holds exactly that

@@ -175,6 +175,32 @@ void statusBlockSeeds(const fs::path& dir)
     }
 }
 
+// Device-link scripts: model index, sample count (LE), flags (1 cycle memory, 2 full count),
+// then one byte per transfer (0 passes; 8 fails, 9 wrong sequence, 10 not ready, 11 short,
+// 12 unplug, 13 replaced, 14 flipped, modulo 16).
+void deviceLinkSeeds(const fs::path& dir)
+{
+    fs::create_directories(dir);
+    auto put = [&](const std::string& name, std::vector<uint8_t> bytes) {
+        writeBytes(dir / name, bytes.data(), bytes.size());
+    };
+    for (int model = 1; model <= kModelCount; ++model)
+        put("model" + std::to_string(model) + ".bin", {static_cast<uint8_t>(model - 1), 40, 0, 0});
+    std::vector<uint8_t> retries = {0, 90, 0, 0};
+    for (int i = 0; i < 12; ++i) retries.push_back(0);
+    for (uint8_t op : {9, 9, 0, 0, 10, 10, 10, 0, 0, 0, 10, 0}) retries.push_back(op);
+    put("retries.bin", retries);
+    std::vector<uint8_t> failing = {5, 200, 0, 0};
+    for (int i = 0; i < 30; ++i) failing.push_back(0);
+    failing.push_back(8);
+    put("failed-page.bin", failing);
+    std::vector<uint8_t> unplugged = {3, 200, 0, 0};
+    for (int i = 0; i < 40; ++i) unplugged.push_back(0);
+    unplugged.push_back(12);
+    put("unplugged.bin", unplugged);
+    put("cycle.bin", {1, 0x98, 0x53, 3});  // 21400 samples: the memory has wrapped
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,5 +213,6 @@ int main(int argc, char** argv)
     recordFileSeeds(root / "record_file");
     paramBlockSeeds(root / "param_block");
     statusBlockSeeds(root / "status_block");
+    deviceLinkSeeds(root / "device_link");
     return 0;
 }
