@@ -9,6 +9,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   qt6-base-dev libhidapi-dev libudev-dev libxlsxwriter-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth fonts-liberation2 fonts-wqy-microhei python3-openpyxl \
+  libqcustomplot-dev \
   clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)

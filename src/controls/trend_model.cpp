@@ -14,8 +14,6 @@ constexpr uint32_t kDefaultColours[kTrendSlots] = {0x0000FF, 0x00FF00, 0xFF0000,
                                                    0x008080, 0xFF00FF, 0x008000, 0x800000};
 // Number texts are built in 39-character buffers; longer texts are cut.
 constexpr int kNumberBuffer = 39;
-// Far-off values are kept this far outside any plot so that integer pixel math cannot overflow.
-constexpr double kPixelLimit = 1.0e6;
 // A bad step (tiny against the range) must not turn the tick loop into a hang.
 constexpr int kMaxTicks = 10000;
 
@@ -58,12 +56,6 @@ int trendTypeSize(int valueType) {
     default:
         return 0;
     }
-}
-
-int truncPixel(double v) {
-    if (std::isnan(v))
-        return static_cast<int>(-kPixelLimit);
-    return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit));
 }
 
 void splitTwoLine(const std::string &text, std::string *upper, std::string *lower) {
@@ -809,6 +801,23 @@ int TrendModel::BandAt(int px, int *column) const {
         return -1;
     const double xs = XScale();
     auto col = [&](int k) { return truncPixel((XPos(st.firstVisible + k, false) - st.firstX) * xs); };
+    if (st.indexMode) {
+        // Columns grow with the sample number here, so the band is the last sample whose
+        // column is at or left of the pointer: a binary search instead of a scan.
+        if (px < 0 || px >= st.plotWidth)
+            return -1;
+        int lo = 0, hi = n - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (col(mid) <= px)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        if (column)
+            *column = col(lo);
+        return lo;
+    }
     int ck = col(0);
     for (int k = 0; k < n; ++k) {
         const int next = k + 1 < n ? col(k + 1) : st.plotWidth;

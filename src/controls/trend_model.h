@@ -234,7 +234,13 @@ class TrendModel {
 
 // Two-line x labels: the part after the first space goes above the part before it.
 void splitTwoLine(const std::string &text, std::string *upper, std::string *lower);
-// Safe float-to-pixel conversion: truncates toward zero and keeps far-off values in int range.
-int truncPixel(double v);
+// Safe float-to-pixel conversion: truncates toward zero and keeps far-off values in int range
+// (NaN goes far above the plot).
+inline int truncPixel(double v) {
+    constexpr double kLimit = 1.0e6;
+    if (!(v >= -kLimit))
+        return static_cast<int>(-kLimit);
+    return static_cast<int>(v > kLimit ? kLimit : v);
+}
 
 } // namespace vl

@@ -13,6 +13,7 @@ namespace {
 
 constexpr uint32_t kTitleBackground = 0xDCDCDC;
 constexpr uint32_t kNameBoxFill = 0xFADCDC;
+constexpr int kMaxStampedWidth = 4;
 
 struct Metrics {
     int lw, lh, tw, th;
@@ -125,59 +126,82 @@ void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<V
     const double yMin = s.yMin;
     const int32_t *xpos = m.XPositions();
     const int left = st.plotRect.left;
+    const int firstX = st.firstX;
     const int first = st.firstVisible, end = st.firstVisible + st.visibleCount;
+    const int selected = st.selectedSample;
 
-    struct Column {
-        int x = 0;
-        Vertex first, min, max, last, sel;
-        bool hasSel = false;
-        bool open = false;
-    } c;
-    auto flush = [&]() {
-        if (!c.open)
-            return;
-        Vertex v[5];
-        int n = 0;
-        v[n++] = c.first;
-        v[n++] = c.min;
-        v[n++] = c.max;
-        v[n++] = c.last;
-        if (c.hasSel)
-            v[n++] = c.sel;
-        std::sort(v, v + n, [](const Vertex &a, const Vertex &b) { return a.sample < b.sample; });
+    // Extremes are found on values and turned into rows once per column.
+    auto push = [&](int x, int iFirst, int iLo, int iHi, int iLast) {
+        int v[5] = {iFirst, iLo, iHi, iLast, -1};
+        int n = 4;
+        if (selected >= iFirst && selected <= iLast && data[selected] == data[selected])
+            v[n++] = selected;
+        std::sort(v, v + n);
         for (int i = 0; i < n; ++i)
-            if (i == 0 || v[i].sample != v[i - 1].sample)
-                out.push_back(v[i]);
+            if (i == 0 || v[i] != v[i - 1])
+                out.push_back(Vertex{v[i], x, truncPixel(base - (static_cast<double>(data[v[i]]) - yMin) * ys)});
     };
 
-    for (int i = first; i < end; ++i) {
-        const double value = static_cast<double>(data[i]);
-        if (std::isnan(value))
-            continue;
-        const int64_t xv = st.indexMode ? i : xpos[i];
-        const int x = left + truncPixel((xv - st.firstX) * xs);
-        const int y = truncPixel(base - (value - yMin) * ys);
-        const Vertex vx{i, x, y};
-        if (!c.open || x != c.x) {
-            flush();
-            c.open = true;
-            c.x = x;
-            c.first = c.min = c.max = c.last = vx;
-            c.hasSel = false;
-        } else {
-            // Rows grow downward: the largest value has the smallest row.
-            if (y > c.min.y)
-                c.min = vx;
-            if (y < c.max.y)
-                c.max = vx;
-            c.last = vx;
+    if (st.indexMode) {
+        // Sample i sits in column trunc((i - firstX) * xs): walk the columns and scan each one's
+        // samples in a tight loop.
+        auto colOf = [&](int i) { return static_cast<int>((i - firstX) * xs); };
+        int i = first;
+        while (i < end) {
+            const int c = colOf(i);
+            int j = xs > 0 ? firstX + static_cast<int>(std::ceil((c + 1) / xs)) : end;
+            j = std::clamp(j, i + 1, end);
+            while (j > i + 1 && colOf(j - 1) != c)
+                --j;
+            while (j < end && colOf(j) == c)
+                ++j;
+            int a = i, b = j - 1;
+            while (a <= b && data[a] != data[a])
+                ++a;
+            while (b >= a && data[b] != data[b])
+                --b;
+            if (a <= b) {
+                T lo = data[a], hi = data[a];
+                int iLo = a, iHi = a;
+                for (int k = a + 1; k <= b; ++k) {
+                    const T v = data[k];
+                    if (v < lo) {
+                        lo = v;
+                        iLo = k;
+                    }
+                    if (v > hi) {
+                        hi = v;
+                        iHi = k;
+                    }
+                }
+                push(left + c, a, iLo, iHi, b);
+            }
+            i = j;
         }
-        if (i == st.selectedSample) {
-            c.sel = vx;
-            c.hasSel = true;
+        return;
+    }
+
+    int cx = 0, iFirst = -1, iLo = -1, iHi = -1, iLast = -1;
+    for (int i = first; i < end; ++i) {
+        const T value = data[i];
+        if (value != value) // NaN: no point to draw
+            continue;
+        const int x = left + truncPixel((static_cast<int64_t>(xpos[i]) - firstX) * xs);
+        if (iFirst < 0 || x != cx) {
+            if (iFirst >= 0)
+                push(cx, iFirst, iLo, iHi, iLast);
+            cx = x;
+            iFirst = iLo = iHi = iLast = i;
+        } else {
+            if (value < data[iLo])
+                iLo = i;
+            if (value > data[iHi])
+                iHi = i;
+            iLast = i;
         }
     }
-    flush();
+    if (iFirst >= 0)
+        push(cx, iFirst, iLo, iHi, iLast);
 }
 
 void seriesVertices(const TrendModel &m, int series, std::vector<Vertex> &out) {
@@ -204,6 +228,93 @@ void seriesVertices(const TrendModel &m, int series, std::vector<Vertex> &out) {
     }
 }
 
+// Direct pixel writer for the screen image. Curves are thousands of short, mostly vertical
+// segments; writing their pixels straight into the image is several times faster than the
+// painter's per-pixel blending, and the picture is the same for solid opaque pens.
+class PixelPen {
+  public:
+    static bool usable(const QPainter &p, const TrendSeries &s) {
+        const QImage *img = dynamic_cast<const QImage *>(p.device());
+        return img && !img->isNull() && img->devicePixelRatio() == 1.0 && p.transform().isIdentity() &&
+               (img->format() == QImage::Format_RGB32 || img->format() == QImage::Format_ARGB32_Premultiplied ||
+                img->format() == QImage::Format_ARGB32) &&
+               s.penStyle == kPenSolid && s.penWidth >= 1 && s.penWidth <= kMaxStampedWidth;
+    }
+
+    PixelPen(QImage &img, const TrendRect &clip, uint32_t colour, int width)
+        : bits_(reinterpret_cast<QRgb *>(img.bits())), stride_(static_cast<int>(img.bytesPerLine() / 4)),
+          colour_(trendColor(colour).rgb()), lo_(-(width / 2)), hi_(-(width / 2) + width - 1) {
+        clip_ = TrendRect{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, img.width()),
+                          std::min(clip.bottom, img.height())};
+    }
+
+    // From a to b; the end point is left out, as with a flat-capped painter line.
+    void line(int x0, int y0, int x1, int y1) {
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        if (dx == 0) {
+            for (int y = y0; y != y1; y += sy)
+                stamp(x0, y);
+            return;
+        }
+        int err = dx + dy;
+        while (x0 != x1 || y0 != y1) {
+            stamp(x0, y0);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+    // Column x from row top to row bottom, both included.
+    void span(int x, int top, int bottom) {
+        if (lo_ == hi_) {
+            if (x < clip_.left || x >= clip_.right)
+                return;
+            top = std::max(top, clip_.top);
+            bottom = std::min(bottom, clip_.bottom - 1);
+            QRgb *px = bits_ + static_cast<ptrdiff_t>(top) * stride_ + x;
+            for (int y = top; y <= bottom; ++y, px += stride_)
+                *px = colour_;
+            return;
+        }
+        for (int y = top; y <= bottom; ++y)
+            stamp(x, y);
+    }
+
+  private:
+    void stamp(int x, int y) {
+        if (lo_ == hi_) {
+            if (x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom)
+                bits_[static_cast<ptrdiff_t>(y) * stride_ + x] = colour_;
+            return;
+        }
+        for (int oy = lo_; oy <= hi_; ++oy) {
+            const int yy = y + oy;
+            if (yy < clip_.top || yy >= clip_.bottom)
+                continue;
+            QRgb *row = bits_ + static_cast<ptrdiff_t>(yy) * stride_;
+            for (int ox = lo_; ox <= hi_; ++ox) {
+                const int xx = x + ox;
+                if (xx >= clip_.left && xx < clip_.right)
+                    row[xx] = colour_;
+            }
+        }
+    }
+
+    QRgb *bits_;
+    int stride_;
+    QRgb colour_;
+    int lo_, hi_;
+    TrendRect clip_;
+};
+
 void drawCurve(TrendModel &m, QPainter &p, int series, bool print, std::vector<Vertex> &verts) {
     const TrendState &st = m.st;
     const TrendSeries &s = st.series[series];
@@ -219,12 +330,44 @@ void drawCurve(TrendModel &m, QPainter &p, int series, bool print, std::vector<V
         for (size_t i = 1; i < verts.size(); ++i)
             clippedSegment(p, QPoint(verts[i - 1].x, verts[i - 1].y), QPoint(verts[i].x, verts[i].y), s.pane.top,
                            s.pane.bottom);
-    } else {
+    } else if (verts.size() > 1 && PixelPen::usable(p, s)) {
+        // All vertices of one column lie on one vertical line: draw the line into the column,
+        // then the column's whole span once.
+        PixelPen pp(*static_cast<QImage *>(p.device()), s.pane, s.color, s.penWidth);
+        size_t i = 0;
+        while (i < verts.size()) {
+            size_t j = i;
+            int top = verts[i].y, bottom = verts[i].y;
+            while (j + 1 < verts.size() && verts[j + 1].x == verts[i].x) {
+                ++j;
+                top = std::min(top, verts[j].y);
+                bottom = std::max(bottom, verts[j].y);
+            }
+            if (i > 0)
+                pp.line(verts[i - 1].x, verts[i - 1].y, verts[i].x, verts[i].y);
+            pp.span(verts[i].x, top, bottom);
+            i = j + 1;
+        }
+    } else if (verts.size() > 1) {
         QPolygon poly(static_cast<int>(verts.size()));
         for (size_t i = 0; i < verts.size(); ++i)
             poly.setPoint(static_cast<int>(i), verts[i].x, verts[i].y);
-        if (poly.size() > 1)
+        if (s.penWidth > 1 && s.penWidth <= kMaxStampedWidth && s.penStyle == kPenSolid) {
+            // A wide pen stamped as a square of one-pixel polylines: the stroker's wide path
+            // fills a self-overlapping outline of thousands of segments and is a hundred times
+            // slower, for a picture that differs only at the joins.
+            p.setPen(pen(s.color));
+            const int lo = -(s.penWidth / 2);
+            for (int dy = lo; dy < lo + s.penWidth; ++dy)
+                for (int dx = lo; dx < lo + s.penWidth; ++dx) {
+                    p.translate(dx, dy);
+                    p.drawPolyline(poly);
+                    p.translate(-dx, -dy);
+                }
+            p.setPen(pen(s.color, s.penWidth, trendPenStyle(s.penStyle)));
+        } else {
             p.drawPolyline(poly);
+        }
     }
 
     const int r = st.markerRadius;
