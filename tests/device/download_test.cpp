@@ -120,7 +120,7 @@ TEST_F(DownloadTest, ModelOneFortyFiveSamplesFrameByFrame)
     float t0 = b.session.testData().records[0].slot[1];
     EXPECT_GT(t0, 10.0f);
     EXPECT_LT(t0, 45.0f);
-    EXPECT_EQ(b.session.testBlock.testRecords, 45);
+    EXPECT_EQ(+b.session.testBlock.testRecords, 45);
     EXPECT_EQ(b.ui.testShows, 1);
     EXPECT_TRUE(b.session.pollAllowed);
     EXPECT_FALSE(l.recording);
@@ -201,8 +201,8 @@ TEST_F(DownloadTest, ModelTwoWrappedCycleMemory)
     cycle.startTime = 1690000000;
     // Memory full, wrapped 3 times, the current sector full: 21378 samples held.
     l.loadFinishedTest(cycle, kCycleMemorySamples + 3 * kCycleSectorSamples);
-    ASSERT_EQ(l.testBlock.testRecords, 42);
-    ASSERT_NE(l.testBlock.modelWord1, 0);
+    ASSERT_EQ(+l.testBlock.testRecords, 42);
+    ASSERT_NE(+l.testBlock.modelWord1, 0);
     ASSERT_TRUE(b.link());
     ASSERT_EQ(download(), DownloadResult::Saved);
     EXPECT_EQ(b.ui.waitTotal, 21378);

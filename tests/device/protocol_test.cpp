@@ -37,10 +37,10 @@ TEST(StatusQuery, RequestsReportFiveAndConvertsTheWireOrder)
     EXPECT_EQ(r[0], 5);
     EXPECT_EQ(std::vector<uint8_t>(r.begin() + 1, r.begin() + 7),
               (std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78, 0x00, 45}));
-    EXPECT_EQ(b.session.status.clock, 0x12345678u);
-    EXPECT_EQ(b.session.status.recordCount, 45);
+    EXPECT_EQ(+b.session.status.clock, 0x12345678u);
+    EXPECT_EQ(+b.session.status.recordCount, 45);
     EXPECT_EQ(b.session.status.blockFlags, 2);
-    EXPECT_EQ(b.session.status.alarmLow, 0);  // no setting block: nothing in force
+    EXPECT_EQ(+b.session.status.alarmLow, 0);  // no setting block: nothing in force
     EXPECT_TRUE(b.session.statusValid);
     EXPECT_EQ(b.ui.readingsRedrawn, 1);
 }
@@ -95,8 +95,8 @@ TEST(StatusQuery, ShortReportLeavesTheRestZero)
     b.session.refreshQuery();
     b.bus.injectFault(FaultKind::ShortReport, 1, 1, 7);  // ID, clock and record count only
     ASSERT_TRUE(b.session.refreshQuery());
-    EXPECT_EQ(b.session.status.recordCount, 45);
-    EXPECT_EQ(b.session.status.primaryReading, 0);
+    EXPECT_EQ(+b.session.status.recordCount, 45);
+    EXPECT_EQ(+b.session.status.primaryReading, 0);
     EXPECT_EQ(b.session.status.blockFlags, 0);
 }
 
@@ -111,7 +111,7 @@ TEST(StatusQuery, FailureKeepsTheLastGoodBlock)
     b.bus.injectFault(FaultKind::FailTransfer);
     EXPECT_FALSE(b.session.refreshQuery());
     EXPECT_FALSE(b.session.statusOk);
-    EXPECT_EQ(b.session.status.recordCount, 45);
+    EXPECT_EQ(+b.session.status.recordCount, 45);
     EXPECT_EQ(b.ui.readingsRedrawn, 1);
 }
 
@@ -251,7 +251,7 @@ TEST(WriteParamBlock, SendsTwoChunksAndStampsLocalTimeOnModelTwo)
     block.testRecords = 0x1234;  // sent as the host holds it
     ASSERT_TRUE(writeParamBlock(b.session.link, block, 1700000000, -480));
     const uint32_t local = 1700000000 + 28800;
-    EXPECT_EQ(block.settingTime, local);
+    EXPECT_EQ(+block.settingTime, local);
     std::vector<Exchange> t = b.bus.transfers();
     ASSERT_EQ(t.size(), 2u);
     for (int k = 0; k < 2; ++k) {
@@ -379,7 +379,7 @@ TEST(SetParameters, WritesTheEditedCopyAndReportsTheStartMode)
         ASSERT_TRUE(b.session.setParametersCommand());
         EXPECT_TRUE(b.session.pollAllowed);
         EXPECT_EQ(b.session.settingBlock.address, 12);
-        EXPECT_EQ(b.session.settingBlock.settingTime, b.clock.utcSeconds());
+        EXPECT_EQ(+b.session.settingBlock.settingTime, b.clock.utcSeconds());
         EXPECT_TRUE(l.holdsSetting);
         EXPECT_EQ(l.settingBlock.address, 12);
         EXPECT_EQ(l.recording, startMode != 0);
@@ -469,14 +469,14 @@ TEST(StopRecording, AsksThenSendsStopAndReadsTheTestBlock)
     ASSERT_TRUE(b.session.stopRecordingCommand());
     EXPECT_TRUE(b.session.pollAllowed);
     EXPECT_FALSE(l.recording);
-    EXPECT_EQ(l.testBlock.testRecords, 101);
+    EXPECT_EQ(+l.testBlock.testRecords, 101);
     std::vector<Exchange> t = b.bus.transfers();
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[2].kind, Exchange::Kind::Send);
     EXPECT_EQ(t[2].bytes, frame({3, 0}, 64)) << "report 3 goes with the output report length";
     EXPECT_EQ(t[3].bytes[0], 7);
     EXPECT_EQ(b.ui.messages.back(), (Shown{"Are you sure to stop recording?", MessageIcon::Question}));
-    EXPECT_EQ(b.session.testBlock.testRecords, 0) << "the scratch block is discarded";
+    EXPECT_EQ(+b.session.testBlock.testRecords, 0) << "the scratch block is discarded";
 
     EXPECT_FALSE(b.session.stopRecordingCommand());
     EXPECT_EQ(b.ui.messages.back(),
