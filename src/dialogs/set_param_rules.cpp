@@ -1,0 +1,505 @@
+#include "set_param_rules.h"
+
+#include "model_table.h"
+#include "test_data.h"
+#include "texts.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace vl {
+
+const int kWorkLedValues[7] = {0, 1, 5, 10, 20, 30, 60};
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QString trimmedBlanks(const QString &text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    return text.mid(b, e - b);
+}
+
+// Sign and digits only; false on anything else or on overflow.
+bool parseWhole(const QString &text, bool allowMinus, long long limit, long long &out) {
+    const QString t = trimmedBlanks(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+        if (t[i] == u'-' && !allowMinus)
+            return false;
+        negative = t[i] == u'-';
+        ++i;
+    }
+    if (i == t.size())
+        return false;
+    long long value = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+        value = value * 10 + (t[i].unicode() - u'0');
+        if (value > limit + 1)
+            return false;
+    }
+    value = negative ? -value : value;
+    if (value > limit || (negative && value < -limit - 1))
+        return false;
+    out = value;
+    return true;
+}
+
+QString intRangeMessage(long long low, long long high) {
+    return QStringLiteral("Enter an integer between %1 and %2.").arg(low).arg(high);
+}
+
+QString numberRangeMessage(double low, double high) {
+    return QStringLiteral("Enter a number between %1 and %2.")
+        .arg(QString::number(low, 'g', 6), QString::number(high, 'g', 6));
+}
+
+QString tooLongMessage(int n) {
+    return QStringLiteral("Enter no more than %1 characters.").arg(n);
+}
+
+// The framework's range message string with its two zero-width spaces.
+QString rangeMessage(int low, int high) {
+    return QStringLiteral("The value range \u200B\u200Bshould be between %1-%2!").arg(low).arg(high);
+}
+
+int intervalLimit(int intervalUnit) {
+    return intervalUnit == 2 ? 24 : 60;
+}
+
+int largestEntry(int devType) {
+    const int largest = largestRecordCount(devType);
+    return largest > 0 ? largest : 10000;
+}
+
+QString numberText(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+int selectionOrNone(int value, int count) {
+    return value >= 0 && value < count ? value : -1;
+}
+
+bool soundModel(int devType) {
+    return devType == 7 || devType == 9;
+}
+
+} // namespace
+
+bool parseIntText(const QString &text, int &out) {
+    long long v = 0;
+    if (!parseWhole(text, true, INT_MAX, v))
+        return false;
+    out = int(v);
+    return true;
+}
+
+bool parseUIntText(const QString &text, unsigned &out) {
+    long long v = 0;
+    if (!parseWhole(text, false, UINT_MAX, v))
+        return false;
+    out = unsigned(v);
+    return true;
+}
+
+bool parseNumberText(const QString &text, double &out) {
+    const QByteArray t = trimmedBlanks(text).toLatin1();
+    if (t.isEmpty())
+        return false;
+    char *end = nullptr;
+    const double v = std::strtod(t.constData(), &end);
+    if (end != t.constData() + t.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+long long leadingIntegerText(const QString &text) {
+    qsizetype i = 0;
+    while (i < text.size() && (isBlank(text[i]) || text[i] == u'\n' || text[i] == u'\r'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i].unicode() - u'0'), INT_MAX);
+    return negative ? -value : value;
+}
+
+int dlgItemInt(const QString &text) {
+    int v = 0;
+    return parseIntText(text, v) ? v : 0;
+}
+
+SetParamForm initialForm(int devType) {
+    SetParamForm form;
+    if (devType == 11)
+        form.gasHigh = QStringLiteral("0.1");
+    return form;
+}
+
+QStringList totalRecordsEntries(int devType) {
+    QStringList entries;
+    for (int n : {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000})
+        entries.append(QString::number(n));
+    const int largest = largestEntry(devType);
+    if (largest > 20000)
+        entries.append(QStringLiteral("20000"));
+    if (largest > 10000)
+        entries.append(QString::number(largest));
+    return entries;
+}
+
+QStringList pressureUnitEntries(int devType) {
+    if (devType == 6)
+        return {"kPa", "psi", "mmHg", "hPa"};
+    if (devType == 5)
+        return {"mbar", "hPa", "psi"};
+    return {};
+}
+
+QStringList flowUnitEntries() {
+    return {"m3/s", "l/s"};
+}
+QStringList workLedEntries() {
+    return {"No flash", "Testing", "Every 5s", "Every 10s", "Every 20s", "Every 30s", "Every 60s"};
+}
+QStringList alarmModeEntries() {
+    return {"No flash", "Slow flash", "Fast flash"};
+}
+QStringList intervalUnitEntries() {
+    return {"Sec", "Min", "Hour"};
+}
+
+bool groupShown(ParamGroup group, int devType) {
+    const auto in = [devType](std::initializer_list<int> models) {
+        return std::find(models.begin(), models.end(), devType) != models.end();
+    };
+    switch (group) {
+    case ParamGroup::PressureUnit:
+        return in({5, 6});
+    case ParamGroup::WorkLedAndAlarmMode:
+        return !in({2, 3, 5, 6, 7, 8, 11});
+    case ParamGroup::HumidityAlarm:
+        return !in({4, 7, 9, 10});
+    case ParamGroup::Flow:
+        return devType == 6;
+    case ParamGroup::Temperature:
+        return !in({7, 9});
+    case ParamGroup::SoundAlarm:
+        return in({7, 9});
+    case ParamGroup::SampleAndNoiseLevel:
+        return devType == 7;
+    case ParamGroup::GasAlarm:
+        return in({8, 11});
+    case ParamGroup::CycleRecord:
+        return devType == 2;
+    case ParamGroup::StartDelay:
+        return devType == 10;
+    }
+    return true;
+}
+
+MeterParam defaultBlock(int devType) {
+    MeterParam b;
+    b.address = 1;
+    b.totalRecords = 100;
+    b.intervalValue = 5;
+    b.intervalUnit = 0;
+    b.workLedPeriod = 1;
+    if (soundModel(devType)) {
+        b.alarmLow = 300;
+        b.alarmHigh = 1300;
+    } else {
+        b.alarmLow = 400;
+        b.alarmHigh = 1100;
+        b.humidityAlarmLow = 100;
+        b.humidityAlarmHigh = 950;
+    }
+    if (devType == 11)
+        b.setGasAlarmLimit(10);
+    return b;
+}
+
+void loadForm(SetParamForm &form, const MeterParam &block, int devType) {
+    form.address = QString::number(std::clamp<int>(block.address, 1, 254));
+    int serialLength = 0;
+    while (serialLength < 10 && block.serialNumber[serialLength] != 0)
+        ++serialLength;
+    form.serial = QString::fromLatin1(reinterpret_cast<const char *>(block.serialNumber), serialLength);
+    form.testName = QString::fromStdString(testNameUtf8(block)).left(18);
+    form.totalRecords =
+        QString::number(std::min(largestEntry(devType), std::max<int>(block.totalRecords, 1)));
+
+    form.interval = QString::number(block.intervalValue);
+    form.intervalUnit = selectionOrNone(block.intervalUnit, 3);
+    form.pressureUnit = selectionOrNone((block.unitFlags >> 4) & 3, int(pressureUnitEntries(devType).size()));
+    form.flowUnit = selectionOrNone(block.unitFlags >> 6, 2);
+    form.workLed = 0;
+    for (int i = 0; i < 7; ++i)
+        if (kWorkLedValues[i] == block.workLedPeriod)
+            form.workLed = i;
+
+    if (soundModel(devType)) {
+        form.soundLow = QString::number(nearest(block.alarmLow / 10.0));
+        form.soundHigh = QString::number(nearest(block.alarmHigh / 10.0));
+        if (devType == 7) {
+            form.sampleLevel = block.unitFlags > 1 ? 1 : block.unitFlags;
+            const int weighting = block.humidityAlarmLow & 0xFF;
+            form.noiseLevel = weighting > 1 ? 1 : weighting;
+        }
+    } else {
+        const bool fahrenheit = (block.unitFlags & 0x0F) != 0;
+        form.tempUnit = fahrenheit ? 1 : 0;
+        const auto shown = [fahrenheit](uint16_t raw) {
+            double t = temperatureFromRaw(raw);
+            if (fahrenheit)
+                t = t * 1.8 + 32;
+            return QString::number(nearest(t));
+        };
+        form.tempLow = shown(block.alarmLow);
+        form.tempHigh = shown(block.alarmHigh);
+        form.humLow = QString::number(nearest(block.humidityAlarmLow / 10.0));
+        form.humHigh = QString::number(nearest(block.humidityAlarmHigh / 10.0));
+        if (devType == 6) {
+            const FlowCoefficients k = flowCoefficients(block);
+            form.k1 = numberText(k.k1);
+            form.k2 = numberText(k.k2);
+            form.k3 = numberText(k.k3);
+        } else if (devType == 8) {
+            form.gasHigh = QString::number(block.gasAlarmLimit());
+        } else if (devType == 10) {
+            form.delay = QString::number(block.modelWord1 / 60);
+        } else if (devType == 11) {
+            form.gasHigh = numberText(block.gasAlarmLimit() / 100.0);
+        }
+    }
+    if (devType != 7)
+        form.alarmMode = selectionOrNone(block.alarmMode, 3);
+    form.startMode = block.startMode != 0 ? 1 : 0;
+}
+
+SetParamForm openForm(MeterParam &block, int devType) {
+    SetParamForm form = initialForm(devType);
+    if (block.settingTime == 0)
+        block = defaultBlock(devType);
+    loadForm(form, block, devType);
+    if (devType == 2)
+        form.cycleRecord = block.totalRecords == 0xFFFF;
+    return form;
+}
+
+QString durationText(const QString &totalRecordsText, const QString &intervalText, int intervalUnit) {
+    int64_t s = dlgItemInt(intervalText);
+    if (intervalUnit == 1)
+        s *= 60;
+    else if (intervalUnit == 2)
+        s *= 3600;
+    const int64_t t = leadingIntegerText(totalRecordsText) * s;
+    const int64_t days = t / 86400, hours = t / 3600 - days * 24, minutes = t / 60 - (t / 3600) * 60,
+                  seconds = t - (t / 60) * 60;
+    QString text;
+    const std::pair<int64_t, const char *> parts[] = {
+        {days, "Days"}, {hours, "Hours"}, {minutes, "Minutes"}, {seconds, "Seconds"}};
+    for (const auto &[value, word] : parts)
+        if (value != 0)
+            text += QStringLiteral("%1%2 ").arg(value).arg(QLatin1StringView(word));
+    return text;
+}
+
+std::optional<QString> intervalTypingCheck(const QString &intervalText, int intervalUnit) {
+    const int n = dlgItemInt(intervalText);
+    const int limit = intervalLimit(intervalUnit);
+    if (n < 1 || n > limit)
+        return QStringLiteral("The value range \u200Bshould be between 1-%1!").arg(limit);
+    return std::nullopt;
+}
+
+std::optional<QString> totalRecordsTypingCheck(const QString &text, int devType) {
+    const long long n = leadingIntegerText(text);
+    const int m = largestEntry(devType);
+    if (n <= 0 || n > m)
+        return rangeMessage(1, m);
+    return std::nullopt;
+}
+
+std::optional<QString> temperatureTypingCheck(const QString &text, bool fahrenheit) {
+    const int n = dlgItemInt(text);
+    const int upper = fahrenheit ? 176 : 80;
+    if (n < -40 || n > upper)
+        return rangeMessage(-40, upper);
+    return std::nullopt;
+}
+
+std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, SetParamValues &v) {
+    const auto intIn = [](ParamField f, const QString &text, int low, int high,
+                          int &out) -> std::optional<FieldError> {
+        if (!parseIntText(text, out))
+            return FieldError{f, QStringLiteral("Enter an integer.")};
+        if (out < low || out > high)
+            return FieldError{f, intRangeMessage(low, high)};
+        return std::nullopt;
+    };
+    const auto numberIn = [](ParamField f, const QString &text, double low, double high,
+                             double &out) -> std::optional<FieldError> {
+        if (!parseNumberText(text, out))
+            return FieldError{f, QStringLiteral("Enter a number.")};
+        if (out < low || out > high)
+            return FieldError{f, numberRangeMessage(low, high)};
+        return std::nullopt;
+    };
+
+    if (!parseUIntText(form.address, v.address))
+        return FieldError{ParamField::Address, QStringLiteral("Enter a positive integer.")};
+    if (v.address < 1 || v.address > 254)
+        return FieldError{ParamField::Address, intRangeMessage(1, 254)};
+    if (form.serial.size() > 10)
+        return FieldError{ParamField::Serial, tooLongMessage(10)};
+    v.serial = form.serial;
+    if (!parseUIntText(form.interval, v.interval))
+        return FieldError{ParamField::Interval, QStringLiteral("Enter a positive integer.")};
+    if (form.testName.size() > 18)
+        return FieldError{ParamField::TestName, tooLongMessage(18)};
+    v.testName = form.testName;
+    if (auto e = intIn(ParamField::TempLow, form.tempLow, INT_MIN, INT_MAX, v.tempLow))
+        return e;
+    if (auto e = intIn(ParamField::TempHigh, form.tempHigh, INT_MIN, INT_MAX, v.tempHigh))
+        return e;
+    if (auto e = intIn(ParamField::HumLow, form.humLow, 0, 100, v.humLow))
+        return e;
+    if (auto e = intIn(ParamField::HumHigh, form.humHigh, 0, 100, v.humHigh))
+        return e;
+    if (devType == 11) {
+        if (auto e = numberIn(ParamField::GasHigh, form.gasHigh, 0.01, 10, v.gasHigh))
+            return e;
+    } else {
+        int gas = 0;
+        if (auto e = intIn(ParamField::GasHigh, form.gasHigh, 1, 9999, gas))
+            return e;
+        v.gasHigh = gas;
+    }
+    if (auto e = intIn(ParamField::SoundLow, form.soundLow, 0, 150, v.soundLow))
+        return e;
+    if (auto e = intIn(ParamField::SoundHigh, form.soundHigh, 0, 150, v.soundHigh))
+        return e;
+    if (auto e = numberIn(ParamField::K1, form.k1, -9.999, 9.999, v.k1))
+        return e;
+    if (auto e = numberIn(ParamField::K2, form.k2, -9.9999, 9.9999, v.k2))
+        return e;
+    if (auto e = numberIn(ParamField::K3, form.k3, -99.999, 99.999, v.k3))
+        return e;
+    if (auto e = intIn(ParamField::Delay, form.delay, 0, 1000, v.delay))
+        return e;
+    return std::nullopt;
+}
+
+namespace {
+
+double celsiusOf(int value, bool fahrenheit) {
+    return fahrenheit ? (value - 32) * 5.0 / 9.0 : value;
+}
+
+// (t + 40) x 10 + 0.5, truncated: the field's raw value, before it is cut to 16 bits.
+double rawTemperature(double celsius) {
+    return std::trunc((celsius + 40.0) * 10.0 + 0.5);
+}
+
+} // namespace
+
+std::optional<FieldError> checkStorable(const SetParamForm &form, const SetParamValues &v, int devType) {
+    if (auto message = intervalTypingCheck(form.interval, form.intervalUnit))
+        return FieldError{ParamField::Interval, *message};
+    if (!soundModel(devType)) {
+        const bool fahrenheit = form.tempUnit != 0;
+        for (const auto &[field, value] :
+             {std::pair{ParamField::TempLow, v.tempLow}, std::pair{ParamField::TempHigh, v.tempHigh}}) {
+            const double raw = rawTemperature(celsiusOf(value, fahrenheit));
+            if (raw < 0 || raw > 0xFFFF)
+                return FieldError{field, rangeMessage(-40, fahrenheit ? 176 : 80)};
+        }
+    }
+    return std::nullopt;
+}
+
+void encodeForm(MeterParam &block, const SetParamForm &form, const SetParamValues &v, int devType,
+                int hostZoneMinutes) {
+    block.address = static_cast<uint8_t>(v.address);
+    std::string serial;
+    for (QChar c : v.serial)
+        serial.push_back(static_cast<char>(c.unicode() & 0xFF));
+    setSerialNumber(block, serial);
+    setTestName(block, v.testName.toStdU16String());
+
+    long long n = leadingIntegerText(form.totalRecords.left(20));
+    n = std::clamp<long long>(n, 1, largestEntry(devType));
+    block.totalRecords = devType == 2 && form.cycleRecord ? 0xFFFF : static_cast<uint16_t>(n);
+
+    block.intervalValue = static_cast<uint8_t>(v.interval);
+    block.intervalUnit = form.intervalUnit < 0 ? 0xFF : static_cast<uint8_t>(form.intervalUnit);
+    block.workLedPeriod = static_cast<uint8_t>(kWorkLedValues[std::clamp(form.workLed, 0, 6)]);
+    const uint8_t alarmMode = form.alarmMode < 0 ? 0xFF : static_cast<uint8_t>(form.alarmMode);
+
+    if (soundModel(devType)) {
+        block.alarmLow = static_cast<uint16_t>(v.soundLow * 10);
+        block.alarmHigh = static_cast<uint16_t>(v.soundHigh * 10);
+        if (devType == 7) {
+            block.unitFlags = static_cast<uint8_t>(form.sampleLevel);
+            block.humidityAlarmLow =
+                static_cast<uint16_t>((block.humidityAlarmLow & 0xFF00) | (form.noiseLevel & 0xFF));
+            block.timeZoneMinutes = static_cast<int16_t>(hostZoneMinutes);
+        } else {
+            block.alarmMode = alarmMode;
+        }
+    } else {
+        uint8_t flags = static_cast<uint8_t>(form.tempUnit & 0x0F);
+        if (devType != 2)
+            flags |= static_cast<uint8_t>((std::max(form.pressureUnit, 0) & 3) << 4 |
+                                          (std::max(form.flowUnit, 0) & 3) << 6);
+        block.unitFlags = flags;
+        const bool fahrenheit = form.tempUnit != 0;
+        block.alarmLow = static_cast<uint16_t>(rawTemperature(celsiusOf(v.tempLow, fahrenheit)));
+        block.alarmHigh = static_cast<uint16_t>(rawTemperature(celsiusOf(v.tempHigh, fahrenheit)));
+        block.humidityAlarmLow = static_cast<uint16_t>(v.humLow * 10);
+        block.humidityAlarmHigh = static_cast<uint16_t>(v.humHigh * 10);
+        if (devType == 2 || devType == 8 || devType == 11)
+            block.timeZoneMinutes = static_cast<int16_t>(hostZoneMinutes);
+        if (devType == 8)
+            block.setGasAlarmLimit(static_cast<uint16_t>(v.gasHigh));
+        else if (devType == 11)
+            block.setGasAlarmLimit(static_cast<uint16_t>(std::trunc(v.gasHigh * 100)));
+        else if (devType == 6)
+            setFlowCoefficients(block, v.k1, v.k2, v.k3);
+        else if (devType == 10)
+            block.modelWord1 = static_cast<uint16_t>(v.delay * 60);
+        block.alarmMode = alarmMode;
+    }
+    block.startMode = form.startMode == 1 ? 1 : 0;
+}
+
+ApplyResult applyForm(const SetParamForm &form, const MeterParam &block, int devType, int hostZoneMinutes) {
+    ApplyResult result{std::nullopt, block};
+    SetParamValues values;
+    result.error = exchangeOut(form, devType, values);
+    if (!result.error)
+        result.error = checkStorable(form, values, devType);
+    if (!result.error)
+        encodeForm(result.block, form, values, devType, hostZoneMinutes);
+    return result;
+}
+
+} // namespace vl

@@ -1,0 +1,143 @@
+// The rules of the Set Parameters dialog as plain functions over the texts and choices its
+// controls hold: what each model shows, how a block loads into the controls, the checks while
+// typing, the checks on OK in their fixed order, and how OK writes the block. The dialog
+// class only moves these values between the functions and its widgets.
+#pragma once
+
+#include "meter_param.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vl {
+
+// Exchanged controls, in the order OK checks them.
+enum class ParamField {
+    Address,
+    Serial,
+    Interval,
+    TestName,
+    TempLow,
+    TempHigh,
+    HumLow,
+    HumHigh,
+    GasHigh,
+    SoundLow,
+    SoundHigh,
+    K1,
+    K2,
+    K3,
+    Delay,
+};
+
+// What the controls hold. Selections are -1 when the list has none.
+struct SetParamForm {
+    QString address = QStringLiteral("0");
+    QString serial;
+    QString testName;
+    QString totalRecords;
+    QString interval = QStringLiteral("1");
+    int intervalUnit = -1; // 0 Sec, 1 Min, 2 Hour
+    bool cycleRecord = false;
+    int workLed = -1; // position in the work LED words
+    int tempUnit = 0; // 0 Celsius, 1 Fahrenheit
+    QString tempLow = QStringLiteral("0"), tempHigh = QStringLiteral("0");
+    QString soundLow = QStringLiteral("0"), soundHigh = QStringLiteral("0");
+    QString humLow = QStringLiteral("0"), humHigh = QStringLiteral("0");
+    QString gasHigh = QStringLiteral("1");
+    int alarmMode = -1;
+    int pressureUnit = -1;
+    int flowUnit = -1;
+    QString k1 = QStringLiteral("0"), k2 = QStringLiteral("0"), k3 = QStringLiteral("0");
+    int sampleLevel = 0; // 0 Fast, 1 Slow
+    int noiseLevel = 0;  // 0 A, 1 C
+    int startMode = 0;   // 0 Manual, 1 Immediately
+    QString delay = QStringLiteral("10");
+};
+
+// The controls' values before anything is loaded (model 11 starts its HCHO limit at 0.1).
+SetParamForm initialForm(int devType);
+
+// Values parsed out of the form by the checks.
+struct SetParamValues {
+    unsigned address = 0, interval = 0;
+    QString serial, testName;
+    int tempLow = 0, tempHigh = 0, humLow = 0, humHigh = 0, soundLow = 0, soundHigh = 0, delay = 0;
+    double gasHigh = 0, k1 = 0, k2 = 0, k3 = 0;
+};
+
+struct FieldError {
+    ParamField field;
+    QString message;
+};
+
+// --- lists and visibility ---
+QStringList totalRecordsEntries(int devType);
+QStringList pressureUnitEntries(int devType);
+QStringList flowUnitEntries();
+QStringList workLedEntries();
+QStringList alarmModeEntries();
+QStringList intervalUnitEntries();
+extern const int kWorkLedValues[7];
+
+enum class ParamGroup {
+    PressureUnit,
+    WorkLedAndAlarmMode,
+    HumidityAlarm,
+    Flow,
+    Temperature,
+    SoundAlarm,
+    SampleAndNoiseLevel,
+    GasAlarm,
+    CycleRecord,
+    StartDelay,
+};
+bool groupShown(ParamGroup group, int devType);
+
+// --- loading ---
+// The block "Default" leaves (the dialog's block is replaced by it).
+MeterParam defaultBlock(int devType);
+// Loads block into form; values the model does not use keep what form held.
+void loadForm(SetParamForm &form, const MeterParam &block, int devType);
+// Dialog start: "Default" when the block was never set (block is then replaced), otherwise a
+// load; model 2 also ticks "Cycle Record" for a cyclic block.
+SetParamForm openForm(MeterParam &block, int devType);
+
+// --- texts and checks while typing ---
+// Duration of a full test, "%d%s " per nonzero part; empty when zero.
+QString durationText(const QString &totalRecordsText, const QString &intervalText, int intervalUnit);
+// Each returns the message to show, or nothing when the value is in range.
+std::optional<QString> intervalTypingCheck(const QString &intervalText, int intervalUnit);
+std::optional<QString> totalRecordsTypingCheck(const QString &text, int devType);
+std::optional<QString> temperatureTypingCheck(const QString &text, bool fahrenheit);
+
+// --- OK ---
+// Every exchanged value, in the fixed order; the first failure is returned.
+std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, SetParamValues &values);
+// Values that would not survive their way into the block's fields: an interval beyond what
+// the interval check allows (the field keeps only a byte) and a temperature limit below
+// -40 degC or too high for the 16-bit field.
+std::optional<FieldError> checkStorable(const SetParamForm &form, const SetParamValues &values, int devType);
+// Writes the checked values into block.
+void encodeForm(MeterParam &block, const SetParamForm &form, const SetParamValues &values, int devType,
+                int hostZoneMinutes);
+
+struct ApplyResult {
+    std::optional<FieldError> error;
+    MeterParam block;
+};
+// All of OK: the checks, then the block written from the form.
+ApplyResult applyForm(const SetParamForm &form, const MeterParam &block, int devType, int hostZoneMinutes);
+
+// Parsers with the framework's acceptance rules: surrounding blanks allowed, nothing else.
+bool parseIntText(const QString &text, int &out);
+bool parseUIntText(const QString &text, unsigned &out);
+bool parseNumberText(const QString &text, double &out);
+// Leading integer as a C library conversion reads it (0 when there is none).
+long long leadingIntegerText(const QString &text);
+// An edit's integer value as the window system reads it: 0 unless the whole text is one.
+int dlgItemInt(const QString &text);
+
+} // namespace vl
