@@ -1,6 +1,7 @@
 // ventrolog-cli: the logger and record-file commands without the window.
 #include "cli_device.h"
 #include "cli_file.h"
+#include "cli_print.h"
 
 #include <iostream>
 #include <string>
@@ -15,6 +16,7 @@ const char* kUsage =
     "  info FILE                         parameter rows of a record file\n"
     "  export FILE -o OUT.txt|.csv|.xlsx  samples and parameters; select with\n"
     "         [--days N | --months M | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
+    "  print FILE --list|--trend -o OUT.pdf  the data list or the trend as a PDF\n"
     "\n"
     "Loggers ([--demo[=MODEL,...]] attaches emulated loggers; try --demo first):\n"
     "  list | status | params | set-time | stop | download -o FILE.QDRec [--yes]\n";
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
         }
     }
     if (isFileCommand(command) && !args.empty() && args[0] == command) return runFileCommand(args);
+    if (command == "print" && !args.empty() && args[0] == command) return runPrintCommand(args);
     if (isDeviceCommand(command)) return runDeviceCommand(args);
     std::cerr << kUsage;
     return 2;

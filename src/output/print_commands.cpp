@@ -1,0 +1,57 @@
+#include "print_commands.h"
+
+#include "print_list_trend.h"
+#include "sel_print_dlg.h"
+
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace vl {
+
+void applyPrintOrientation(CPrintListTrend &renderer, QPrinter &printer)
+{
+    printer.setPageOrientation(renderer.mode == PrintMode::DataList ? QPageLayout::Portrait
+                                                                    : QPageLayout::Landscape);
+}
+
+bool runPrintCommand(PrintCommand command, QWidget *owner, CPrintListTrend &renderer, QPrinter &printer,
+                     const PrintPrepare &prepare)
+{
+    CSelPrintDlg choose(renderer.mode, command == PrintCommand::Preview, owner);
+    if (choose.exec() != QDialog::Accepted)
+        return false;
+    renderer.mode = choose.choice();
+    applyPrintOrientation(renderer, printer);
+
+    auto render = [&](QPrinter *target) {
+        if (prepare)
+            prepare(renderer);
+        renderer.print(*target);
+    };
+    switch (command) {
+    case PrintCommand::Preview: {
+        QPrintPreviewDialog preview(&printer, owner);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, render);
+        preview.exec();
+        return true;
+    }
+    case PrintCommand::Print: {
+        // The page count is known only once the job begins; offer a range over the list anyway.
+        QPrintDialog dialog(&printer, owner);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setMinMax(1, 9999);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        render(&printer);
+        return true;
+    }
+    case PrintCommand::PrintDirect:
+        render(&printer);
+        return true;
+    }
+    return false;
+}
+
+} // namespace vl
