@@ -1,0 +1,29 @@
+#include "clipboard_copy.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QWidget>
+
+namespace vl {
+
+QImage widgetPicture(QWidget &widget)
+{
+    if (widget.width() <= 0 || widget.height() <= 0)
+        return {};
+    return widget.grab().toImage();
+}
+
+bool CopyTrendToClipboard(QWidget &chart)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    const QImage picture = widgetPicture(chart);
+    if (picture.isNull())
+        return false;
+    clipboard->setImage(picture);
+    return true;
+}
+
+} // namespace vl

@@ -1,0 +1,56 @@
+// "&Export...": the proposed path, the save dialog, the extension rule and the messages,
+// around the workbook and text exports. Plain C++; the dialogs come through ExportUi so the
+// Data View supplies Qt's and tests supply their own.
+#pragma once
+
+#include "list_source.h"
+
+#include <optional>
+#include <string>
+
+namespace vl {
+
+inline constexpr const char *kExportFilter = "Excel File(*.xlsx);;Text File(*.txt)";
+inline constexpr const char *kExportDefaultExtension = "xlsx";
+
+class ExportUi {
+  public:
+    virtual ~ExportUi() = default;
+    // The save dialog with the proposed path; nothing on Cancel. Asks before overwriting.
+    virtual std::optional<std::string> askSavePath(const std::string &proposed) = 0;
+    virtual void showInformation(const std::string &text) = 0;
+    virtual void showWarning(const std::string &text) = 0;
+};
+
+enum class ExportKind { None, Workbook, Text };
+// A file name without an extension (no dot, or only a leading one) gets nothing; ".xlsx" and
+// ".xls" in any case get the workbook; every other name the text file.
+ExportKind exportKind(const std::string &path);
+
+// "%s/%s.%s" with the data folder, the title of the record file and "xlsx".
+std::string proposedExportPath(const std::string &dataFolder, const std::string &recordPath);
+
+// "File:%s\nSuccessfully Exported." and "File:%s\nExport Failed!"
+std::string exportSuccessText(const std::string &path);
+std::string exportFailureText(const std::string &path);
+
+// What the Data View hands the command.
+struct ExportRequest {
+    std::string *exportPath = nullptr; // the view's field: proposed when empty, kept afterwards
+    std::string dataFolder;
+    std::string recordPath;
+    bool recordLoaded = false;
+    const ListSource *params = nullptr;
+    const ListSource *records = nullptr;
+};
+
+enum class ExportResult { NotLoaded, Cancelled, NoExtension, Exported, Failed };
+
+ExportResult OnExport(const ExportRequest &request, ExportUi &ui);
+
+// Both replace a file of that name only once the new one is complete.
+bool ExportSpreadsheet(const std::string &path, const ListSource &params, const ListSource &records,
+                       std::string *error = nullptr);
+bool ExportText(const std::string &path, const ListSource &params, const ListSource &records);
+
+} // namespace vl
