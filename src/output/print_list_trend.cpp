@@ -34,11 +34,22 @@ QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static
 void drawCellText(QPainter &p, const QRect &cell, const QString &text, int cw)
 {
     const QRect box = cell.adjusted(cw / 2, 4, -(cw / 2), -4);
-    if (box.width() <= 0 || box.height() <= 0)
+    if (box.width() <= 0 || box.height() <= 0 || text.isEmpty())
         return;
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
-    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    // A text wider than its cell is condensed to fit rather than cut: a clipped time or value
+    // on paper is a wrong reading, not a shorter one.
+    const int advance = QFontMetrics(p.font(), p.device()).horizontalAdvance(text);
+    if (advance > box.width()) {
+        const double sx = std::max(0.3, static_cast<double>(box.width()) / advance);
+        p.translate(box.left(), 0);
+        p.scale(sx, 1.0);
+        p.drawText(QRect(0, box.top(), static_cast<int>(box.width() / sx) + 1, box.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    } else {
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
     p.restore();
 }
 
