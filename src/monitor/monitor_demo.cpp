@@ -1,0 +1,74 @@
+// The monitor page over an emulated logger, to look at and click through by eye:
+//   monitor_demo [MODEL] [--connect] [--quiet] [--manual]
+// --connect connects at start, --quiet prints messages instead of showing boxes, --manual
+// starts with automatic reading off.
+#include "dlg_wait_info.h"
+#include "logger_emulator.h"
+#include "monitor_device_ui.h"
+#include "qd310_view.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    int model = 1;
+    bool connect = false, quiet = false, autoRead = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--connect") == 0)
+            connect = true;
+        else if (std::strcmp(argv[i], "--quiet") == 0)
+            quiet = true;
+        else if (std::strcmp(argv[i], "--manual") == 0)
+            autoRead = false;
+        else
+            model = std::atoi(argv[i]);
+    }
+
+    vl::SystemClock clock;
+    vl::EmulatedBus bus(clock);
+    const int zone = vl::currentHostZoneMinutes();
+    vl::attachDemoLogger(bus, model, clock.utcSeconds(), zone);
+
+    QWidget frame;
+    frame.setWindowTitle("Ventrolog - Communication");
+    auto *view = new vl::CQD310View(&frame);
+    auto *layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    auto *wait = new vl::CDlgWaitInfo(&frame);
+
+    vl::MonitorDeviceUi ui(&frame, view, wait);
+    ui.hostZoneMinutes = zone;
+    if (quiet)
+        ui.messageHook = [](const std::string &text, vl::MessageIcon) {
+            std::fprintf(stderr, "message: %s\n", text.c_str());
+            return vl::MessageAnswer::Ok;
+        };
+    vl::DeviceSession session(bus, ui, clock);
+    session.hostZoneMinutes = zone;
+    view->setStateSource([&session] { return vl::monitorStateOf(session); });
+    QObject::connect(view, &vl::CQD310View::commandRequested, &frame,
+                     [&session, &frame](int id) { vl::runMonitorCommand(session, id, &frame); });
+    QObject::connect(view, &vl::CQD310View::autoRefreshToggled, &frame,
+                     [&session](bool) { session.lastPollClock = -1; });
+    QObject::connect(view, &vl::CQD310View::readIntervalChanged, &frame,
+                     [&session](int) { session.lastPollClock = -1; });
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &frame,
+                     [&] { session.onPollTimer(view->autoRead(), view->readInterval()); });
+    poll.start(500);
+
+    frame.resize(980, 560);
+    view->initialUpdate(autoRead, 2);
+    frame.show();
+    if (connect)
+        QTimer::singleShot(0, &frame, [&session] { session.connectCommand(); });
+    return app.exec();
+}

@@ -1,0 +1,124 @@
+#include "monitor_device_ui.h"
+
+#include "dlg_wait_info.h"
+#include "select_dialog.h"
+#include "set_param_dlg.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace vl {
+
+MonitorState monitorStateOf(const DeviceSession &session) {
+    MonitorState s;
+    s.connected = session.isConnected();
+    s.statusOk = session.statusOk;
+    s.statusValid = session.statusValid;
+    s.status = session.status;
+    s.devType = session.devType();
+    return s;
+}
+
+MonitorDeviceUi::MonitorDeviceUi(QWidget *frame, CQD310View *view, CDlgWaitInfo *wait)
+    : frame_(frame), view_(view), wait_(wait) {}
+
+MessageAnswer MonitorDeviceUi::messageBox(const std::string &text, MessageIcon icon) {
+    if (messageHook)
+        return messageHook(text, icon);
+    const QString body = QString::fromStdString(text);
+    if (icon == MessageIcon::Question)
+        return QMessageBox::question(frame_, "Ventrolog", body, QMessageBox::Ok | QMessageBox::Cancel) ==
+                       QMessageBox::Ok
+                   ? MessageAnswer::Ok
+                   : MessageAnswer::Cancel;
+    if (icon == MessageIcon::Information)
+        QMessageBox::information(frame_, "Ventrolog", body);
+    else
+        QMessageBox::warning(frame_, "Ventrolog", body);
+    return MessageAnswer::Ok;
+}
+
+int MonitorDeviceUi::chooseDevice(const std::vector<std::string> &names) {
+    return chooseDeviceDialog(frame_, names);
+}
+
+std::optional<MeterParam> MonitorDeviceUi::editSettingBlock(const MeterParam &block, int devType) {
+    return editSettingBlockDialog(frame_, block, devType, hostZoneMinutes);
+}
+
+std::optional<std::string> MonitorDeviceUi::chooseRecordSavePath(const std::string &recordPath) {
+    if (savePathHook)
+        return savePathHook(recordPath);
+    const QString path = QFileDialog::getSaveFileName(frame_, QString(), QString::fromStdString(recordPath),
+                                                      "Record Files (*.QDRec)");
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+void MonitorDeviceUi::beginWait(const std::string &title, int total) {
+    wait_->startWait(frame_, QString::fromStdString(title), total);
+}
+
+void MonitorDeviceUi::setProgress(const std::string &text, int position) {
+    wait_->setProgress(QString::fromStdString(text), position);
+}
+
+void MonitorDeviceUi::markFinished() {
+    wait_->markFinished();
+}
+
+void MonitorDeviceUi::setFrameEnabled(bool enabled) {
+    if (frame_)
+        frame_->setEnabled(enabled);
+}
+
+void MonitorDeviceUi::showSettingBlock(const MeterParam *block, int devType) {
+    view_->showSettingBlock(block, devType);
+}
+void MonitorDeviceUi::showTestBlock(const MeterParam *block, int devType) {
+    view_->showTestBlock(block, devType);
+}
+void MonitorDeviceUi::refreshReadings(const MeterStatus &, int) {
+    view_->RefreshDisp();
+}
+void MonitorDeviceUi::updateControls() {
+    view_->UpdataControl();
+}
+
+void MonitorDeviceUi::testLoaded(const TestData &test) {
+    if (testLoadedHook)
+        testLoadedHook(test);
+}
+
+void runMonitorCommand(DeviceSession &session, int commandId, QObject *context) {
+    switch (commandId) {
+    case kCmdRefreshQuery:
+        session.refreshQuery();
+        break;
+    case kCmdSetTime:
+        session.setTimeCommand();
+        break;
+    case kCmdReadParameters:
+        session.readParametersCommand();
+        break;
+    case kCmdSetParameters:
+        session.setParametersCommand();
+        break;
+    case kCmdStopRecording:
+        session.stopRecordingCommand();
+        break;
+    case kCmdDataDownload:
+        if (session.dataDownloadCommand())
+            QTimer::singleShot(kDownloadTriggerMs, context, [&session] {
+                if (session.onDownloadTrigger())
+                    session.recvTestData();
+            });
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace vl

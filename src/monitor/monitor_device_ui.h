@@ -1,0 +1,56 @@
+// The device commands' user interface made of this page and the instrument dialogs, and the
+// link from the page's buttons to the commands. The demo and the tests run a DeviceSession
+// through it; the main frame can use it as it is or call the same widgets from its own.
+#pragma once
+
+#include "device_session.h"
+#include "device_ui.h"
+#include "qd310_view.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace vl {
+
+class CDlgWaitInfo;
+
+// The page's view of a session's state.
+MonitorState monitorStateOf(const DeviceSession &session);
+
+class MonitorDeviceUi : public DeviceUi {
+  public:
+    // frame: parent of the dialogs and the window the wait dialog disables and centres on.
+    MonitorDeviceUi(QWidget *frame, CQD310View *view, CDlgWaitInfo *wait);
+
+    int hostZoneMinutes = 0;
+    // Replace the platform dialogs (tests, scripted demos); unset means the real dialog.
+    std::function<MessageAnswer(const std::string &, MessageIcon)> messageHook;
+    std::function<std::optional<std::string>(const std::string &)> savePathHook;
+    std::function<void(const TestData &)> testLoadedHook;
+
+    MessageAnswer messageBox(const std::string &text, MessageIcon icon) override;
+    int chooseDevice(const std::vector<std::string> &names) override;
+    std::optional<MeterParam> editSettingBlock(const MeterParam &block, int devType) override;
+    std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
+    void beginWait(const std::string &title, int total) override;
+    void setProgress(const std::string &text, int position) override;
+    void markFinished() override;
+    void setFrameEnabled(bool enabled) override;
+    void showSettingBlock(const MeterParam *block, int devType) override;
+    void showTestBlock(const MeterParam *block, int devType) override;
+    void refreshReadings(const MeterStatus &status, int devType) override;
+    void updateControls() override;
+    void testLoaded(const TestData &test) override;
+
+  private:
+    QWidget *frame_;
+    CQD310View *view_;
+    CDlgWaitInfo *wait_;
+};
+
+// Runs the command of a page button on the session. A confirmed download starts after
+// kDownloadTriggerMs on a single-shot timer owned by context, as the frame's timer 3 does.
+void runMonitorCommand(DeviceSession &session, int commandId, QObject *context);
+
+} // namespace vl
