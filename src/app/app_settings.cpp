@@ -1,0 +1,95 @@
+#include "app_settings.h"
+
+#include <QFileInfo>
+
+namespace vl {
+
+namespace {
+
+int readInt(QSettings& store, const char* key, int fallback)
+{
+    bool ok = false;
+    int v = store.value(QLatin1String(key), fallback).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+} // namespace
+
+AppSettings loadSettings(QSettings& store)
+{
+    AppSettings s;
+    store.beginGroup("WINSIZE");
+    s.cx = readInt(store, "Cx", s.cx);
+    s.cy = readInt(store, "Cy", s.cy);
+    store.endGroup();
+    store.beginGroup("READPARAM");
+    s.devType = readInt(store, "DevType", s.devType);
+    s.readParamInterval = readInt(store, "ReadParamInterval", s.readParamInterval);
+    store.endGroup();
+    // A user who turned automatic reading off last time still gets live readings now.
+    s.enAutoReadParam = 1;
+    store.beginGroup("TREND");
+    s.trendPos = readInt(store, "TrendPos", s.trendPos);
+    store.endGroup();
+    store.beginGroup("RECORD");
+    s.maxN = readInt(store, "MaxN", s.maxN);
+    if (s.maxN < kMaxNFloor) s.maxN = kMaxNFloor;
+    s.datRecFile = store.value("DatRecFile", QString()).toString();
+    store.endGroup();
+    return s;
+}
+
+void saveSettings(QSettings& store, const AppSettings& s)
+{
+    store.beginGroup("WINSIZE");
+    store.setValue("Cx", s.cx);
+    store.setValue("Cy", s.cy);
+    store.endGroup();
+    store.beginGroup("READPARAM");
+    store.setValue("DevType", s.devType);
+    store.setValue("ReadParamInterval", s.readParamInterval);
+    store.setValue("EnAutoReadParam", s.enAutoReadParam);
+    store.endGroup();
+    store.beginGroup("TREND");
+    store.setValue("TrendPos", s.trendPos);
+    store.endGroup();
+    store.beginGroup("RECORD");
+    store.setValue("MaxN", s.maxN);
+    store.setValue("DatRecFile", s.datRecFile);
+    store.endGroup();
+}
+
+void RecentFileList::load(QSettings& store)
+{
+    entries_.clear();
+    store.beginGroup("Recent File List");
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        QString path = store.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty() && !entries_.contains(path)) entries_.append(path);
+    }
+    store.endGroup();
+}
+
+void RecentFileList::save(QSettings& store) const
+{
+    store.beginGroup("Recent File List");
+    store.remove("");
+    for (int i = 0; i < entries_.size(); ++i) store.setValue(QStringLiteral("File%1").arg(i + 1), entries_[i]);
+    store.endGroup();
+}
+
+void RecentFileList::add(const QString& path)
+{
+    QString full = QFileInfo(path).absoluteFilePath();
+    entries_.removeAll(full);
+    entries_.prepend(full);
+    while (entries_.size() > kRecentFileCount) entries_.removeLast();
+}
+
+void RecentFileList::remove(const QString& path)
+{
+    entries_.removeAll(path);
+    entries_.removeAll(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace vl

@@ -1,0 +1,36 @@
+// Command IDs of the main frame. They name the commands in code and tests and keep the
+// numbers other pages use when they send a command to the frame.
+#pragma once
+
+namespace vl {
+
+enum CommandId : int {
+    kCmdConnect = 32790,
+    kCmdDisconnect = 32789,
+    kCmdReadParameters = 32793,
+    kCmdSetParameters = 32775,
+    kCmdSetTime = 32785,
+    kCmdDataDownload = 32776,
+    kCmdRefreshQuery = 32788,
+    kCmdStopRecording = 32798,
+    kCmdRecvTestData = 32787,
+    kCmdUpdataControl = 32779,
+    kCmdRefreshDisp = 32783,
+    kCmdFileOpen = 57601,
+    kCmdExport = 32795,
+    kCmdCopyTrend = 32796,
+    kCmdPrint = 57607,
+    kCmdPrintPreview = 57609,
+    kCmdPrintSetup = 57606,
+    kCmdRecentFile1 = 57616,
+    kCmdExit = 57665,
+    kCmdToolBar = 59392,
+    kCmdStatusBar = 59393,
+    kCmdCaptionBar = 221,
+    kCmdAbout = 57664,
+    kCmdPageCommunication = 312,
+    kCmdPageDataView = 313,
+    kCmdPageHelp = 314,
+};
+
+} // namespace vl

@@ -1,0 +1,90 @@
+// ventrolog: the desktop application.
+//   ventrolog [--demo[=MODEL,...]] [RECORD.QDRec]
+#include "demo_mode.h"
+#include "device_clock.h"
+#include "hidapi_transport.h"
+#include "main_frame.h"
+#include "pictures.h"
+#include "qd310_app.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer started;
+    started.start();
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ventrolog"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setDesktopFileName(QStringLiteral("ventrolog"));
+    QApplication::setWindowIcon(vl::applicationIcon());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Host tool for USB data loggers."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption demo(QStringLiteral("demo"),
+                            QStringLiteral("Run with emulated loggers of the given models (codes 1-11 or names "
+                                           "such as QD4899, comma-separated; default %1).")
+                                .arg(vl::kDefaultDemoModel),
+                            QStringLiteral("models"));
+    QCommandLineOption measure(QStringLiteral("measure-startup"),
+                               QStringLiteral("Print the milliseconds to the first shown window and quit."));
+    parser.addOption(demo);
+    parser.addOption(measure);
+    parser.addPositionalArgument(QStringLiteral("record"), QStringLiteral("A record file (*.QDRec) to open."));
+    // "--demo" alone takes no value; the parser wants one, so give it the default.
+    QStringList args = QCoreApplication::arguments();
+    for (QString& a : args)
+        if (a == QLatin1String("--demo")) a = QStringLiteral("--demo=");
+    parser.process(args);
+
+    std::vector<int> demoModels;
+    if (parser.isSet(demo)) {
+        QString error;
+        if (!vl::parseDemoModels(parser.value(demo), demoModels, error)) {
+            std::fprintf(stderr, "ventrolog: %s\n", error.toLocal8Bit().constData());
+            return 2;
+        }
+    }
+
+    CQD310App app(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                              QString::fromLatin1(vl::kSettingsOrganization),
+                                              QString::fromLatin1(vl::kSettingsApplication)));
+    app.loadSettings();
+    app.initDataFolder(QCoreApplication::applicationDirPath(),
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+
+    vl::SystemClock clock;
+    std::unique_ptr<vl::HidTransport> transport;
+    if (!demoModels.empty())
+        transport = vl::makeDemoBus(clock, demoModels, app.hostZoneMinutes);
+    else
+        transport = std::make_unique<vl::HidapiTransport>();
+
+    CMainFrame frame(app, *transport, clock);
+    frame.show();
+    if (!demoModels.empty()) frame.statusBar()->showMessage(QObject::tr("Demo mode: emulated loggers attached"), 8000);
+
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty()) frame.openCommandLineFile(files.first());
+
+    if (parser.isSet(measure)) {
+        QTimer::singleShot(0, &frame, [&] {
+            std::printf("startup to shown window: %lld ms\n", static_cast<long long>(started.elapsed()));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+        int rc = QApplication::exec();
+        return rc;
+    }
+    int rc = QApplication::exec();
+    app.saveSettings();
+    return rc;
+}

@@ -1,0 +1,356 @@
+// The main frame against emulated loggers: pages and captions, command enabling per link
+// state, the device pane, Connect with one and with several loggers, the status picture,
+// record files and the exit question.
+#include "command_ids.h"
+#include "demo_mode.h"
+#include "device_clock.h"
+#include "logger_emulator.h"
+#include "main_frame.h"
+#include "model_table.h"
+#include "placeholder_views.h"
+#include "qd310_app.h"
+#include "record_file.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+using vl::MessageAnswer;
+
+class ScriptedFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+
+    QStringList messages;
+    QStringList captions;
+    std::deque<MessageAnswer> answers;  // Ok once they run out
+    int deviceChoice = 0;
+    std::vector<std::string> offered;
+
+    int chooseDevice(const std::vector<std::string>& names) override
+    {
+        offered = names;
+        return deviceChoice;
+    }
+
+protected:
+    MessageAnswer showMessageBox(const QString& text, const QString& caption, vl::MessageIcon) override
+    {
+        messages << text;
+        captions << caption;
+        if (answers.empty()) return MessageAnswer::Ok;
+        MessageAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest()
+    {
+        auto store = std::make_unique<QSettings>(dir.filePath("QD_ENU.ini"), QSettings::IniFormat);
+        app = std::make_unique<CQD310App>(std::move(store));
+        app->loadSettings();
+        app->initDataFolder(dir.path(), dir.path());
+    }
+
+    ScriptedFrame& frame()
+    {
+        if (!frame_) frame_ = std::make_unique<ScriptedFrame>(*app, bus, clock);
+        return *frame_;
+    }
+
+    bool enabled(int id) { return frame().action(id)->isEnabled(); }
+
+    // A small record file of the model with n samples.
+    QString writeRecord(const QString& name, int devType, int n)
+    {
+        auto buffer = std::make_unique<vl::DownloadBuffer>();
+        buffer->fill(0);
+        vl::MeterParam block;
+        block.testRecords = static_cast<uint16_t>(n);
+        block.intervalValue = 1;
+        block.intervalUnit = 1;
+        block.startTime = 1700000000;
+        vl::ParamWire bytes = vl::paramBytes(block);
+        std::memcpy(buffer->data() + 8, bytes.data(), bytes.size());
+        QString path = dir.filePath(name);
+        EXPECT_TRUE(vl::writeRecordFile(QFile::encodeName(path).toStdString(), *buffer, devType));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CQD310App> app;
+    vl::ManualClock clock;
+    vl::EmulatedBus bus{clock};
+    std::unique_ptr<ScriptedFrame> frame_;
+};
+
+TEST_F(FrameTest, PagesSwitchWithCaptionAndTitle)
+{
+    ScriptedFrame& f = frame();
+    EXPECT_EQ(f.currentPage(), 0);
+    EXPECT_EQ(f.captionText(), "Communication  ");
+    EXPECT_EQ(f.windowTitle(), "Communication - Ventrolog");
+    EXPECT_EQ(f.captionPictureId(), vl::kPictureOffline);
+    EXPECT_TRUE(f.action(vl::kCmdPageCommunication)->isChecked());
+
+    const struct {
+        int command;
+        const char* caption;
+        int picture;
+    } pages[] = {{vl::kCmdPageHelp, "Help  ", 334}, {vl::kCmdPageDataView, "Data View  ", 333},
+                 {vl::kCmdPageCommunication, "Communication  ", vl::kPictureOffline}};
+    for (const auto& p : pages) {
+        f.onCommand(p.command);
+        EXPECT_EQ(f.currentPage(), p.command - vl::kCmdPageCommunication);
+        EXPECT_EQ(f.captionText(), p.caption);
+        EXPECT_EQ(f.documentTitle(), QString(p.caption).trimmed());
+        EXPECT_EQ(f.captionPictureId(), p.picture);
+        EXPECT_TRUE(f.action(p.command)->isChecked());
+    }
+
+    // Switching to the page already shown does nothing, not even a caption update.
+    f.monitorView()->setWindowTitle("changed");
+    f.switchPage(0);
+    EXPECT_EQ(f.captionText(), "Communication  ");
+    f.switchPage(7);
+    EXPECT_EQ(f.currentPage(), 0);
+}
+
+TEST_F(FrameTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName)
+{
+    QString path = writeRecord("Cellar.Week2.QDRec", 1, 10);
+    ScriptedFrame& f = frame();
+    ASSERT_TRUE(f.openRecordFile(path));
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('|').toStdString();
+    EXPECT_EQ(f.currentPage(), 1);
+    EXPECT_EQ(f.documentTitle(), "Data View[Cellar.Week2]");
+    EXPECT_EQ(f.windowTitle(), "Data View[Cellar.Week2] - Ventrolog");
+    EXPECT_EQ(f.dataView()->test(), &f.session().testData());
+    EXPECT_GT(f.dataView()->parameterRowCount(), 0);
+    EXPECT_TRUE(f.dataView()->summaryText().startsWith("10 records")) << f.dataView()->summaryText().toStdString();
+    EXPECT_EQ(app->settings.datRecFile, path);
+    EXPECT_TRUE(f.session().recordLoaded);
+
+    // From the Help page the page stays; its title keeps the plain page name.
+    f.switchPage(2);
+    ASSERT_TRUE(f.openRecordFile(writeRecord("Other.QDRec", 6, 4)));
+    EXPECT_EQ(f.currentPage(), 2);
+    EXPECT_EQ(f.documentTitle(), "Help");
+    f.switchPage(1);
+    EXPECT_EQ(f.documentTitle(), "Data View[Other]");
+}
+
+TEST_F(FrameTest, UnreadableRecordsWarnAndChangeNothing)
+{
+    QString good = writeRecord("good.QDRec", 1, 5);
+    QFile bad(dir.filePath("bad.QDRec"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x27\x23\x22\x20 not a record", 18);
+    bad.close();
+    const QString missing = dir.filePath("missing.QDRec");
+
+    ScriptedFrame& f = frame();
+    ASSERT_TRUE(f.openRecordFile(good));
+    for (const QString& path : {bad.fileName(), missing}) {
+        f.messages.clear();
+        EXPECT_FALSE(f.openRecordFile(path));
+        ASSERT_EQ(f.messages.size(), 1);
+        EXPECT_EQ(f.messages[0], QStringLiteral("File:%1\nCan not be opened!").arg(path));
+        EXPECT_EQ(f.captions[0], "Ventrolog");
+        EXPECT_EQ(app->settings.datRecFile, good);
+        EXPECT_EQ(f.documentTitle(), "Data View[good]");
+    }
+
+    // A recent entry that no longer opens leaves the list; one that opens moves to the top.
+    app->recentFiles.add(good);
+    app->recentFiles.add(missing);
+    f.openRecentFile(0);
+    EXPECT_EQ(app->recentFiles.entries(), QStringList{good});
+    f.openRecentFile(0);
+    EXPECT_EQ(app->recentFiles.entries(), QStringList{good});
+}
+
+TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink)
+{
+    bus.attach(6);
+    ScriptedFrame& f = frame();
+    const int linkCommands[] = {vl::kCmdDisconnect, vl::kCmdReadParameters, vl::kCmdSetTime, vl::kCmdDataDownload,
+                                vl::kCmdRefreshQuery};
+    EXPECT_TRUE(enabled(vl::kCmdConnect));
+    for (int id : linkCommands) EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(vl::kCmdSetParameters));
+    EXPECT_TRUE(enabled(vl::kCmdFileOpen));
+    EXPECT_EQ(f.deviceStatusText(), "No device");
+
+    f.onCommand(vl::kCmdConnect);
+    ASSERT_TRUE(f.session().isConnected());
+    EXPECT_TRUE(f.messages.contains("Connected to the device."));
+    EXPECT_EQ(f.captions.last(), "Ventrolog");
+    EXPECT_TRUE(f.offered.empty()) << "one logger needs no choice";
+    EXPECT_FALSE(enabled(vl::kCmdConnect));
+    for (int id : linkCommands) EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_EQ(enabled(vl::kCmdSetParameters), f.session().statusOk);
+    f.onCommand(vl::kCmdRefreshQuery);
+    ASSERT_TRUE(f.session().statusOk);
+    EXPECT_TRUE(enabled(vl::kCmdSetParameters));
+    EXPECT_EQ(f.deviceStatusText(), "Meter:Connected<Connected>");
+
+    // A second Connect while connected is refused.
+    const size_t before = f.messages.size();
+    f.onCommand(vl::kCmdConnect);
+    EXPECT_EQ(f.messages.size(), before);
+
+    bus.injectFault(vl::FaultKind::FailTransfer, 1, 3);
+    f.onCommand(vl::kCmdRefreshQuery);
+    EXPECT_FALSE(f.session().statusOk);
+    EXPECT_EQ(f.deviceStatusText(), "Meter:Connected<Disconnected>");
+    EXPECT_FALSE(enabled(vl::kCmdSetParameters));
+
+    f.onCommand(vl::kCmdDisconnect);
+    EXPECT_FALSE(f.session().isConnected());
+    EXPECT_EQ(f.deviceStatusText(), "No device");
+    EXPECT_TRUE(enabled(vl::kCmdConnect));
+    for (int id : linkCommands) EXPECT_FALSE(enabled(id)) << id;
+    // A logger still chosen but not connected is named.
+    f.session().link.deviceIndex = 0;
+    EXPECT_EQ(f.deviceStatusText(), "Meter:Disconnected");
+}
+
+TEST_F(FrameTest, ConnectWithSeveralLoggersAsksWhichOne)
+{
+    bus.attach(1);
+    bus.attach(6);
+    ScriptedFrame& f = frame();
+    f.deviceChoice = -1;
+    f.onCommand(vl::kCmdConnect);
+    EXPECT_EQ(f.offered.size(), 2u);
+    EXPECT_FALSE(f.session().isConnected());
+
+    f.deviceChoice = 1;
+    f.onCommand(vl::kCmdConnect);
+    ASSERT_TRUE(f.session().isConnected());
+    EXPECT_EQ(f.session().devType(), 6);
+    EXPECT_EQ(f.currentPage(), 0);
+}
+
+TEST_F(FrameTest, StatusPictureBlinksWhileTheLinkIsGood)
+{
+    bus.attach(6);
+    ScriptedFrame& f = frame();
+    f.onTimer(CMainFrame::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureOffline);
+    f.onCommand(vl::kCmdConnect);
+    f.onCommand(vl::kCmdRefreshQuery);
+    ASSERT_TRUE(f.session().statusOk);
+    f.onTimer(CMainFrame::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
+    EXPECT_EQ(f.captionPictureId(), vl::kPictureLit);
+    clock.advanceMs(600);
+    f.onTimer(CMainFrame::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureDark);
+    // Off the monitor page the caption keeps the page's own picture.
+    f.switchPage(2);
+    clock.advanceMs(400);
+    f.onTimer(CMainFrame::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
+    EXPECT_EQ(f.captionPictureId(), 334);
+}
+
+TEST_F(FrameTest, PollTimerQueriesOncePerInterval)
+{
+    bus.attach(6);
+    ScriptedFrame& f = frame();
+    f.onTimer(CMainFrame::kPollTimer);
+    EXPECT_EQ(bus.transferCount(), 0) << "no poll while not connected";
+    f.onCommand(vl::kCmdConnect);
+    clock.advanceMs(2000);
+    int64_t before = bus.transferCount();
+    f.onTimer(CMainFrame::kPollTimer);
+    int64_t afterFirst = bus.transferCount();
+    EXPECT_GT(afterFirst, before);
+    clock.advanceMs(500);
+    f.onTimer(CMainFrame::kPollTimer);
+    EXPECT_EQ(bus.transferCount(), afterFirst) << "interval 1 s: not yet due";
+    clock.advanceMs(500);
+    f.onTimer(CMainFrame::kPollTimer);
+    EXPECT_GT(bus.transferCount(), afterFirst);
+}
+
+TEST_F(FrameTest, ExitCancelKeepsLinkAndTimersOkStoresTheSize)
+{
+    bus.attach(6);
+    ScriptedFrame& f = frame();
+    f.resize(900, 650);
+    f.onCommand(vl::kCmdConnect);
+    f.onCommand(vl::kCmdRefreshQuery);
+    ASSERT_TRUE(f.session().link.isOpen);
+
+    f.messages.clear();
+    f.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(f.messages, QStringList{"Are you sure to exit?"});
+    EXPECT_EQ(f.captions.last(), f.windowTitle());
+    EXPECT_TRUE(f.session().isConnected());
+    EXPECT_TRUE(f.session().link.isOpen);
+    EXPECT_TRUE(f.timersRunning());
+    EXPECT_EQ(app->settings.cx, 1000);
+
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.timersRunning());
+    EXPECT_FALSE(f.session().link.isOpen);
+    EXPECT_EQ(bus.openHandles(), 0);
+    EXPECT_EQ(app->settings.cx, f.frameGeometry().width());
+    EXPECT_EQ(app->settings.cy, f.frameGeometry().height());
+    EXPECT_EQ(app->settings.devType, 6);
+}
+
+TEST(DemoMode, ModelListsByCodeOrName)
+{
+    const struct {
+        const char* value;
+        bool ok;
+        std::vector<int> models;
+    } cases[] = {
+        {"", true, {vl::kDefaultDemoModel}},
+        {"1", true, {1}},
+        {"2,qd4899, QD310B", true, {2, 6, 4}},
+        {"12", false, {}},
+        {"0", false, {}},
+        {"QD999", false, {}},
+        {"1,,2", false, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> models;
+        QString error;
+        EXPECT_EQ(vl::parseDemoModels(QString::fromLatin1(c.value), models, error), c.ok) << c.value;
+        if (c.ok) EXPECT_EQ(models, c.models) << c.value;
+        else EXPECT_FALSE(error.isEmpty()) << c.value;
+    }
+}
+
+TEST(DemoMode, EveryModelConnects)
+{
+    vl::ManualClock clock;
+    QTemporaryDir dir;
+    CQD310App app(std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat));
+    for (int m = 1; m <= vl::kModelCount; ++m) {
+        auto bus = vl::makeDemoBus(clock, {m}, 0);
+        ScriptedFrame f(app, *bus, clock);
+        f.onCommand(vl::kCmdConnect);
+        EXPECT_TRUE(f.session().isConnected()) << m;
+        EXPECT_TRUE(f.session().statusOk) << m;
+        EXPECT_EQ(f.session().devType(), m);
+        EXPECT_GT(f.monitorView()->settingRowCount(), 0) << m;
+    }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Settings defaults, forcing and clamping against a temporary store, the recent-file list
+// and the data folder choice.
+#include "app_settings.h"
+#include "qd310_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("QD_ENU.ini")); }
+    std::unique_ptr<QSettings> open() const { return std::make_unique<QSettings>(path(), QSettings::IniFormat); }
+};
+
+TEST_F(SettingsTest, EmptyStoreGivesDefaults)
+{
+    auto store = open();
+    vl::AppSettings s = vl::loadSettings(*store);
+    EXPECT_EQ(s.cx, 1000);
+    EXPECT_EQ(s.cy, 700);
+    EXPECT_EQ(s.devType, 6);
+    EXPECT_EQ(s.readParamInterval, 1);
+    EXPECT_EQ(s.enAutoReadParam, 1);
+    EXPECT_EQ(s.trendPos, 1);
+    EXPECT_EQ(s.maxN, 432000);
+    EXPECT_TRUE(s.datRecFile.isEmpty());
+}
+
+TEST_F(SettingsTest, AutoReadForcedOnAndMaxNFlooredThenWrittenBack)
+{
+    {
+        auto store = open();
+        store->setValue("READPARAM/EnAutoReadParam", 0);
+        store->setValue("RECORD/MaxN", 100);
+        store->setValue("READPARAM/DevType", 3);
+        store->setValue("RECORD/DatRecFile", "/data/a.QDRec");
+    }
+    CQD310App app(open());
+    app.loadSettings();
+    EXPECT_EQ(app.settings.enAutoReadParam, 1);
+    EXPECT_EQ(app.settings.maxN, vl::kMaxNFloor);
+    EXPECT_EQ(app.settings.devType, 3);
+    EXPECT_EQ(app.settings.datRecFile, "/data/a.QDRec");
+    app.settings.cx = 1234;
+    app.saveSettings();
+
+    QSettings check(path(), QSettings::IniFormat);
+    EXPECT_EQ(check.value("RECORD/MaxN").toInt(), 14400);
+    EXPECT_EQ(check.value("READPARAM/EnAutoReadParam").toInt(), 1);
+    EXPECT_EQ(check.value("WINSIZE/Cx").toInt(), 1234);
+    EXPECT_EQ(check.value("WINSIZE/Cy").toInt(), 700);
+    EXPECT_EQ(check.value("TREND/TrendPos").toInt(), 1);
+    EXPECT_EQ(check.value("READPARAM/ReadParamInterval").toInt(), 1);
+}
+
+TEST_F(SettingsTest, NonNumericValuesFallBackToDefaults)
+{
+    {
+        auto store = open();
+        store->setValue("WINSIZE/Cx", "wide");
+        store->setValue("RECORD/MaxN", "lots");
+    }
+    auto store = open();
+    vl::AppSettings s = vl::loadSettings(*store);
+    EXPECT_EQ(s.cx, 1000);
+    EXPECT_EQ(s.maxN, 432000);
+}
+
+TEST_F(SettingsTest, RecentFilesKeepEightNewestFirstWithoutDuplicates)
+{
+    vl::RecentFileList list;
+    for (int i = 0; i < 10; ++i) list.add(QStringLiteral("/r/f%1.QDRec").arg(i));
+    list.add(QStringLiteral("/r/f5.QDRec"));
+    ASSERT_EQ(list.entries().size(), vl::kRecentFileCount);
+    EXPECT_EQ(list.entries().first(), "/r/f5.QDRec");
+    EXPECT_EQ(list.entries().count("/r/f5.QDRec"), 1);
+    EXPECT_FALSE(list.entries().contains("/r/f0.QDRec"));
+    list.remove(QStringLiteral("/r/f5.QDRec"));
+    EXPECT_FALSE(list.entries().contains("/r/f5.QDRec"));
+
+    auto store = open();
+    list.save(*store);
+    vl::RecentFileList back;
+    back.load(*store);
+    EXPECT_EQ(back.entries(), list.entries());
+}
+
+TEST(DataFolder, BesideTheExecutableWhenWritableElseUnderDocuments)
+{
+    QTemporaryDir portable;
+    QTemporaryDir docs;
+    EXPECT_EQ(CQD310App::dataFolderFor(portable.path(), docs.path()), QDir(portable.path()).filePath("DAT"));
+
+    // A program folder that is not there (or not ours to write) sends the data to documents.
+    EXPECT_EQ(CQD310App::dataFolderFor(QDir(portable.path()).filePath("missing"), docs.path()),
+              QDir(docs.path()).filePath("Ventrolog/DAT"));
+}
+
+TEST(DataFolder, ReadOnlyProgramFolderCreatesTheDocumentsFolder)
+{
+    QTemporaryDir portable;
+    QTemporaryDir docs;
+    QString locked = QDir(portable.path()).filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(locked).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
+    CQD310App app(std::make_unique<QSettings>(docs.filePath("s.ini"), QSettings::IniFormat));
+    app.initDataFolder(locked, docs.path());
+    EXPECT_EQ(app.dataFolder, QDir(docs.path()).filePath("Ventrolog/DAT"));
+    EXPECT_TRUE(QFileInfo(app.dataFolder).isDir());
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
