@@ -1,6 +1,7 @@
 // Shows the trend chart with eight channels of a full test. Options:
 //   --panes            one pane per series
 //   --span N           visible span in samples (scroll bar when below the full range)
+//   --pen W            curve pen width (the record browser uses 2)
 //   --select N         select sample N (triangle, scroll into view)
 //   --cursor X,Y       put the cursor line at a client point
 //   --print FILE.png   also render the chart in print mode into a 1600x1000 picture
@@ -25,8 +26,21 @@ int main(int argc, char **argv) {
     w.setWindowTitle(QStringLiteral("Trend"));
     w.resize(1200, 700);
     vl::demo::fillDemoTrend(w, vl::demo::kDemoSamples, args.contains(QStringLiteral("--panes")));
-    if (!value(QStringLiteral("--span")).isEmpty())
-        w.SetSpan(value(QStringLiteral("--span")).toInt());
+    if (!value(QStringLiteral("--span")).isEmpty()) {
+        const int span = value(QStringLiteral("--span")).toInt();
+        w.SetRedraw(false);
+        w.SetSpan(span);
+        w.SetXTickStep(static_cast<float>(std::max(1, span / 6)));
+        w.SetRedraw(true);
+    }
+    if (!value(QStringLiteral("--pen")).isEmpty()) {
+        w.SetRedraw(false);
+        for (int ch = 0; ch < 8; ++ch) {
+            w.SelectSeries(ch);
+            w.SetSeriesPen(value(QStringLiteral("--pen")).toInt(), vl::kPenSolid);
+        }
+        w.SetRedraw(true);
+    }
     w.show();
     if (!value(QStringLiteral("--select")).isEmpty())
         w.SelectSample(value(QStringLiteral("--select")).toInt());

@@ -58,6 +58,26 @@ int trendTypeSize(int valueType) {
     }
 }
 
+std::vector<bool> chooseXLabels(const std::vector<TrendLabelBox> &labels) {
+    bool crowded = false;
+    for (size_t i = 1; i < labels.size(); ++i)
+        if (labels[i - 1].right >= labels[i].left)
+            crowded = true;
+    const size_t count = labels.size();
+    std::vector<bool> draw(count, false);
+    const std::string *last = nullptr;
+    for (size_t j = 1; j <= count; ++j) {
+        if (!(count <= 1 || !crowded || j == 1 || j == count))
+            continue;
+        const std::string &text = labels[j - 1].text;
+        if (last && *last == text)
+            continue;
+        draw[j - 1] = true;
+        last = &text;
+    }
+    return draw;
+}
+
 void splitTwoLine(const std::string &text, std::string *upper, std::string *lower) {
     size_t sp = text.find(' ');
     if (sp == std::string::npos) {

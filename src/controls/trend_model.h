@@ -232,6 +232,15 @@ class TrendModel {
     std::vector<unsigned char> values_[kTrendSlots];
 };
 
+// One x label as laid out: its full text and its box.
+struct TrendLabelBox {
+    std::string text;
+    int left = 0, right = 0;
+};
+// Which x labels are drawn: all of them unless two boxes overlap, then only the first and the
+// last; a label whose text equals the last drawn one is skipped.
+std::vector<bool> chooseXLabels(const std::vector<TrendLabelBox> &labels);
+
 // Two-line x labels: the part after the first space goes above the part before it.
 void splitTwoLine(const std::string &text, std::string *upper, std::string *lower);
 // Safe float-to-pixel conversion: truncates toward zero and keeps far-off values in int range

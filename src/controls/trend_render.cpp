@@ -448,13 +448,8 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
     const int bandBottom = bandTop + st.marginBottom - 2;
     const double xs = m.XScale();
     const std::vector<float> ticks = m.XTicks();
-    struct Label {
-        QString upper, lower; // upper alone for one-line labels
-        int left, right;
-    };
-    std::vector<Label> labels;
-    labels.reserve(ticks.size());
-    bool crowded = false;
+    std::vector<TrendLabelBox> boxes;
+    boxes.reserve(ticks.size());
     int lastGrid = INT32_MIN;
     const double end = static_cast<double>(st.firstX) + st.visibleSpan;
     for (float v : ticks) {
@@ -463,51 +458,43 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
             gridLine(p, st, x, pr.top, st.plotHeight, true);
             lastGrid = x;
         }
-        const std::string text = m.XLabel(v);
-        Label lb;
+        TrendLabelBox lb;
+        lb.text = m.XLabel(v);
         int n;
         if (st.labelLines == 2) {
             std::string up, low;
-            splitTwoLine(text, &up, &low);
-            lb.upper = QString::fromStdString(up);
-            lb.lower = QString::fromStdString(low);
-            n = static_cast<int>(std::max(lb.upper.size(), lb.lower.size()));
+            splitTwoLine(lb.text, &up, &low);
+            n = static_cast<int>(std::max(QString::fromStdString(up).size(), QString::fromStdString(low).size()));
         } else {
-            lb.upper = QString::fromStdString(text);
-            n = static_cast<int>(lb.upper.size());
+            n = static_cast<int>(QString::fromStdString(lb.text).size());
         }
         const int w = n * mt.lw;
         lb.left = x - w / 2;
         lb.right = lb.left + w;
-        if (!labels.empty() && labels.back().right >= lb.left)
-            crowded = true;
-        labels.push_back(lb);
+        boxes.push_back(std::move(lb));
     }
 
     p.setPen(Qt::black);
-    const int count = static_cast<int>(labels.size());
-    QString lastUpper, lastLower;
-    bool drewAny = false;
-    for (int j = 1; j <= count; ++j) {
-        const Label &lb = labels[j - 1];
-        if (!(count <= 1 || !crowded || j == 1 || j == count))
+    const std::vector<bool> draw = chooseXLabels(boxes);
+    const int count = static_cast<int>(boxes.size());
+    for (int j = 0; j < count; ++j) {
+        if (!draw[j])
             continue;
-        if (drewAny && lb.upper == lastUpper && lb.lower == lastLower)
-            continue;
+        const TrendLabelBox &lb = boxes[j];
         const int w = lb.right - lb.left;
+        const int flags = Qt::AlignHCenter | Qt::TextDontClip;
         if (st.labelLines == 2) {
-            p.drawText(QRect(lb.left, bandTop, w, mt.lh), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, lb.upper);
-            p.drawText(QRect(lb.left, bandBottom - mt.lh, w, mt.lh),
-                       Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip, lb.lower);
+            std::string up, low;
+            splitTwoLine(lb.text, &up, &low);
+            p.drawText(QRect(lb.left, bandTop, w, mt.lh), flags | Qt::AlignTop, QString::fromStdString(up));
+            p.drawText(QRect(lb.left, bandBottom - mt.lh, w, mt.lh), flags | Qt::AlignBottom,
+                       QString::fromStdString(low));
         } else {
-            p.drawText(QRect(lb.left, bandTop, w, mt.lh), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, lb.upper);
+            p.drawText(QRect(lb.left, bandTop, w, mt.lh), flags | Qt::AlignTop, QString::fromStdString(lb.text));
         }
-        lastUpper = lb.upper;
-        lastLower = lb.lower;
-        drewAny = true;
     }
     if (!st.xUnit.empty() && count > 0) {
-        const int l = labels.back().right + 2;
+        const int l = boxes.back().right + 2;
         const int r = pr.right + st.marginRight;
         p.drawText(QRect(l, bandTop, std::max(r - l, 0), mt.lh), Qt::AlignLeft | Qt::AlignTop,
                    QString("(%1)").arg(QString::fromStdString(st.xUnit)));

@@ -468,3 +468,22 @@ TEST(TrendLabels, PositionModeReadoutUsesUnitAndDecimals) {
     m.SetReadoutDecimals(-1, 1);
     EXPECT_EQ(m.XReadout(1), "7.0 s");
 }
+
+TEST(TrendLabels, CrowdedLabelsKeepOnlyTheEndsAndRepeatsAreDrawnOnce) {
+    using B = TrendLabelBox;
+    struct Case {
+        const char *what;
+        std::vector<B> labels;
+        std::vector<bool> drawn;
+    } cases[] = {
+        {"apart", {{"a", 0, 10}, {"b", 20, 30}, {"c", 40, 50}}, {true, true, true}},
+        {"touching is crowded", {{"a", 0, 10}, {"b", 10, 20}, {"c", 40, 50}}, {true, false, true}},
+        {"overlap", {{"a", 0, 30}, {"b", 20, 50}, {"c", 40, 70}, {"d", 60, 90}}, {true, false, false, true}},
+        {"same second twice", {{"a", 0, 10}, {"a", 20, 30}, {"b", 40, 50}}, {true, false, true}},
+        {"crowded ends equal", {{"a", 0, 30}, {"b", 20, 50}, {"a", 40, 70}}, {true, false, false}},
+        {"one label", {{"a", 0, 100}}, {true}},
+        {"empty", {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(chooseXLabels(c.labels), c.drawn) << c.what;
+}
