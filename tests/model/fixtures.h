@@ -18,6 +18,10 @@
 
 namespace vlt {
 
+// The multi-byte fields of the packed blocks sit at odd offsets, so a reference to one (as
+// EXPECT_EQ takes its arguments) is misaligned: compare a copy instead.
+template <class T> constexpr T field(T value) { return value; }
+
 // A raw test (download-buffer image) with the block in host form and the given samples.
 inline std::unique_ptr<vl::DownloadBuffer> rawTest(int devType, const vl::MeterParam& p,
                                                     const std::vector<std::vector<uint8_t>>& samples)

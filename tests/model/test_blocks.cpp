@@ -1,5 +1,6 @@
 // Model table, parameter block and status block conversions.
 #include "byte_order.h"
+#include "fixtures.h"
 #include "meter_param.h"
 #include "meter_status.h"
 #include "model_table.h"
@@ -147,19 +148,19 @@ TEST(ParamBlock, FieldOffsetsAndEncodings)
     writeBE16(w.data() + 75, 321);
     writeBE16(w.data() + 79, 1000);
     const MeterParam p = decodeParamBlock(w.data(), 8);
-    EXPECT_EQ(p.timeZoneMinutes, -480);
-    EXPECT_EQ(p.totalRecords, 16000);
-    EXPECT_EQ(p.alarmLow, 400);
-    EXPECT_EQ(p.alarmHigh, 0);
-    EXPECT_EQ(p.humidityAlarmLow, 255);
-    EXPECT_EQ(p.settingTime, 1434000000u);
-    EXPECT_EQ(p.startTime, 1434003600u);
-    EXPECT_EQ(p.testRecords, 321);
+    EXPECT_EQ(vlt::field(p.timeZoneMinutes), -480);
+    EXPECT_EQ(vlt::field(p.totalRecords), 16000);
+    EXPECT_EQ(vlt::field(p.alarmLow), 400);
+    EXPECT_EQ(vlt::field(p.alarmHigh), 0);
+    EXPECT_EQ(vlt::field(p.humidityAlarmLow), 255);
+    EXPECT_EQ(vlt::field(p.settingTime), 1434000000u);
+    EXPECT_EQ(vlt::field(p.startTime), 1434003600u);
+    EXPECT_EQ(vlt::field(p.testRecords), 321);
     EXPECT_EQ(p.gasAlarmLimit(), 1000);
     EXPECT_EQ(encodeParamBlock(p, 8)[49], w[49]);
     // The host copy is not changed by encoding.
     EXPECT_EQ(encodeParamBlock(p, 8), encodeParamBlock(p, 8));
-    EXPECT_EQ(p.totalRecords, 16000);
+    EXPECT_EQ(vlt::field(p.totalRecords), 16000);
 }
 
 TEST(ParamBlock, FlowCoefficientsRoundTrip)
@@ -177,7 +178,7 @@ TEST(ParamBlock, FlowCoefficientsRoundTrip)
     }
     MeterParam p;
     setFlowCoefficients(p, 0, -0.0001, 0);
-    EXPECT_EQ(p.modelWord2, 0xFFFF);
+    EXPECT_EQ(vlt::field(p.modelWord2), 0xFFFF);
     EXPECT_EQ(p.coefficientHighBits & 0x0F, 0x0F);
     EXPECT_EQ(p.coefficientHighBits >> 4, 0);
 }

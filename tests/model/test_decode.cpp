@@ -131,7 +131,7 @@ TEST(Decode, NoSamplesLeavesHeaderOnly)
     const auto d = decode(1, vlt::basicParam(0), {});
     EXPECT_EQ(d.n, 0);
     EXPECT_EQ(d.test->devType, 1);
-    EXPECT_EQ(d.test->param().testRecords, 0);
+    EXPECT_EQ(vlt::field(d.test->param().testRecords), 0);
 }
 
 TEST(Decode, NeverRunsPastTheBytesPresent)

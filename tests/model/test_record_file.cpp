@@ -47,7 +47,7 @@ TEST(RecordFile, SizesAndCapsPerModel)
         const auto bytes = readAll(path);
         EXPECT_EQ(bytes.size(), c.fileSize);
         EXPECT_EQ(readLE32(bytes.data()), recordFileTag(c.model));
-        EXPECT_EQ(paramFromBytes(bytes.data() + 8).testRecords, c.headerRecords);
+        EXPECT_EQ(vlt::field(paramFromBytes(bytes.data() + 8).testRecords), c.headerRecords);
     }
 }
 
@@ -61,7 +61,7 @@ TEST(RecordFile, CycleRecordingWritesTheWrappedMemory)
     ASSERT_TRUE(writeRecordFile(dir.file("c.QDRec"), *buf, 2));
     const auto bytes = readAll(dir.file("c.QDRec"));
     EXPECT_EQ(bytes.size(), 64119u);  // 21341 samples
-    EXPECT_EQ(paramFromBytes(bytes.data() + 8).testRecords, 5);
+    EXPECT_EQ(vlt::field(paramFromBytes(bytes.data() + 8).testRecords), 5);
     EXPECT_EQ(bytes[0], 0x25);
 }
 

@@ -130,7 +130,8 @@ TEST_F(RecordTableTest, ChannelCellFormats)
     auto dry = makeTest(4, vlt::basicParam(1), {{0x8A, 0x02}});
     EXPECT_EQ(buildRecordTable(*dry, -1, -1).cell(0, 2), "25.0");
     auto t0 = makeTest(1, vlt::basicParam(1), {vlt::compact(650, 0)});
-    const std::string_view dp = buildRecordTable(*t0, -1, -1).cell(0, 4);
+    const RecordTable r0 = buildRecordTable(*t0, -1, -1);  // the cell views into the table
+    const std::string_view dp = r0.cell(0, 4);
     EXPECT_TRUE(dp.find("inf") != std::string_view::npos || dp.find("nan") != std::string_view::npos) << dp;
 }
 
