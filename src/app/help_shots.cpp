@@ -1,6 +1,7 @@
 // Maintainer tool: renders the pictures of the help document from the running program
 // with an emulated logger, so they always show the current window.
 //   help_shots OUT_DIR      (then commit OUT_DIR's PNGs to resources/help/images)
+#include "about_dlg.h"
 #include "command_ids.h"
 #include "demo_mode.h"
 #include "main_frame.h"
@@ -79,5 +80,9 @@ int main(int argc, char** argv)
     frame.switchPage(2);
     settle(300);
     ok &= save(&frame, out, "helppage.png");
+    CAboutDlg about(&frame);
+    about.show();
+    settle(200);
+    ok &= save(&about, out, "about.png");
     return ok ? 0 : 1;
 }

@@ -580,13 +580,18 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
+    openDroppedFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void CMainFrame::openDroppedFiles(const QList<QUrl>& urls)
+{
     // Each file in turn; the last one that opens stays shown.
-    for (const QUrl& url : event->mimeData()->urls()) {
+    for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
         QString path = url.toLocalFile();
         if (openRecordFile(path)) addRecentFile(path);
     }
-    event->acceptProposedAction();
 }
 
 // ---------------------------------------------------------------- closing

@@ -61,6 +61,8 @@ public:
     bool openRecordFile(const QString& path);
     // The record named on the command line: opened, and on success put on the recent files.
     bool openCommandLineFile(const QString& path);
+    // Files dropped on the window; local files only.
+    void openDroppedFiles(const QList<QUrl>& urls);
     // Recent-file command i (0 is the newest): a file that cannot be opened leaves the list.
     void openRecentFile(int i);
     // Enabling and checking of every command, and the device pane.

@@ -12,6 +12,7 @@
 #include "record_file.h"
 
 #include <QAction>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -177,6 +178,23 @@ TEST_F(FrameTest, UnreadableRecordsWarnAndChangeNothing)
     EXPECT_EQ(app->recentFiles.entries(), QStringList{good});
     f.openRecentFile(0);
     EXPECT_EQ(app->recentFiles.entries(), QStringList{good});
+}
+
+TEST_F(FrameTest, DroppedAndCommandLineFilesOpenAndGoOnTheRecentList)
+{
+    QString first = writeRecord("first.QDRec", 1, 3);
+    QString second = writeRecord("second.QDRec", 6, 3);
+    QString broken = dir.filePath("broken.QDRec");
+    ScriptedFrame& f = frame();
+    ASSERT_TRUE(f.openCommandLineFile(first));
+    EXPECT_EQ(app->recentFiles.entries(), QStringList{first});
+
+    f.openDroppedFiles({QUrl::fromLocalFile(second), QUrl::fromLocalFile(broken), QUrl("https://example.org/x.QDRec")});
+    // The last file that opens stays shown; the one that does not is reported and not listed.
+    EXPECT_EQ(f.messages, QStringList{QStringLiteral("File:%1\nCan not be opened!").arg(broken)});
+    EXPECT_EQ(f.documentTitle(), "Data View[second]");
+    EXPECT_EQ(f.session().testData().devType, 6);
+    EXPECT_EQ(app->recentFiles.entries(), (QStringList{second, first}));
 }
 
 TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink)
