@@ -7,14 +7,14 @@ class QLabel;
 
 class CAboutDlg : public QDialog {
     Q_OBJECT
-public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+  public:
+    explicit CAboutDlg(QWidget *parent = nullptr);
 
-    static constexpr const char* kVersionText = "V1.0";
-    static constexpr const char* kNoticeText = "Ventrolog: host tool for USB data loggers.";
-    static constexpr const char* kWebAddress = "https://ventrolog.example.org/";
+    static constexpr const char *kVersionText = "V1.0";
+    static constexpr const char *kNoticeText = "Ventrolog: host tool for USB data loggers.";
+    static constexpr const char *kWebAddress = "https://ventrolog.example.org/";
 
-private:
-    QLabel* makerLabel_;  // kept hidden: the box shows no maker
-    QLabel* webLink_;     // kept hidden
+  private:
+    QLabel *makerLabel_; // kept hidden: the box shows no maker
+    QLabel *webLink_;    // kept hidden
 };

@@ -6,8 +6,7 @@ namespace vl {
 
 namespace {
 
-int readInt(QSettings& store, const char* key, int fallback)
-{
+int readInt(QSettings &store, const char *key, int fallback) {
     bool ok = false;
     int v = store.value(QLatin1String(key), fallback).toInt(&ok);
     return ok ? v : fallback;
@@ -15,8 +14,7 @@ int readInt(QSettings& store, const char* key, int fallback)
 
 } // namespace
 
-AppSettings loadSettings(QSettings& store)
-{
+AppSettings loadSettings(QSettings &store) {
     AppSettings s;
     store.beginGroup("WINSIZE");
     s.cx = readInt(store, "Cx", s.cx);
@@ -33,14 +31,14 @@ AppSettings loadSettings(QSettings& store)
     store.endGroup();
     store.beginGroup("RECORD");
     s.maxN = readInt(store, "MaxN", s.maxN);
-    if (s.maxN < kMaxNFloor) s.maxN = kMaxNFloor;
+    if (s.maxN < kMaxNFloor)
+        s.maxN = kMaxNFloor;
     s.datRecFile = store.value("DatRecFile", QString()).toString();
     store.endGroup();
     return s;
 }
 
-void saveSettings(QSettings& store, const AppSettings& s)
-{
+void saveSettings(QSettings &store, const AppSettings &s) {
     store.beginGroup("WINSIZE");
     store.setValue("Cx", s.cx);
     store.setValue("Cy", s.cy);
@@ -59,35 +57,34 @@ void saveSettings(QSettings& store, const AppSettings& s)
     store.endGroup();
 }
 
-void RecentFileList::load(QSettings& store)
-{
+void RecentFileList::load(QSettings &store) {
     entries_.clear();
     store.beginGroup("Recent File List");
     for (int i = 1; i <= kRecentFileCount; ++i) {
         QString path = store.value(QStringLiteral("File%1").arg(i)).toString();
-        if (!path.isEmpty() && !entries_.contains(path)) entries_.append(path);
+        if (!path.isEmpty() && !entries_.contains(path))
+            entries_.append(path);
     }
     store.endGroup();
 }
 
-void RecentFileList::save(QSettings& store) const
-{
+void RecentFileList::save(QSettings &store) const {
     store.beginGroup("Recent File List");
     store.remove("");
-    for (int i = 0; i < entries_.size(); ++i) store.setValue(QStringLiteral("File%1").arg(i + 1), entries_[i]);
+    for (int i = 0; i < entries_.size(); ++i)
+        store.setValue(QStringLiteral("File%1").arg(i + 1), entries_[i]);
     store.endGroup();
 }
 
-void RecentFileList::add(const QString& path)
-{
+void RecentFileList::add(const QString &path) {
     QString full = QFileInfo(path).absoluteFilePath();
     entries_.removeAll(full);
     entries_.prepend(full);
-    while (entries_.size() > kRecentFileCount) entries_.removeLast();
+    while (entries_.size() > kRecentFileCount)
+        entries_.removeLast();
 }
 
-void RecentFileList::remove(const QString& path)
-{
+void RecentFileList::remove(const QString &path) {
     entries_.removeAll(path);
     entries_.removeAll(QFileInfo(path).absoluteFilePath());
 }

@@ -10,38 +10,38 @@
 namespace vl {
 
 // The store the application uses: organisation "Fennick", application "QD_ENU".
-constexpr const char* kSettingsOrganization = "Fennick";
-constexpr const char* kSettingsApplication = "QD_ENU";
+constexpr const char *kSettingsOrganization = "Fennick";
+constexpr const char *kSettingsApplication = "QD_ENU";
 
 // The largest record count setting is never stored below this.
 constexpr int kMaxNFloor = 14400;
 constexpr int kRecentFileCount = 8;
 
 struct AppSettings {
-    int cx = 1000;                 // WINSIZE/Cx
-    int cy = 700;                  // WINSIZE/Cy
-    int devType = 6;               // READPARAM/DevType
-    int readParamInterval = 1;     // READPARAM/ReadParamInterval, seconds
-    int enAutoReadParam = 1;       // READPARAM/EnAutoReadParam, forced on at every start
-    int trendPos = 1;              // TREND/TrendPos, 0 horizontal, 1 vertical
-    int maxN = 432000;             // RECORD/MaxN
-    QString datRecFile;            // RECORD/DatRecFile
+    int cx = 1000;             // WINSIZE/Cx
+    int cy = 700;              // WINSIZE/Cy
+    int devType = 6;           // READPARAM/DevType
+    int readParamInterval = 1; // READPARAM/ReadParamInterval, seconds
+    int enAutoReadParam = 1;   // READPARAM/EnAutoReadParam, forced on at every start
+    int trendPos = 1;          // TREND/TrendPos, 0 horizontal, 1 vertical
+    int maxN = 432000;         // RECORD/MaxN
+    QString datRecFile;        // RECORD/DatRecFile
 };
 
 // Reads every value with its default, turns automatic reading on and floors MaxN.
-AppSettings loadSettings(QSettings& store);
-void saveSettings(QSettings& store, const AppSettings& settings);
+AppSettings loadSettings(QSettings &store);
+void saveSettings(QSettings &store, const AppSettings &settings);
 
 // Most recent first, at most kRecentFileCount entries, no duplicates.
 class RecentFileList {
-public:
-    void load(QSettings& store);
-    void save(QSettings& store) const;
-    void add(const QString& path);
-    void remove(const QString& path);
-    const QStringList& entries() const { return entries_; }
+  public:
+    void load(QSettings &store);
+    void save(QSettings &store) const;
+    void add(const QString &path);
+    void remove(const QString &path);
+    const QStringList &entries() const { return entries_; }
 
-private:
+  private:
     QStringList entries_;
 };
 

@@ -16,9 +16,10 @@ constexpr int kDefaultDemoModel = 6;
 
 // The models of a --demo value: model codes 1..11 or product names ("QD310"), separated
 // by commas; an empty value gives the default model. False with a message on a bad name.
-bool parseDemoModels(const QString& value, std::vector<int>& models, QString& error);
+bool parseDemoModels(const QString &value, std::vector<int> &models, QString &error);
 
 // An emulated bus with a set-up demo logger of each model.
-std::unique_ptr<EmulatedBus> makeDemoBus(DeviceClock& clock, const std::vector<int>& models, int hostZoneMinutes);
+std::unique_ptr<EmulatedBus> makeDemoBus(DeviceClock &clock, const std::vector<int> &models,
+                                         int hostZoneMinutes);
 
 } // namespace vl

@@ -20,28 +20,26 @@ namespace {
 
 // Answers every box with OK and picks the first logger, so nothing waits for a user.
 class QuietFrame : public CMainFrame {
-public:
+  public:
     using CMainFrame::CMainFrame;
-    int chooseDevice(const std::vector<std::string>&) override { return 0; }
-    std::optional<std::string> chooseRecordSavePath(const std::string&) override { return savePath; }
+    int chooseDevice(const std::vector<std::string> &) override { return 0; }
+    std::optional<std::string> chooseRecordSavePath(const std::string &) override { return savePath; }
     std::string savePath;
 
-protected:
-    vl::MessageAnswer showMessageBox(const QString&, const QString&, vl::MessageIcon) override
-    {
+  protected:
+    vl::MessageAnswer showMessageBox(const QString &, const QString &, vl::MessageIcon) override {
         return vl::MessageAnswer::Ok;
     }
 };
 
-void settle(int ms)
-{
+void settle(int ms) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool save(QWidget* w, const QString& dir, const char* name)
-{
+bool save(QWidget *w, const QString &dir, const char *name) {
     QString path = QDir(dir).filePath(QString::fromLatin1(name));
     bool ok = w->grab().save(path, "PNG");
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toLocal8Bit().constData());
@@ -50,8 +48,7 @@ bool save(QWidget* w, const QString& dir, const char* name)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QApplication qapp(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: help_shots OUT_DIR\n");

@@ -11,30 +11,30 @@
 #define VENTROLOG_INSTALLED_DATADIR "/usr/local/share/ventrolog"
 #endif
 
-CHelpView::CHelpView(QWidget* parent) : QTextBrowser(parent)
-{
+CHelpView::CHelpView(QWidget *parent) : QTextBrowser(parent) {
     setFrameShape(QFrame::NoFrame);
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &CHelpView::followLink);
 }
 
-QString CHelpView::findHelpDocument(const QString& applicationDir)
-{
+QString CHelpView::findHelpDocument(const QString &applicationDir) {
     const QStringList candidates = {
         QDir(applicationDir).filePath(QStringLiteral("Help.mht")),
         // An installed program keeps its data under share/ventrolog beside bin/.
         QDir(applicationDir).filePath(QStringLiteral("../share/ventrolog/Help.mht")),
         QDir(QStringLiteral(VENTROLOG_INSTALLED_DATADIR)).filePath(QStringLiteral("Help.mht")),
     };
-    for (const QString& c : candidates)
-        if (QFileInfo::exists(c)) return QDir::cleanPath(c);
+    for (const QString &c : candidates)
+        if (QFileInfo::exists(c))
+            return QDir::cleanPath(c);
     return QDir::cleanPath(candidates.first());
 }
 
-QUrl CHelpView::helpAddress(const QString& helpPath) { return QUrl::fromLocalFile(helpPath); }
+QUrl CHelpView::helpAddress(const QString &helpPath) {
+    return QUrl::fromLocalFile(helpPath);
+}
 
-bool CHelpView::navigateHome()
-{
+bool CHelpView::navigateHome() {
     location_ = helpAddress(helpPath_);
     QFile file(helpPath_);
     QString problem;
@@ -42,7 +42,8 @@ bool CHelpView::navigateHome()
         problem = tr("The help document was not found:");
     } else {
         doc_ = vl::parseMhtml(file.readAll());
-        if (!doc_.root()) problem = tr("The help document could not be read (%1):").arg(doc_.error);
+        if (!doc_.root())
+            problem = tr("The help document could not be read (%1):").arg(doc_.error);
     }
     if (!problem.isEmpty()) {
         doc_ = {};
@@ -50,7 +51,7 @@ bool CHelpView::navigateHome()
                     .arg(problem.toHtmlEscaped(), QDir::toNativeSeparators(helpPath_).toHtmlEscaped()));
         return false;
     }
-    const vl::MhtmlPart* root = doc_.root();
+    const vl::MhtmlPart *root = doc_.root();
     // Relative names in the page resolve against the root part's own location.
     document()->setBaseUrl(QUrl(root->location));
     auto decoder = QStringDecoder(root->charset.isEmpty() ? "utf-8" : root->charset.constData());
@@ -59,12 +60,12 @@ bool CHelpView::navigateHome()
     return true;
 }
 
-QVariant CHelpView::loadResource(int type, const QUrl& name)
-{
-    if (const vl::MhtmlPart* part = doc_.find(name.toString())) {
+QVariant CHelpView::loadResource(int type, const QUrl &name) {
+    if (const vl::MhtmlPart *part = doc_.find(name.toString())) {
         if (type == QTextDocument::ImageResource) {
             QImage image;
-            if (image.loadFromData(part->body)) return image;
+            if (image.loadFromData(part->body))
+                return image;
             return {};
         }
         return part->body;
@@ -72,14 +73,14 @@ QVariant CHelpView::loadResource(int type, const QUrl& name)
     return QTextBrowser::loadResource(type, name);
 }
 
-void CHelpView::followLink(const QUrl& url)
-{
+void CHelpView::followLink(const QUrl &url) {
     QString scheme = url.scheme().toLower();
     if (scheme == "http" || scheme == "https" || scheme == "mailto") {
         QDesktopServices::openUrl(url);
         return;
     }
-    if (!url.fragment().isEmpty() && (url.path().isEmpty() || doc_.find(url.adjusted(QUrl::RemoveFragment).toString()) == doc_.root())) {
+    if (!url.fragment().isEmpty() &&
+        (url.path().isEmpty() || doc_.find(url.adjusted(QUrl::RemoveFragment).toString()) == doc_.root())) {
         scrollToAnchor(url.fragment());
         return;
     }
@@ -92,8 +93,7 @@ void CHelpView::followLink(const QUrl& url)
     setSource(url);
 }
 
-void CHelpView::showEvent(QShowEvent* event)
-{
+void CHelpView::showEvent(QShowEvent *event) {
     QTextBrowser::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -101,5 +101,6 @@ void CHelpView::showEvent(QShowEvent* event)
         return;
     }
     // A reader who wandered onto a web page finds the help document again.
-    if (location_.toString().toLower().contains(QStringLiteral("http"))) navigateHome();
+    if (location_.toString().toLower().contains(QStringLiteral("http")))
+        navigateHome();
 }

@@ -8,30 +8,30 @@
 
 class CHelpView : public QTextBrowser {
     Q_OBJECT
-public:
-    explicit CHelpView(QWidget* parent = nullptr);
+  public:
+    explicit CHelpView(QWidget *parent = nullptr);
 
     // The help document beside the executable, else the installed one; the first
     // candidate when neither exists (the page then says it is missing).
-    static QString findHelpDocument(const QString& applicationDir);
+    static QString findHelpDocument(const QString &applicationDir);
     // The help document address: the file's URL ("file:///opt/ventrolog/Help.mht").
-    static QUrl helpAddress(const QString& helpPath);
+    static QUrl helpAddress(const QString &helpPath);
 
     // Reads and shows the help document; false (with a not-found page) when it cannot.
     bool navigateHome();
-    void setHelpPath(const QString& path) { helpPath_ = path; }
+    void setHelpPath(const QString &path) { helpPath_ = path; }
     QString helpPath() const { return helpPath_; }
-    const vl::MhtmlDocument& mhtml() const { return doc_; }
+    const vl::MhtmlDocument &mhtml() const { return doc_; }
     // The address last navigated to (the document, or a page followed inside it).
     QUrl location() const { return location_; }
 
-    QVariant loadResource(int type, const QUrl& name) override;
+    QVariant loadResource(int type, const QUrl &name) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+  protected:
+    void showEvent(QShowEvent *event) override;
 
-private:
-    void followLink(const QUrl& url);
+  private:
+    void followLink(const QUrl &url);
 
     QString helpPath_;
     vl::MhtmlDocument doc_;

@@ -15,8 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QElapsedTimer started;
     started.start();
     QApplication qapp(argc, argv);
@@ -29,20 +28,23 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Host tool for USB data loggers."));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption demo(QStringLiteral("demo"),
-                            QStringLiteral("Run with emulated loggers of the given models (codes 1-11 or names "
-                                           "such as QD4899, comma-separated; default %1).")
-                                .arg(vl::kDefaultDemoModel),
-                            QStringLiteral("models"));
+    QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Run with emulated loggers of the given models (codes 1-11 or names "
+                       "such as QD4899, comma-separated; default %1).")
+            .arg(vl::kDefaultDemoModel),
+        QStringLiteral("models"));
     QCommandLineOption measure(QStringLiteral("measure-startup"),
                                QStringLiteral("Print the milliseconds to the first shown window and quit."));
     parser.addOption(demo);
     parser.addOption(measure);
-    parser.addPositionalArgument(QStringLiteral("record"), QStringLiteral("A record file (*.QDRec) to open."));
+    parser.addPositionalArgument(QStringLiteral("record"),
+                                 QStringLiteral("A record file (*.QDRec) to open."));
     // "--demo" alone takes no value; the parser wants one, so give it the default.
     QStringList args = QCoreApplication::arguments();
-    for (QString& a : args)
-        if (a == QLatin1String("--demo")) a = QStringLiteral("--demo=");
+    for (QString &a : args)
+        if (a == QLatin1String("--demo"))
+            a = QStringLiteral("--demo=");
     parser.process(args);
 
     std::vector<int> demoModels;
@@ -70,10 +72,12 @@ int main(int argc, char** argv)
 
     CMainFrame frame(app, *transport, clock);
     frame.show();
-    if (!demoModels.empty()) frame.statusBar()->showMessage(QObject::tr("Demo mode: emulated loggers attached"), 8000);
+    if (!demoModels.empty())
+        frame.statusBar()->showMessage(QObject::tr("Demo mode: emulated loggers attached"), 8000);
 
     const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty()) frame.openCommandLineFile(files.first());
+    if (!files.isEmpty())
+        frame.openCommandLineFile(files.first());
 
     if (parser.isSet(measure)) {
         QTimer::singleShot(0, &frame, [&] {

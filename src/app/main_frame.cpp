@@ -33,12 +33,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const char* const CMainFrame::kPageNames[kPageCount] = {"Communication", "Data View", "Help"};
+const char *const CMainFrame::kPageNames[kPageCount] = {"Communication", "Data View", "Help"};
 
 namespace {
 
-const char* kRecordFilter = "Record File(*.QDRec) (*.QDRec)";
-const char* kRecordExtension = "QDRec";
+const char *kRecordFilter = "Record File(*.QDRec) (*.QDRec)";
+const char *kRecordExtension = "QDRec";
 constexpr int kCaptionPictureDataView = 333;
 constexpr int kCaptionPictureHelp = 334;
 constexpr int kShortcutsBarWidth = 150;
@@ -46,13 +46,14 @@ constexpr int kShortcutsBarWidth = 150;
 constexpr int kSmallestWindow = 320;
 constexpr int kLargestWindow = 16384;
 
-QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromStd(const std::string &s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 } // namespace
 
-CMainFrame::CMainFrame(CQD310App& app, vl::HidTransport& transport, vl::DeviceClock& clock, QWidget* parent)
-    : QMainWindow(parent), app_(app), clock_(clock), session_(transport, *this, clock)
-{
+CMainFrame::CMainFrame(CQD310App &app, vl::HidTransport &transport, vl::DeviceClock &clock, QWidget *parent)
+    : QMainWindow(parent), app_(app), clock_(clock), session_(transport, *this, clock) {
     session_.hostZoneMinutes = app_.hostZoneMinutes;
     session_.recordPath = app_.settings.datRecFile.toStdString();
     session_.link.devType = app_.settings.devType;
@@ -60,8 +61,10 @@ CMainFrame::CMainFrame(CQD310App& app, vl::HidTransport& transport, vl::DeviceCl
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(vl::applicationIcon());
     int cx = app_.settings.cx, cy = app_.settings.cy;
-    if (cx < kSmallestWindow || cx > kLargestWindow) cx = vl::AppSettings().cx;
-    if (cy < kSmallestWindow || cy > kLargestWindow) cy = vl::AppSettings().cy;
+    if (cx < kSmallestWindow || cx > kLargestWindow)
+        cx = vl::AppSettings().cx;
+    if (cy < kSmallestWindow || cy > kLargestWindow)
+        cy = vl::AppSettings().cy;
     resize(cx, cy);
     setAcceptDrops(true);
 
@@ -71,8 +74,8 @@ CMainFrame::CMainFrame(CQD310App& app, vl::HidTransport& transport, vl::DeviceCl
     createStatusBar();
 
     // The pages sit below the caption bar; one is shown at a time.
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     createCaptionBar();
@@ -88,7 +91,8 @@ CMainFrame::CMainFrame(CQD310App& app, vl::HidTransport& transport, vl::DeviceCl
     pages_[0] = monitorView_;
     pages_[1] = dataView_;
     pages_[2] = helpView_;
-    for (QWidget* page : pages_) stack_->addWidget(page);
+    for (QWidget *page : pages_)
+        stack_->addWidget(page);
     stack_->setCurrentIndex(0);
     connect(monitorView_, &CQD310View::commandRequested, this, &CMainFrame::onCommand);
 
@@ -132,8 +136,7 @@ CMainFrame::CMainFrame(CQD310App& app, vl::HidTransport& transport, vl::DeviceCl
     updateCommandUi();
 }
 
-CMainFrame::~CMainFrame()
-{
+CMainFrame::~CMainFrame() {
     pollTimer_->stop();
     blinkTimer_->stop();
     downloadTimer_->stop();
@@ -142,9 +145,8 @@ CMainFrame::~CMainFrame()
 
 // ---------------------------------------------------------------- window furniture
 
-QAction* CMainFrame::addCommand(int id, const QString& text, const QString& prompt)
-{
-    auto* a = new QAction(text, this);
+QAction *CMainFrame::addCommand(int id, const QString &text, const QString &prompt) {
+    auto *a = new QAction(text, this);
     // A prompt is "status-bar text\ntooltip".
     QStringList parts = prompt.split('\n');
     a->setStatusTip(parts.value(0));
@@ -157,39 +159,49 @@ QAction* CMainFrame::addCommand(int id, const QString& text, const QString& prom
     return a;
 }
 
-void CMainFrame::createActions()
-{
+void CMainFrame::createActions() {
     using namespace vl;
-    addCommand(kCmdFileOpen, tr("&Open..."), tr("Open an existing record file\nOpen"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    addCommand(kCmdFileOpen, tr("&Open..."), tr("Open an existing record file\nOpen"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     addCommand(kCmdExport, tr("&Export..."), tr("Export the records and parameters to a file\nExport"));
-    addCommand(kCmdCopyTrend, tr("&Copy Trend To Clipboard"), tr("Copy the trend chart to the clipboard\nCopy Trend"));
-    addCommand(kCmdPrint, tr("&Print..."), tr("Print the record list or the trend\nPrint"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    addCommand(kCmdCopyTrend, tr("&Copy Trend To Clipboard"),
+               tr("Copy the trend chart to the clipboard\nCopy Trend"));
+    addCommand(kCmdPrint, tr("&Print..."), tr("Print the record list or the trend\nPrint"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     addCommand(kCmdPrintPreview, tr("Print Pre&view..."), tr("Display full pages\nPrint Preview"));
-    addCommand(kCmdPrintSetup, tr("Print &Setup..."), tr("Change the printer and printing options\nPrint Setup"));
+    addCommand(kCmdPrintSetup, tr("Print &Setup..."),
+               tr("Change the printer and printing options\nPrint Setup"));
     addCommand(kCmdExit, tr("E&xit"), tr("Quit the application\nExit"));
     addCommand(kCmdConnect, tr("&Connect"), tr("Connect to the instrument\nConnect"));
     addCommand(kCmdDisconnect, tr("&Disconnect"), tr("Disconnect from the instrument\nDisconnect"));
-    addCommand(kCmdReadParameters, tr("&Read Parameters"), tr("Read the parameters from the instrument\nRead Parameters"));
-    addCommand(kCmdSetParameters, tr("&Set Parameters"), tr("Set the parameters of the instrument\nSet Parameters"));
-    addCommand(kCmdSetTime, tr("Set &Time"), tr("Set the clock of the instrument to the computer's time\nSet Time"));
-    addCommand(kCmdDataDownload, tr("&Data Download"), tr("Download the recorded data from the instrument\nData Download"));
+    addCommand(kCmdReadParameters, tr("&Read Parameters"),
+               tr("Read the parameters from the instrument\nRead Parameters"));
+    addCommand(kCmdSetParameters, tr("&Set Parameters"),
+               tr("Set the parameters of the instrument\nSet Parameters"));
+    addCommand(kCmdSetTime, tr("Set &Time"),
+               tr("Set the clock of the instrument to the computer's time\nSet Time"));
+    addCommand(kCmdDataDownload, tr("&Data Download"),
+               tr("Download the recorded data from the instrument\nData Download"));
     addCommand(kCmdRefreshQuery, tr("Query Refresh"),
                tr("Query information from the instrument and refresh the display\nQuery Refresh"));
-    addCommand(kCmdStopRecording, tr("Stop Recording"), tr("Stop the recording of the instrument\nStop Recording"));
-    addCommand(kCmdToolBar, tr("&Tool Bar"), tr("Show or hide the toolbar\nToggle ToolBar"))->setCheckable(true);
-    addCommand(kCmdStatusBar, tr("&Status Bar"), tr("Show or hide the status bar\nToggle Status Bar"))->setCheckable(true);
-    addCommand(kCmdCaptionBar, tr("&Caption Bar"), tr("Show or hide the caption bar\nToggle Caption Bar"))->setCheckable(true);
+    addCommand(kCmdStopRecording, tr("Stop Recording"),
+               tr("Stop the recording of the instrument\nStop Recording"));
+    addCommand(kCmdToolBar, tr("&Tool Bar"), tr("Show or hide the toolbar\nToggle ToolBar"))
+        ->setCheckable(true);
+    addCommand(kCmdStatusBar, tr("&Status Bar"), tr("Show or hide the status bar\nToggle Status Bar"))
+        ->setCheckable(true);
+    addCommand(kCmdCaptionBar, tr("&Caption Bar"), tr("Show or hide the caption bar\nToggle Caption Bar"))
+        ->setCheckable(true);
     addCommand(kCmdAbout, tr("About..."), tr("Display program information and version number\nAbout"));
     for (int i = 0; i < kPageCount; ++i) {
         QString name = QString::fromLatin1(kPageNames[i]);
-        QAction* page = addCommand(kCmdPageCommunication + i, name, tr("Show the %1 page\n%1").arg(name));
+        QAction *page = addCommand(kCmdPageCommunication + i, name, tr("Show the %1 page\n%1").arg(name));
         page->setCheckable(true);
         page->setIcon(vl::pageIcon(i));
     }
 }
 
-void CMainFrame::createMenus()
-{
+void CMainFrame::createMenus() {
     using namespace vl;
     fileMenu_ = menuBar()->addMenu(tr("&File"));
     fileMenu_->addAction(action(kCmdFileOpen));
@@ -203,7 +215,7 @@ void CMainFrame::createMenus()
     recentAnchor_ = fileMenu_->addSeparator();
     fileMenu_->addAction(action(kCmdExit));
 
-    QMenu* comm = menuBar()->addMenu(tr("&Communication"));
+    QMenu *comm = menuBar()->addMenu(tr("&Communication"));
     comm->addAction(action(kCmdConnect));
     comm->addAction(action(kCmdDisconnect));
     comm->addSeparator();
@@ -213,23 +225,23 @@ void CMainFrame::createMenus()
     comm->addSeparator();
     comm->addAction(action(kCmdDataDownload));
 
-    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(action(kCmdToolBar));
     view->addAction(action(kCmdStatusBar));
     view->addAction(action(kCmdCaptionBar));
 
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(action(kCmdAbout));
 }
 
-void CMainFrame::createToolBar()
-{
+void CMainFrame::createToolBar() {
     using namespace vl;
     toolBar_ = addToolBar(tr("Standard"));
     toolBar_->setObjectName(QStringLiteral("Standard"));
     toolBar_->setIconSize(QSize(16, 16));
-    const int buttons[] = {kCmdConnect,      kCmdDisconnect,    0, kCmdFileOpen, kCmdExport, 0, kCmdDataDownload,
-                           kCmdSetParameters, 0, kCmdSetTime, kCmdRefreshQuery, 0, kCmdAbout};
+    const int buttons[] = {kCmdConnect,      kCmdDisconnect,    0, kCmdFileOpen, kCmdExport,       0,
+                           kCmdDataDownload, kCmdSetParameters, 0, kCmdSetTime,  kCmdRefreshQuery, 0,
+                           kCmdAbout};
     for (int id : buttons) {
         if (id == 0)
             toolBar_->addSeparator();
@@ -238,15 +250,14 @@ void CMainFrame::createToolBar()
     }
 }
 
-void CMainFrame::createStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    auto* ready = new QLabel(tr("Ready"), bar);
+void CMainFrame::createStatusBar() {
+    QStatusBar *bar = statusBar();
+    auto *ready = new QLabel(tr("Ready"), bar);
     bar->addWidget(ready, 1);
 
-    auto* devicePane = new QWidget(bar);
+    auto *devicePane = new QWidget(bar);
     devicePane->setObjectName(QStringLiteral("DevicePane"));
-    auto* row = new QHBoxLayout(devicePane);
+    auto *row = new QHBoxLayout(devicePane);
     row->setContentsMargins(2, 0, 6, 0);
     row->setSpacing(4);
     devicePicture_ = new QLabel(devicePane);
@@ -259,8 +270,8 @@ void CMainFrame::createStatusBar()
     bar->addPermanentWidget(devicePane);
 
     // Qt cannot read the lock keys on every platform, so the indicators are shown dimmed.
-    for (const char* key : {"CAP", "NUM", "SCRL"}) {
-        auto* indicator = new QLabel(QString::fromLatin1(key), bar);
+    for (const char *key : {"CAP", "NUM", "SCRL"}) {
+        auto *indicator = new QLabel(QString::fromLatin1(key), bar);
         indicator->setEnabled(false);
         indicator->setAlignment(Qt::AlignCenter);
         indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 10);
@@ -268,15 +279,14 @@ void CMainFrame::createStatusBar()
     }
 }
 
-void CMainFrame::createCaptionBar()
-{
+void CMainFrame::createCaptionBar() {
     captionBar_ = new QFrame(this);
     captionBar_->setObjectName(QStringLiteral("CaptionBar"));
     captionBar_->setStyleSheet(QStringLiteral(
         "#CaptionBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, stop:1 #afd2ff);"
         " border-bottom: 1px solid #6593cf; }"
         "#CaptionBar QLabel { color: #15428b; }"));
-    auto* row = new QHBoxLayout(captionBar_);
+    auto *row = new QHBoxLayout(captionBar_);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
     captionPicture_ = new QLabel(captionBar_);
@@ -290,23 +300,23 @@ void CMainFrame::createCaptionBar()
     row->addWidget(captionLabel_, 1);
 }
 
-void CMainFrame::createShortcutsBar()
-{
-    auto* dock = new QDockWidget(tr("Shortcuts"), this);
+void CMainFrame::createShortcutsBar() {
+    auto *dock = new QDockWidget(tr("Shortcuts"), this);
     dock->setObjectName(QStringLiteral("Shortcuts"));
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    auto* page = new QWidget(dock);
+    auto *page = new QWidget(dock);
     page->setObjectName(QStringLiteral("ShortcutsPage"));
-    page->setStyleSheet(QStringLiteral(
-        "#ShortcutsPage { background: #d5e4f7; }"
-        "#ShortcutsPage QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 6px; color: #15428b; }"
-        "#ShortcutsPage QToolButton:hover { background: #fff2c8; border-color: #e3c26b; }"
-        "#ShortcutsPage QToolButton:checked { background: #ffd67a; border-color: #c2952d; }"));
-    auto* column = new QVBoxLayout(page);
+    page->setStyleSheet(
+        QStringLiteral("#ShortcutsPage { background: #d5e4f7; }"
+                       "#ShortcutsPage QToolButton { border: 1px solid transparent; border-radius: 3px; "
+                       "padding: 6px; color: #15428b; }"
+                       "#ShortcutsPage QToolButton:hover { background: #fff2c8; border-color: #e3c26b; }"
+                       "#ShortcutsPage QToolButton:checked { background: #ffd67a; border-color: #c2952d; }"));
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);
     for (int i = 0; i < kPageCount; ++i) {
-        auto* button = new QToolButton(page);
+        auto *button = new QToolButton(page);
         button->setDefaultAction(action(vl::kCmdPageCommunication + i));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(32, 32));
@@ -321,24 +331,24 @@ void CMainFrame::createShortcutsBar()
     resizeDocks({dock}, {kShortcutsBarWidth}, Qt::Horizontal);
 }
 
-void CMainFrame::rebuildRecentFileMenu()
-{
-    for (QAction* a : recentActions_) {
+void CMainFrame::rebuildRecentFileMenu() {
+    for (QAction *a : recentActions_) {
         fileMenu_->removeAction(a);
         a->deleteLater();
     }
     recentActions_.clear();
-    const QStringList& entries = app_.recentFiles.entries();
+    const QStringList &entries = app_.recentFiles.entries();
     if (entries.isEmpty()) {
-        auto* none = new QAction(tr("Recent File"), this);
+        auto *none = new QAction(tr("Recent File"), this);
         none->setEnabled(false);
         fileMenu_->insertAction(recentAnchor_, none);
         recentActions_.append(none);
         return;
     }
     for (int i = 0; i < entries.size(); ++i) {
-        QString label = QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(entries[i]).replace('&', "&&"));
-        auto* a = new QAction(label, this);
+        QString label =
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(entries[i]).replace('&', "&&"));
+        auto *a = new QAction(label, this);
         a->setData(vl::kCmdRecentFile1 + i);
         a->setStatusTip(tr("Open this record file"));
         connect(a, &QAction::triggered, this, [this, i] { openRecentFile(i); });
@@ -349,9 +359,9 @@ void CMainFrame::rebuildRecentFileMenu()
 
 // ---------------------------------------------------------------- pages and caption
 
-void CMainFrame::switchPage(int page)
-{
-    if (page < 0 || page >= kPageCount || !pages_[page] || page == currentPage_) return;
+void CMainFrame::switchPage(int page) {
+    if (page < 0 || page >= kPageCount || !pages_[page] || page == currentPage_)
+        return;
     currentPage_ = page;
     stack_->setCurrentIndex(page);
     pages_[page]->setFocus();
@@ -359,21 +369,20 @@ void CMainFrame::switchPage(int page)
     updateCommandUi();
 }
 
-void CMainFrame::updateCaption()
-{
-    QWidget* page = pages_[currentPage_];
+void CMainFrame::updateCaption() {
+    QWidget *page = pages_[currentPage_];
     QString pageName = QString::fromLatin1(kPageNames[currentPage_]);
     captionLabel_->setText(QStringLiteral("%1  %2").arg(pageName, page ? page->windowTitle() : QString()));
     if (currentPage_ == 1 && session_.recordLoaded)
-        documentTitle_ = QStringLiteral("%1[%2]").arg(pageName, QFileInfo(fromStd(session_.recordPath)).completeBaseName());
+        documentTitle_ = QStringLiteral("%1[%2]").arg(
+            pageName, QFileInfo(fromStd(session_.recordPath)).completeBaseName());
     else
         documentTitle_ = pageName;
     setWindowTitle(QStringLiteral("%1 - %2").arg(documentTitle_, QString::fromLatin1(kAppTitle)));
     updateCaptionPicture();
 }
 
-void CMainFrame::updateCaptionPicture()
-{
+void CMainFrame::updateCaptionPicture() {
     int id;
     if (currentPage_ == 1)
         id = kCaptionPictureDataView;
@@ -391,28 +400,31 @@ void CMainFrame::updateCaptionPicture()
         captionPicture_->setPixmap(vl::statusPicture(id, 24, dpr));
 }
 
-QString CMainFrame::captionText() const { return captionLabel_->text(); }
-
-void CMainFrame::setStatusPicture(int index)
-{
-    if (index == statusPicture_ || index < 0 || index >= vl::kStatusPictureCount) return;
-    statusPicture_ = index;
-    devicePicture_->setPixmap(vl::statusPicture(index, 16, devicePixelRatioF()));
-    if (currentPage_ == 0) updateCaptionPicture();
+QString CMainFrame::captionText() const {
+    return captionLabel_->text();
 }
 
-QString CMainFrame::deviceStatusText() const
-{
-    const vl::HidLink& link = session_.link;
+void CMainFrame::setStatusPicture(int index) {
+    if (index == statusPicture_ || index < 0 || index >= vl::kStatusPictureCount)
+        return;
+    statusPicture_ = index;
+    devicePicture_->setPixmap(vl::statusPicture(index, 16, devicePixelRatioF()));
+    if (currentPage_ == 0)
+        updateCaptionPicture();
+}
+
+QString CMainFrame::deviceStatusText() const {
+    const vl::HidLink &link = session_.link;
     QString model = QString::fromStdString(vl::modelName(link.devType));
     if (link.isConnected)
-        return QStringLiteral("%1:Connected<%2>").arg(model, session_.statusOk ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
-    if (link.deviceIndex == -1) return QStringLiteral("No device");
+        return QStringLiteral("%1:Connected<%2>")
+            .arg(model, session_.statusOk ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
+    if (link.deviceIndex == -1)
+        return QStringLiteral("No device");
     return QStringLiteral("%1:Disconnected").arg(model);
 }
 
-void CMainFrame::updateCommandUi()
-{
+void CMainFrame::updateCommandUi() {
     using namespace vl;
     const bool connected = session_.isConnected();
     action(kCmdConnect)->setEnabled(!connected);
@@ -422,7 +434,8 @@ void CMainFrame::updateCommandUi()
     for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintPreview})
         action(id)->setEnabled(session_.recordLoaded && dataView_->handlesCommand(id));
     action(kCmdPrintSetup)->setEnabled(session_.recordLoaded);
-    for (int i = 0; i < kPageCount; ++i) action(kCmdPageCommunication + i)->setChecked(i == currentPage_);
+    for (int i = 0; i < kPageCount; ++i)
+        action(kCmdPageCommunication + i)->setChecked(i == currentPage_);
     action(kCmdCaptionBar)->setChecked(!captionBar_->isHidden());
     action(kCmdToolBar)->setChecked(!toolBar_->isHidden());
     action(kCmdStatusBar)->setChecked(!statusBar()->isHidden());
@@ -436,41 +449,71 @@ void CMainFrame::updateCommandUi()
 
 // ---------------------------------------------------------------- commands
 
-void CMainFrame::onCommand(int id)
-{
+void CMainFrame::onCommand(int id) {
     using namespace vl;
     updateCommandUi();
     // A page button may send a command the menus show disabled; it is refused the same way.
-    if (QAction* a = action(id); a && !a->isEnabled()) return;
+    if (QAction *a = action(id); a && !a->isEnabled())
+        return;
     switch (id) {
-    case kCmdConnect: session_.connectCommand(); break;
-    case kCmdDisconnect: session_.disconnectCommand(); break;
-    case kCmdReadParameters: session_.readParametersCommand(); break;
-    case kCmdSetParameters: session_.setParametersCommand(); break;
-    case kCmdSetTime: session_.setTimeCommand(); break;
-    case kCmdDataDownload:
-        if (session_.dataDownloadCommand()) downloadTimer_->start(kDownloadTriggerMs);
+    case kCmdConnect:
+        session_.connectCommand();
         break;
-    case kCmdRecvTestData: session_.recvTestData(); break;
-    case kCmdRefreshQuery: session_.refreshQuery(); break;
-    case kCmdStopRecording: session_.stopRecordingCommand(); break;
-    case kCmdFileOpen: openWithDialog(); break;
+    case kCmdDisconnect:
+        session_.disconnectCommand();
+        break;
+    case kCmdReadParameters:
+        session_.readParametersCommand();
+        break;
+    case kCmdSetParameters:
+        session_.setParametersCommand();
+        break;
+    case kCmdSetTime:
+        session_.setTimeCommand();
+        break;
+    case kCmdDataDownload:
+        if (session_.dataDownloadCommand())
+            downloadTimer_->start(kDownloadTriggerMs);
+        break;
+    case kCmdRecvTestData:
+        session_.recvTestData();
+        break;
+    case kCmdRefreshQuery:
+        session_.refreshQuery();
+        break;
+    case kCmdStopRecording:
+        session_.stopRecordingCommand();
+        break;
+    case kCmdFileOpen:
+        openWithDialog();
+        break;
     case kCmdExport:
     case kCmdCopyTrend:
     case kCmdPrint:
-    case kCmdPrintPreview: dataView_->onCommand(id); break;
+    case kCmdPrintPreview:
+        dataView_->onCommand(id);
+        break;
     case kCmdPrintSetup:
-        if (QPrinter* printer = app_.printer()) {
+        if (QPrinter *printer = app_.printer()) {
             QPageSetupDialog dlg(printer, this);
             dlg.exec();
         } else {
-            showMessageBox(tr("No printer is installed."), QString::fromLatin1(kAppTitle), MessageIcon::Warning);
+            showMessageBox(tr("No printer is installed."), QString::fromLatin1(kAppTitle),
+                           MessageIcon::Warning);
         }
         break;
-    case kCmdExit: close(); break;
-    case kCmdToolBar: toolBar_->setVisible(toolBar_->isHidden()); break;
-    case kCmdStatusBar: statusBar()->setVisible(statusBar()->isHidden()); break;
-    case kCmdCaptionBar: captionBar_->setVisible(captionBar_->isHidden()); break;
+    case kCmdExit:
+        close();
+        break;
+    case kCmdToolBar:
+        toolBar_->setVisible(toolBar_->isHidden());
+        break;
+    case kCmdStatusBar:
+        statusBar()->setVisible(statusBar()->isHidden());
+        break;
+    case kCmdCaptionBar:
+        captionBar_->setVisible(captionBar_->isHidden());
+        break;
     case kCmdAbout: {
         CAboutDlg dlg(this);
         dlg.exec();
@@ -478,14 +521,16 @@ void CMainFrame::onCommand(int id)
     }
     case kCmdPageCommunication:
     case kCmdPageDataView:
-    case kCmdPageHelp: switchPage(id - kCmdPageCommunication); break;
-    default: break;
+    case kCmdPageHelp:
+        switchPage(id - kCmdPageCommunication);
+        break;
+    default:
+        break;
     }
     updateCommandUi();
 }
 
-void CMainFrame::onTimer(int timer)
-{
+void CMainFrame::onTimer(int timer) {
     if (timer == kBlinkTimer) {
         if (app_.settings.enAutoReadParam &&
             blinker_.tick(session_.statusOk, session_.isConnected(), clock_.nowMs()))
@@ -495,32 +540,34 @@ void CMainFrame::onTimer(int timer)
     }
     if (timer == kDownloadTimer) {
         downloadTimer_->stop();
-        if (session_.onDownloadTrigger()) session_.recvTestData();
+        if (session_.onDownloadTrigger())
+            session_.recvTestData();
         updateCommandUi();
         return;
     }
     if (timer == kPollTimer) {
-        if (!deviceNotifier_ && session_.pollAllowed) processDeviceChanges();
+        if (!deviceNotifier_ && session_.pollAllowed)
+            processDeviceChanges();
         if (session_.isConnected())
             session_.onPollTimer(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
     }
 }
 
-bool CMainFrame::timersRunning() const { return pollTimer_->isActive() && blinkTimer_->isActive(); }
+bool CMainFrame::timersRunning() const {
+    return pollTimer_->isActive() && blinkTimer_->isActive();
+}
 
-void CMainFrame::processDeviceChanges()
-{
+void CMainFrame::processDeviceChanges() {
     session_.processDeviceChanges();
     updateCommandUi();
 }
 
 // ---------------------------------------------------------------- record files
 
-bool CMainFrame::openRecordFile(const QString& path)
-{
+bool CMainFrame::openRecordFile(const QString &path) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    vl::RecordFileRead r =
-        vl::loadRecordFile(QFile::encodeName(path).toStdString(), session_.downloadBuffer(), session_.testData());
+    vl::RecordFileRead r = vl::loadRecordFile(QFile::encodeName(path).toStdString(),
+                                              session_.downloadBuffer(), session_.testData());
     QApplication::restoreOverrideCursor();
     if (r.model == 0) {
         showMessageBox(QStringLiteral("File:%1\nCan not be opened!").arg(QDir::toNativeSeparators(path)),
@@ -534,23 +581,22 @@ bool CMainFrame::openRecordFile(const QString& path)
     return true;
 }
 
-bool CMainFrame::openCommandLineFile(const QString& path)
-{
-    if (!openRecordFile(path)) return false;
+bool CMainFrame::openCommandLineFile(const QString &path) {
+    if (!openRecordFile(path))
+        return false;
     addRecentFile(path);
     return true;
 }
 
-void CMainFrame::addRecentFile(const QString& path)
-{
+void CMainFrame::addRecentFile(const QString &path) {
     app_.recentFiles.add(path);
     rebuildRecentFileMenu();
 }
 
-void CMainFrame::openRecentFile(int i)
-{
-    const QStringList& entries = app_.recentFiles.entries();
-    if (i < 0 || i >= entries.size()) return;
+void CMainFrame::openRecentFile(int i) {
+    const QStringList &entries = app_.recentFiles.entries();
+    if (i < 0 || i >= entries.size())
+        return;
     QString path = entries[i];
     if (openRecordFile(path)) {
         addRecentFile(path);
@@ -560,45 +606,46 @@ void CMainFrame::openRecentFile(int i)
     }
 }
 
-QString CMainFrame::chooseOpenPath()
-{
+QString CMainFrame::chooseOpenPath() {
     QString initial = session_.recordPath.empty() ? app_.dataFolder : fromStd(session_.recordPath);
-    return QFileDialog::getOpenFileName(this, tr("Open Record File"), initial, QString::fromLatin1(kRecordFilter));
+    return QFileDialog::getOpenFileName(this, tr("Open Record File"), initial,
+                                        QString::fromLatin1(kRecordFilter));
 }
 
-void CMainFrame::openWithDialog()
-{
+void CMainFrame::openWithDialog() {
     QString path = chooseOpenPath();
-    if (path.isEmpty()) return;
-    if (openRecordFile(path)) addRecentFile(path);
+    if (path.isEmpty())
+        return;
+    if (openRecordFile(path))
+        addRecentFile(path);
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
 }
 
-void CMainFrame::dropEvent(QDropEvent* event)
-{
+void CMainFrame::dropEvent(QDropEvent *event) {
     openDroppedFiles(event->mimeData()->urls());
     event->acceptProposedAction();
 }
 
-void CMainFrame::openDroppedFiles(const QList<QUrl>& urls)
-{
+void CMainFrame::openDroppedFiles(const QList<QUrl> &urls) {
     // Each file in turn; the last one that opens stays shown.
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile()) continue;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
         QString path = url.toLocalFile();
-        if (openRecordFile(path)) addRecentFile(path);
+        if (openRecordFile(path))
+            addRecentFile(path);
     }
 }
 
 // ---------------------------------------------------------------- closing
 
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
-    if (showMessageBox(tr("Are you sure to exit?"), windowTitle(), vl::MessageIcon::Question) != vl::MessageAnswer::Ok) {
+void CMainFrame::closeEvent(QCloseEvent *event) {
+    if (showMessageBox(tr("Are you sure to exit?"), windowTitle(), vl::MessageIcon::Question) !=
+        vl::MessageAnswer::Ok) {
         event->ignore();
         return;
     }
@@ -616,14 +663,18 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- what the session asks
 
-vl::MessageAnswer CMainFrame::showMessageBox(const QString& text, const QString& caption, vl::MessageIcon icon)
-{
+vl::MessageAnswer CMainFrame::showMessageBox(const QString &text, const QString &caption,
+                                             vl::MessageIcon icon) {
     QMessageBox box(this);
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
-    case vl::MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case vl::MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case vl::MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vl::MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     case vl::MessageIcon::Question:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -632,53 +683,51 @@ vl::MessageAnswer CMainFrame::showMessageBox(const QString& text, const QString&
     return box.exec() == QMessageBox::Ok ? vl::MessageAnswer::Ok : vl::MessageAnswer::Cancel;
 }
 
-vl::MessageAnswer CMainFrame::messageBox(const std::string& text, vl::MessageIcon icon)
-{
+vl::MessageAnswer CMainFrame::messageBox(const std::string &text, vl::MessageIcon icon) {
     return showMessageBox(fromStd(text), QString::fromLatin1(kAppTitle), icon);
 }
 
-int CMainFrame::chooseDevice(const std::vector<std::string>& names)
-{
+int CMainFrame::chooseDevice(const std::vector<std::string> &names) {
     QStringList items;
-    for (const std::string& n : names) items << fromStd(n);
+    for (const std::string &n : names)
+        items << fromStd(n);
     bool ok = false;
     QString chosen = QInputDialog::getItem(this, tr("Select Device"), tr("Device:"), items, 0, false, &ok);
     return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
 }
 
-std::optional<vl::MeterParam> CMainFrame::editSettingBlock(const vl::MeterParam& block, int devType)
-{
+std::optional<vl::MeterParam> CMainFrame::editSettingBlock(const vl::MeterParam &block, int devType) {
     (void)block;
     (void)devType;
-    showMessageBox(tr("The Set Parameters dialog is not part of this build yet."), QString::fromLatin1(kAppTitle),
-                   vl::MessageIcon::Information);
+    showMessageBox(tr("The Set Parameters dialog is not part of this build yet."),
+                   QString::fromLatin1(kAppTitle), vl::MessageIcon::Information);
     return std::nullopt;
 }
 
-std::optional<std::string> CMainFrame::chooseRecordSavePath(const std::string& recordPath)
-{
-    QString initial = recordPath.empty() ? QDir(app_.dataFolder).filePath(QStringLiteral("Untitled")) : fromStd(recordPath);
+std::optional<std::string> CMainFrame::chooseRecordSavePath(const std::string &recordPath) {
+    QString initial =
+        recordPath.empty() ? QDir(app_.dataFolder).filePath(QStringLiteral("Untitled")) : fromStd(recordPath);
     QFileDialog dlg(this, tr("Save Record File"), initial, QString::fromLatin1(kRecordFilter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QString::fromLatin1(kRecordExtension));
     dlg.selectFile(initial);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
     return QFile::encodeName(dlg.selectedFiles().first()).toStdString();
 }
 
-void CMainFrame::beginWait(const std::string& title, int total)
-{
+void CMainFrame::beginWait(const std::string &title, int total) {
     waitTitle_ = fromStd(title);
     waitDialog_->setLabelText(waitTitle_);
     waitDialog_->setRange(0, total > 0 ? total : 1);
     waitDialog_->setValue(0);
     waitDialog_->show();
     // Device notifications wait until the download is over.
-    if (deviceNotifier_) deviceNotifier_->setEnabled(false);
+    if (deviceNotifier_)
+        deviceNotifier_->setEnabled(false);
 }
 
-void CMainFrame::setProgress(const std::string& text, int position)
-{
+void CMainFrame::setProgress(const std::string &text, int position) {
     waitDialog_->setLabelText(text.empty() ? waitTitle_ : waitTitle_ + '\n' + fromStd(text));
     waitDialog_->setValue(qMin(position, waitDialog_->maximum()));
     // Paint the progress without taking input: the frame is disabled, polling is off
@@ -686,42 +735,48 @@ void CMainFrame::setProgress(const std::string& text, int position)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void CMainFrame::markFinished()
-{
+void CMainFrame::markFinished() {
     waitDialog_->hide();
-    if (deviceNotifier_) deviceNotifier_->setEnabled(true);
+    if (deviceNotifier_)
+        deviceNotifier_->setEnabled(true);
 }
 
-void CMainFrame::setFrameEnabled(bool enabled)
-{
+void CMainFrame::setFrameEnabled(bool enabled) {
     menuBar()->setEnabled(enabled);
     centralWidget()->setEnabled(enabled);
-    for (QToolBar* bar : findChildren<QToolBar*>()) bar->setEnabled(enabled);
-    for (QDockWidget* dock : findChildren<QDockWidget*>()) dock->setEnabled(enabled);
+    for (QToolBar *bar : findChildren<QToolBar *>())
+        bar->setEnabled(enabled);
+    for (QDockWidget *dock : findChildren<QDockWidget *>())
+        dock->setEnabled(enabled);
 }
 
-void CMainFrame::showSettingBlock(const vl::MeterParam* block, int devType) { monitorView_->showSettingBlock(block, devType); }
+void CMainFrame::showSettingBlock(const vl::MeterParam *block, int devType) {
+    monitorView_->showSettingBlock(block, devType);
+}
 
-void CMainFrame::showTestBlock(const vl::MeterParam* block, int devType) { monitorView_->showTestBlock(block, devType); }
+void CMainFrame::showTestBlock(const vl::MeterParam *block, int devType) {
+    monitorView_->showTestBlock(block, devType);
+}
 
-void CMainFrame::refreshReadings(const vl::MeterStatus& status, int devType) { monitorView_->RefreshDisp(status, devType); }
+void CMainFrame::refreshReadings(const vl::MeterStatus &status, int devType) {
+    monitorView_->RefreshDisp(status, devType);
+}
 
-void CMainFrame::updateControls()
-{
+void CMainFrame::updateControls() {
     monitorView_->UpdataControl(session_.isConnected(), session_.statusOk, session_.devType());
     updateCommandUi();
 }
 
-void CMainFrame::showMonitorPage() { switchPage(0); }
+void CMainFrame::showMonitorPage() {
+    switchPage(0);
+}
 
-void CMainFrame::recordSaved(const std::string& path)
-{
+void CMainFrame::recordSaved(const std::string &path) {
     app_.settings.datRecFile = fromStd(path);
     addRecentFile(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
-void CMainFrame::testLoaded(const vl::TestData& test)
-{
+void CMainFrame::testLoaded(const vl::TestData &test) {
     dataView_->LoadTest(&test);
     if (currentPage_ == 0)
         switchPage(1);

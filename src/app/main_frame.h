@@ -28,21 +28,22 @@ class QToolButton;
 
 class CMainFrame : public QMainWindow, public vl::DeviceUi {
     Q_OBJECT
-public:
-    static constexpr const char* kAppTitle = "Ventrolog";
+  public:
+    static constexpr const char *kAppTitle = "Ventrolog";
     static constexpr int kPageCount = 3;
-    static const char* const kPageNames[kPageCount];
+    static const char *const kPageNames[kPageCount];
     // Frame timers: 1 automatic poll, 2 status picture, 3 download trigger.
     enum Timer { kPollTimer = 1, kBlinkTimer = 2, kDownloadTimer = 3 };
 
-    CMainFrame(CQD310App& app, vl::HidTransport& transport, vl::DeviceClock& clock, QWidget* parent = nullptr);
+    CMainFrame(CQD310App &app, vl::HidTransport &transport, vl::DeviceClock &clock,
+               QWidget *parent = nullptr);
     ~CMainFrame() override;
 
-    vl::DeviceSession& session() { return session_; }
-    CQD310View* monitorView() const { return monitorView_; }
-    CDataView* dataView() const { return dataView_; }
-    CHelpView* helpView() const { return helpView_; }
-    QAction* action(int commandId) const { return actions_.value(commandId); }
+    vl::DeviceSession &session() { return session_; }
+    CQD310View *monitorView() const { return monitorView_; }
+    CDataView *dataView() const { return dataView_; }
+    CHelpView *helpView() const { return helpView_; }
+    QAction *action(int commandId) const { return actions_.value(commandId); }
 
     int currentPage() const { return currentPage_; }
     int statusPicture() const { return statusPicture_; }
@@ -58,11 +59,11 @@ public:
     // Runs a command of the frame by ID, as a menu item, a toolbar button or a page does.
     void onCommand(int commandId);
     // Reads, decodes and shows a record file; warns and changes nothing when it cannot.
-    bool openRecordFile(const QString& path);
+    bool openRecordFile(const QString &path);
     // The record named on the command line: opened, and on success put on the recent files.
-    bool openCommandLineFile(const QString& path);
+    bool openCommandLineFile(const QString &path);
     // Files dropped on the window; local files only.
-    void openDroppedFiles(const QList<QUrl>& urls);
+    void openDroppedFiles(const QList<QUrl> &urls);
     // Recent-file command i (0 is the newest): a file that cannot be opened leaves the list.
     void openRecentFile(int i);
     // Enabling and checking of every command, and the device pane.
@@ -72,33 +73,34 @@ public:
     void processDeviceChanges();
 
     // DeviceUi
-    vl::MessageAnswer messageBox(const std::string& text, vl::MessageIcon icon) override;
-    int chooseDevice(const std::vector<std::string>& names) override;
-    std::optional<vl::MeterParam> editSettingBlock(const vl::MeterParam& block, int devType) override;
-    std::optional<std::string> chooseRecordSavePath(const std::string& recordPath) override;
-    void beginWait(const std::string& title, int total) override;
-    void setProgress(const std::string& text, int position) override;
+    vl::MessageAnswer messageBox(const std::string &text, vl::MessageIcon icon) override;
+    int chooseDevice(const std::vector<std::string> &names) override;
+    std::optional<vl::MeterParam> editSettingBlock(const vl::MeterParam &block, int devType) override;
+    std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
+    void beginWait(const std::string &title, int total) override;
+    void setProgress(const std::string &text, int position) override;
     void markFinished() override;
     void setFrameEnabled(bool enabled) override;
-    void showSettingBlock(const vl::MeterParam* block, int devType) override;
-    void showTestBlock(const vl::MeterParam* block, int devType) override;
-    void refreshReadings(const vl::MeterStatus& status, int devType) override;
+    void showSettingBlock(const vl::MeterParam *block, int devType) override;
+    void showTestBlock(const vl::MeterParam *block, int devType) override;
+    void refreshReadings(const vl::MeterStatus &status, int devType) override;
     void updateControls() override;
     void showMonitorPage() override;
-    void recordSaved(const std::string& path) override;
-    void testLoaded(const vl::TestData& test) override;
+    void recordSaved(const std::string &path) override;
+    void testLoaded(const vl::TestData &test) override;
 
-protected:
+  protected:
     // Every message box of the frame goes through here (tests answer it themselves).
-    virtual vl::MessageAnswer showMessageBox(const QString& text, const QString& caption, vl::MessageIcon icon);
+    virtual vl::MessageAnswer showMessageBox(const QString &text, const QString &caption,
+                                             vl::MessageIcon icon);
     // The open dialog; an empty string when cancelled.
     virtual QString chooseOpenPath();
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
-private:
-    QAction* addCommand(int id, const QString& text, const QString& prompt);
+  private:
+    QAction *addCommand(int id, const QString &text, const QString &prompt);
     void createActions();
     void createMenus();
     void createToolBar();
@@ -109,40 +111,40 @@ private:
     void updateCaptionPicture();
     void rebuildRecentFileMenu();
     void openWithDialog();
-    void addRecentFile(const QString& path);
+    void addRecentFile(const QString &path);
 
-    CQD310App& app_;
-    vl::DeviceClock& clock_;
+    CQD310App &app_;
+    vl::DeviceClock &clock_;
     vl::DeviceSession session_;
     vl::StatusBlinker blinker_;
 
-    QWidget* pages_[kPageCount] = {};
-    CQD310View* monitorView_ = nullptr;
-    CDataView* dataView_ = nullptr;
-    CHelpView* helpView_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
+    QWidget *pages_[kPageCount] = {};
+    CQD310View *monitorView_ = nullptr;
+    CDataView *dataView_ = nullptr;
+    CHelpView *helpView_ = nullptr;
+    QStackedWidget *stack_ = nullptr;
     int currentPage_ = 0;
     int statusPicture_ = -1;
     int captionPictureId_ = -1;
     QString lastStatusText_;
     QString documentTitle_;
 
-    QMap<int, QAction*> actions_;
-    QMenu* fileMenu_ = nullptr;
-    QAction* recentAnchor_ = nullptr;  // the separator after the recent files
-    QList<QAction*> recentActions_;
-    QToolBar* toolBar_ = nullptr;
-    QWidget* captionBar_ = nullptr;
-    QLabel* captionPicture_ = nullptr;
-    QLabel* captionLabel_ = nullptr;
-    QToolButton* pageButtons_[kPageCount] = {};
-    QLabel* devicePicture_ = nullptr;
-    QLabel* deviceText_ = nullptr;
+    QMap<int, QAction *> actions_;
+    QMenu *fileMenu_ = nullptr;
+    QAction *recentAnchor_ = nullptr; // the separator after the recent files
+    QList<QAction *> recentActions_;
+    QToolBar *toolBar_ = nullptr;
+    QWidget *captionBar_ = nullptr;
+    QLabel *captionPicture_ = nullptr;
+    QLabel *captionLabel_ = nullptr;
+    QToolButton *pageButtons_[kPageCount] = {};
+    QLabel *devicePicture_ = nullptr;
+    QLabel *deviceText_ = nullptr;
 
-    QTimer* pollTimer_ = nullptr;
-    QTimer* blinkTimer_ = nullptr;
-    QTimer* downloadTimer_ = nullptr;
-    QSocketNotifier* deviceNotifier_ = nullptr;
-    QProgressDialog* waitDialog_ = nullptr;
+    QTimer *pollTimer_ = nullptr;
+    QTimer *blinkTimer_ = nullptr;
+    QTimer *downloadTimer_ = nullptr;
+    QSocketNotifier *deviceNotifier_ = nullptr;
+    QProgressDialog *waitDialog_ = nullptr;
     QString waitTitle_;
 };

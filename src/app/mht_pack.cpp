@@ -10,31 +10,32 @@
 
 namespace {
 
-const char* kBoundary = "----=_VentrologHelp_7f3a";
-const char* kLocationBase = "file:///ventrolog-help/";
+const char *kBoundary = "----=_VentrologHelp_7f3a";
+const char *kLocationBase = "file:///ventrolog-help/";
 
-bool readFile(const std::string& path, std::string& out)
-{
+bool readFile(const std::string &path, std::string &out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
-std::string base64(const std::string& data)
-{
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+std::string base64(const std::string &data) {
+    static const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     size_t line = 0;
     for (size_t i = 0; i < data.size(); i += 3) {
         unsigned n = static_cast<unsigned char>(data[i]) << 16;
-        if (i + 1 < data.size()) n |= static_cast<unsigned char>(data[i + 1]) << 8;
-        if (i + 2 < data.size()) n |= static_cast<unsigned char>(data[i + 2]);
+        if (i + 1 < data.size())
+            n |= static_cast<unsigned char>(data[i + 1]) << 8;
+        if (i + 2 < data.size())
+            n |= static_cast<unsigned char>(data[i + 2]);
         out += alphabet[(n >> 18) & 63];
         out += alphabet[(n >> 12) & 63];
         out += i + 1 < data.size() ? alphabet[(n >> 6) & 63] : '=';
         out += i + 2 < data.size() ? alphabet[n & 63] : '=';
-        if (++line == 19) {  // 76 characters a line
+        if (++line == 19) { // 76 characters a line
             out += "\r\n";
             line = 0;
         }
@@ -42,11 +43,10 @@ std::string base64(const std::string& data)
     return out + "\r\n";
 }
 
-std::string quotedPrintable(const std::string& data)
-{
+std::string quotedPrintable(const std::string &data) {
     std::string out;
     size_t col = 0;
-    auto emit = [&](const std::string& piece) {
+    auto emit = [&](const std::string &piece) {
         if (col + piece.size() > 75) {
             out += "=\r\n";
             col = 0;
@@ -73,23 +73,25 @@ std::string quotedPrintable(const std::string& data)
     return out;
 }
 
-std::string contentType(const std::string& name)
-{
-    auto ends = [&](const char* ext) {
+std::string contentType(const std::string &name) {
+    auto ends = [&](const char *ext) {
         std::string e(ext);
         return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
     };
-    if (ends(".png")) return "image/png";
-    if (ends(".jpg") || ends(".jpeg")) return "image/jpeg";
-    if (ends(".css")) return "text/css";
-    if (ends(".html") || ends(".htm")) return "text/html; charset=\"utf-8\"";
+    if (ends(".png"))
+        return "image/png";
+    if (ends(".jpg") || ends(".jpeg"))
+        return "image/jpeg";
+    if (ends(".css"))
+        return "text/css";
+    if (ends(".html") || ends(".htm"))
+        return "text/html; charset=\"utf-8\"";
     return "application/octet-stream";
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc < 4) {
         std::cerr << "usage: mht_pack OUT.mht SOURCE_DIR PAGE.html [PICTURE ...]\n";
         return 2;

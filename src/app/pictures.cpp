@@ -10,11 +10,10 @@ namespace vl {
 
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
+using Draw = std::function<void(QPainter &)>;
 
 // Every picture is drawn on a 16 x 16 grid and scaled, so one drawing serves all sizes.
-QPixmap render(const Draw& draw, int size, qreal dpr)
-{
+QPixmap render(const Draw &draw, int size, qreal dpr) {
     QPixmap pm(qRound(size * dpr), qRound(size * dpr));
     pm.fill(Qt::transparent);
     pm.setDevicePixelRatio(dpr);
@@ -25,22 +24,24 @@ QPixmap render(const Draw& draw, int size, qreal dpr)
     return pm;
 }
 
-QIcon iconOf(const Draw& draw)
-{
+QIcon iconOf(const Draw &draw) {
     QIcon icon;
-    for (int s : {16, 20, 24, 32, 48, 64}) icon.addPixmap(render(draw, s, 1.0));
+    for (int s : {16, 20, 24, 32, 48, 64})
+        icon.addPixmap(render(draw, s, 1.0));
     return icon;
 }
 
-QPen pen(const QColor& c, qreal w = 1.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen pen(const QColor &c, qreal w = 1.0) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 // A rounded logger body with a small display, the shared shape of several pictures.
-void drawLogger(QPainter& p, const QRectF& r, const QColor& body)
-{
+void drawLogger(QPainter &p, const QRectF &r, const QColor &body) {
     p.setPen(pen(body.darker(170), 0.8));
     p.setBrush(body);
     p.drawRoundedRect(r, 1.6, 1.6);
-    QRectF screen(r.left() + r.width() * 0.18, r.top() + r.height() * 0.14, r.width() * 0.64, r.height() * 0.38);
+    QRectF screen(r.left() + r.width() * 0.18, r.top() + r.height() * 0.14, r.width() * 0.64,
+                  r.height() * 0.38);
     p.setPen(pen(QColor(40, 60, 50), 0.5));
     p.setBrush(QColor(190, 225, 200));
     p.drawRect(screen);
@@ -52,24 +53,32 @@ struct LedColour {
 };
 
 // 0 idle, 1 lit link, 2..6 spare shades, 7 dark phase or failed query, 8 not connected, 9 fault.
-LedColour ledColour(int index)
-{
+LedColour ledColour(int index) {
     switch (index) {
-    case 0: return {QColor(150, 150, 150), false};
-    case 1: return {QColor(40, 220, 60), false};
-    case 2: return {QColor(250, 210, 40), false};
-    case 3: return {QColor(250, 140, 30), false};
-    case 4: return {QColor(60, 130, 240), false};
-    case 5: return {QColor(40, 200, 220), false};
-    case 6: return {QColor(170, 90, 220), false};
-    case 7: return {QColor(20, 90, 30), false};
-    case 9: return {QColor(220, 40, 40), false};
-    default: return {QColor(120, 120, 120), true};
+    case 0:
+        return {QColor(150, 150, 150), false};
+    case 1:
+        return {QColor(40, 220, 60), false};
+    case 2:
+        return {QColor(250, 210, 40), false};
+    case 3:
+        return {QColor(250, 140, 30), false};
+    case 4:
+        return {QColor(60, 130, 240), false};
+    case 5:
+        return {QColor(40, 200, 220), false};
+    case 6:
+        return {QColor(170, 90, 220), false};
+    case 7:
+        return {QColor(20, 90, 30), false};
+    case 9:
+        return {QColor(220, 40, 40), false};
+    default:
+        return {QColor(120, 120, 120), true};
     }
 }
 
-void drawStatus(QPainter& p, int index)
-{
+void drawStatus(QPainter &p, int index) {
     LedColour c = ledColour(index);
     // USB plug stem on the left, LED on the right.
     p.setPen(Qt::NoPen);
@@ -94,13 +103,13 @@ void drawStatus(QPainter& p, int index)
     }
 }
 
-void drawChart(QPainter& p)
-{
+void drawChart(QPainter &p) {
     p.setPen(pen(QColor(60, 60, 70), 0.8));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 1.5, 13, 13));
     p.setPen(pen(QColor(180, 180, 190), 0.4));
-    for (double y : {5.0, 8.5, 12.0}) p.drawLine(QPointF(2, y), QPointF(14, y));
+    for (double y : {5.0, 8.5, 12.0})
+        p.drawLine(QPointF(2, y), QPointF(14, y));
     QPainterPath red;
     red.moveTo(2.5, 11);
     red.cubicTo(5, 4, 7, 12, 9.5, 7);
@@ -115,8 +124,7 @@ void drawChart(QPainter& p)
     p.drawPath(blue);
 }
 
-void drawBook(QPainter& p)
-{
+void drawBook(QPainter &p) {
     p.setPen(pen(QColor(30, 60, 120), 0.8));
     p.setBrush(QColor(70, 120, 200));
     p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1, 1);
@@ -134,8 +142,7 @@ void drawBook(QPainter& p)
     p.drawEllipse(QPointF(8.2, 10.5), 0.9, 0.9);
 }
 
-void drawPlug(QPainter& p, bool connected)
-{
+void drawPlug(QPainter &p, bool connected) {
     p.setPen(pen(QColor(40, 40, 50), 0.8));
     p.setBrush(QColor(90, 90, 105));
     p.drawRoundedRect(QRectF(1, 5, 5, 6), 1, 1);
@@ -157,8 +164,7 @@ void drawPlug(QPainter& p, bool connected)
     }
 }
 
-void drawFolder(QPainter& p)
-{
+void drawFolder(QPainter &p) {
     p.setPen(pen(QColor(150, 110, 20), 0.8));
     p.setBrush(QColor(240, 200, 80));
     QPainterPath back;
@@ -180,13 +186,13 @@ void drawFolder(QPainter& p)
     p.drawPath(front);
 }
 
-void drawSheetArrow(QPainter& p)
-{
+void drawSheetArrow(QPainter &p) {
     p.setPen(pen(QColor(30, 100, 50), 0.8));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 1.5, 9, 13));
     p.setPen(pen(QColor(60, 150, 80), 0.6));
-    for (double y = 4; y < 14; y += 2.5) p.drawLine(QPointF(2, y), QPointF(10, y));
+    for (double y = 4; y < 14; y += 2.5)
+        p.drawLine(QPointF(2, y), QPointF(10, y));
     p.drawLine(QPointF(5, 2), QPointF(5, 14));
     p.setPen(pen(QColor(30, 90, 200), 1.6));
     p.drawLine(QPointF(8, 10), QPointF(14.5, 10));
@@ -194,8 +200,7 @@ void drawSheetArrow(QPainter& p)
     p.drawLine(QPointF(12, 12.5), QPointF(14.5, 10));
 }
 
-void drawDownload(QPainter& p)
-{
+void drawDownload(QPainter &p) {
     drawLogger(p, QRectF(1, 1, 8, 8), QColor(210, 215, 225));
     p.setPen(pen(QColor(30, 90, 200), 1.8));
     p.drawLine(QPointF(12, 2), QPointF(12, 11));
@@ -205,10 +210,10 @@ void drawDownload(QPainter& p)
     p.drawLine(QPointF(8, 14.5), QPointF(15.5, 14.5));
 }
 
-void drawSliders(QPainter& p)
-{
+void drawSliders(QPainter &p) {
     p.setPen(pen(QColor(70, 70, 80), 1.2));
-    for (double y : {3.5, 8.0, 12.5}) p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
+    for (double y : {3.5, 8.0, 12.5})
+        p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
     p.setPen(pen(QColor(30, 60, 140), 0.8));
     p.setBrush(QColor(80, 140, 230));
     p.drawRoundedRect(QRectF(4, 1.5, 3, 4), 0.8, 0.8);
@@ -216,8 +221,7 @@ void drawSliders(QPainter& p)
     p.drawRoundedRect(QRectF(6, 10.5, 3, 4), 0.8, 0.8);
 }
 
-void drawClock(QPainter& p)
-{
+void drawClock(QPainter &p) {
     p.setPen(pen(QColor(40, 40, 60), 1.0));
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
@@ -233,8 +237,7 @@ void drawClock(QPainter& p)
     }
 }
 
-void drawRefresh(QPainter& p)
-{
+void drawRefresh(QPainter &p) {
     p.setPen(pen(QColor(30, 140, 60), 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 150 * 16);
@@ -247,8 +250,7 @@ void drawRefresh(QPainter& p)
     p.drawPolygon(QPolygonF({QPointF(10.8, 9), QPointF(15.2, 9), QPointF(13, 6)}));
 }
 
-void drawInfo(QPainter& p)
-{
+void drawInfo(QPainter &p) {
     p.setPen(pen(QColor(20, 60, 150), 0.8));
     p.setBrush(QColor(60, 120, 220));
     p.drawEllipse(QPointF(8, 8), 6.8, 6.8);
@@ -258,8 +260,7 @@ void drawInfo(QPainter& p)
     p.drawRoundedRect(QRectF(7, 6.8, 2, 5.8), 0.5, 0.5);
 }
 
-void drawPrinter(QPainter& p)
-{
+void drawPrinter(QPainter &p) {
     p.setPen(pen(QColor(50, 50, 60), 0.8));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(4, 1.5, 8, 5));
@@ -269,8 +270,7 @@ void drawPrinter(QPainter& p)
     p.drawRect(QRectF(4, 10, 8, 4.5));
 }
 
-void drawCommunication(QPainter& p)
-{
+void drawCommunication(QPainter &p) {
     drawLogger(p, QRectF(3.5, 1, 9, 12), QColor(225, 230, 240));
     p.setPen(pen(QColor(30, 80, 50), 0.7));
     p.drawText(QRectF(4.7, 2.6, 6.6, 4), Qt::AlignCenter, QString());
@@ -292,54 +292,65 @@ void drawCommunication(QPainter& p)
 
 } // namespace
 
-QPixmap statusPicture(int index, int size, qreal dpr)
-{
-    if (index < 0 || index >= kStatusPictureCount) index = 8;
-    return render([index](QPainter& p) { drawStatus(p, index); }, size, dpr);
+QPixmap statusPicture(int index, int size, qreal dpr) {
+    if (index < 0 || index >= kStatusPictureCount)
+        index = 8;
+    return render([index](QPainter &p) { drawStatus(p, index); }, size, dpr);
 }
 
-QIcon statusIcon(int index)
-{
-    if (index < 0 || index >= kStatusPictureCount) index = 8;
-    return iconOf([index](QPainter& p) { drawStatus(p, index); });
+QIcon statusIcon(int index) {
+    if (index < 0 || index >= kStatusPictureCount)
+        index = 8;
+    return iconOf([index](QPainter &p) { drawStatus(p, index); });
 }
 
-QPixmap captionPicture(CaptionPicture which, int size, qreal dpr)
-{
-    if (which == CaptionPicture::DataView) return render(drawChart, size, dpr);
+QPixmap captionPicture(CaptionPicture which, int size, qreal dpr) {
+    if (which == CaptionPicture::DataView)
+        return render(drawChart, size, dpr);
     return render(drawBook, size, dpr);
 }
 
-QIcon commandIcon(int id)
-{
+QIcon commandIcon(int id) {
     switch (id) {
-    case kCmdConnect: return iconOf([](QPainter& p) { drawPlug(p, true); });
-    case kCmdDisconnect: return iconOf([](QPainter& p) { drawPlug(p, false); });
-    case kCmdFileOpen: return iconOf(drawFolder);
-    case kCmdExport: return iconOf(drawSheetArrow);
-    case kCmdDataDownload: return iconOf(drawDownload);
-    case kCmdSetParameters: return iconOf(drawSliders);
-    case kCmdSetTime: return iconOf(drawClock);
-    case kCmdRefreshQuery: return iconOf(drawRefresh);
-    case kCmdAbout: return iconOf(drawInfo);
-    case kCmdPrint: return iconOf(drawPrinter);
-    default: return {};
+    case kCmdConnect:
+        return iconOf([](QPainter &p) { drawPlug(p, true); });
+    case kCmdDisconnect:
+        return iconOf([](QPainter &p) { drawPlug(p, false); });
+    case kCmdFileOpen:
+        return iconOf(drawFolder);
+    case kCmdExport:
+        return iconOf(drawSheetArrow);
+    case kCmdDataDownload:
+        return iconOf(drawDownload);
+    case kCmdSetParameters:
+        return iconOf(drawSliders);
+    case kCmdSetTime:
+        return iconOf(drawClock);
+    case kCmdRefreshQuery:
+        return iconOf(drawRefresh);
+    case kCmdAbout:
+        return iconOf(drawInfo);
+    case kCmdPrint:
+        return iconOf(drawPrinter);
+    default:
+        return {};
     }
 }
 
-QIcon pageIcon(int page)
-{
+QIcon pageIcon(int page) {
     switch (page) {
-    case 0: return iconOf(drawCommunication);
-    case 1: return iconOf(drawChart);
-    default: return iconOf(drawBook);
+    case 0:
+        return iconOf(drawCommunication);
+    case 1:
+        return iconOf(drawChart);
+    default:
+        return iconOf(drawBook);
     }
 }
 
 namespace {
 
-void drawApplication(QPainter& p)
-{
+void drawApplication(QPainter &p) {
     drawLogger(p, QRectF(1, 1, 14, 14), QColor(40, 90, 160));
     QPainterPath trace;
     trace.moveTo(4, 6.5);
@@ -355,8 +366,12 @@ void drawApplication(QPainter& p)
 
 } // namespace
 
-QIcon applicationIcon() { return iconOf(drawApplication); }
+QIcon applicationIcon() {
+    return iconOf(drawApplication);
+}
 
-QPixmap applicationPixmap(int size) { return render(drawApplication, size, 1.0); }
+QPixmap applicationPixmap(int size) {
+    return render(drawApplication, size, 1.0);
+}
 
 } // namespace vl

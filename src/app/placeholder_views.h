@@ -16,40 +16,40 @@ struct TestData;
 // The monitor page: shows the link state, the last readings and both parameter lists.
 class CQD310View : public QWidget {
     Q_OBJECT
-public:
-    explicit CQD310View(QWidget* parent = nullptr);
+  public:
+    explicit CQD310View(QWidget *parent = nullptr);
 
     // Command 32779: controls follow the link state.
     void UpdataControl(bool connected, bool statusOk, int devType);
     // Command 32783: the readings panel redraws from the last good status.
-    void RefreshDisp(const vl::MeterStatus& status, int devType);
+    void RefreshDisp(const vl::MeterStatus &status, int devType);
     // A null block clears the list.
-    void showSettingBlock(const vl::MeterParam* block, int devType);
-    void showTestBlock(const vl::MeterParam* block, int devType);
+    void showSettingBlock(const vl::MeterParam *block, int devType);
+    void showTestBlock(const vl::MeterParam *block, int devType);
 
     QString stateText() const;
     int settingRowCount() const;
 
-signals:
+  signals:
     // The page's buttons send the frame's commands by ID.
     void commandRequested(int commandId);
 
-private:
-    QLabel* state_;
-    QLabel* readings_;
-    QTreeWidget* settingList_;
-    QTreeWidget* testList_;
+  private:
+    QLabel *state_;
+    QLabel *readings_;
+    QTreeWidget *settingList_;
+    QTreeWidget *testList_;
 };
 
 // The record browser: shows the loaded test's parameters and its record count.
 class CDataView : public QWidget {
     Q_OBJECT
-public:
-    explicit CDataView(QWidget* parent = nullptr);
+  public:
+    explicit CDataView(QWidget *parent = nullptr);
 
     // The browser keeps the pointer and never changes the test; null clears the page.
-    void LoadTest(const vl::TestData* test);
-    const vl::TestData* test() const { return test_; }
+    void LoadTest(const vl::TestData *test);
+    const vl::TestData *test() const { return test_; }
     QString summaryText() const;
     int parameterRowCount() const;
 
@@ -57,8 +57,8 @@ public:
     bool handlesCommand(int commandId) const { return (void)commandId, false; }
     void onCommand(int commandId) { (void)commandId; }
 
-private:
-    const vl::TestData* test_ = nullptr;
-    QLabel* summary_;
-    QTreeWidget* params_;
+  private:
+    const vl::TestData *test_ = nullptr;
+    QLabel *summary_;
+    QTreeWidget *params_;
 };

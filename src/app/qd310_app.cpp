@@ -8,54 +8,52 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-CQD310App::CQD310App(std::unique_ptr<QSettings> store) : store_(std::move(store))
-{
+CQD310App::CQD310App(std::unique_ptr<QSettings> store) : store_(std::move(store)) {
     hostZoneMinutes = vl::currentHostZoneMinutes();
 }
 
 CQD310App::~CQD310App() = default;
 
-void CQD310App::loadSettings()
-{
+void CQD310App::loadSettings() {
     settings = vl::loadSettings(*store_);
     recentFiles.load(*store_);
 }
 
-void CQD310App::saveSettings()
-{
+void CQD310App::saveSettings() {
     vl::saveSettings(*store_, settings);
     recentFiles.save(*store_);
     store_->sync();
 }
 
-QString CQD310App::dataFolderFor(const QString& applicationDir, const QString& documentsDir)
-{
+QString CQD310App::dataFolderFor(const QString &applicationDir, const QString &documentsDir) {
     QFileInfo dir(applicationDir);
-    if (dir.isDir() && dir.isWritable()) return QDir(applicationDir).filePath(QStringLiteral("DAT"));
+    if (dir.isDir() && dir.isWritable())
+        return QDir(applicationDir).filePath(QStringLiteral("DAT"));
     return QDir(documentsDir).filePath(QStringLiteral("Ventrolog/DAT"));
 }
 
-void CQD310App::initDataFolder(const QString& applicationDir, const QString& documentsDir)
-{
+void CQD310App::initDataFolder(const QString &applicationDir, const QString &documentsDir) {
     dataFolder = dataFolderFor(applicationDir, documentsDir);
     QDir().mkpath(dataFolder);
 }
 
-QPrinter* CQD310App::printer()
-{
+QPrinter *CQD310App::printer() {
     if (!printer_) {
-        if (QPrinterInfo::defaultPrinter().isNull()) return nullptr;
+        if (QPrinterInfo::defaultPrinter().isNull())
+            return nullptr;
         printer_ = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter());
     }
     return printer_.get();
 }
 
-int CQD310App::setPrinterOrientation(int orientation)
-{
-    QPrinter* p = printer();
-    if (!p) return -1;
+int CQD310App::setPrinterOrientation(int orientation) {
+    QPrinter *p = printer();
+    if (!p)
+        return -1;
     int previous = p->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    if (orientation == 1) p->setPageOrientation(QPageLayout::Portrait);
-    if (orientation == 2) p->setPageOrientation(QPageLayout::Landscape);
+    if (orientation == 1)
+        p->setPageOrientation(QPageLayout::Portrait);
+    if (orientation == 2)
+        p->setPageOrientation(QPageLayout::Landscape);
     return previous;
 }

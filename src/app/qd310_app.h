@@ -12,17 +12,17 @@ class QPrinter;
 
 // The document carries no data (the frame holds the record); it keeps a modified flag.
 class CQD310Doc {
-public:
+  public:
     bool OnNewDocument() { return true; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
     bool IsModified() const { return modified_; }
 
-private:
+  private:
     bool modified_ = false;
 };
 
 class CQD310App {
-public:
+  public:
     // Takes the settings store (the user's, or a temporary one in tests).
     explicit CQD310App(std::unique_ptr<QSettings> store);
     ~CQD310App();
@@ -38,20 +38,20 @@ public:
     void loadSettings();
     // Writes the settings and the recent files, and flushes the store.
     void saveSettings();
-    QSettings& store() { return *store_; }
+    QSettings &store() { return *store_; }
 
     // "DAT" beside the executable when that folder is writable, else "Ventrolog/DAT"
     // under the documents folder; created when missing (a failure is ignored).
-    static QString dataFolderFor(const QString& applicationDir, const QString& documentsDir);
-    void initDataFolder(const QString& applicationDir, const QString& documentsDir);
+    static QString dataFolderFor(const QString &applicationDir, const QString &documentsDir);
+    void initDataFolder(const QString &applicationDir, const QString &documentsDir);
 
     // Sets the default printer's orientation (1 portrait, 2 landscape, other values only
     // read it) and returns the one in force before, or -1 when there is no printer.
     int setPrinterOrientation(int orientation);
     // The printer settings the pages print with; null when no printer is installed.
-    QPrinter* printer();
+    QPrinter *printer();
 
-private:
+  private:
     std::unique_ptr<QSettings> store_;
     std::unique_ptr<QPrinter> printer_;
 };

@@ -12,10 +12,10 @@
 #include "record_file.h"
 
 #include <QAction>
-#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
@@ -25,27 +25,26 @@ namespace {
 using vl::MessageAnswer;
 
 class ScriptedFrame : public CMainFrame {
-public:
+  public:
     using CMainFrame::CMainFrame;
 
     QStringList messages;
     QStringList captions;
-    std::deque<MessageAnswer> answers;  // Ok once they run out
+    std::deque<MessageAnswer> answers; // Ok once they run out
     int deviceChoice = 0;
     std::vector<std::string> offered;
 
-    int chooseDevice(const std::vector<std::string>& names) override
-    {
+    int chooseDevice(const std::vector<std::string> &names) override {
         offered = names;
         return deviceChoice;
     }
 
-protected:
-    MessageAnswer showMessageBox(const QString& text, const QString& caption, vl::MessageIcon) override
-    {
+  protected:
+    MessageAnswer showMessageBox(const QString &text, const QString &caption, vl::MessageIcon) override {
         messages << text;
         captions << caption;
-        if (answers.empty()) return MessageAnswer::Ok;
+        if (answers.empty())
+            return MessageAnswer::Ok;
         MessageAnswer a = answers.front();
         answers.pop_front();
         return a;
@@ -53,26 +52,24 @@ protected:
 };
 
 class FrameTest : public ::testing::Test {
-protected:
-    FrameTest()
-    {
+  protected:
+    FrameTest() {
         auto store = std::make_unique<QSettings>(dir.filePath("QD_ENU.ini"), QSettings::IniFormat);
         app = std::make_unique<CQD310App>(std::move(store));
         app->loadSettings();
         app->initDataFolder(dir.path(), dir.path());
     }
 
-    ScriptedFrame& frame()
-    {
-        if (!frame_) frame_ = std::make_unique<ScriptedFrame>(*app, bus, clock);
+    ScriptedFrame &frame() {
+        if (!frame_)
+            frame_ = std::make_unique<ScriptedFrame>(*app, bus, clock);
         return *frame_;
     }
 
     bool enabled(int id) { return frame().action(id)->isEnabled(); }
 
     // A small record file of the model with n samples.
-    QString writeRecord(const QString& name, int devType, int n)
-    {
+    QString writeRecord(const QString &name, int devType, int n) {
         auto buffer = std::make_unique<vl::DownloadBuffer>();
         buffer->fill(0);
         vl::MeterParam block;
@@ -94,9 +91,8 @@ protected:
     std::unique_ptr<ScriptedFrame> frame_;
 };
 
-TEST_F(FrameTest, PagesSwitchWithCaptionAndTitle)
-{
-    ScriptedFrame& f = frame();
+TEST_F(FrameTest, PagesSwitchWithCaptionAndTitle) {
+    ScriptedFrame &f = frame();
     EXPECT_EQ(f.currentPage(), 0);
     EXPECT_EQ(f.captionText(), "Communication  ");
     EXPECT_EQ(f.windowTitle(), "Communication - Ventrolog");
@@ -105,11 +101,12 @@ TEST_F(FrameTest, PagesSwitchWithCaptionAndTitle)
 
     const struct {
         int command;
-        const char* caption;
+        const char *caption;
         int picture;
-    } pages[] = {{vl::kCmdPageHelp, "Help  ", 334}, {vl::kCmdPageDataView, "Data View  ", 333},
+    } pages[] = {{vl::kCmdPageHelp, "Help  ", 334},
+                 {vl::kCmdPageDataView, "Data View  ", 333},
                  {vl::kCmdPageCommunication, "Communication  ", vl::kPictureOffline}};
-    for (const auto& p : pages) {
+    for (const auto &p : pages) {
         f.onCommand(p.command);
         EXPECT_EQ(f.currentPage(), p.command - vl::kCmdPageCommunication);
         EXPECT_EQ(f.captionText(), p.caption);
@@ -126,10 +123,9 @@ TEST_F(FrameTest, PagesSwitchWithCaptionAndTitle)
     EXPECT_EQ(f.currentPage(), 0);
 }
 
-TEST_F(FrameTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName)
-{
+TEST_F(FrameTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName) {
     QString path = writeRecord("Cellar.Week2.QDRec", 1, 10);
-    ScriptedFrame& f = frame();
+    ScriptedFrame &f = frame();
     ASSERT_TRUE(f.openRecordFile(path));
     EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('|').toStdString();
     EXPECT_EQ(f.currentPage(), 1);
@@ -137,7 +133,8 @@ TEST_F(FrameTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName)
     EXPECT_EQ(f.windowTitle(), "Data View[Cellar.Week2] - Ventrolog");
     EXPECT_EQ(f.dataView()->test(), &f.session().testData());
     EXPECT_GT(f.dataView()->parameterRowCount(), 0);
-    EXPECT_TRUE(f.dataView()->summaryText().startsWith("10 records")) << f.dataView()->summaryText().toStdString();
+    EXPECT_TRUE(f.dataView()->summaryText().startsWith("10 records"))
+        << f.dataView()->summaryText().toStdString();
     EXPECT_EQ(app->settings.datRecFile, path);
     EXPECT_TRUE(f.session().recordLoaded);
 
@@ -150,8 +147,7 @@ TEST_F(FrameTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName)
     EXPECT_EQ(f.documentTitle(), "Data View[Other]");
 }
 
-TEST_F(FrameTest, UnreadableRecordsWarnAndChangeNothing)
-{
+TEST_F(FrameTest, UnreadableRecordsWarnAndChangeNothing) {
     QString good = writeRecord("good.QDRec", 1, 5);
     QFile bad(dir.filePath("bad.QDRec"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -159,9 +155,9 @@ TEST_F(FrameTest, UnreadableRecordsWarnAndChangeNothing)
     bad.close();
     const QString missing = dir.filePath("missing.QDRec");
 
-    ScriptedFrame& f = frame();
+    ScriptedFrame &f = frame();
     ASSERT_TRUE(f.openRecordFile(good));
-    for (const QString& path : {bad.fileName(), missing}) {
+    for (const QString &path : {bad.fileName(), missing}) {
         f.messages.clear();
         EXPECT_FALSE(f.openRecordFile(path));
         ASSERT_EQ(f.messages.size(), 1);
@@ -180,16 +176,16 @@ TEST_F(FrameTest, UnreadableRecordsWarnAndChangeNothing)
     EXPECT_EQ(app->recentFiles.entries(), QStringList{good});
 }
 
-TEST_F(FrameTest, DroppedAndCommandLineFilesOpenAndGoOnTheRecentList)
-{
+TEST_F(FrameTest, DroppedAndCommandLineFilesOpenAndGoOnTheRecentList) {
     QString first = writeRecord("first.QDRec", 1, 3);
     QString second = writeRecord("second.QDRec", 6, 3);
     QString broken = dir.filePath("broken.QDRec");
-    ScriptedFrame& f = frame();
+    ScriptedFrame &f = frame();
     ASSERT_TRUE(f.openCommandLineFile(first));
     EXPECT_EQ(app->recentFiles.entries(), QStringList{first});
 
-    f.openDroppedFiles({QUrl::fromLocalFile(second), QUrl::fromLocalFile(broken), QUrl("https://example.org/x.QDRec")});
+    f.openDroppedFiles(
+        {QUrl::fromLocalFile(second), QUrl::fromLocalFile(broken), QUrl("https://example.org/x.QDRec")});
     // The last file that opens stays shown; the one that does not is reported and not listed.
     EXPECT_EQ(f.messages, QStringList{QStringLiteral("File:%1\nCan not be opened!").arg(broken)});
     EXPECT_EQ(f.documentTitle(), "Data View[second]");
@@ -197,14 +193,14 @@ TEST_F(FrameTest, DroppedAndCommandLineFilesOpenAndGoOnTheRecentList)
     EXPECT_EQ(app->recentFiles.entries(), (QStringList{second, first}));
 }
 
-TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink)
-{
+TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink) {
     bus.attach(6);
-    ScriptedFrame& f = frame();
-    const int linkCommands[] = {vl::kCmdDisconnect, vl::kCmdReadParameters, vl::kCmdSetTime, vl::kCmdDataDownload,
-                                vl::kCmdRefreshQuery};
+    ScriptedFrame &f = frame();
+    const int linkCommands[] = {vl::kCmdDisconnect, vl::kCmdReadParameters, vl::kCmdSetTime,
+                                vl::kCmdDataDownload, vl::kCmdRefreshQuery};
     EXPECT_TRUE(enabled(vl::kCmdConnect));
-    for (int id : linkCommands) EXPECT_FALSE(enabled(id)) << id;
+    for (int id : linkCommands)
+        EXPECT_FALSE(enabled(id)) << id;
     EXPECT_FALSE(enabled(vl::kCmdSetParameters));
     EXPECT_TRUE(enabled(vl::kCmdFileOpen));
     EXPECT_EQ(f.deviceStatusText(), "No device");
@@ -215,7 +211,8 @@ TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink)
     EXPECT_EQ(f.captions.last(), "Ventrolog");
     EXPECT_TRUE(f.offered.empty()) << "one logger needs no choice";
     EXPECT_FALSE(enabled(vl::kCmdConnect));
-    for (int id : linkCommands) EXPECT_TRUE(enabled(id)) << id;
+    for (int id : linkCommands)
+        EXPECT_TRUE(enabled(id)) << id;
     EXPECT_EQ(enabled(vl::kCmdSetParameters), f.session().statusOk);
     f.onCommand(vl::kCmdRefreshQuery);
     ASSERT_TRUE(f.session().statusOk);
@@ -237,17 +234,17 @@ TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink)
     EXPECT_FALSE(f.session().isConnected());
     EXPECT_EQ(f.deviceStatusText(), "No device");
     EXPECT_TRUE(enabled(vl::kCmdConnect));
-    for (int id : linkCommands) EXPECT_FALSE(enabled(id)) << id;
+    for (int id : linkCommands)
+        EXPECT_FALSE(enabled(id)) << id;
     // A logger still chosen but not connected is named.
     f.session().link.deviceIndex = 0;
     EXPECT_EQ(f.deviceStatusText(), "Meter:Disconnected");
 }
 
-TEST_F(FrameTest, ConnectWithSeveralLoggersAsksWhichOne)
-{
+TEST_F(FrameTest, ConnectWithSeveralLoggersAsksWhichOne) {
     bus.attach(1);
     bus.attach(6);
-    ScriptedFrame& f = frame();
+    ScriptedFrame &f = frame();
     f.deviceChoice = -1;
     f.onCommand(vl::kCmdConnect);
     EXPECT_EQ(f.offered.size(), 2u);
@@ -260,10 +257,9 @@ TEST_F(FrameTest, ConnectWithSeveralLoggersAsksWhichOne)
     EXPECT_EQ(f.currentPage(), 0);
 }
 
-TEST_F(FrameTest, StatusPictureBlinksWhileTheLinkIsGood)
-{
+TEST_F(FrameTest, StatusPictureBlinksWhileTheLinkIsGood) {
     bus.attach(6);
-    ScriptedFrame& f = frame();
+    ScriptedFrame &f = frame();
     f.onTimer(CMainFrame::kBlinkTimer);
     EXPECT_EQ(f.statusPicture(), vl::kPictureOffline);
     f.onCommand(vl::kCmdConnect);
@@ -283,10 +279,9 @@ TEST_F(FrameTest, StatusPictureBlinksWhileTheLinkIsGood)
     EXPECT_EQ(f.captionPictureId(), 334);
 }
 
-TEST_F(FrameTest, PollTimerQueriesOncePerInterval)
-{
+TEST_F(FrameTest, PollTimerQueriesOncePerInterval) {
     bus.attach(6);
-    ScriptedFrame& f = frame();
+    ScriptedFrame &f = frame();
     f.onTimer(CMainFrame::kPollTimer);
     EXPECT_EQ(bus.transferCount(), 0) << "no poll while not connected";
     f.onCommand(vl::kCmdConnect);
@@ -303,10 +298,9 @@ TEST_F(FrameTest, PollTimerQueriesOncePerInterval)
     EXPECT_GT(bus.transferCount(), afterFirst);
 }
 
-TEST_F(FrameTest, ExitCancelKeepsLinkAndTimersOkStoresTheSize)
-{
+TEST_F(FrameTest, ExitCancelKeepsLinkAndTimersOkStoresTheSize) {
     bus.attach(6);
-    ScriptedFrame& f = frame();
+    ScriptedFrame &f = frame();
     f.resize(900, 650);
     f.onCommand(vl::kCmdConnect);
     f.onCommand(vl::kCmdRefreshQuery);
@@ -331,10 +325,9 @@ TEST_F(FrameTest, ExitCancelKeepsLinkAndTimersOkStoresTheSize)
     EXPECT_EQ(app->settings.devType, 6);
 }
 
-TEST(DemoMode, ModelListsByCodeOrName)
-{
+TEST(DemoMode, ModelListsByCodeOrName) {
     const struct {
-        const char* value;
+        const char *value;
         bool ok;
         std::vector<int> models;
     } cases[] = {
@@ -346,17 +339,18 @@ TEST(DemoMode, ModelListsByCodeOrName)
         {"QD999", false, {}},
         {"1,,2", false, {}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::vector<int> models;
         QString error;
         EXPECT_EQ(vl::parseDemoModels(QString::fromLatin1(c.value), models, error), c.ok) << c.value;
-        if (c.ok) EXPECT_EQ(models, c.models) << c.value;
-        else EXPECT_FALSE(error.isEmpty()) << c.value;
+        if (c.ok)
+            EXPECT_EQ(models, c.models) << c.value;
+        else
+            EXPECT_FALSE(error.isEmpty()) << c.value;
     }
 }
 
-TEST(DemoMode, EveryModelConnects)
-{
+TEST(DemoMode, EveryModelConnects) {
     vl::ManualClock clock;
     QTemporaryDir dir;
     CQD310App app(std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat));

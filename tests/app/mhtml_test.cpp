@@ -13,8 +13,7 @@
 
 namespace {
 
-QByteArray pngBytes()
-{
+QByteArray pngBytes() {
     QImage img(4, 3, QImage::Format_RGB32);
     img.fill(Qt::red);
     QByteArray bytes;
@@ -25,15 +24,14 @@ QByteArray pngBytes()
 }
 
 // Wraps base64 at 76 columns with CRLF, as mail writers do.
-QByteArray wrapped(const QByteArray& b64)
-{
+QByteArray wrapped(const QByteArray &b64) {
     QByteArray out;
-    for (qsizetype i = 0; i < b64.size(); i += 76) out += b64.mid(i, 76) + "\r\n";
+    for (qsizetype i = 0; i < b64.size(); i += 76)
+        out += b64.mid(i, 76) + "\r\n";
     return out;
 }
 
-QByteArray sampleDocument(const QByteArray& lineEnd)
-{
+QByteArray sampleDocument(const QByteArray &lineEnd) {
     QByteArray doc = "MIME-Version: 1.0\r\n"
                      "Content-Type: multipart/related;\r\n"
                      "\tboundary=\"=_b0und\"; type=\"text/html\"\r\n"
@@ -58,13 +56,13 @@ QByteArray sampleDocument(const QByteArray& lineEnd)
                      "\r\n"
                      "plain note\r\n"
                      "--=_b0und--\r\n";
-    if (lineEnd != "\r\n") doc.replace("\r\n", lineEnd);
+    if (lineEnd != "\r\n")
+        doc.replace("\r\n", lineEnd);
     return doc;
 }
 
-TEST(Mhtml, PartsDecodedAndFoundByLocation)
-{
-    for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n")}) {
+TEST(Mhtml, PartsDecodedAndFoundByLocation) {
+    for (const QByteArray &eol : {QByteArray("\r\n"), QByteArray("\n")}) {
         SCOPED_TRACE(eol == "\n" ? "LF" : "CRLF");
         vl::MhtmlDocument doc = vl::parseMhtml(sampleDocument(eol));
         ASSERT_EQ(doc.parts.size(), 3);
@@ -72,9 +70,10 @@ TEST(Mhtml, PartsDecodedAndFoundByLocation)
         EXPECT_EQ(doc.root()->contentType, "text/html");
         EXPECT_EQ(doc.root()->charset, "utf-8");
         QString html = QString::fromUtf8(doc.root()->body);
-        EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"x\">Café is a long line that was wrapped</p>"))) << html.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"x\">Café is a long line that was wrapped</p>")))
+            << html.toStdString();
 
-        const vl::MhtmlPart* img = doc.find("images/dot.png");
+        const vl::MhtmlPart *img = doc.find("images/dot.png");
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->body, pngBytes());
         EXPECT_EQ(doc.find("file:///help/images/dot.png"), img);
@@ -84,11 +83,10 @@ TEST(Mhtml, PartsDecodedAndFoundByLocation)
     }
 }
 
-TEST(Mhtml, QuotedPrintableEdgeCases)
-{
+TEST(Mhtml, QuotedPrintableEdgeCases) {
     const struct {
-        const char* in;
-        const char* out;
+        const char *in;
+        const char *out;
     } cases[] = {
         {"a=3Db", "a=b"},
         {"soft=\r\nbreak", "softbreak"},
@@ -98,19 +96,19 @@ TEST(Mhtml, QuotedPrintableEdgeCases)
         {"end=", "end"},
         {"end=4", "end=4"},
     };
-    for (const auto& c : cases) EXPECT_EQ(vl::decodeQuotedPrintable(c.in), QByteArray(c.out)) << c.in;
+    for (const auto &c : cases)
+        EXPECT_EQ(vl::decodeQuotedPrintable(c.in), QByteArray(c.out)) << c.in;
 }
 
-TEST(Mhtml, DamagedInputGivesAnErrorNotACrash)
-{
+TEST(Mhtml, DamagedInputGivesAnErrorNotACrash) {
     const QByteArray inputs[] = {
         "",
         "no headers at all",
         "Content-Type: multipart/related\r\n\r\n--x\r\n",             // no boundary
-        "Content-Type: multipart/related; boundary=x\r\n\r\nnothing",  // boundary never seen
-        "Content-Type: multipart/related; boundary=x\r\n\r\n--x",      // delimiter at the very end
+        "Content-Type: multipart/related; boundary=x\r\n\r\nnothing", // boundary never seen
+        "Content-Type: multipart/related; boundary=x\r\n\r\n--x",     // delimiter at the very end
     };
-    for (const QByteArray& in : inputs) {
+    for (const QByteArray &in : inputs) {
         vl::MhtmlDocument doc = vl::parseMhtml(in);
         EXPECT_EQ(doc.root(), nullptr) << in.toStdString();
         EXPECT_FALSE(doc.error.isEmpty()) << in.toStdString();
@@ -120,8 +118,7 @@ TEST(Mhtml, DamagedInputGivesAnErrorNotACrash)
     EXPECT_NE(cut.root(), nullptr);
 }
 
-bool hasImage(const QTextDocument* doc, QString* name)
-{
+bool hasImage(const QTextDocument *doc, QString *name) {
     for (QTextBlock b = doc->begin(); b != doc->end(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat()) {
@@ -131,8 +128,7 @@ bool hasImage(const QTextDocument* doc, QString* name)
     return false;
 }
 
-TEST(HelpView, ShowsThePackedDocumentWithItsPictures)
-{
+TEST(HelpView, ShowsThePackedDocumentWithItsPictures) {
     CHelpView view;
     view.setHelpPath(QStringLiteral(VENTROLOG_HELP_MHT));
     ASSERT_TRUE(view.navigateHome());
@@ -144,8 +140,7 @@ TEST(HelpView, ShowsThePackedDocumentWithItsPictures)
     EXPECT_FALSE(res.value<QImage>().isNull());
 }
 
-TEST(HelpView, MissingDocumentShowsANotFoundPage)
-{
+TEST(HelpView, MissingDocumentShowsANotFoundPage) {
     QTemporaryDir dir;
     CHelpView view;
     view.setHelpPath(dir.filePath("Help.mht"));
@@ -155,8 +150,7 @@ TEST(HelpView, MissingDocumentShowsANotFoundPage)
               QStringLiteral("file://") + dir.filePath("Help.mht"));
 }
 
-TEST(HelpView, FindsTheDocumentBesideTheProgramOrInstalled)
-{
+TEST(HelpView, FindsTheDocumentBesideTheProgramOrInstalled) {
     QTemporaryDir root;
     QDir(root.path()).mkpath("bin");
     QDir(root.path()).mkpath("share/ventrolog");

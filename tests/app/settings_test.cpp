@@ -11,14 +11,15 @@
 namespace {
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("QD_ENU.ini")); }
-    std::unique_ptr<QSettings> open() const { return std::make_unique<QSettings>(path(), QSettings::IniFormat); }
+    std::unique_ptr<QSettings> open() const {
+        return std::make_unique<QSettings>(path(), QSettings::IniFormat);
+    }
 };
 
-TEST_F(SettingsTest, EmptyStoreGivesDefaults)
-{
+TEST_F(SettingsTest, EmptyStoreGivesDefaults) {
     auto store = open();
     vl::AppSettings s = vl::loadSettings(*store);
     EXPECT_EQ(s.cx, 1000);
@@ -31,8 +32,7 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_TRUE(s.datRecFile.isEmpty());
 }
 
-TEST_F(SettingsTest, AutoReadForcedOnAndMaxNFlooredThenWrittenBack)
-{
+TEST_F(SettingsTest, AutoReadForcedOnAndMaxNFlooredThenWrittenBack) {
     {
         auto store = open();
         store->setValue("READPARAM/EnAutoReadParam", 0);
@@ -58,8 +58,7 @@ TEST_F(SettingsTest, AutoReadForcedOnAndMaxNFlooredThenWrittenBack)
     EXPECT_EQ(check.value("READPARAM/ReadParamInterval").toInt(), 1);
 }
 
-TEST_F(SettingsTest, NonNumericValuesFallBackToDefaults)
-{
+TEST_F(SettingsTest, NonNumericValuesFallBackToDefaults) {
     {
         auto store = open();
         store->setValue("WINSIZE/Cx", "wide");
@@ -71,10 +70,10 @@ TEST_F(SettingsTest, NonNumericValuesFallBackToDefaults)
     EXPECT_EQ(s.maxN, 432000);
 }
 
-TEST_F(SettingsTest, RecentFilesKeepEightNewestFirstWithoutDuplicates)
-{
+TEST_F(SettingsTest, RecentFilesKeepEightNewestFirstWithoutDuplicates) {
     vl::RecentFileList list;
-    for (int i = 0; i < 10; ++i) list.add(QStringLiteral("/r/f%1.QDRec").arg(i));
+    for (int i = 0; i < 10; ++i)
+        list.add(QStringLiteral("/r/f%1.QDRec").arg(i));
     list.add(QStringLiteral("/r/f5.QDRec"));
     ASSERT_EQ(list.entries().size(), vl::kRecentFileCount);
     EXPECT_EQ(list.entries().first(), "/r/f5.QDRec");
@@ -90,8 +89,7 @@ TEST_F(SettingsTest, RecentFilesKeepEightNewestFirstWithoutDuplicates)
     EXPECT_EQ(back.entries(), list.entries());
 }
 
-TEST(DataFolder, BesideTheExecutableWhenWritableElseUnderDocuments)
-{
+TEST(DataFolder, BesideTheExecutableWhenWritableElseUnderDocuments) {
     QTemporaryDir portable;
     QTemporaryDir docs;
     EXPECT_EQ(CQD310App::dataFolderFor(portable.path(), docs.path()), QDir(portable.path()).filePath("DAT"));
@@ -101,14 +99,14 @@ TEST(DataFolder, BesideTheExecutableWhenWritableElseUnderDocuments)
               QDir(docs.path()).filePath("Ventrolog/DAT"));
 }
 
-TEST(DataFolder, ReadOnlyProgramFolderCreatesTheDocumentsFolder)
-{
+TEST(DataFolder, ReadOnlyProgramFolderCreatesTheDocumentsFolder) {
     QTemporaryDir portable;
     QTemporaryDir docs;
     QString locked = QDir(portable.path()).filePath("locked");
     ASSERT_TRUE(QDir().mkpath(locked));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(locked).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
+    if (QFileInfo(locked).isWritable())
+        GTEST_SKIP() << "running with rights that ignore permissions";
     CQD310App app(std::make_unique<QSettings>(docs.filePath("s.ini"), QSettings::IniFormat));
     app.initDataFolder(locked, docs.path());
     EXPECT_EQ(app.dataFolder, QDir(docs.path()).filePath("Ventrolog/DAT"));
