@@ -1,13 +1,14 @@
 // The monitor page over an emulated logger, to look at and click through by eye:
-//   monitor_demo [MODEL] [--connect] [--quiet] [--manual]
+//   monitor_demo [MODEL] [--connect] [--quiet] [--manual] [--press COMMAND]
 // --connect connects at start, --quiet prints messages instead of showing boxes, --manual
-// starts with automatic reading off.
+// starts with automatic reading off, --press clicks a command's button a second later.
 #include "dlg_wait_info.h"
 #include "logger_emulator.h"
 #include "monitor_device_ui.h"
 #include "qd310_view.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,8 +20,11 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     int model = 1;
     bool connect = false, quiet = false, autoRead = true;
+    int press = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--connect") == 0)
+        if (std::strcmp(argv[i], "--press") == 0 && i + 1 < argc)
+            press = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--connect") == 0)
             connect = true;
         else if (std::strcmp(argv[i], "--quiet") == 0)
             quiet = true;
@@ -70,5 +74,10 @@ int main(int argc, char **argv) {
     frame.show();
     if (connect)
         QTimer::singleShot(0, &frame, [&session] { session.connectCommand(); });
+    if (press != 0)
+        QTimer::singleShot(1000, &frame, [view, press] {
+            if (QPushButton *b = view->button(press))
+                b->click();
+        });
     return app.exec();
 }
