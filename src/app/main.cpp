@@ -10,10 +10,38 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+
+// The window counts as shown once its first paint is done.
+class FirstPaintProbe : public QObject {
+  public:
+    FirstPaintProbe(const QElapsedTimer &started, QObject *parent) : QObject(parent), started_(started) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [ms = started_.elapsed()] {
+                std::printf("startup to shown window: %lld ms\n", static_cast<long long>(ms));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    const QElapsedTimer &started_;
+    bool done_ = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv) {
     QElapsedTimer started;
@@ -80,13 +108,9 @@ int main(int argc, char **argv) {
         frame.openCommandLineFile(files.first());
 
     if (parser.isSet(measure)) {
-        QTimer::singleShot(0, &frame, [&] {
-            std::printf("startup to shown window: %lld ms\n", static_cast<long long>(started.elapsed()));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
-        int rc = QApplication::exec();
-        return rc;
+        auto *probe = new FirstPaintProbe(started, &frame);
+        frame.installEventFilter(probe);
+        return QApplication::exec();
     }
     int rc = QApplication::exec();
     app.saveSettings();
