@@ -38,10 +38,18 @@ bool runPrintCommand(PrintCommand command, QWidget *owner, CPrintListTrend &rend
         return true;
     }
     case PrintCommand::Print: {
-        // The page count is known only once the job begins; offer a range over the list anyway.
+        // The page range the dialog offers, for the printer as it stands; the job lays its pages
+        // out again for whatever paper the user then picks.
+        int pages = 1;
+        if (prepare)
+            prepare(renderer);
+        if (renderer.beginPrinting(printer)) {
+            pages = renderer.maxPage();
+            renderer.endPrinting();
+        }
         QPrintDialog dialog(&printer, owner);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        dialog.setMinMax(1, 9999);
+        dialog.setMinMax(1, pages);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         render(&printer);

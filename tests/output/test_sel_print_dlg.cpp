@@ -1,5 +1,12 @@
-// The list-or-trend choice dialog.
+// The list-or-trend choice dialog and the print commands around it.
+#include "print_commands.h"
+#include "print_list_trend.h"
 #include "sel_print_dlg.h"
+#include "trend_demo_data.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QTimer>
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace vl;
 
@@ -40,4 +48,56 @@ TEST(SelPrintDlg, CaptionCheckedChoiceAndOk)
     EXPECT_TRUE(ok->isDefault());
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(PrintCommands, DirectPrintOfTheTrendTurnsThePaperAndPrintsOnePage)
+{
+    const std::string pdf = std::filesystem::temp_directory_path() / "ventrolog-direct-print.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageOrientation(QPageLayout::Portrait);
+
+    CTrendWave chart;
+    chart.resize(800, 400);
+    demo::fillDemoTrend(chart, 500);
+    CPrintListTrend printout;
+    printout.chart = &chart;
+    printout.mode = PrintMode::DataList;
+    int prepared = 0;
+
+    // The user picks "Trend" in the choice dialog and presses OK.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto *dlg = qobject_cast<CSelPrintDlg *>(QApplication::activeModalWidget())) {
+            dlg->trendButton()->click();
+            dlg->accept();
+        }
+    });
+    answer.start(20);
+    EXPECT_TRUE(runPrintCommand(PrintCommand::PrintDirect, nullptr, printout, printer, [&](CPrintListTrend &r) {
+        ++prepared;
+        r.hasChart = true;
+    }));
+    answer.stop();
+    EXPECT_EQ(printout.mode, PrintMode::Trend) << "the choice is kept for the next job";
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(printout.maxPage(), 1);
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    std::filesystem::remove(pdf);
+
+    // Cancel in the choice dialog: nothing printed, nothing changed.
+    answer.disconnect();
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto *dlg = qobject_cast<CSelPrintDlg *>(QApplication::activeModalWidget())) {
+            dlg->dataListButton()->click();
+            dlg->reject();
+        }
+    });
+    answer.start(20);
+    EXPECT_FALSE(runPrintCommand(PrintCommand::PrintDirect, nullptr, printout, printer, nullptr));
+    answer.stop();
+    EXPECT_EQ(printout.mode, PrintMode::Trend);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
