@@ -1,0 +1,169 @@
+#include "browser_layout.h"
+
+#include "model_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vl {
+
+namespace {
+
+// MulDiv: rounded to nearest, halves away from zero.
+int mulDiv(int v, int num, int den) {
+    const long long p = static_cast<long long>(v) * num;
+    return static_cast<int>(p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den));
+}
+
+constexpr uint32_t rgb(int r, int g, int b) {
+    return static_cast<uint32_t>(r | (g << 8) | (b << 16));
+}
+
+} // namespace
+
+int dluX(int x) {
+    return mulDiv(x, kDluBaseX, 4);
+}
+int dluY(int y) {
+    return mulDiv(y, kDluBaseY, 8);
+}
+
+QRect dluRect(int x, int y, int width, int height) {
+    return rectLTRB(dluX(x), dluY(y), dluX(x + width), dluY(y + height));
+}
+
+PaneRects layoutPanes(const QRect &client, const QRect &p, bool showList, bool showTrend, int layoutMode) {
+    PaneRects out;
+    const int cRight = client.x() + client.width(), cBottom = client.y() + client.height();
+    const int pRight = p.x() + p.width(), pBottom = p.y() + p.height();
+    int aLeft = p.x(), aTop = client.y(), aRight = cRight, aBottom = cBottom;
+
+    // Lists side by side between aTop and bandBottom, split at two fifths from the right.
+    auto sideBySide = [&](int bandBottom) {
+        if (aRight - aLeft < kPaneMinimum)
+            aRight = aLeft + kPaneMinimum;
+        const int w = aRight - aLeft;
+        const int x = aRight - (2 * w) / 5;
+        out.recordList = rectLTRB(aLeft, aTop, x, bandBottom);
+        out.paramList = rectLTRB(x + 1, aTop, aRight, bandBottom);
+    };
+
+    if (showList && showTrend) {
+        if (layoutMode == 0) {
+            if (aBottom - aTop < kPaneMinimum)
+                aBottom = aTop + kPaneMinimum;
+            const int h = aBottom - aTop;
+            const int y = aBottom - (2 * h) / 5;
+            out.recordList = rectLTRB(aLeft, aTop, pRight, y);
+            out.paramList = rectLTRB(aLeft, y + 1, pRight, aBottom);
+            out.chart = rectLTRB(pRight, aTop, cRight, aBottom);
+        } else {
+            sideBySide(pBottom);
+            out.chart = rectLTRB(aLeft, pBottom, aRight, cBottom);
+        }
+        out.listsShown = out.chartShown = true;
+    } else if (showTrend) {
+        out.chart = rectLTRB(aLeft, aTop, aRight, aBottom);
+        out.chartShown = true;
+        out.multiPane = true;
+    } else if (showList) {
+        sideBySide(aBottom);
+        out.listsShown = true;
+    } else {
+        return out;
+    }
+    out.moved = true;
+    return out;
+}
+
+int checkPitch(const QRect &first, const QRect &third) {
+    const int top1 = first.y(), bottom1 = first.y() + first.height();
+    const int bottom3 = third.y() + third.height();
+    return (2 * top1 + bottom3 - 3 * bottom1) / 2 + bottom1 - top1;
+}
+
+uint32_t channelColour(int channel) {
+    static const uint32_t colours[kChannelCount] = {rgb(25, 28, 150), rgb(255, 128, 0), rgb(0, 0, 255),
+                                                    rgb(0, 128, 0),   rgb(0, 255, 0),   rgb(0, 0, 128),
+                                                    rgb(128, 128, 0), rgb(0, 128, 0)};
+    return channel >= 0 && channel < kChannelCount ? colours[channel] : 0;
+}
+
+std::vector<LegendEntry> legendEntries(int devType, const ChannelTables &channels) {
+    const int mask = channelMask(devType);
+    const bool sound = isSoundModel(devType);
+    const bool gas = (devType == 8 && (mask & kChCo2)) || (devType == 11 && (mask & kChHcho));
+    bool shown[15] = {};
+    if (sound) {
+        shown[5] = shown[12] = shown[13] = true;
+    } else {
+        shown[0] = shown[8] = shown[9] = (mask & kChTemperature) != 0;
+        shown[1] = shown[2] = shown[10] = shown[11] = (mask & kChHumidity) != 0;
+        shown[3] = (mask & kChAirPressure) != 0;
+        shown[4] = (mask & kChDiffPressure) != 0;
+        shown[5] = (mask & kChSound) != 0;
+        shown[6] = (mask & kChFlow) != 0;
+        shown[7] = shown[14] = gas;
+    }
+    struct Fixed {
+        const char *text;
+        uint32_t colour;
+        LegendPen pen;
+    };
+    const Fixed alarms[7] = {
+        {"Low Alarm(T)", rgb(128, 120, 20), LegendPen::Dot},
+        {"High Alarm(T)", rgb(200, 20, 120), LegendPen::Dot},
+        {"Low Alarm(RH)", rgb(150, 120, 20), LegendPen::Dash},
+        {"High Alarm(RH)", rgb(250, 200, 20), LegendPen::DashDotDot},
+        {"Low Alarm(dB)", rgb(110, 20, 100), LegendPen::Dash},
+        {"High Alarm(dB)", rgb(220, 20, 100), LegendPen::DashDotDot},
+        {devType == 11 ? "HCHO Alarm" : "CO2 Alarm", rgb(220, 120, 100), LegendPen::Dash},
+    };
+    std::vector<LegendEntry> out;
+    for (int e = 0; e < 15; ++e) {
+        if (!shown[e])
+            continue;
+        if (e < kChannelCount)
+            out.push_back({e, channels.names[e], channelColour(e), LegendPen::Solid});
+        else
+            out.push_back({e, alarms[e - 8].text, alarms[e - 8].colour, alarms[e - 8].pen});
+    }
+    return out;
+}
+
+int legendRows(int devType) {
+    switch (devType) {
+    case 1:
+    case 2:
+    case 3:
+        return 7;
+    case 5:
+        return 8;
+    case 8:
+    case 11:
+        return 9;
+    case 6:
+        return 11;
+    default:
+        return 3;
+    }
+}
+
+const char *const kXZoomEntries[7] = {"Zoom Out 10X", "Zoom Out 5X", "Zoom Out 2X", "Restore(1x)",
+                                      "Zoom In 2X",   "Zoom In 5X",  "Zoom In 10X"};
+const char *const kYZoomEntries[7] = {"Restore(1x)", "Zoom In 1.2X", "Zoom In 1.5X", "Zoom In 2X",
+                                      "Zoom In 4X",  "Zoom In 8X",   "Zoom In 16X"};
+
+XZoom xZoom(int entry, float defaultSpan) {
+    static const float factors[7] = {10, 5, 2, 1, 0.5f, 1.0f / 5, 1.0f / 10};
+    const float f = factors[std::clamp(entry, 0, 6)];
+    const float s = std::max(defaultSpan * f, 1.0f);
+    return {static_cast<int>(s), std::max(1, static_cast<int>(s / 6 + 0.5f))};
+}
+
+float yZoomFactor(int entry) {
+    static const float factors[7] = {1, 1.2f, 1.5f, 2, 4, 8, 16};
+    return factors[std::clamp(entry, 0, 6)];
+}
+
+} // namespace vl

@@ -1,0 +1,78 @@
+// Geometry and tables of the Data View that need no window: dialog-unit mapping, the pane
+// arrangement, the legend rows of each model, the legend pitch and the zoom steps. The view
+// only applies what these return, so each rule is tested on its own.
+#pragma once
+
+#include "record_table.h"
+
+#include <QRect>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vl {
+
+// The form is laid out in dialog units of its 7-point face: 4 units across a 6-pixel
+// average character and 8 units down a 12-pixel line.
+constexpr int kDluBaseX = 6;
+constexpr int kDluBaseY = 12;
+int dluX(int x);
+int dluY(int y);
+// A dialog-unit rectangle (x, y, width, height) in pixels, each edge mapped on its own.
+QRect dluRect(int x, int y, int width, int height);
+
+// Rectangle from left, top and exclusive right, bottom edges.
+inline QRect rectLTRB(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// Below this the pane area is laid out as if it had this height (horizontal) or width (vertical).
+constexpr int kPaneMinimum = 120;
+
+struct PaneRects {
+    bool moved = false; // false when neither the list nor the trend is on
+    bool listsShown = false;
+    bool chartShown = false;
+    bool multiPane = false; // only the trend shown: one pane per series
+    QRect recordList, paramList, chart;
+};
+// client: the view's client rectangle; placeholder: the hidden frame that fixes the panes'
+// edges. layoutMode 0 puts the lists left of the chart, 1 above it.
+PaneRects layoutPanes(const QRect &client, const QRect &placeholder, bool showList, bool showTrend,
+                      int layoutMode);
+
+// Row pitch of the channel check boxes from the first and third box, in the arithmetic of the
+// original form (exact for evenly spaced boxes).
+int checkPitch(const QRect &first, const QRect &third);
+
+enum class LegendPen { Solid, Dot, Dash, DashDotDot };
+struct LegendEntry {
+    int entry; // 0..14
+    std::string text;
+    uint32_t colour; // 0xBBGGRR
+    LegendPen pen;
+};
+// The legend rows of a model in entry order; names of entries 0..7 come from the channel tables.
+std::vector<LegendEntry> legendEntries(int devType, const ChannelTables &channels);
+// Rows the legend frame is sized for.
+int legendRows(int devType);
+// Chart colour of each channel (0xBBGGRR).
+uint32_t channelColour(int channel);
+
+// Entries of the zoom boxes.
+extern const char *const kXZoomEntries[7];
+extern const char *const kYZoomEntries[7];
+constexpr int kXZoomRestore = 3;
+constexpr int kYZoomRestore = 0;
+
+struct XZoom {
+    int span;
+    int tickStep;
+};
+// Visible points and tick step for X-zoom entry 0..6 starting from the default span.
+XZoom xZoom(int entry, float defaultSpan);
+// Divisor of the value axes' top for Y-zoom entry 0..6.
+float yZoomFactor(int entry);
+
+} // namespace vl
