@@ -29,8 +29,7 @@ struct LargestTest {
     std::unique_ptr<ParamList> params;
     std::string dir;
 
-    LargestTest()
-    {
+    LargestTest() {
         auto buf = std::make_unique<DownloadBuffer>();
         buf->fill(0);
         MeterParam p;
@@ -60,14 +59,12 @@ struct LargestTest {
     ~LargestTest() { std::filesystem::remove_all(dir); }
 };
 
-LargestTest &largest()
-{
+LargestTest &largest() {
     static LargestTest t;
     return t;
 }
 
-void BM_ExportWorkbook(benchmark::State &state)
-{
+void BM_ExportWorkbook(benchmark::State &state) {
     LargestTest &t = largest();
     const RecordTableList records(t.table);
     const std::string path = t.dir + "/bench.xlsx";
@@ -78,8 +75,7 @@ void BM_ExportWorkbook(benchmark::State &state)
 }
 BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond);
 
-void BM_ExportText(benchmark::State &state)
-{
+void BM_ExportText(benchmark::State &state) {
     LargestTest &t = largest();
     const RecordTableList records(t.table);
     const std::string path = t.dir + "/bench.txt";

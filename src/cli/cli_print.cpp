@@ -24,9 +24,9 @@
 
 namespace {
 
-int usage(const std::string& why)
-{
-    if (!why.empty()) std::cerr << "ventrolog-cli: " << why << "\n";
+int usage(const std::string &why) {
+    if (!why.empty())
+        std::cerr << "ventrolog-cli: " << why << "\n";
     std::cerr << "usage: ventrolog-cli print FILE --list|--trend -o OUT.pdf\n";
     return 2;
 }
@@ -35,19 +35,20 @@ int usage(const std::string& why)
 constexpr uint32_t kChannelColours[vl::kChannelCount] = {0x961C19, 0x0080FF, 0xFF0000, 0x008000,
                                                          0x00FF00, 0x800000, 0x008080, 0x008000};
 
-int penOf(vl::AlarmPen pen)
-{
+int penOf(vl::AlarmPen pen) {
     switch (pen) {
-    case vl::AlarmPen::Dot: return vl::kPenDot;
-    case vl::AlarmPen::Dash: return vl::kPenDash;
-    case vl::AlarmPen::DashDotDot: return vl::kPenDashDotDot;
+    case vl::AlarmPen::Dot:
+        return vl::kPenDot;
+    case vl::AlarmPen::Dash:
+        return vl::kPenDash;
+    case vl::AlarmPen::DashDotDot:
+        return vl::kPenDashDotDot;
     }
     return vl::kPenSolid;
 }
 
 // The chart as the Data View fills it for a whole test at zoom 1x.
-void fillChart(vl::CTrendWave& w, const vl::RecordTable& table, const vl::MeterParam& block)
-{
+void fillChart(vl::CTrendWave &w, const vl::RecordTable &table, const vl::MeterParam &block) {
     const int n = table.rowCount();
     w.SetRedraw(false);
     w.SetLabelFont(7, 14);
@@ -61,9 +62,11 @@ void fillChart(vl::CTrendWave& w, const vl::RecordTable& table, const vl::MeterP
         w.SetSeriesPen(1, vl::kPenSolid);
         w.SetNames(ch, table.channels.names[ch].c_str(), table.channels.units[ch].c_str());
         w.SetColour(ch, kChannelColours[ch]);
-        for (int r = 0; r < n; ++r) w.SetValue(r, table.values[r][ch]);
+        for (int r = 0; r < n; ++r)
+            w.SetValue(r, table.values[r][ch]);
     }
-    for (int r = 0; r < n; ++r) w.SetXPos(r, table.times[r]);
+    for (int r = 0; r < n; ++r)
+        w.SetXPos(r, table.times[r]);
 
     const vl::TrendFill f = vl::computeTrendFill(table, block, {}, vl::initialAxisMax());
     w.SetXRange(0, f.xFullMax);
@@ -73,7 +76,7 @@ void fillChart(vl::CTrendWave& w, const vl::RecordTable& table, const vl::MeterP
     w.DualAxis(true);
     w.SetAxisSeries(0, f.leftAxisSeries);
     w.SetAxisSeries(1, f.rightAxisSeries);
-    for (const vl::AlarmLines& a : f.alarms) {
+    for (const vl::AlarmLines &a : f.alarms) {
         const float values[2] = {a.low, a.high};
         const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
         const int styles[2] = {penOf(a.lowPen), penOf(a.highPen)};
@@ -86,7 +89,8 @@ void fillChart(vl::CTrendWave& w, const vl::RecordTable& table, const vl::MeterP
         w.SelectSeries(ch);
         w.SetSeriesRange(ch, f.axisMin[ch], f.axisMax[ch]);
         float step = (f.axisMax[ch] - f.axisMin[ch]) / 5;
-        if (step > 20) step = 5 * static_cast<float>(static_cast<int>(step / 5));
+        if (step > 20)
+            step = 5 * static_cast<float>(static_cast<int>(step / 5));
         w.SetTickStep(ch, step);
     }
     const std::vector<int> shown = vl::channelSlots(table.devType);
@@ -98,18 +102,19 @@ void fillChart(vl::CTrendWave& w, const vl::RecordTable& table, const vl::MeterP
 
 } // namespace
 
-int runPrintCommand(const std::vector<std::string>& args)
-{
+int runPrintCommand(const std::vector<std::string> &args) {
     std::string file, out;
     int mode = -1;
     for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        const std::string &a = args[i];
         if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size()) return usage("-o needs a path");
+            if (i + 1 >= args.size())
+                return usage("-o needs a path");
             out = args[++i];
         } else if (a == "--list" || a == "--trend") {
             const int m = a == "--list" ? 1 : 0;
-            if (mode != -1 && mode != m) return usage("choose one of --list and --trend");
+            if (mode != -1 && mode != m)
+                return usage("choose one of --list and --trend");
             mode = m;
         } else if (!a.empty() && a[0] == '-') {
             return usage("unknown option " + a);
@@ -119,7 +124,8 @@ int runPrintCommand(const std::vector<std::string>& args)
             return usage("more than one record file");
         }
     }
-    if (file.empty() || out.empty() || mode == -1) return usage("print needs a record file, --list or --trend and -o OUT.pdf");
+    if (file.empty() || out.empty() || mode == -1)
+        return usage("print needs a record file, --list or --trend and -o OUT.pdf");
 
     auto buffer = std::make_unique<vl::DownloadBuffer>();
     auto test = std::make_unique<vl::TestData>();
@@ -129,10 +135,11 @@ int runPrintCommand(const std::vector<std::string>& args)
     }
 
     // No window is shown: the offscreen platform needs no display.
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "ventrolog-cli";
-    static char* argv[] = {name, nullptr};
+    static char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
 
     const vl::MeterParam block = test->param();
@@ -143,18 +150,21 @@ int runPrintCommand(const std::vector<std::string>& args)
 
     vl::CTrendWave chart;
     chart.resize(1200, 700);
-    if (table.rowCount() > 0) fillChart(chart, table, block);
+    if (table.rowCount() > 0)
+        fillChart(chart, table, block);
 
     vl::CPrintListTrend printout;
     printout.list = &records;
     printout.chart = &chart;
     std::vector<int> widths;
-    for (const vl::RecordColumn& c : table.columns) widths.push_back(c.width);
+    for (const vl::RecordColumn &c : table.columns)
+        widths.push_back(c.width);
     printout.setColumns(widths);
     printout.mode = mode == 1 ? vl::PrintMode::DataList : vl::PrintMode::Trend;
     printout.hasChart = table.rowCount() > 0;
-    printout.infoLine1 = QString::fromStdString(vl::browseCaption(
-        vl::browseHeaderText(texts.serialText, texts.testNameText), table.recordCount, span.browseText, table.rowCount()));
+    printout.infoLine1 =
+        QString::fromStdString(vl::browseCaption(vl::browseHeaderText(texts.serialText, texts.testNameText),
+                                                 table.recordCount, span.browseText, table.rowCount()));
     printout.footerText =
         QString::fromStdString(vl::printFooterText(static_cast<int64_t>(std::time(nullptr)), file));
 

@@ -5,4 +5,4 @@
 
 // `print FILE --list|--trend -o OUT.pdf`: the data list or the trend of a record file as a
 // PDF, through the printout of the Data View. Returns the exit code.
-int runPrintCommand(const std::vector<std::string>& args);
+int runPrintCommand(const std::vector<std::string> &args);

@@ -7,15 +7,13 @@
 
 namespace vl {
 
-QImage widgetPicture(QWidget &widget)
-{
+QImage widgetPicture(QWidget &widget) {
     if (widget.width() <= 0 || widget.height() <= 0)
         return {};
     return widget.grab().toImage();
 }
 
-bool CopyTrendToClipboard(QWidget &chart)
-{
+bool CopyTrendToClipboard(QWidget &chart) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;

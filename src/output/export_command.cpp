@@ -7,8 +7,7 @@
 namespace vl {
 namespace {
 
-std::string trimmed(const std::string &s)
-{
+std::string trimmed(const std::string &s) {
     const char *space = " \t\r\n\f\v";
     const size_t first = s.find_first_not_of(space);
     if (first == std::string::npos)
@@ -18,8 +17,7 @@ std::string trimmed(const std::string &s)
 
 } // namespace
 
-ExportKind exportKind(const std::string &path)
-{
+ExportKind exportKind(const std::string &path) {
     const size_t slash = path.find_last_of("/\\");
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.find_last_of('.');
@@ -28,27 +26,27 @@ ExportKind exportKind(const std::string &path)
     return isWorkbookPath(path) ? ExportKind::Workbook : ExportKind::Text;
 }
 
-std::string proposedExportPath(const std::string &dataFolder, const std::string &recordPath)
-{
+std::string proposedExportPath(const std::string &dataFolder, const std::string &recordPath) {
     return dataFolder + "/" + fileTitle(recordPath) + "." + kExportDefaultExtension;
 }
 
-std::string exportSuccessText(const std::string &path) { return "File:" + path + "\nSuccessfully Exported."; }
-std::string exportFailureText(const std::string &path) { return "File:" + path + "\nExport Failed!"; }
+std::string exportSuccessText(const std::string &path) {
+    return "File:" + path + "\nSuccessfully Exported.";
+}
+std::string exportFailureText(const std::string &path) {
+    return "File:" + path + "\nExport Failed!";
+}
 
 bool ExportSpreadsheet(const std::string &path, const ListSource &params, const ListSource &records,
-                       std::string *error)
-{
+                       std::string *error) {
     return exportWorkbook(path, params, records, error);
 }
 
-bool ExportText(const std::string &path, const ListSource &params, const ListSource &records)
-{
+bool ExportText(const std::string &path, const ListSource &params, const ListSource &records) {
     return exportText(path, params, records);
 }
 
-ExportResult OnExport(const ExportRequest &request, ExportUi &ui)
-{
+ExportResult OnExport(const ExportRequest &request, ExportUi &ui) {
     if (!request.recordLoaded || !request.exportPath || !request.params || !request.records)
         return ExportResult::NotLoaded;
     std::string &exportPath = *request.exportPath;

@@ -8,9 +8,9 @@ namespace {
 const QString kCaption = QStringLiteral("Ventrolog");
 }
 
-std::optional<std::string> ExportDialogs::askSavePath(const std::string &proposed)
-{
-    QFileDialog dialog(owner_, QString(), QString::fromStdString(proposed), QString::fromLatin1(kExportFilter));
+std::optional<std::string> ExportDialogs::askSavePath(const std::string &proposed) {
+    QFileDialog dialog(owner_, QString(), QString::fromStdString(proposed),
+                       QString::fromLatin1(kExportFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QString::fromLatin1(kExportDefaultExtension));
@@ -20,13 +20,11 @@ std::optional<std::string> ExportDialogs::askSavePath(const std::string &propose
     return dialog.selectedFiles().first().toStdString();
 }
 
-void ExportDialogs::showInformation(const std::string &text)
-{
+void ExportDialogs::showInformation(const std::string &text) {
     QMessageBox::information(owner_, kCaption, QString::fromStdString(text));
 }
 
-void ExportDialogs::showWarning(const std::string &text)
-{
+void ExportDialogs::showWarning(const std::string &text) {
     QMessageBox::warning(owner_, kCaption, QString::fromStdString(text));
 }
 

@@ -17,9 +17,10 @@ template <class List> class ListCtrlSource : public ListSource {
     explicit ListCtrlSource(const List &list) : list_(list) {}
     int columnCount() const override { return list_.columnCount(); }
     int rowCount() const override { return list_.rowCount(); }
-    std::string_view header(int column) const override { return header_ = list_.columnTitle(column).toStdString(); }
-    std::string_view cell(int row, int column) const override
-    {
+    std::string_view header(int column) const override {
+        return header_ = list_.columnTitle(column).toStdString();
+    }
+    std::string_view cell(int row, int column) const override {
         return cell_ = list_.itemText(row, column).toStdString();
     }
 

@@ -10,15 +10,13 @@
 
 namespace vl {
 
-void applyPrintOrientation(CPrintListTrend &renderer, QPrinter &printer)
-{
+void applyPrintOrientation(CPrintListTrend &renderer, QPrinter &printer) {
     printer.setPageOrientation(renderer.mode == PrintMode::DataList ? QPageLayout::Portrait
                                                                     : QPageLayout::Landscape);
 }
 
 bool runPrintCommand(PrintCommand command, QWidget *owner, CPrintListTrend &renderer, QPrinter &printer,
-                     const PrintPrepare &prepare)
-{
+                     const PrintPrepare &prepare) {
     CSelPrintDlg choose(renderer.mode, command == PrintCommand::Preview, owner);
     if (choose.exec() != QDialog::Accepted)
         return false;

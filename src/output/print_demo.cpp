@@ -18,8 +18,7 @@
 #include <ctime>
 #include <memory>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     vl::PrintCommand command = vl::PrintCommand::Preview;

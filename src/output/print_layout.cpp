@@ -7,24 +7,24 @@
 
 namespace vl {
 
-BodyFontSpec bodyFontSpec(PrintMode mode, int columnCount)
-{
-    if (mode == PrintMode::Trend) return {"Courier New", 32, 16};
-    if (columnCount > 10) return {"Microsoft Sans Serif", 18, 8};
+BodyFontSpec bodyFontSpec(PrintMode mode, int columnCount) {
+    if (mode == PrintMode::Trend)
+        return {"Courier New", 32, 16};
+    if (columnCount > 10)
+        return {"Microsoft Sans Serif", 18, 8};
     return {"Microsoft Sans Serif", 32, 16};
 }
 
-int listPageCount(int rowsPerBlock, int itemCount)
-{
+int listPageCount(int rowsPerBlock, int itemCount) {
     rowsPerBlock = std::max(rowsPerBlock, 1);
-    if (itemCount <= 0) return 1;
+    if (itemCount <= 0)
+        return 1;
     const int perPage = 2 * rowsPerBlock;
     return static_cast<int>((static_cast<int64_t>(perPage) + itemCount - 1) / perPage);
 }
 
-PrintLayout computePrintLayout(PrintMode mode, int cw, int ch, int deviceWidth, int deviceHeight, int itemCount,
-                               std::span<const int> columnWidths)
-{
+PrintLayout computePrintLayout(PrintMode mode, int cw, int ch, int deviceWidth, int deviceHeight,
+                               int itemCount, std::span<const int> columnWidths) {
     PrintLayout l;
     l.mode = mode;
     // A font that measures nothing would collapse every margin and row; keep one unit.
@@ -44,16 +44,18 @@ PrintLayout computePrintLayout(PrintMode mode, int cw, int ch, int deviceWidth, 
         l.rowsPerBlock = std::max(l.bodyHeight / l.rowHeight - 1, 1);
         l.pages = listPageCount(l.rowsPerBlock, l.itemCount);
         int64_t total = 0;
-        for (int w : columnWidths) total += static_cast<int64_t>(w) + 1;
-        const float scale = total > 0 ? static_cast<float>(l.pageWidth - 28 * l.cw) / static_cast<float>(total) : 0.0f;
+        for (int w : columnWidths)
+            total += static_cast<int64_t>(w) + 1;
+        const float scale =
+            total > 0 ? static_cast<float>(l.pageWidth - 28 * l.cw) / static_cast<float>(total) : 0.0f;
         l.printedWidths.reserve(columnWidths.size());
-        for (int w : columnWidths) l.printedWidths.push_back(static_cast<int>((w + 1) * scale) / 2);
+        for (int w : columnWidths)
+            l.printedWidths.push_back(static_cast<int>((w + 1) * scale) / 2);
     }
     return l;
 }
 
-PageRows pageRows(int rowsPerBlock, int itemCount, int page)
-{
+PageRows pageRows(int rowsPerBlock, int itemCount, int page) {
     PageRows r;
     rowsPerBlock = std::max(rowsPerBlock, 1);
     const int64_t first = static_cast<int64_t>(page - 1) * rowsPerBlock * 2;
@@ -68,26 +70,25 @@ PageRows pageRows(int rowsPerBlock, int itemCount, int page)
     return r;
 }
 
-std::string fileTitle(const std::string& path)
-{
+std::string fileTitle(const std::string &path) {
     const size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos) name.erase(dot);
+    if (dot != std::string::npos)
+        name.erase(dot);
     return name;
 }
 
-std::string printFooterText(int64_t now, const std::string& recordPath)
-{
+std::string printFooterText(int64_t now, const std::string &recordPath) {
     const time_t t = static_cast<time_t>(now);
     struct tm tm {};
     char when[32] = "";
-    if (localtime_r(&t, &tm)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &tm);
+    if (localtime_r(&t, &tm))
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &tm);
     return std::string("Print Time:") + when + "  Data File:" + fileTitle(recordPath) + ".QDRec";
 }
 
-std::string printPageText(int page, int maxPage)
-{
+std::string printPageText(int page, int maxPage) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "Page %d / %d", page, maxPage);
     return buf;

@@ -13,7 +13,7 @@ namespace vl {
 enum class PrintMode { Trend = 0, DataList = 1 };
 
 struct BodyFontSpec {
-    const char* face;
+    const char *face;
     int height;
     int width;
 };
@@ -22,9 +22,9 @@ BodyFontSpec bodyFontSpec(PrintMode mode, int columnCount);
 
 struct PrintLayout {
     PrintMode mode = PrintMode::DataList;
-    int cw = 0, ch = 0;                      // letter "A" of the body font on the printer
-    int deviceWidth = 0, deviceHeight = 0;   // printable area in device pixels
-    int pageWidth = 0, pageHeight = 0;       // the virtual page in logical units
+    int cw = 0, ch = 0;                    // letter "A" of the body font on the printer
+    int deviceWidth = 0, deviceHeight = 0; // printable area in device pixels
+    int pageWidth = 0, pageHeight = 0;     // the virtual page in logical units
     int bodyHeight = 0;
     int rowHeight = 0;
     int rowsPerBlock = 0;
@@ -39,8 +39,8 @@ struct PrintLayout {
 // rows still prints one page (header, column titles, footer) rather than an empty job.
 int listPageCount(int rowsPerBlock, int itemCount);
 
-PrintLayout computePrintLayout(PrintMode mode, int cw, int ch, int deviceWidth, int deviceHeight, int itemCount,
-                               std::span<const int> columnWidths);
+PrintLayout computePrintLayout(PrintMode mode, int cw, int ch, int deviceWidth, int deviceHeight,
+                               int itemCount, std::span<const int> columnWidths);
 
 // Rows shown by one block of a page: [first, first + count).
 struct BlockRows {
@@ -54,10 +54,10 @@ PageRows pageRows(int rowsPerBlock, int itemCount, int page);
 
 // "Print Time:%s  Data File:%s.%s" with the local time of now as "%Y-%m-%d %H:%M", the title of
 // the record file and "QDRec".
-std::string printFooterText(int64_t now, const std::string& recordPath);
+std::string printFooterText(int64_t now, const std::string &recordPath);
 // "Page %d / %d"
 std::string printPageText(int page, int maxPage);
 // The name of a file without its folder and without the part from its last dot on.
-std::string fileTitle(const std::string& path);
+std::string fileTitle(const std::string &path);
 
 } // namespace vl

@@ -1,8 +1,8 @@
 #include "print_list_trend.h"
 
+#include "list_source.h"
 #include "trend_render.h"
 #include "trend_wave.h"
-#include "list_source.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -21,18 +21,18 @@ constexpr uint32_t kGridColour = 0x808080;
 constexpr int kMaxTitleChars = 64;
 
 // The faces named for the printout, then the metric-compatible faces fontconfig offers here.
-QStringList families(const char *face)
-{
+QStringList families(const char *face) {
     const QString f = QString::fromLatin1(face);
     if (f == QLatin1String("Courier New"))
         return {f, QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
     return {f, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
 }
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
-void drawCellText(QPainter &p, const QRect &cell, const QString &text, int cw)
-{
+void drawCellText(QPainter &p, const QRect &cell, const QString &text, int cw) {
     const QRect box = cell.adjusted(cw / 2, 4, -(cw / 2), -4);
     if (box.width() <= 0 || box.height() <= 0 || text.isEmpty())
         return;
@@ -55,14 +55,12 @@ void drawCellText(QPainter &p, const QRect &cell, const QString &text, int cw)
 
 } // namespace
 
-void CPrintListTrend::setColumns(std::span<const int> widths)
-{
+void CPrintListTrend::setColumns(std::span<const int> widths) {
     columnCount = static_cast<int>(std::min<size_t>(widths.size(), kMaxColumns));
     std::copy_n(widths.begin(), columnCount, columnWidths.begin());
 }
 
-bool CPrintListTrend::beginPrinting(QPaintDevice &device)
-{
+bool CPrintListTrend::beginPrinting(QPaintDevice &device) {
     const int deviceWidth = device.width(), deviceHeight = device.height();
     if (deviceWidth <= 0 || deviceHeight <= 0)
         return false;
@@ -82,15 +80,13 @@ bool CPrintListTrend::beginPrinting(QPaintDevice &device)
     return true;
 }
 
-void CPrintListTrend::endPrinting()
-{
+void CPrintListTrend::endPrinting() {
     bodyFont_.reset();
     titleFont_.reset();
     labelFont_.reset();
 }
 
-void CPrintListTrend::printPage(QPainter &p, int page)
-{
+void CPrintListTrend::printPage(QPainter &p, int page) {
     if (!bodyFont_)
         return;
     const PrintLayout &l = layout_;
@@ -115,17 +111,16 @@ void CPrintListTrend::printPage(QPainter &p, int page)
     p.restore();
 }
 
-void CPrintListTrend::drawHeader(QPainter &p, int w)
-{
+void CPrintListTrend::drawHeader(QPainter &p, int w) {
     const int cw = layout_.cw, ch = layout_.ch;
     p.save();
     p.setBackgroundMode(Qt::TransparentMode);
     p.setPen(Qt::black);
     const BodyFontSpec spec = bodyFontSpec(layout_.mode, std::clamp(columnCount, 0, kMaxColumns));
     p.setFont(makeTrendFont(families(spec.face), 2 * spec.height, 2 * spec.width, 400));
-    const QString title = QStringLiteral("Measurement ") +
-                          (layout_.mode == PrintMode::DataList ? QStringLiteral("Data Records")
-                                                               : QStringLiteral("Data Trend"));
+    const QString title =
+        QStringLiteral("Measurement ") +
+        (layout_.mode == PrintMode::DataList ? QStringLiteral("Data Records") : QStringLiteral("Data Trend"));
     p.drawText(QRect(0, ch, w, 3 * ch), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, title);
 
     const QRect band(QPoint(0, 4 * ch + ch / 4), QPoint(w - 1, 7 * ch - ch / 4 - 1));
@@ -142,8 +137,7 @@ void CPrintListTrend::drawHeader(QPainter &p, int w)
     p.restore();
 }
 
-void CPrintListTrend::drawListPage(QPainter &p, const QRect &body, int page)
-{
+void CPrintListTrend::drawListPage(QPainter &p, const QRect &body, int page) {
     const int cw = layout_.cw;
     const PageRows rows = pageRows(layout_.rowsPerBlock, layout_.itemCount, page);
     const int half = (body.right() + 1 - body.left()) / 2 - cw / 2;
@@ -151,8 +145,7 @@ void CPrintListTrend::drawListPage(QPainter &p, const QRect &body, int page)
     drawBlock(p, body.left() + half + cw, body.top(), rows.right);
 }
 
-void CPrintListTrend::drawBlock(QPainter &p, int left, int top, BlockRows rows)
-{
+void CPrintListTrend::drawBlock(QPainter &p, int left, int top, BlockRows rows) {
     const int cw = layout_.cw, rh = layout_.rowHeight;
     const std::vector<int> &widths = layout_.printedWidths;
     const int columns = static_cast<int>(widths.size());
@@ -165,8 +158,8 @@ void CPrintListTrend::drawBlock(QPainter &p, int left, int top, BlockRows rows)
     for (int c = 0; c < columns; ++c) {
         const QRect cell(x, top, widths[c], rh);
         p.fillRect(cell, trendColor(kTitleCellFill));
-        const QString title = list && c < list->columnCount() ? fromUtf8(list->header(c)).left(kMaxTitleChars)
-                                                              : QString();
+        const QString title =
+            list && c < list->columnCount() ? fromUtf8(list->header(c)).left(kMaxTitleChars) : QString();
         drawCellText(p, cell, title, cw);
         x += widths[c];
     }
@@ -199,8 +192,7 @@ void CPrintListTrend::drawBlock(QPainter &p, int left, int top, BlockRows rows)
     p.restore();
 }
 
-void CPrintListTrend::drawFooter(QPainter &p, int w, int page)
-{
+void CPrintListTrend::drawFooter(QPainter &p, int w, int page) {
     const int ch = layout_.ch;
     p.save();
     p.translate(0, layout_.pageHeight - 13 * ch);
@@ -218,8 +210,7 @@ void CPrintListTrend::drawFooter(QPainter &p, int w, int page)
     p.restore();
 }
 
-bool CPrintListTrend::printJob(QPagedPaintDevice &device, int fromPage, int toPage)
-{
+bool CPrintListTrend::printJob(QPagedPaintDevice &device, int fromPage, int toPage) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -243,6 +234,8 @@ bool CPrintListTrend::printJob(QPagedPaintDevice &device, int fromPage, int toPa
     return true;
 }
 
-bool CPrintListTrend::print(QPrinter &printer) { return printJob(printer, printer.fromPage(), printer.toPage()); }
+bool CPrintListTrend::print(QPrinter &printer) {
+    return printJob(printer, printer.fromPage(), printer.toPage());
+}
 
 } // namespace vl

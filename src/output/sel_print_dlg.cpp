@@ -9,8 +9,7 @@
 
 namespace vl {
 
-CSelPrintDlg::CSelPrintDlg(PrintMode mode, bool preview, QWidget *parent) : QDialog(parent)
-{
+CSelPrintDlg::CSelPrintDlg(PrintMode mode, bool preview, QWidget *parent) : QDialog(parent) {
     setWindowTitle(preview ? QStringLiteral("Select Trend or Data List to Preview")
                            : QStringLiteral("Select Trend or Data List"));
     trend_ = new QRadioButton(QStringLiteral("Trend"), this);
@@ -45,8 +44,7 @@ CSelPrintDlg::CSelPrintDlg(PrintMode mode, bool preview, QWidget *parent) : QDia
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
-PrintMode CSelPrintDlg::choice() const
-{
+PrintMode CSelPrintDlg::choice() const {
     return dataList_->isChecked() ? PrintMode::DataList : PrintMode::Trend;
 }
 

@@ -19,8 +19,7 @@ struct CliRun {
 };
 
 // The tool with no display and no platform chosen, as from a plain terminal or a cron job.
-CliRun runCli(const std::string &args, const vlt::TempDir &dir)
-{
+CliRun runCli(const std::string &args, const vlt::TempDir &dir) {
     const std::string errFile = dir.file("stderr.txt");
     const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TZ=UTC ") +
                             VENTROLOG_CLI + " " + args + " 2>" + errFile;
@@ -37,8 +36,7 @@ CliRun runCli(const std::string &args, const vlt::TempDir &dir)
     return r;
 }
 
-std::string run(const std::string &cmd)
-{
+std::string run(const std::string &cmd) {
     std::string out;
     if (FILE *p = ::popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf;
@@ -53,8 +51,7 @@ std::string run(const std::string &cmd)
 class CliPrint : public ::testing::Test {
   protected:
     // 250 samples: at 60 rows per block on A4, pages of 120, 120 and 10 rows.
-    void SetUp() override
-    {
+    void SetUp() override {
         std::vector<std::vector<uint8_t>> samples;
         for (int i = 0; i < 250; ++i)
             samples.push_back(vlt::compact(600 + i % 50, 500 + i % 70));
@@ -68,15 +65,15 @@ class CliPrint : public ::testing::Test {
 
 } // namespace
 
-TEST_F(CliPrint, DataListAndTrendAsPdf)
-{
+TEST_F(CliPrint, DataListAndTrendAsPdf) {
     const std::string list = dir.file("list.pdf"), trend = dir.file("trend.pdf");
     CliRun r = runCli("print " + record + " --list -o " + list, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(run("pdfinfo " + list).find("Pages:           3\n"), std::string::npos);
     const std::string text = run("pdftotext -layout " + list + " -");
     EXPECT_NE(text.find("Measurement Data Records"), std::string::npos) << text;
-    for (const char *part : {"SN:SN0001", "Test Name:Cold room", "Total Records:250", "Browse:All", "Records:250"})
+    for (const char *part :
+         {"SN:SN0001", "Test Name:Cold room", "Total Records:250", "Browse:All", "Records:250"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     EXPECT_NE(text.find("Data File:cold.QDRec"), std::string::npos);
     EXPECT_NE(text.find("Page 2 / 3"), std::string::npos);
@@ -90,8 +87,7 @@ TEST_F(CliPrint, DataListAndTrendAsPdf)
     EXPECT_NE(trendText.find("Page 1 / 1"), std::string::npos);
 }
 
-TEST_F(CliPrint, FailuresLeaveNoFile)
-{
+TEST_F(CliPrint, FailuresLeaveNoFile) {
     struct Case {
         std::string args;
         int exitCode;
@@ -111,8 +107,7 @@ TEST_F(CliPrint, FailuresLeaveNoFile)
             << "stray file " << entry.path();
 }
 
-TEST_F(CliPrint, ExportWritesTheSameWorkbookWithoutDisplay)
-{
+TEST_F(CliPrint, ExportWritesTheSameWorkbookWithoutDisplay) {
     const CliRun r = runCli("export " + record + " -o " + dir.file("out.xlsx"), dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::ifstream in(dir.file("out.xlsx"), std::ios::binary);

@@ -12,8 +12,7 @@
 
 using namespace vl;
 
-TEST(ClipboardCopy, ClipboardHoldsThePictureTheChartShows)
-{
+TEST(ClipboardCopy, ClipboardHoldsThePictureTheChartShows) {
     CTrendWave chart;
     chart.resize(640, 360);
     demo::fillDemoTrend(chart, 3000);
@@ -29,7 +28,8 @@ TEST(ClipboardCopy, ClipboardHoldsThePictureTheChartShows)
     // the chart's own image.
     const int above = chart.scrollBar()->isVisible() ? chart.scrollBar()->y() : chart.height();
     ASSERT_GT(above, 100);
-    EXPECT_EQ(copied.copy(0, 0, 640, above), chart.image().convertToFormat(QImage::Format_RGB32).copy(0, 0, 640, above));
+    EXPECT_EQ(copied.copy(0, 0, 640, above),
+              chart.image().convertToFormat(QImage::Format_RGB32).copy(0, 0, 640, above));
     if (const char *keep = std::getenv("VENTROLOG_KEEP_PICTURES"))
         copied.save(QString::fromLocal8Bit(keep) + QStringLiteral("/clipboard.png"));
 }

@@ -22,8 +22,7 @@ namespace {
 struct FakeUi : ExportUi {
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> proposed, infos, warnings;
-    std::optional<std::string> askSavePath(const std::string &p) override
-    {
+    std::optional<std::string> askSavePath(const std::string &p) override {
         proposed.push_back(p);
         if (answers.empty())
             return std::nullopt;
@@ -35,14 +34,12 @@ struct FakeUi : ExportUi {
     void showWarning(const std::string &t) override { warnings.push_back(t); }
 };
 
-std::string bytesOf(const std::string &path)
-{
+std::string bytesOf(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string utf16le(const std::string &utf8)
-{
+std::string utf16le(const std::string &utf8) {
     std::string out;
     for (char16_t c : utf8ToUtf16(utf8)) {
         out.push_back(static_cast<char>(c & 0xFF));
@@ -58,8 +55,7 @@ struct View {
     std::unique_ptr<ParamList> params;
     std::unique_ptr<RecordTableList> records;
     std::string exportPath;
-    explicit View(int samples)
-    {
+    explicit View(int samples) {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
         MeterParam p = vlt::basicParam(samples);
@@ -73,8 +69,7 @@ struct View {
         params = std::make_unique<ParamList>(paramRows(&t, 1));
         records = std::make_unique<RecordTableList>(table);
     }
-    ExportRequest request(const std::string &folder)
-    {
+    ExportRequest request(const std::string &folder) {
         ExportRequest r;
         r.exportPath = &exportPath;
         r.dataFolder = folder;
@@ -88,8 +83,7 @@ struct View {
 
 } // namespace
 
-TEST(ExportCommand, ExtensionRule)
-{
+TEST(ExportCommand, ExtensionRule) {
     struct Case {
         const char *path;
         ExportKind kind;
@@ -105,8 +99,7 @@ TEST(ExportCommand, ExtensionRule)
         EXPECT_EQ(exportKind(c.path), c.kind) << c.path;
 }
 
-TEST(ExportCommand, ProposesTheRecordTitleFirstThenTheLastPath)
-{
+TEST(ExportCommand, ProposesTheRecordTitleFirstThenTheLastPath) {
     vlt::TempDir dir;
     View view(3);
     FakeUi ui;
@@ -117,12 +110,12 @@ TEST(ExportCommand, ProposesTheRecordTitleFirstThenTheLastPath)
     ASSERT_EQ(ui.proposed.size(), 2u);
     EXPECT_EQ(ui.proposed[0], dir.path() + "/Cold room.xlsx");
     EXPECT_EQ(ui.proposed[1], dir.file("first.txt")) << "chosen path, white space trimmed";
-    EXPECT_EQ(ui.infos, std::vector<std::string>{"File:" + dir.file("first.txt") + "\nSuccessfully Exported."});
+    EXPECT_EQ(ui.infos,
+              std::vector<std::string>{"File:" + dir.file("first.txt") + "\nSuccessfully Exported."});
     EXPECT_TRUE(ui.warnings.empty());
 }
 
-TEST(ExportCommand, NameDecidesTheFormat)
-{
+TEST(ExportCommand, NameDecidesTheFormat) {
     vlt::TempDir dir;
     View view(3);
     struct Case {
@@ -140,8 +133,7 @@ TEST(ExportCommand, NameDecidesTheFormat)
     }
 }
 
-TEST(ExportCommand, WorkbookOfACelsiusTestReadsBack)
-{
+TEST(ExportCommand, WorkbookOfACelsiusTestReadsBack) {
     vlt::TempDir dir;
     View view(2);
     FakeUi ui;
@@ -164,15 +156,14 @@ TEST(ExportCommand, WorkbookOfACelsiusTestReadsBack)
             dump.append(buf, n);
         ::pclose(p);
     }
-    for (const char *line : {"Data Record|0|2|str|Temp(℃)\n", "Data Record|0|3|str|Humi(%RH)\n",
-                             "Data Record|2|0|int|2\n", "Data Record|2|1|str|06-11-15 05:21:00\n",
-                             "Data Record|2|2|float|21.4\n", "Parameters|0|0|str|Record Parameters\n",
-                             "Parameters|3|1|str|Cold room\n"})
+    for (const char *line :
+         {"Data Record|0|2|str|Temp(℃)\n", "Data Record|0|3|str|Humi(%RH)\n", "Data Record|2|0|int|2\n",
+          "Data Record|2|1|str|06-11-15 05:21:00\n", "Data Record|2|2|float|21.4\n",
+          "Parameters|0|0|str|Record Parameters\n", "Parameters|3|1|str|Cold room\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
 }
 
-TEST(ExportCommand, NothingHappensWithoutRecordOrExtension)
-{
+TEST(ExportCommand, NothingHappensWithoutRecordOrExtension) {
     vlt::TempDir dir;
     View view(3);
     FakeUi ui;
@@ -189,8 +180,7 @@ TEST(ExportCommand, NothingHappensWithoutRecordOrExtension)
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-TEST(ExportCommand, TextFileBytesAndRepeatability)
-{
+TEST(ExportCommand, TextFileBytesAndRepeatability) {
     vlt::TempDir dir;
     View view(2);
     const std::string path = dir.file("run.txt");
@@ -201,8 +191,8 @@ TEST(ExportCommand, TextFileBytesAndRepeatability)
 
     std::string expected = "\xFF\xFE";
     for (int r = 0; r < view.params->rowCount(); ++r)
-        expected += utf16le(std::string(view.params->cell(r, 0)) + "," + std::string(view.params->cell(r, 1)) +
-                            "\r\n");
+        expected += utf16le(std::string(view.params->cell(r, 0)) + "," +
+                            std::string(view.params->cell(r, 1)) + "\r\n");
     expected += utf16le("\"Record\",\"Time\",\"Temp(℃)\",\"Humi(%RH)\",");
     EXPECT_EQ(first.substr(0, expected.size()), expected);
     EXPECT_NE(first.find(utf16le("1,06-11-15 05:20:00,21.3,55.0,11.9\r\n")), std::string::npos);
@@ -217,8 +207,7 @@ TEST(ExportCommand, TextFileBytesAndRepeatability)
     EXPECT_EQ(none.find(utf16le("06-11-15")), std::string::npos);
 }
 
-TEST(ExportCommand, FailuresShowTheMessageAndLeaveNoFile)
-{
+TEST(ExportCommand, FailuresShowTheMessageAndLeaveNoFile) {
     vlt::TempDir dir;
     View view(3);
     fs::create_directory(dir.file("taken.xlsx")); // a folder under the chosen name
@@ -246,8 +235,7 @@ TEST(ExportCommand, FailuresShowTheMessageAndLeaveNoFile)
         EXPECT_TRUE(entry.is_directory()) << "stray file " << entry.path();
 }
 
-TEST(ExportCommand, ListControlRowsInTheirShownOrder)
-{
+TEST(ExportCommand, ListControlRowsInTheirShownOrder) {
     // A list sorted on screen: the export and the printout read it as shown.
     struct SortedList {
         int rowCount() const { return 2; }

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     setenv("TZ", "UTC", 1);
     tzset();
     if (!std::getenv("QT_QPA_PLATFORM"))

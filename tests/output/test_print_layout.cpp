@@ -10,8 +10,7 @@
 
 using namespace vl;
 
-TEST(PrintLayout, VirtualPageAndListArithmetic)
-{
+TEST(PrintLayout, VirtualPageAndListArithmetic) {
     // A4 portrait at 600 dpi, printable 4760 x 6779; "A" measured 21 x 37 in the body font.
     const std::vector<int> widths = {60, 120, 80, 80};
     const PrintLayout l = computePrintLayout(PrintMode::DataList, 21, 37, 4760, 6779, 500, widths);
@@ -30,8 +29,7 @@ TEST(PrintLayout, VirtualPageAndListArithmetic)
     EXPECT_LE(l.printedWidths[0] + l.printedWidths[1] + l.printedWidths[2] + l.printedWidths[3], 1000);
 }
 
-TEST(PrintLayout, TrendIsOnePageWhateverTheRows)
-{
+TEST(PrintLayout, TrendIsOnePageWhateverTheRows) {
     const std::vector<int> widths = {100, 100};
     const PrintLayout l = computePrintLayout(PrintMode::Trend, 16, 32, 6779, 4760, 32512, widths);
     EXPECT_EQ(l.pages, 1);
@@ -40,20 +38,18 @@ TEST(PrintLayout, TrendIsOnePageWhateverTheRows)
     EXPECT_TRUE(l.printedWidths.empty());
 }
 
-TEST(PrintLayout, PageCounts)
-{
+TEST(PrintLayout, PageCounts) {
     struct Case {
         int rowsPerBlock, items, pages;
     } cases[] = {
-        {40, 81, 2}, {40, 80, 1}, {40, 1, 1}, {40, 160, 2}, {40, 161, 3}, {1, 5, 3},
-        {40, 0, 1}, // an empty list still prints its column titles on one page
+        {40, 81, 2},  {40, 80, 1}, {40, 1, 1}, {40, 160, 2},
+        {40, 161, 3}, {1, 5, 3},   {40, 0, 1}, // an empty list still prints its column titles on one page
     };
     for (const Case &c : cases)
         EXPECT_EQ(listPageCount(c.rowsPerBlock, c.items), c.pages) << c.rowsPerBlock << " rows, " << c.items;
 }
 
-TEST(PrintLayout, RowsOfEachPage)
-{
+TEST(PrintLayout, RowsOfEachPage) {
     // 81 rows at 40 per block: page 1 rows 0..39 | 40..79; page 2 row 80 alone, right block empty.
     PageRows p1 = pageRows(40, 81, 1);
     EXPECT_EQ(p1.left.first, 0);
@@ -71,8 +67,7 @@ TEST(PrintLayout, RowsOfEachPage)
     EXPECT_EQ(pageRows(40, 0, 1).left.count, 0);
 }
 
-TEST(PrintLayout, DegenerateDevicesDoNotDivideByZero)
-{
+TEST(PrintLayout, DegenerateDevicesDoNotDivideByZero) {
     const std::vector<int> widths = {100};
     const PrintLayout l = computePrintLayout(PrintMode::DataList, 0, 0, 0, 0, 10, widths);
     EXPECT_GE(l.rowsPerBlock, 1);
@@ -81,8 +76,7 @@ TEST(PrintLayout, DegenerateDevicesDoNotDivideByZero)
     EXPECT_TRUE(noColumns.printedWidths.empty());
 }
 
-TEST(PrintLayout, BodyFontByModeAndColumnCount)
-{
+TEST(PrintLayout, BodyFontByModeAndColumnCount) {
     const BodyFontSpec ten = bodyFontSpec(PrintMode::DataList, 10);
     EXPECT_STREQ(ten.face, "Microsoft Sans Serif");
     EXPECT_EQ(ten.height, 32);
@@ -97,14 +91,14 @@ TEST(PrintLayout, BodyFontByModeAndColumnCount)
     EXPECT_EQ(trend.width, 16);
 }
 
-TEST(PrintLayout, FooterTexts)
-{
+TEST(PrintLayout, FooterTexts) {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     // 2015-06-11 05:20:00 UTC
     EXPECT_EQ(printFooterText(1434000000, "/home/u/DAT/Cold room.v2.QDRec"),
               "Print Time:2015-06-11 05:20  Data File:Cold room.v2.QDRec");
-    EXPECT_EQ(printFooterText(1434000000, "C:\\DAT\\run7.QDRec"), "Print Time:2015-06-11 05:20  Data File:run7.QDRec");
+    EXPECT_EQ(printFooterText(1434000000, "C:\\DAT\\run7.QDRec"),
+              "Print Time:2015-06-11 05:20  Data File:run7.QDRec");
     EXPECT_EQ(printPageText(2, 3), "Page 2 / 3");
     EXPECT_EQ(fileTitle("/a.b/noext"), "noext");
 }

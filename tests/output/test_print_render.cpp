@@ -1,8 +1,8 @@
 // The printout drawn onto pictures and PDFs: which rows land in which block, the grid, the
 // body font by column count, the trend page and whole jobs through a PDF printer.
+#include "list_source.h"
 #include "print_list_trend.h"
 #include "trend_demo_data.h"
-#include "list_source.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -24,13 +24,9 @@ class FakeList : public ListSource {
   public:
     FakeList(int rows, int columns) : rows_(rows), columns_(columns) {}
     int columnCount() const override { return columns_; }
-    std::string_view header(int column) const override
-    {
-        return header_ = "Col" + std::to_string(column);
-    }
+    std::string_view header(int column) const override { return header_ = "Col" + std::to_string(column); }
     int rowCount() const override { return rows_; }
-    std::string_view cell(int row, int column) const override
-    {
+    std::string_view cell(int row, int column) const override {
         return cell_ = std::to_string(row) + "." + std::to_string(column);
     }
     void setRows(int rows) { rows_ = rows; }
@@ -41,24 +37,24 @@ class FakeList : public ListSource {
 };
 
 // A4 portrait at 300 dpi: one device pixel is about one logical unit of the virtual page.
-QImage blankPage(bool landscape = false)
-{
-    QImage page = landscape ? QImage(3508, 2480, QImage::Format_RGB32) : QImage(2480, 3508, QImage::Format_RGB32);
+QImage blankPage(bool landscape = false) {
+    QImage page =
+        landscape ? QImage(3508, 2480, QImage::Format_RGB32) : QImage(2480, 3508, QImage::Format_RGB32);
     page.fill(Qt::white);
     return page;
 }
 
 // Device pixel of a content point (x, y) of a page.
-QPoint device(const PrintLayout &l, int x, int y)
-{
+QPoint device(const PrintLayout &l, int x, int y) {
     return QPoint(static_cast<int>((x + 16.0 * l.cw) * l.deviceWidth / l.pageWidth),
                   static_cast<int>((y + 5.0 * l.ch) * l.deviceHeight / l.pageHeight));
 }
 
-QRgb at(const QImage &img, const PrintLayout &l, int x, int y) { return img.pixel(device(l, x, y)) & 0xFFFFFF; }
+QRgb at(const QImage &img, const PrintLayout &l, int x, int y) {
+    return img.pixel(device(l, x, y)) & 0xFFFFFF;
+}
 
-bool hasInk(const QImage &img, QRect r)
-{
+bool hasInk(const QImage &img, QRect r) {
     r = r.intersected(img.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
@@ -67,8 +63,7 @@ bool hasInk(const QImage &img, QRect r)
     return false;
 }
 
-CPrintListTrend listPrintout(const FakeList &list, int columns)
-{
+CPrintListTrend listPrintout(const FakeList &list, int columns) {
     CPrintListTrend p;
     p.list = &list;
     std::vector<int> widths(columns, 100);
@@ -81,8 +76,7 @@ CPrintListTrend listPrintout(const FakeList &list, int columns)
 
 } // namespace
 
-TEST(PrintRender, LastPageHoldsTheLastRowAloneInItsLeftBlock)
-{
+TEST(PrintRender, LastPageHoldsTheLastRowAloneInItsLeftBlock) {
     FakeList list(1, 5);
     CPrintListTrend printout = listPrintout(list, 5);
     QImage page = blankPage();
@@ -110,16 +104,16 @@ TEST(PrintRender, LastPageHoldsTheLastRowAloneInItsLeftBlock)
     EXPECT_EQ(at(page, l, w0 / 2, top + 3 * rh), 0xFFFFFFu);
     // Right block: titles and their grid only.
     EXPECT_EQ(at(page, l, rightLeft + w0 / 2, top + rh), 0x808080u);
-    EXPECT_FALSE(hasInk(page, QRect(device(l, rightLeft + 4, top + rh + 4),
-                                    device(l, l.contentWidth() - 4, top + 3 * rh))));
+    EXPECT_FALSE(hasInk(
+        page, QRect(device(l, rightLeft + 4, top + rh + 4), device(l, l.contentWidth() - 4, top + 3 * rh))));
     printout.endPrinting();
 }
 
-TEST(PrintRender, HeaderBandAndFooterLine)
-{
+TEST(PrintRender, HeaderBandAndFooterLine) {
     FakeList list(3, 4);
     CPrintListTrend printout = listPrintout(list, 4);
-    printout.infoLine1 = QStringLiteral("SN:SN0001 Test Name:Cold room  Total Records:3 Browse:All Records:3");
+    printout.infoLine1 =
+        QStringLiteral("SN:SN0001 Test Name:Cold room  Total Records:3 Browse:All Records:3");
     QImage page = blankPage();
     ASSERT_TRUE(printout.beginPrinting(page));
     {
@@ -130,7 +124,8 @@ TEST(PrintRender, HeaderBandAndFooterLine)
     EXPECT_EQ(printout.maxPage(), 1);
     EXPECT_EQ(at(page, l, l.contentWidth() - 10, 5 * l.ch), 0xE6E6E6u) << "grey band";
     EXPECT_EQ(at(page, l, -2 * l.cw, 5 * l.ch), 0xFFFFFFu) << "left margin stays white";
-    EXPECT_TRUE(hasInk(page, QRect(device(l, 0, l.ch), device(l, l.contentWidth() - 1, 3 * l.ch)))) << "title";
+    EXPECT_TRUE(hasInk(page, QRect(device(l, 0, l.ch), device(l, l.contentWidth() - 1, 3 * l.ch))))
+        << "title";
     // Footer line one line below the body's end, then the texts.
     const int footerTop = l.pageHeight - 13 * l.ch + l.ch;
     EXPECT_TRUE(hasInk(page, QRect(device(l, l.contentWidth() / 2, footerTop - 2),
@@ -141,8 +136,7 @@ TEST(PrintRender, HeaderBandAndFooterLine)
     printout.endPrinting();
 }
 
-TEST(PrintRender, ElevenColumnsPrintInTheNarrowFont)
-{
+TEST(PrintRender, ElevenColumnsPrintInTheNarrowFont) {
     FakeList ten(5, 10), eleven(5, 11);
     CPrintListTrend a = listPrintout(ten, 10), b = listPrintout(eleven, 11);
     QImage page = blankPage();
@@ -154,8 +148,7 @@ TEST(PrintRender, ElevenColumnsPrintInTheNarrowFont)
     EXPECT_GT(b.layout().rowsPerBlock, a.layout().rowsPerBlock);
 }
 
-TEST(PrintRender, TrendPageDrawsTheChartAndLeavesItUnchanged)
-{
+TEST(PrintRender, TrendPageDrawsTheChartAndLeavesItUnchanged) {
     CTrendWave chart;
     chart.resize(900, 500);
     demo::fillDemoTrend(chart, 2000);
@@ -178,7 +171,8 @@ TEST(PrintRender, TrendPageDrawsTheChartAndLeavesItUnchanged)
             printout.printPage(painter, 1);
         }
         const PrintLayout &l = printout.layout();
-        const QRect body(device(l, 0, 7 * l.ch + 2), device(l, l.contentWidth() - 1, l.pageHeight - 13 * l.ch - 2));
+        const QRect body(device(l, 0, 7 * l.ch + 2),
+                         device(l, l.contentWidth() - 1, l.pageHeight - 13 * l.ch - 2));
         EXPECT_EQ(hasInk(page, body), withChart);
         printout.endPrinting();
     }
@@ -187,8 +181,7 @@ TEST(PrintRender, TrendPageDrawsTheChartAndLeavesItUnchanged)
     EXPECT_EQ(chart.image(), screenBefore) << "printing leaves the screen chart as it was";
 }
 
-TEST(PrintRender, PdfJobsWithTheirPageCountAndRange)
-{
+TEST(PrintRender, PdfJobsWithTheirPageCountAndRange) {
     const std::string dir = std::filesystem::temp_directory_path() / "ventrolog-print-test";
     std::filesystem::create_directories(dir);
     auto pdfPages = [](const std::string &path) {

@@ -19,8 +19,7 @@
 
 using namespace vl;
 
-TEST(SelPrintDlg, CaptionCheckedChoiceAndOk)
-{
+TEST(SelPrintDlg, CaptionCheckedChoiceAndOk) {
     struct Case {
         PrintMode mode;
         bool preview;
@@ -50,8 +49,7 @@ TEST(SelPrintDlg, CaptionCheckedChoiceAndOk)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
-TEST(PrintCommands, DirectPrintOfTheTrendTurnsThePaperAndPrintsOnePage)
-{
+TEST(PrintCommands, DirectPrintOfTheTrendTurnsThePaperAndPrintsOnePage) {
     const std::string pdf = std::filesystem::temp_directory_path() / "ventrolog-direct-print.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -75,10 +73,11 @@ TEST(PrintCommands, DirectPrintOfTheTrendTurnsThePaperAndPrintsOnePage)
         }
     });
     answer.start(20);
-    EXPECT_TRUE(runPrintCommand(PrintCommand::PrintDirect, nullptr, printout, printer, [&](CPrintListTrend &r) {
-        ++prepared;
-        r.hasChart = true;
-    }));
+    EXPECT_TRUE(
+        runPrintCommand(PrintCommand::PrintDirect, nullptr, printout, printer, [&](CPrintListTrend &r) {
+            ++prepared;
+            r.hasChart = true;
+        }));
     answer.stop();
     EXPECT_EQ(printout.mode, PrintMode::Trend) << "the choice is kept for the next job";
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
