@@ -1,7 +1,9 @@
 // ventrolog-cli: the logger and record-file commands without the window.
 #include "cli_device.h"
 #include "cli_file.h"
+#ifdef VENTROLOG_CLI_PRINT
 #include "cli_print.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -38,7 +40,9 @@ int main(int argc, char** argv)
         }
     }
     if (isFileCommand(command) && !args.empty() && args[0] == command) return runFileCommand(args);
+#ifdef VENTROLOG_CLI_PRINT
     if (command == "print" && !args.empty() && args[0] == command) return runPrintCommand(args);
+#endif
     if (isDeviceCommand(command)) return runDeviceCommand(args);
     std::cerr << kUsage;
     return 2;
