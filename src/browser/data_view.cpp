@@ -102,7 +102,11 @@ CDataView::CDataView(QWidget *parent, int layoutMode, DataViewFrame *frame, std:
     OnInitialUpdate();
 }
 
-CDataView::~CDataView() = default;
+CDataView::~CDataView() {
+    // The lists outlive this body (children go with the base), the tables they borrow do not.
+    recordList_->setSource(nullptr);
+    paramList_->setSource(nullptr);
+}
 
 int64_t CDataView::now() const {
     return clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr));

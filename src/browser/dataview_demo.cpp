@@ -15,20 +15,24 @@
 #include <memory>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     std::string file;
     int model = 0, samples = 0, layout = 1;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--model") && more) model = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--samples") && more) samples = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--layout") && more) layout = std::atoi(argv[++i]);
-        else file = argv[i];
+        if (!std::strcmp(argv[i], "--model") && more)
+            model = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--samples") && more)
+            samples = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--layout") && more)
+            layout = std::atoi(argv[++i]);
+        else
+            file = argv[i];
     }
     if (file.empty() && !vl::isKnownModel(model)) {
-        std::fprintf(stderr, "usage: dataview_demo FILE.QDRec | --model 1..11 [--samples N] [--layout 0|1]\n");
+        std::fprintf(stderr,
+                     "usage: dataview_demo FILE.QDRec | --model 1..11 [--samples N] [--layout 0|1]\n");
         return 2;
     }
 
@@ -37,7 +41,8 @@ int main(int argc, char** argv)
         auto buffer = std::make_unique<vl::DownloadBuffer>();
         test = std::make_unique<vl::TestData>();
         if (vl::loadRecordFile(file, *buffer, *test).model == 0) {
-            QMessageBox::warning(nullptr, "Ventrolog", QString("File:%1\nCan not be opened!").arg(file.c_str()));
+            QMessageBox::warning(nullptr, "Ventrolog",
+                                 QString("File:%1\nCan not be opened!").arg(file.c_str()));
             return 1;
         }
     } else {

@@ -9,16 +9,16 @@
 
 namespace vl {
 
-std::unique_ptr<TestData> emulatedTest(int devType, uint32_t hostUtc, int samples)
-{
+std::unique_ptr<TestData> emulatedTest(int devType, uint32_t hostUtc, int samples) {
     ManualClock clock{hostUtc};
     EmulatedBus bus{clock};
-    EmulatedLogger& logger = attachDemoLogger(bus, devType, hostUtc);
+    EmulatedLogger &logger = attachDemoLogger(bus, devType, hostUtc);
     logger.stopRecording(hostUtc);
     if (samples > 0) {
         MeterParam b = logger.testBlock;
         samples = std::min(samples, std::max(largestRecordCount(devType), 1));
-        b.totalRecords = static_cast<uint16_t>(std::max<int>(samples, b.totalRecords == 0xFFFF ? 0 : b.totalRecords));
+        b.totalRecords =
+            static_cast<uint16_t>(std::max<int>(samples, b.totalRecords == 0xFFFF ? 0 : b.totalRecords));
         b.modelWord1 = devType == 2 ? 0 : b.modelWord1;
         b.intervalValue = 1;
         b.intervalUnit = 1;
@@ -33,8 +33,10 @@ std::unique_ptr<TestData> emulatedTest(int devType, uint32_t hostUtc, int sample
     const ParamWire bytes = paramBytes(logger.testBlock);
     std::copy(bytes.begin(), bytes.end(), buffer->begin() + 8);
     const int size = sampleSize(devType);
-    const int held = std::min(logger.samplesHeld(), static_cast<int>((kDownloadBufferSize - kTestHeaderSize) / size));
-    for (int i = 0; i < held; ++i) logger.heldSample(i, buffer->data() + kTestHeaderSize + static_cast<size_t>(i) * size);
+    const int held =
+        std::min(logger.samplesHeld(), static_cast<int>((kDownloadBufferSize - kTestHeaderSize) / size));
+    for (int i = 0; i < held; ++i)
+        logger.heldSample(i, buffer->data() + kTestHeaderSize + static_cast<size_t>(i) * size);
     auto test = std::make_unique<TestData>();
     decodeTest(devType, buffer->data(), kTestHeaderSize + static_cast<size_t>(held) * size, *test);
     return test;
