@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -117,11 +118,16 @@ bool CDataView::recordLoaded() const {
 }
 
 void CDataView::buildForm() {
-    QFont formFont(QStringLiteral("Verdana"));
+    // The faces fall back to a metric-compatible sans face where they are not installed; the
+    // generic fallback is too wide for the form's fixed rectangles.
+    QFont formFont;
+    formFont.setFamilies(
+        {QStringLiteral("Verdana"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     formFont.setPointSizeF(7);
     setFont(formFont);
     // A 14-pixel cell: an em of 12 pixels.
-    viewFont_ = QFont(QStringLiteral("Microsoft Sans Serif"));
+    viewFont_.setFamilies(
+        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     viewFont_.setPixelSize(12);
     viewFont_.setStyleHint(QFont::SansSerif);
 
@@ -155,7 +161,8 @@ void CDataView::buildForm() {
     makeLabel(this, "Months", dluRect(71, 51, 24, 8));
     makeLabel(this, "To", dluRect(16, 82, 16, 8));
 
-    const QString shortDate = QLocale().dateFormat(QLocale::ShortFormat);
+    // Numeric short date: the locale's may spell the month and not fit the picker.
+    const QString shortDate = QStringLiteral("yyyy-MM-dd");
     fromPicker_ = new QDateTimeEdit(this);
     fromPicker_->setGeometry(dluRect(36, 66, 54, 12));
     toPicker_ = new QDateTimeEdit(this);
@@ -196,8 +203,10 @@ void CDataView::buildForm() {
     nodeTagCheck_->setGeometry(dluRect(8, 210, 54, 12));
     connect(nodeTagCheck_, &QCheckBox::clicked, this, [this] { OnNodeTag(); });
 
-    // The legend rows are painted by the view inside this frame; the frame only draws its edge.
+    // The legend rows are painted inside this frame, above the group boxes that a tall legend
+    // reaches into; the frame draws its edge over them.
     auto *legend = new QFrame(this);
+    legend->installEventFilter(this);
     legend->setFrameShape(QFrame::Panel);
     legend->setFrameShadow(QFrame::Sunken);
     legend->setGeometry(dluRect(4, 224, 91, 48));
@@ -396,7 +405,7 @@ void CDataView::LoadTest(const TestData *test) {
     UpdateCaption();
     if (f_.viewDevType != oldDevType) {
         LayoutPanes();
-        update();
+        legendFrame_->update();
     }
     ShowChannelChecks();
 }
@@ -533,6 +542,7 @@ void CDataView::FillRecords(int32_t start, int32_t end) {
     recordList_->setUpdatesEnabled(false);
     *table_ = buildRecordTable(*currentTest_, start, end);
     channels_ = table_->channels;
+    legendFrame_->update();
     // Column headers now carry the test's units; widths are those set up for the model.
     recordList_->sourceChanged();
     for (int i = 0; i < table_->columnCount() && i < recordList_->columnCount(); ++i)
@@ -648,11 +658,18 @@ void CDataView::PaintLegend(QPainter &p) {
     p.setFont(viewFont_);
     p.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics fm(viewFont_);
-    const int lineLeft = fLeft + 4 + fm.horizontalAdvance(QStringLiteral("Low Alarm(dB)")) + 4;
-    const int lineRight = fRight - 6;
     const int boxShift = channelChecks_[0]->width() + 2;
+    const std::vector<LegendEntry> entries = legendEntries(f_.viewDevType, channels_);
+    // The lines start past "Low Alarm(dB)", or past a wider text of this face, so no line
+    // crosses its text.
+    int textWidth = fm.horizontalAdvance(QStringLiteral("Low Alarm(dB)"));
+    for (const LegendEntry &e : entries)
+        textWidth =
+            std::max(textWidth, fm.horizontalAdvance(qs(e.text)) + (e.entry < kChannelCount ? boxShift : 0));
+    const int lineRight = fRight - 6;
+    const int lineLeft = std::min(fLeft + 4 + textWidth + 4, lineRight - 12);
     int top = channelChecks_[0]->y();
-    for (const LegendEntry &e : legendEntries(f_.viewDevType, channels_)) {
+    for (const LegendEntry &e : entries) {
         const int textLeft = fLeft + 4 + (e.entry < kChannelCount ? boxShift : 0);
         const QRect textRect = rectLTRB(textLeft, top, fRight - 4, top + pitch);
         p.fillRect(textRect, legendDrawn_ % 2 ? QColor(200, 200, 200) : QColor(220, 220, 220));
@@ -794,9 +811,13 @@ DataViewPrintJob CDataView::BeginPrintJob() const {
     return job;
 }
 
-void CDataView::paintEvent(QPaintEvent *) {
-    QPainter p(this);
-    PaintLegend(p);
+bool CDataView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == legendFrame_ && event->type() == QEvent::Paint) {
+        QPainter p(legendFrame_);
+        p.translate(-legendFrame_->pos());
+        PaintLegend(p);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CDataView::resizeEvent(QResizeEvent *event) {

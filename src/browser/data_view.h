@@ -125,6 +125,7 @@ class CDataView : public QWidget {
 
     // --- layout, legend and view controls ---
     void LayoutPanes();
+    // Paints the legend rows with a painter in view coordinates (the legend frame's paint).
     void PaintLegend(QPainter &painter);
     void ShowChannelChecks();
     void ApplyChannelChecks();
@@ -183,7 +184,7 @@ class CDataView : public QWidget {
   protected:
     // The form's standard validation message; a warning box unless overridden.
     virtual void showValidationMessage(const QString &text);
-    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:
