@@ -64,7 +64,8 @@ bool CPrintListTrend::beginPrinting(QPaintDevice &device) {
     const int deviceWidth = device.width(), deviceHeight = device.height();
     if (deviceWidth <= 0 || deviceHeight <= 0)
         return false;
-    const int columns = std::clamp(columnCount, 0, kMaxColumns);
+    const int columns =
+        std::clamp(columnCount, 0, std::min(kMaxColumns, static_cast<int>(columnWidths.size())));
     const int items = (mode == PrintMode::DataList && list) ? list->rowCount() : 0;
 
     const BodyFontSpec spec = bodyFontSpec(mode, columns);
