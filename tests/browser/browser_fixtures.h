@@ -59,11 +59,13 @@ inline vl::LoggerSignals signal(double t, double h = 50, double extra = 0) {
 }
 
 // A decoded test of the samples in the model's own encoding, as a download would hold it.
-inline std::unique_ptr<vl::TestData> makeTest(int devType, vl::MeterParam p,
-                                              const std::vector<vl::LoggerSignals> &v) {
+// The block's testRecords becomes the sample count unless keepCount is set.
+inline std::unique_ptr<vl::TestData>
+makeTest(int devType, vl::MeterParam p, const std::vector<vl::LoggerSignals> &v, bool keepCount = false) {
     auto buf = std::make_unique<vl::DownloadBuffer>();
     buf->fill(0);
-    p.testRecords = static_cast<uint16_t>(v.size());
+    if (!keepCount)
+        p.testRecords = static_cast<uint16_t>(v.size());
     const vl::ParamWire bytes = vl::paramBytes(p);
     std::copy(bytes.begin(), bytes.end(), buf->begin() + 8);
     const int size = vl::sampleSize(devType);

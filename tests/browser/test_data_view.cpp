@@ -223,6 +223,18 @@ TEST_F(DataViewTest, NoTestLeavesBrowseDisabledAndASecondTestResetsToAll) {
               "SN:SN0001 Test Name:Cold room  Total Records:30 Browse:All Records:30");
 }
 
+TEST_F(DataViewTest, WrappedCycleMemoryDatesTheFirstHeldSampleAfterTheSkippedOnes) {
+    // Model 2, cycle recording wrapped once, 42 samples into the new round, every 10 s, zone +60 min.
+    MeterParam p = vlt::block(42, 10, 1433000000);
+    p.modelWord1 = 1;
+    p.totalRecords = 0xFFFF;
+    p.timeZoneMinutes = 60;
+    load(vlt::makeTest(2, p, std::vector<LoggerSignals>(kCycleMemorySamples, signal(20)), true));
+    EXPECT_EQ(view_.fields().recordCount, 21378);
+    EXPECT_EQ(view_.recordTable().times[0], 1433000000 + 10 * 42 + 3600);
+    EXPECT_EQ(view_.recordList()->rowCount(), 21378);
+}
+
 TEST_F(DataViewTest, DocumentUpdateOpensThePathThroughTheFrame) {
     view_.OnDocumentUpdated(QString());
     EXPECT_TRUE(frame_.opened.empty());
