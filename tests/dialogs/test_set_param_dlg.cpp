@@ -1,3 +1,4 @@
+#include "../model/fixtures.h"
 #include "set_param_dlg.h"
 
 #include "dialog_texts.h"
@@ -82,8 +83,8 @@ TEST(SetParamDlg, FahrenheitRadioKeepsNumbersAndStoresConvertedLimits) {
 
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(dlg.block().alarmLow, 222);
-    EXPECT_EQ(dlg.block().alarmHigh, 611);
+    EXPECT_EQ(vlt::field(dlg.block().alarmLow), 222);
+    EXPECT_EQ(vlt::field(dlg.block().alarmHigh), 611);
 }
 
 TEST(SetParamDlg, TypingIntervalWarnsPerUnit) {
@@ -117,7 +118,7 @@ TEST(SetParamDlg, CycleRecordDisablesTotalRecords) {
     EXPECT_TRUE(dlg.totalRecordsBox()->isEnabled());
     cycle->click();
     dlg.accept();
-    EXPECT_EQ(dlg.block().totalRecords, 0xFFFF);
+    EXPECT_EQ(vlt::field(dlg.block().totalRecords), 0xFFFF);
 }
 
 TEST(SetParamDlg, FailingHiddenControlBlocksOkAndTakesFocus) {
@@ -153,7 +154,7 @@ TEST(SetParamDlg, ModelTenDelayAndModelElevenHcho) {
     CSetParamDlg delay(d, 10, 0);
     EXPECT_EQ(delay.edit(ParamField::Delay)->text(), "10");
     delay.accept();
-    EXPECT_EQ(delay.block().modelWord1, 600);
+    EXPECT_EQ(vlt::field(delay.block().modelWord1), 600);
 
     CSetParamDlg hcho(MeterParam{}, 11, 0);
     hcho.edit(ParamField::GasHigh)->setText("0.29");

@@ -1,3 +1,4 @@
+#include "../model/fixtures.h"
 #include "set_param_rules.h"
 
 #include <gtest/gtest.h>
@@ -193,10 +194,10 @@ TEST(SetParamRules, OkEncodesPerModel) {
     b.alarmLow = 300;
     ApplyResult r = applyForm(openForm(b, 1), b, 1, -60);
     ASSERT_FALSE(r.error);
-    EXPECT_EQ(r.block.alarmLow, 300);
-    EXPECT_EQ(r.block.alarmHigh, 1100);
-    EXPECT_EQ(r.block.humidityAlarmHigh, 950);
-    EXPECT_EQ(r.block.timeZoneMinutes, 0); // model 1 keeps no zone
+    EXPECT_EQ(vlt::field(r.block.alarmLow), 300);
+    EXPECT_EQ(vlt::field(r.block.alarmHigh), 1100);
+    EXPECT_EQ(vlt::field(r.block.humidityAlarmHigh), 950);
+    EXPECT_EQ(vlt::field(r.block.timeZoneMinutes), 0); // model 1 keeps no zone
 
     // Model 2 with a cyclic block: the box is ticked and 0xFFFF survives.
     MeterParam cyc = defaultBlock(2);
@@ -208,9 +209,9 @@ TEST(SetParamRules, OkEncodesPerModel) {
     EXPECT_EQ(f2.totalRecords, "21000");
     r = applyForm(f2, cyc, 2, -60);
     ASSERT_FALSE(r.error);
-    EXPECT_EQ(r.block.totalRecords, 0xFFFF);
+    EXPECT_EQ(vlt::field(r.block.totalRecords), 0xFFFF);
     EXPECT_EQ(r.block.unitFlags, 0); // model 2 keeps no pressure or flow bits
-    EXPECT_EQ(r.block.timeZoneMinutes, -60);
+    EXPECT_EQ(vlt::field(r.block.timeZoneMinutes), -60);
 
     // Model 10: the start delay in minutes.
     MeterParam d = defaultBlock(10);
@@ -218,7 +219,7 @@ TEST(SetParamRules, OkEncodesPerModel) {
     d.modelWord1 = 600;
     SetParamForm f10 = openForm(d, 10);
     EXPECT_EQ(f10.delay, "10");
-    EXPECT_EQ(applyForm(f10, d, 10, 0).block.modelWord1, 600);
+    EXPECT_EQ(vlt::field(applyForm(f10, d, 10, 0).block.modelWord1), 600);
 
     // Model 11: HCHO is truncated, not rounded.
     MeterParam h = defaultBlock(11);
@@ -227,7 +228,7 @@ TEST(SetParamRules, OkEncodesPerModel) {
     r = applyForm(f11, h, 11, 120);
     ASSERT_FALSE(r.error);
     EXPECT_EQ(r.block.gasAlarmLimit(), 28);
-    EXPECT_EQ(r.block.timeZoneMinutes, 120);
+    EXPECT_EQ(vlt::field(r.block.timeZoneMinutes), 120);
 
     // Model 7: sound limits, sample level in byte 56, weighting in byte 61.
     MeterParam s = defaultBlock(7);
@@ -240,13 +241,13 @@ TEST(SetParamRules, OkEncodesPerModel) {
     f7.startMode = 1;
     r = applyForm(f7, s, 7, 30);
     ASSERT_FALSE(r.error);
-    EXPECT_EQ(r.block.alarmLow, 450);
-    EXPECT_EQ(r.block.alarmHigh, 1300);
+    EXPECT_EQ(vlt::field(r.block.alarmLow), 450);
+    EXPECT_EQ(vlt::field(r.block.alarmHigh), 1300);
     EXPECT_EQ(r.block.unitFlags, 1);
     EXPECT_EQ(r.block.humidityAlarmLow & 0xFF, 1);
-    EXPECT_EQ(r.block.humidityAlarmHigh, 0x1234);
+    EXPECT_EQ(vlt::field(r.block.humidityAlarmHigh), 0x1234);
     EXPECT_EQ(r.block.startMode, 1);
-    EXPECT_EQ(r.block.timeZoneMinutes, 30);
+    EXPECT_EQ(vlt::field(r.block.timeZoneMinutes), 30);
 
     // Model 6: units and the flow coefficients.
     MeterParam fl = defaultBlock(6);
@@ -266,8 +267,8 @@ TEST(SetParamRules, FahrenheitLimitsRoundTrip) {
     f.tempUnit = 1; // the numbers in the edits are not converted
     ApplyResult r = applyForm(f, b, 1, 0);
     ASSERT_FALSE(r.error);
-    EXPECT_EQ(r.block.alarmLow, 222);
-    EXPECT_EQ(r.block.alarmHigh, 611);
+    EXPECT_EQ(vlt::field(r.block.alarmLow), 222);
+    EXPECT_EQ(vlt::field(r.block.alarmHigh), 611);
     EXPECT_EQ(r.block.unitFlags & 0x0F, 1);
     r.block.settingTime = 1;
     const SetParamForm back = openForm(r.block, 1);
@@ -297,7 +298,7 @@ TEST(SetParamRules, OkRefusesValuesTheBlockCannotHold) {
     f.tempHigh = "100";
     r = applyForm(f, b, 1, 0);
     ASSERT_FALSE(r.error);
-    EXPECT_EQ(r.block.alarmHigh, 1400);
+    EXPECT_EQ(vlt::field(r.block.alarmHigh), 1400);
 
     // Sound models do not store temperatures, so their hidden edits do not matter here.
     MeterParam s = defaultBlock(9);

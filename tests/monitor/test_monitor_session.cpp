@@ -1,5 +1,6 @@
 // The page and the dialogs driving a session over an emulated logger, as a user would:
 // Connect, Read Param, Set Param with OK, Set Time, Data Download, Stop Recording.
+#include "../model/fixtures.h"
 #include "dlg_wait_info.h"
 #include "logger_emulator.h"
 #include "monitor_device_ui.h"
@@ -84,7 +85,7 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
     });
     b.click(kCmdSetParameters);
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(b.session.settingBlock.alarmHigh, 700);
+    EXPECT_EQ(vlt::field(b.session.settingBlock.alarmHigh), 700);
     EXPECT_EQ(testNameUtf8(b.bus.logger(0).settingBlock), "Cold room 2");
     EXPECT_EQ(b.view->settingList()->itemText(2, 1), "Cold room 2");
 
