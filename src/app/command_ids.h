@@ -2,17 +2,14 @@
 // numbers other pages use when they send a command to the frame.
 #pragma once
 
+// The six instrument commands the monitor page's buttons send (MonitorCommand) are named there.
+#include "qd310_view.h"
+
 namespace vl {
 
 enum CommandId : int {
     kCmdConnect = 32790,
     kCmdDisconnect = 32789,
-    kCmdReadParameters = 32793,
-    kCmdSetParameters = 32775,
-    kCmdSetTime = 32785,
-    kCmdDataDownload = 32776,
-    kCmdRefreshQuery = 32788,
-    kCmdStopRecording = 32798,
     kCmdRecvTestData = 32787,
     kCmdUpdataControl = 32779,
     kCmdRefreshDisp = 32783,

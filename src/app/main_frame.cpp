@@ -2,12 +2,17 @@
 
 #include "about_dlg.h"
 #include "command_ids.h"
+#include "dlg_wait_info.h"
 #include "help_view.h"
 #include "model_table.h"
+#include "monitor_device_ui.h"
 #include "pictures.h"
 #include "placeholder_views.h"
 #include "qd310_app.h"
+#include "qd310_view.h"
 #include "record_file.h"
+#include "select_dialog.h"
+#include "set_param_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,14 +22,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -84,7 +87,8 @@ CMainFrame::CMainFrame(CQD310App &app, vl::HidTransport &transport, vl::DeviceCl
     layout->addWidget(stack_, 1);
     setCentralWidget(central);
 
-    monitorView_ = new CQD310View(stack_);
+    monitorView_ = new vl::CQD310View(stack_);
+    monitorView_->setStateSource([this] { return vl::monitorStateOf(session_); });
     dataView_ = new CDataView(stack_);
     helpView_ = new CHelpView(stack_);
     helpView_->setHelpPath(CHelpView::findHelpDocument(QCoreApplication::applicationDirPath()));
@@ -94,18 +98,22 @@ CMainFrame::CMainFrame(CQD310App &app, vl::HidTransport &transport, vl::DeviceCl
     for (QWidget *page : pages_)
         stack_->addWidget(page);
     stack_->setCurrentIndex(0);
-    connect(monitorView_, &CQD310View::commandRequested, this, &CMainFrame::onCommand);
+    connect(monitorView_, &vl::CQD310View::commandRequested, this, &CMainFrame::onCommand);
+    connect(monitorView_, &vl::CQD310View::autoRefreshToggled, this, [this](bool on) {
+        app_.settings.enAutoReadParam = on ? 1 : 0;
+        // The next poll tick queries at once.
+        session_.lastPollClock = -1;
+        updateStatusPicture();
+    });
+    connect(monitorView_, &vl::CQD310View::readIntervalChanged, this, [this](int seconds) {
+        app_.settings.readParamInterval = seconds;
+        session_.lastPollClock = -1;
+    });
 
     createShortcutsBar();
     restoreState(app_.store().value(QStringLiteral("Workspace/State")).toByteArray());
 
-    waitDialog_ = new QProgressDialog(this);
-    waitDialog_->setWindowTitle(QString::fromLatin1(kAppTitle));
-    waitDialog_->setCancelButton(nullptr);
-    waitDialog_->setWindowModality(Qt::NonModal);
-    waitDialog_->setAutoClose(false);
-    waitDialog_->setAutoReset(false);
-    waitDialog_->setMinimumDuration(0);
+    waitDialog_ = new vl::CDlgWaitInfo(this);
     waitDialog_->hide();
 
     // Device arrivals and removals: the transport's descriptor when it has one, else
@@ -131,7 +139,7 @@ CMainFrame::CMainFrame(CQD310App &app, vl::HidTransport &transport, vl::DeviceCl
     app_.settings.enAutoReadParam = 1;
     currentPage_ = 0;
     rebuildRecentFileMenu();
-    monitorView_->UpdataControl(false, false, session_.devType());
+    monitorView_->initialUpdate(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
     updateCaption();
     updateCommandUi();
 }
@@ -428,7 +436,8 @@ void CMainFrame::updateCommandUi() {
     using namespace vl;
     const bool connected = session_.isConnected();
     action(kCmdConnect)->setEnabled(!connected);
-    for (int id : {kCmdDisconnect, kCmdReadParameters, kCmdSetTime, kCmdDataDownload, kCmdRefreshQuery})
+    for (int id : std::initializer_list<int>{kCmdDisconnect, kCmdReadParameters, kCmdSetTime,
+                                             kCmdDataDownload, kCmdRefreshQuery})
         action(id)->setEnabled(connected);
     action(kCmdSetParameters)->setEnabled(connected && session_.statusOk);
     for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintPreview})
@@ -532,9 +541,7 @@ void CMainFrame::onCommand(int id) {
 
 void CMainFrame::onTimer(int timer) {
     if (timer == kBlinkTimer) {
-        if (app_.settings.enAutoReadParam &&
-            blinker_.tick(session_.statusOk, session_.isConnected(), clock_.nowMs()))
-            setStatusPicture(blinker_.shown());
+        updateStatusPicture();
         updateCommandUi();
         return;
     }
@@ -551,6 +558,12 @@ void CMainFrame::onTimer(int timer) {
         if (session_.isConnected())
             session_.onPollTimer(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
     }
+}
+
+void CMainFrame::updateStatusPicture() {
+    if (app_.settings.enAutoReadParam &&
+        blinker_.tick(session_.statusOk, session_.isConnected(), clock_.nowMs()))
+        setStatusPicture(blinker_.shown());
 }
 
 bool CMainFrame::timersRunning() const {
@@ -688,20 +701,11 @@ vl::MessageAnswer CMainFrame::messageBox(const std::string &text, vl::MessageIco
 }
 
 int CMainFrame::chooseDevice(const std::vector<std::string> &names) {
-    QStringList items;
-    for (const std::string &n : names)
-        items << fromStd(n);
-    bool ok = false;
-    QString chosen = QInputDialog::getItem(this, tr("Select Device"), tr("Device:"), items, 0, false, &ok);
-    return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+    return vl::chooseDeviceDialog(this, names);
 }
 
 std::optional<vl::MeterParam> CMainFrame::editSettingBlock(const vl::MeterParam &block, int devType) {
-    (void)block;
-    (void)devType;
-    showMessageBox(tr("The Set Parameters dialog is not part of this build yet."),
-                   QString::fromLatin1(kAppTitle), vl::MessageIcon::Information);
-    return std::nullopt;
+    return vl::editSettingBlockDialog(this, block, devType, session_.hostZoneMinutes);
 }
 
 std::optional<std::string> CMainFrame::chooseRecordSavePath(const std::string &recordPath) {
@@ -717,37 +721,29 @@ std::optional<std::string> CMainFrame::chooseRecordSavePath(const std::string &r
 }
 
 void CMainFrame::beginWait(const std::string &title, int total) {
-    waitTitle_ = fromStd(title);
-    waitDialog_->setLabelText(waitTitle_);
-    waitDialog_->setRange(0, total > 0 ? total : 1);
-    waitDialog_->setValue(0);
-    waitDialog_->show();
+    waitDialog_->startWait(this, fromStd(title), total);
     // Device notifications wait until the download is over.
     if (deviceNotifier_)
         deviceNotifier_->setEnabled(false);
 }
 
 void CMainFrame::setProgress(const std::string &text, int position) {
-    waitDialog_->setLabelText(text.empty() ? waitTitle_ : waitTitle_ + '\n' + fromStd(text));
-    waitDialog_->setValue(qMin(position, waitDialog_->maximum()));
-    // Paint the progress without taking input: the frame is disabled, polling is off
-    // and device notifications are held, so nothing else can run in between.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The dialog repaints at once; the event loop must not run here, or the wait dialog's
+    // own timer would tick in the middle of the download.
+    waitDialog_->setProgress(fromStd(text), position);
 }
 
 void CMainFrame::markFinished() {
-    waitDialog_->hide();
+    // The dialog hides itself and gives the frame back on its next tick.
+    waitDialog_->markFinished();
     if (deviceNotifier_)
         deviceNotifier_->setEnabled(true);
 }
 
 void CMainFrame::setFrameEnabled(bool enabled) {
-    menuBar()->setEnabled(enabled);
-    centralWidget()->setEnabled(enabled);
-    for (QToolBar *bar : findChildren<QToolBar *>())
-        bar->setEnabled(enabled);
-    for (QDockWidget *dock : findChildren<QDockWidget *>())
-        dock->setEnabled(enabled);
+    // The whole window, so that the save dialog that follows a download opens usable even
+    // before the wait dialog's next tick gives the frame back.
+    setEnabled(enabled);
 }
 
 void CMainFrame::showSettingBlock(const vl::MeterParam *block, int devType) {
@@ -758,12 +754,12 @@ void CMainFrame::showTestBlock(const vl::MeterParam *block, int devType) {
     monitorView_->showTestBlock(block, devType);
 }
 
-void CMainFrame::refreshReadings(const vl::MeterStatus &status, int devType) {
-    monitorView_->RefreshDisp(status, devType);
+void CMainFrame::refreshReadings(const vl::MeterStatus &, int) {
+    monitorView_->RefreshDisp();
 }
 
 void CMainFrame::updateControls() {
-    monitorView_->UpdataControl(session_.isConnected(), session_.statusOk, session_.devType());
+    monitorView_->UpdataControl();
     updateCommandUi();
 }
 

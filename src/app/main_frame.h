@@ -11,15 +11,18 @@
 #include <QMap>
 #include <memory>
 
-class CQD310App;
+namespace vl {
 class CQD310View;
+class CDlgWaitInfo;
+} // namespace vl
+
+class CQD310App;
 class CDataView;
 class CHelpView;
 class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
-class QProgressDialog;
 class QSocketNotifier;
 class QStackedWidget;
 class QTimer;
@@ -40,7 +43,8 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     ~CMainFrame() override;
 
     vl::DeviceSession &session() { return session_; }
-    CQD310View *monitorView() const { return monitorView_; }
+    vl::CQD310View *monitorView() const { return monitorView_; }
+    vl::CDlgWaitInfo *waitDialog() const { return waitDialog_; }
     CDataView *dataView() const { return dataView_; }
     CHelpView *helpView() const { return helpView_; }
     QAction *action(int commandId) const { return actions_.value(commandId); }
@@ -70,6 +74,8 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     void updateCommandUi();
     void onTimer(int timer);
     void setStatusPicture(int index);
+    // The status-picture rule, run by timer 2 and at once when automatic refresh changes.
+    void updateStatusPicture();
     void processDeviceChanges();
 
     // DeviceUi
@@ -119,7 +125,7 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     vl::StatusBlinker blinker_;
 
     QWidget *pages_[kPageCount] = {};
-    CQD310View *monitorView_ = nullptr;
+    vl::CQD310View *monitorView_ = nullptr;
     CDataView *dataView_ = nullptr;
     CHelpView *helpView_ = nullptr;
     QStackedWidget *stack_ = nullptr;
@@ -145,6 +151,5 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     QTimer *blinkTimer_ = nullptr;
     QTimer *downloadTimer_ = nullptr;
     QSocketNotifier *deviceNotifier_ = nullptr;
-    QProgressDialog *waitDialog_ = nullptr;
-    QString waitTitle_;
+    vl::CDlgWaitInfo *waitDialog_ = nullptr;
 };

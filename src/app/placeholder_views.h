@@ -1,5 +1,5 @@
-// Stand-ins for the "Communication" and "Data View" pages until their own work lands.
-// They keep the interfaces the frame relies on, so replacing them touches no caller.
+// Stand-in for the "Data View" page until the record browser is wired in.
+// It keeps the interface the frame relies on, so replacing it touches no caller.
 #pragma once
 
 #include <QWidget>
@@ -9,37 +9,8 @@ class QTreeWidget;
 
 namespace vl {
 struct MeterParam;
-struct MeterStatus;
 struct TestData;
 } // namespace vl
-
-// The monitor page: shows the link state, the last readings and both parameter lists.
-class CQD310View : public QWidget {
-    Q_OBJECT
-  public:
-    explicit CQD310View(QWidget *parent = nullptr);
-
-    // Command 32779: controls follow the link state.
-    void UpdataControl(bool connected, bool statusOk, int devType);
-    // Command 32783: the readings panel redraws from the last good status.
-    void RefreshDisp(const vl::MeterStatus &status, int devType);
-    // A null block clears the list.
-    void showSettingBlock(const vl::MeterParam *block, int devType);
-    void showTestBlock(const vl::MeterParam *block, int devType);
-
-    QString stateText() const;
-    int settingRowCount() const;
-
-  signals:
-    // The page's buttons send the frame's commands by ID.
-    void commandRequested(int commandId);
-
-  private:
-    QLabel *state_;
-    QLabel *readings_;
-    QTreeWidget *settingList_;
-    QTreeWidget *testList_;
-};
 
 // The record browser: shows the loaded test's parameters and its record count.
 class CDataView : public QWidget {

@@ -7,13 +7,19 @@
 #include "logger_emulator.h"
 #include "main_frame.h"
 #include "model_table.h"
+#include "my_list_ctrl.h"
 #include "placeholder_views.h"
 #include "qd310_app.h"
+#include "qd310_view.h"
 #include "record_file.h"
+#include "scripted_frame.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstring>
@@ -23,33 +29,6 @@
 namespace {
 
 using vl::MessageAnswer;
-
-class ScriptedFrame : public CMainFrame {
-  public:
-    using CMainFrame::CMainFrame;
-
-    QStringList messages;
-    QStringList captions;
-    std::deque<MessageAnswer> answers; // Ok once they run out
-    int deviceChoice = 0;
-    std::vector<std::string> offered;
-
-    int chooseDevice(const std::vector<std::string> &names) override {
-        offered = names;
-        return deviceChoice;
-    }
-
-  protected:
-    MessageAnswer showMessageBox(const QString &text, const QString &caption, vl::MessageIcon) override {
-        messages << text;
-        captions << caption;
-        if (answers.empty())
-            return MessageAnswer::Ok;
-        MessageAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 class FrameTest : public ::testing::Test {
   protected:
@@ -204,6 +183,12 @@ TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink) {
     EXPECT_FALSE(enabled(vl::kCmdSetParameters));
     EXPECT_TRUE(enabled(vl::kCmdFileOpen));
     EXPECT_EQ(f.deviceStatusText(), "No device");
+    // The page's buttons follow the link through UpdataControl.
+    for (int id : linkCommands) {
+        if (QPushButton *b = f.monitorView()->button(id)) {
+            EXPECT_FALSE(b->isEnabled()) << id;
+        }
+    }
 
     f.onCommand(vl::kCmdConnect);
     ASSERT_TRUE(f.session().isConnected());
@@ -218,6 +203,9 @@ TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink) {
     ASSERT_TRUE(f.session().statusOk);
     EXPECT_TRUE(enabled(vl::kCmdSetParameters));
     EXPECT_EQ(f.deviceStatusText(), "Meter:Connected<Connected>");
+    EXPECT_TRUE(f.monitorView()->button(vl::kCmdReadParameters)->isEnabled());
+    EXPECT_TRUE(f.monitorView()->button(vl::kCmdStopRecording)->isEnabled());
+    EXPECT_FALSE(f.monitorView()->readingTexts().temperatureText.empty());
 
     // A second Connect while connected is refused.
     const size_t before = f.messages.size();
@@ -236,6 +224,8 @@ TEST_F(FrameTest, CommandsAndDevicePaneFollowTheLink) {
     EXPECT_TRUE(enabled(vl::kCmdConnect));
     for (int id : linkCommands)
         EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(f.monitorView()->button(vl::kCmdDataDownload)->isEnabled());
+    EXPECT_TRUE(f.monitorView()->autoRefreshBox()->isEnabled());
     // A logger still chosen but not connected is named.
     f.session().link.deviceIndex = 0;
     EXPECT_EQ(f.deviceStatusText(), "Meter:Disconnected");
@@ -277,6 +267,44 @@ TEST_F(FrameTest, StatusPictureBlinksWhileTheLinkIsGood) {
     f.onTimer(CMainFrame::kBlinkTimer);
     EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
     EXPECT_EQ(f.captionPictureId(), 334);
+}
+
+TEST_F(FrameTest, RefreshControlsOfTheMonitorPageDriveThePoll) {
+    app->settings.readParamInterval = 3;
+    bus.attach(6);
+    ScriptedFrame &f = frame();
+    EXPECT_TRUE(f.monitorView()->autoRefreshBox()->isChecked()) << "automatic reading is forced on";
+    EXPECT_EQ(f.monitorView()->intervalBox()->currentText(), "3s");
+    f.onCommand(vl::kCmdConnect);
+    ASSERT_TRUE(f.session().statusOk);
+
+    // Off: stored, no status picture chosen, no poll however long it waits.
+    f.monitorView()->autoRefreshBox()->click();
+    EXPECT_EQ(app->settings.enAutoReadParam, 0);
+    f.onTimer(CMainFrame::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), -1);
+    clock.advanceMs(10000);
+    int64_t before = bus.transferCount();
+    f.onTimer(CMainFrame::kPollTimer);
+    EXPECT_EQ(bus.transferCount(), before);
+
+    // On again: the status picture is chosen at once and the next tick polls.
+    f.monitorView()->autoRefreshBox()->click();
+    EXPECT_EQ(app->settings.enAutoReadParam, 1);
+    EXPECT_EQ(f.session().lastPollClock, -1);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
+    f.onTimer(CMainFrame::kPollTimer);
+    EXPECT_GT(bus.transferCount(), before);
+
+    // A new interval is stored and also polls at the next tick.
+    before = bus.transferCount();
+    QComboBox *interval = f.monitorView()->intervalBox();
+    interval->setCurrentIndex(0);
+    emit interval->activated(0);
+    EXPECT_EQ(app->settings.readParamInterval, 1);
+    EXPECT_EQ(f.session().lastPollClock, -1);
+    f.onTimer(CMainFrame::kPollTimer);
+    EXPECT_GT(bus.transferCount(), before);
 }
 
 TEST_F(FrameTest, PollTimerQueriesOncePerInterval) {
@@ -361,7 +389,7 @@ TEST(DemoMode, EveryModelConnects) {
         EXPECT_TRUE(f.session().isConnected()) << m;
         EXPECT_TRUE(f.session().statusOk) << m;
         EXPECT_EQ(f.session().devType(), m);
-        EXPECT_GT(f.monitorView()->settingRowCount(), 0) << m;
+        EXPECT_GT(f.monitorView()->settingList()->rowCount(), 0) << m;
     }
 }
 

@@ -1,0 +1,105 @@
+// The frame in demo mode, used as a person would: two demo loggers, the real Select Device,
+// Set Parameters and wait dialogs, the page's buttons; only the message boxes and the save
+// dialog are answered by the script. Ends with the downloaded record on the Data View page.
+#include "command_ids.h"
+#include "demo_mode.h"
+#include "device_clock.h"
+#include "dlg_wait_info.h"
+#include "my_list_ctrl.h"
+#include "placeholder_views.h"
+#include "qd310_app.h"
+#include "qd310_view.h"
+#include "scripted_frame.h"
+#include "select_dialog.h"
+#include "set_param_dlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
+    QTemporaryDir dir;
+    CQD310App app(std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat));
+    app.loadSettings();
+    app.initDataFolder(dir.path(), dir.path());
+    vl::ManualClock clock;
+    auto bus = vl::makeDemoBus(clock, {1, 6}, 0);
+    ScriptedFrame f(app, *bus, clock);
+    f.resize(1100, 760);
+    f.show();
+
+    // Connect: two loggers, so Select Device asks; the QD4899 is chosen.
+    bool selectSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<vl::CSelectDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        selectSeen = true;
+        int i = int(dlg->deviceNames.indexOf("QD4899"));
+        ASSERT_GE(i, 0) << dlg->deviceNames.join(',').toStdString();
+        dlg->deviceList()->setCurrentIndex(i);
+        dlg->accept();
+    });
+    f.action(vl::kCmdConnect)->trigger();
+    ASSERT_TRUE(selectSeen);
+    ASSERT_TRUE(f.session().isConnected());
+    EXPECT_EQ(f.session().devType(), 6);
+    EXPECT_TRUE(f.messages.contains("Connected to the device."));
+    EXPECT_EQ(f.currentPage(), 0);
+    vl::CQD310View *page = f.monitorView();
+
+    // Read Param fills the setting list.
+    page->button(vl::kCmdReadParameters)->click();
+    ASSERT_EQ(page->settingList()->rowCount(), 16);
+    EXPECT_EQ(page->settingList()->itemText(2, 1), "Demo warehouse");
+
+    // Set Param: the real dialog, a new test name, OK; the logger and the list have it.
+    bool setSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<vl::CSetParamDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        setSeen = true;
+        dlg->edit(vl::ParamField::TestName)->setText("Cold room 2");
+        qobject_cast<QPushButton *>(dlg->control(1))->click();
+    });
+    ASSERT_TRUE(page->button(vl::kCmdSetParameters)->isEnabled());
+    page->button(vl::kCmdSetParameters)->click();
+    ASSERT_TRUE(setSeen);
+    EXPECT_EQ(vl::testNameUtf8(f.session().settingBlock), "Cold room 2");
+    EXPECT_EQ(page->settingList()->itemText(2, 1), "Cold room 2");
+
+    // Data Download: confirmed, started by timer 3, counted in the wait dialog, saved.
+    const QString path = dir.filePath("Cold room.QDRec");
+    f.savePath = QFile::encodeName(path).toStdString();
+    f.messages.clear();
+    page->button(vl::kCmdDataDownload)->click();
+    EXPECT_TRUE(f.messages.contains("Are you sure to download data?"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.session().recordLoaded, 10000);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(app.settings.datRecFile, path);
+    EXPECT_EQ(app.recentFiles.entries().value(0), path);
+    EXPECT_EQ(f.waitDialog()->line(0), "Downloading, please wait...");
+    // The wait dialog lets the frame go on its own next tick.
+    QTRY_VERIFY_WITH_TIMEOUT(!f.waitDialog()->isVisible(), 3000);
+    EXPECT_TRUE(f.isEnabled());
+
+    // The record is on the Data View page, titled with its file name.
+    EXPECT_EQ(f.currentPage(), 1);
+    EXPECT_EQ(f.documentTitle(), "Data View[Cold room]");
+    EXPECT_EQ(f.dataView()->test(), &f.session().testData());
+    EXPECT_GT(f.session().testData().decodedCount, 0);
+    EXPECT_TRUE(f.dataView()->summaryText().startsWith(
+        QStringLiteral("%1 records").arg(f.session().testData().decodedCount)))
+        << f.dataView()->summaryText().toStdString();
+    EXPECT_TRUE(f.action(vl::kCmdFileOpen)->isEnabled());
+}
+
+} // namespace
