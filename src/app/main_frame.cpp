@@ -272,7 +272,9 @@ void CMainFrame::createStatusBar() {
     devicePicture_->setFixedSize(16, 16);
     devicePicture_->setPixmap(vl::statusPicture(vl::kPictureOffline, 16, devicePixelRatioF()));
     deviceText_ = new QLabel(devicePane);
-    deviceText_->setMinimumWidth(180);
+    // Room for the longest text, so a change never waits for a relayout to show in full.
+    deviceText_->setMinimumWidth(
+        deviceText_->fontMetrics().horizontalAdvance(QStringLiteral("QD4899:Connected<Disconnected>")) + 8);
     row->addWidget(devicePicture_);
     row->addWidget(deviceText_);
     bar->addPermanentWidget(devicePane);

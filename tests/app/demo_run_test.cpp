@@ -76,6 +76,9 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     EXPECT_EQ(vl::testNameUtf8(f.session().settingBlock), "Cold room 2");
     EXPECT_EQ(page->settingList()->itemText(2, 1), "Cold room 2");
 
+    // The new test ("Immediately") records for ten minutes at its one-minute interval.
+    clock.advanceMs(10 * 60 * 1000);
+
     // Data Download: confirmed, started by timer 3, counted in the wait dialog, saved.
     const QString path = dir.filePath("Cold room.QDRec");
     f.savePath = QFile::encodeName(path).toStdString();
@@ -95,7 +98,7 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     EXPECT_EQ(f.currentPage(), 1);
     EXPECT_EQ(f.documentTitle(), "Data View[Cold room]");
     EXPECT_EQ(f.dataView()->test(), &f.session().testData());
-    EXPECT_GT(f.session().testData().decodedCount, 0);
+    EXPECT_GE(f.session().testData().decodedCount, 10);
     EXPECT_TRUE(f.dataView()->summaryText().startsWith(
         QStringLiteral("%1 records").arg(f.session().testData().decodedCount)))
         << f.dataView()->summaryText().toStdString();
