@@ -17,6 +17,7 @@ enum CommandId : int {
     kCmdExport = 32795,
     kCmdCopyTrend = 32796,
     kCmdPrint = 57607,
+    kCmdPrintDirect = 57608,
     kCmdPrintPreview = 57609,
     kCmdPrintSetup = 57606,
     kCmdRecentFile1 = 57616,

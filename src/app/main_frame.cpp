@@ -1,18 +1,25 @@
 #include "main_frame.h"
 
 #include "about_dlg.h"
+#include "clipboard_copy.h"
 #include "command_ids.h"
 #include "dlg_wait_info.h"
+#include "export_command.h"
+#include "export_dialogs.h"
 #include "help_view.h"
+#include "list_ctrl_source.h"
 #include "model_table.h"
 #include "monitor_device_ui.h"
+#include "my_list_ctrl.h"
 #include "pictures.h"
-#include "placeholder_views.h"
+#include "print_commands.h"
+#include "print_list_trend.h"
 #include "qd310_app.h"
 #include "qd310_view.h"
 #include "record_file.h"
 #include "select_dialog.h"
 #include "set_param_dlg.h"
+#include "trend_wave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +96,10 @@ CMainFrame::CMainFrame(CQD310App &app, vl::HidTransport &transport, vl::DeviceCl
 
     monitorView_ = new vl::CQD310View(stack_);
     monitorView_->setStateSource([this] { return vl::monitorStateOf(session_); });
-    dataView_ = new CDataView(stack_);
+    dataView_ = new vl::CDataView(stack_, app_.settings.trendPos, this,
+                                  [this]() -> int64_t { return clock_.utcSeconds(); });
+    printout_ = std::make_unique<vl::CPrintListTrend>();
+    connect(dataView_, &vl::CDataView::printRequested, this, &CMainFrame::printRecords);
     helpView_ = new CHelpView(stack_);
     helpView_->setHelpPath(CHelpView::findHelpDocument(QCoreApplication::applicationDirPath()));
     pages_[0] = monitorView_;
@@ -176,6 +186,8 @@ void CMainFrame::createActions() {
                tr("Copy the trend chart to the clipboard\nCopy Trend"));
     addCommand(kCmdPrint, tr("&Print..."), tr("Print the record list or the trend\nPrint"))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    addCommand(kCmdPrintDirect, tr("Print &Direct"),
+               tr("Print on the current printer without asking\nPrint Direct"));
     addCommand(kCmdPrintPreview, tr("Print Pre&view..."), tr("Display full pages\nPrint Preview"));
     addCommand(kCmdPrintSetup, tr("Print &Setup..."),
                tr("Change the printer and printing options\nPrint Setup"));
@@ -442,8 +454,8 @@ void CMainFrame::updateCommandUi() {
                                              kCmdDataDownload, kCmdRefreshQuery})
         action(id)->setEnabled(connected);
     action(kCmdSetParameters)->setEnabled(connected && session_.statusOk);
-    for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintPreview})
-        action(id)->setEnabled(session_.recordLoaded && dataView_->handlesCommand(id));
+    for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview})
+        action(id)->setEnabled(session_.recordLoaded);
     action(kCmdPrintSetup)->setEnabled(session_.recordLoaded);
     for (int i = 0; i < kPageCount; ++i)
         action(kCmdPageCommunication + i)->setChecked(i == currentPage_);
@@ -499,20 +511,22 @@ void CMainFrame::onCommand(int id) {
         openWithDialog();
         break;
     case kCmdExport:
+        exportRecords();
+        break;
     case kCmdCopyTrend:
+        copyTrend();
+        break;
     case kCmdPrint:
+    case kCmdPrintDirect:
     case kCmdPrintPreview:
-        dataView_->onCommand(id);
+        // The view checks that a record is shown and asks for the printout (printRecords).
+        dataView_->OnPrintCommand(id);
         break;
-    case kCmdPrintSetup:
-        if (QPrinter *printer = app_.printer()) {
-            QPageSetupDialog dlg(printer, this);
-            dlg.exec();
-        } else {
-            showMessageBox(tr("No printer is installed."), QString::fromLatin1(kAppTitle),
-                           MessageIcon::Warning);
-        }
+    case kCmdPrintSetup: {
+        QPageSetupDialog dlg(&jobPrinter(), this);
+        dlg.exec();
         break;
+    }
     case kCmdExit:
         close();
         break;
@@ -654,6 +668,72 @@ void CMainFrame::openDroppedFiles(const QList<QUrl> &urls) {
         if (openRecordFile(path))
             addRecentFile(path);
     }
+}
+
+// ---------------------------------------------------------------- Data View and output
+
+void CMainFrame::refreshCaptionBar() {
+    updateCaption();
+}
+
+void CMainFrame::storeTrendPos(int layoutMode) {
+    app_.settings.trendPos = layoutMode;
+}
+
+QString CMainFrame::recordFileTitle() const {
+    return QFileInfo(fromStd(session_.recordPath)).completeBaseName();
+}
+
+QPrinter &CMainFrame::jobPrinter() {
+    if (QPrinter *printer = app_.printer())
+        return *printer;
+    if (!filePrinter_) {
+        filePrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        filePrinter_->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *filePrinter_;
+}
+
+void CMainFrame::exportRecords() {
+    std::string path = dataView_->fields().exportPath;
+    vl::ListCtrlSource<vl::CMyListCtrl> records(*dataView_->recordList());
+    vl::ExportRequest request{&path,
+                              QFile::encodeName(app_.dataFolder).toStdString(),
+                              session_.recordPath,
+                              session_.recordLoaded,
+                              &dataView_->paramSource(),
+                              &records};
+    std::unique_ptr<vl::ExportUi> ui = makeExportUi();
+    vl::OnExport(request, *ui);
+    dataView_->setExportPath(path);
+}
+
+std::unique_ptr<vl::ExportUi> CMainFrame::makeExportUi() {
+    return std::make_unique<vl::ExportDialogs>(this);
+}
+
+void CMainFrame::copyTrend() {
+    if (session_.recordLoaded)
+        vl::CopyTrendToClipboard(*dataView_->chart());
+}
+
+void CMainFrame::printRecords(int command) {
+    vl::DataViewPrintSources &sources = dataView_->printSources();
+    // The rows as sorted on screen.
+    vl::ListCtrlSource<vl::CMyListCtrl> shown(*sources.list);
+    printout_->list = &shown;
+    printout_->chart = sources.chart;
+    printout_->setColumns({sources.columnWidths.data(), size_t(sources.columnCount)});
+    vl::runPrintCommand(vl::PrintCommand(command), this, *printout_, jobPrinter(),
+                        [this](vl::CPrintListTrend &r) {
+                            const vl::DataViewPrintJob job = dataView_->BeginPrintJob();
+                            if (job.hasInfoLine1)
+                                r.infoLine1 = job.infoLine1;
+                            r.hasChart = job.hasChart;
+                            r.footerText = job.footerText;
+                        });
+    // The list source lives only for this job.
+    printout_->list = nullptr;
 }
 
 // ---------------------------------------------------------------- closing

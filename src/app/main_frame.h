@@ -3,6 +3,7 @@
 // the session asks for.
 #pragma once
 
+#include "data_view.h"
 #include "device_session.h"
 #include "device_ui.h"
 #include "poll_rules.h"
@@ -12,24 +13,26 @@
 #include <memory>
 
 namespace vl {
+class ExportUi;
 class CQD310View;
 class CDlgWaitInfo;
+class CPrintListTrend;
 } // namespace vl
 
 class CQD310App;
-class CDataView;
 class CHelpView;
 class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSocketNotifier;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
 
-class CMainFrame : public QMainWindow, public vl::DeviceUi {
+class CMainFrame : public QMainWindow, public vl::DeviceUi, public vl::DataViewFrame {
     Q_OBJECT
   public:
     static constexpr const char *kAppTitle = "Ventrolog";
@@ -45,7 +48,7 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     vl::DeviceSession &session() { return session_; }
     vl::CQD310View *monitorView() const { return monitorView_; }
     vl::CDlgWaitInfo *waitDialog() const { return waitDialog_; }
-    CDataView *dataView() const { return dataView_; }
+    vl::CDataView *dataView() const { return dataView_; }
     CHelpView *helpView() const { return helpView_; }
     QAction *action(int commandId) const { return actions_.value(commandId); }
 
@@ -63,7 +66,8 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     // Runs a command of the frame by ID, as a menu item, a toolbar button or a page does.
     void onCommand(int commandId);
     // Reads, decodes and shows a record file; warns and changes nothing when it cannot.
-    bool openRecordFile(const QString &path);
+    bool openRecordFile(const QString &path) override;
+    void addRecentFile(const QString &path) override;
     // The record named on the command line: opened, and on success put on the recent files.
     bool openCommandLineFile(const QString &path);
     // Files dropped on the window; local files only.
@@ -95,12 +99,24 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     void recordSaved(const std::string &path) override;
     void testLoaded(const vl::TestData &test) override;
 
+    // DataViewFrame
+    bool recordLoaded() const override { return session_.recordLoaded; }
+    void refreshCaptionBar() override;
+    void storeTrendPos(int layoutMode) override;
+    QString recordFileTitle() const override;
+
+    // The printer the Data View prints and previews with: the application's, or one that
+    // writes PDF files when no printer is installed, so preview and printing to a file work.
+    QPrinter &jobPrinter();
+
   protected:
     // Every message box of the frame goes through here (tests answer it themselves).
     virtual vl::MessageAnswer showMessageBox(const QString &text, const QString &caption,
                                              vl::MessageIcon icon);
     // The open dialog; an empty string when cancelled.
     virtual QString chooseOpenPath();
+    // The save dialog and the message boxes of "&Export...".
+    virtual std::unique_ptr<vl::ExportUi> makeExportUi();
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -117,7 +133,9 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     void updateCaptionPicture();
     void rebuildRecentFileMenu();
     void openWithDialog();
-    void addRecentFile(const QString &path);
+    void exportRecords();
+    void copyTrend();
+    void printRecords(int command);
 
     CQD310App &app_;
     vl::DeviceClock &clock_;
@@ -126,7 +144,7 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
 
     QWidget *pages_[kPageCount] = {};
     vl::CQD310View *monitorView_ = nullptr;
-    CDataView *dataView_ = nullptr;
+    vl::CDataView *dataView_ = nullptr;
     CHelpView *helpView_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     int currentPage_ = 0;
@@ -152,4 +170,6 @@ class CMainFrame : public QMainWindow, public vl::DeviceUi {
     QTimer *downloadTimer_ = nullptr;
     QSocketNotifier *deviceNotifier_ = nullptr;
     vl::CDlgWaitInfo *waitDialog_ = nullptr;
+    std::unique_ptr<vl::CPrintListTrend> printout_;
+    std::unique_ptr<QPrinter> filePrinter_;
 };

@@ -2,11 +2,11 @@
 // Set Parameters and wait dialogs, the page's buttons; only the message boxes and the save
 // dialog are answered by the script. Ends with the downloaded record on the Data View page.
 #include "command_ids.h"
+#include "data_view.h"
 #include "demo_mode.h"
 #include "device_clock.h"
 #include "dlg_wait_info.h"
 #include "my_list_ctrl.h"
-#include "placeholder_views.h"
 #include "qd310_app.h"
 #include "qd310_view.h"
 #include "scripted_frame.h"
@@ -97,11 +97,14 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     // The record is on the Data View page, titled with its file name.
     EXPECT_EQ(f.currentPage(), 1);
     EXPECT_EQ(f.documentTitle(), "Data View[Cold room]");
-    EXPECT_EQ(f.dataView()->test(), &f.session().testData());
-    EXPECT_GE(f.session().testData().decodedCount, 10);
-    EXPECT_TRUE(f.dataView()->summaryText().startsWith(
-        QStringLiteral("%1 records").arg(f.session().testData().decodedCount)))
-        << f.dataView()->summaryText().toStdString();
+    EXPECT_EQ(f.dataView()->currentTest(), &f.session().testData());
+    const int records = f.session().testData().decodedCount;
+    EXPECT_GE(records, 10);
+    EXPECT_EQ(f.dataView()->fields().recordCount, records);
+    EXPECT_EQ(f.dataView()->recordList()->rowCount(), f.dataView()->fields().selectedCount);
+    EXPECT_GT(f.dataView()->recordList()->rowCount(), 0);
+    for (int id : {vl::kCmdExport, vl::kCmdCopyTrend, vl::kCmdPrint, vl::kCmdPrintPreview})
+        EXPECT_TRUE(f.action(id)->isEnabled()) << id;
     EXPECT_TRUE(f.action(vl::kCmdFileOpen)->isEnabled());
 }
 

@@ -2,25 +2,32 @@
 // state, the device pane, Connect with one and with several loggers, the status picture,
 // record files and the exit question.
 #include "command_ids.h"
+#include "data_view.h"
 #include "demo_mode.h"
 #include "device_clock.h"
 #include "logger_emulator.h"
 #include "main_frame.h"
 #include "model_table.h"
 #include "my_list_ctrl.h"
-#include "placeholder_views.h"
 #include "qd310_app.h"
 #include "qd310_view.h"
 #include "record_file.h"
 #include "scripted_frame.h"
+#include "sel_print_dlg.h"
+#include "trend_wave.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <cstring>
 #include <deque>
@@ -110,10 +117,10 @@ TEST_F(FrameTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName) {
     EXPECT_EQ(f.currentPage(), 1);
     EXPECT_EQ(f.documentTitle(), "Data View[Cellar.Week2]");
     EXPECT_EQ(f.windowTitle(), "Data View[Cellar.Week2] - Ventrolog");
-    EXPECT_EQ(f.dataView()->test(), &f.session().testData());
-    EXPECT_GT(f.dataView()->parameterRowCount(), 0);
-    EXPECT_TRUE(f.dataView()->summaryText().startsWith("10 records"))
-        << f.dataView()->summaryText().toStdString();
+    EXPECT_EQ(f.dataView()->currentTest(), &f.session().testData());
+    EXPECT_GT(f.dataView()->paramList()->rowCount(), 0);
+    EXPECT_EQ(f.dataView()->fields().recordCount, 10);
+    EXPECT_EQ(f.dataView()->recordList()->rowCount(), 10);
     EXPECT_EQ(app->settings.datRecFile, path);
     EXPECT_TRUE(f.session().recordLoaded);
 
@@ -124,6 +131,73 @@ TEST_F(FrameTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName) {
     EXPECT_EQ(f.documentTitle(), "Help");
     f.switchPage(1);
     EXPECT_EQ(f.documentTitle(), "Data View[Other]");
+}
+
+TEST_F(FrameTest, OutputCommandsFollowTheLoadedRecord) {
+    ScriptedFrame &f = frame();
+    const int outputCommands[] = {vl::kCmdExport, vl::kCmdCopyTrend, vl::kCmdPrint, vl::kCmdPrintDirect,
+                                  vl::kCmdPrintPreview};
+    for (int id : outputCommands)
+        EXPECT_FALSE(enabled(id)) << id;
+    ASSERT_TRUE(f.openRecordFile(writeRecord("Cellar.QDRec", 1, 12)));
+    for (int id : outputCommands)
+        EXPECT_TRUE(enabled(id)) << id;
+
+    // Export: proposed in the data folder under the record's name; text, then workbook.
+    f.exportPath = QFile::encodeName(dir.filePath("out.txt")).toStdString();
+    f.onCommand(vl::kCmdExport);
+    ASSERT_EQ(f.exportProposed.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(f.exportProposed[0]), QDir(app->dataFolder).filePath("Cellar.xlsx"));
+    EXPECT_EQ(f.exportMessages.value(0),
+              QStringLiteral("File:%1\nSuccessfully Exported.").arg(dir.filePath("out.txt")));
+    QFile text(dir.filePath("out.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QByteArray bytes = text.readAll();
+    ASSERT_GE(bytes.size(), 2);
+    EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2)) << "UTF-16 with its byte-order mark";
+    // 12 records and the parameters: well over a dozen lines.
+    EXPECT_GT(
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+            .count('\n'),
+        12);
+    // The next export proposes the last path.
+    f.exportPath = QFile::encodeName(dir.filePath("out.xlsx")).toStdString();
+    f.onCommand(vl::kCmdExport);
+    EXPECT_EQ(QString::fromStdString(f.exportProposed.back()), dir.filePath("out.txt"));
+    QFile book(dir.filePath("out.xlsx"));
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    EXPECT_EQ(book.read(2), "PK");
+
+    // Copy: the chart's picture, as laid out on the shown page, on the clipboard.
+    f.resize(1000, 700);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(f.dataView()->chart()->size().isEmpty());
+    QApplication::clipboard()->clear();
+    f.onCommand(vl::kCmdCopyTrend);
+    const QImage picture = QApplication::clipboard()->image();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), f.dataView()->chart()->size());
+
+    // Direct print of the data list, chosen in the real choice dialog, into a PDF file.
+    const QString pdf = dir.filePath("list.pdf");
+    f.jobPrinter().setOutputFormat(QPrinter::PdfFormat);
+    f.jobPrinter().setOutputFileName(pdf);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<vl::CSelPrintDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        chosen = true;
+        dlg->dataListButton()->setChecked(true);
+        dlg->accept();
+    });
+    f.onCommand(vl::kCmdPrintDirect);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(f.jobPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed.read(5), "%PDF-");
+    EXPECT_GT(printed.size(), 1000);
 }
 
 TEST_F(FrameTest, UnreadableRecordsWarnAndChangeNothing) {

@@ -2,10 +2,12 @@
 // choice and the save path too; everything else is the real frame with its real dialogs.
 #pragma once
 
+#include "export_command.h"
 #include "main_frame.h"
 
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@ class ScriptedFrame : public CMainFrame {
     std::vector<std::string> offered;
     // Unset: the real save dialog.
     std::optional<std::string> savePath;
+    // Export's save dialog answers (nothing: Cancel) and its messages.
+    std::optional<std::string> exportPath;
+    std::vector<std::string> exportProposed;
+    QStringList exportMessages;
 
     int chooseDevice(const std::vector<std::string> &names) override {
         offered = names;
@@ -32,6 +38,23 @@ class ScriptedFrame : public CMainFrame {
     }
 
   protected:
+    std::unique_ptr<vl::ExportUi> makeExportUi() override {
+        struct Ui : vl::ExportUi {
+            ScriptedFrame &f;
+            explicit Ui(ScriptedFrame &frame) : f(frame) {}
+            std::optional<std::string> askSavePath(const std::string &proposed) override {
+                f.exportProposed.push_back(proposed);
+                return f.exportPath;
+            }
+            void showInformation(const std::string &text) override {
+                f.exportMessages << QString::fromStdString(text);
+            }
+            void showWarning(const std::string &text) override {
+                f.exportMessages << QString::fromStdString(text);
+            }
+        };
+        return std::make_unique<Ui>(*this);
+    }
     vl::MessageAnswer showMessageBox(const QString &text, const QString &caption, vl::MessageIcon) override {
         messages << text;
         captions << caption;
