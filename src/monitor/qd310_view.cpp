@@ -59,6 +59,12 @@ CQD310View::CQD310View(QWidget *parent)
                 [this, command] { emit commandRequested(command); });
     }
     row->addStretch(1);
+    // Captions are never cut: the row keeps every control at its natural width and the
+    // page asks for the room the row needs.
+    autoRefresh_->setMinimumWidth(autoRefresh_->sizeHint().width());
+    for (QPushButton *b : buttons_)
+        b->setMinimumWidth(b->sizeHint().width());
+    setMinimumWidth(controlsRow_->minimumSizeHint().width());
 
     connect(autoRefresh_, &QCheckBox::clicked, this, [this](bool on) {
         emit autoRefreshToggled(on);
