@@ -14,30 +14,29 @@ namespace {
 using namespace vl;
 
 class SilentUi : public DeviceUi {
-public:
-    MessageAnswer messageBox(const std::string&, MessageIcon) override { return MessageAnswer::Ok; }
-    int chooseDevice(const std::vector<std::string>&) override { return 0; }
-    std::optional<MeterParam> editSettingBlock(const MeterParam&, int) override { return std::nullopt; }
+  public:
+    MessageAnswer messageBox(const std::string &, MessageIcon) override { return MessageAnswer::Ok; }
+    int chooseDevice(const std::vector<std::string> &) override { return 0; }
+    std::optional<MeterParam> editSettingBlock(const MeterParam &, int) override { return std::nullopt; }
     // The save is not protocol work.
-    std::optional<std::string> chooseRecordSavePath(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> chooseRecordSavePath(const std::string &) override { return std::nullopt; }
 };
 
 constexpr double kLimitMs = 50.0;
 
-void BM_DownloadLargestTest(benchmark::State& state)
-{
+void BM_DownloadLargestTest(benchmark::State &state) {
     const int devType = static_cast<int>(state.range(0));
     ManualClock clock;
     clock.skipSleeps = true;
     EmulatedBus bus(clock);
     bus.logging = false;
-    EmulatedLogger& logger = bus.attach(devType);
+    EmulatedLogger &logger = bus.attach(devType);
     MeterParam block;
     block.intervalValue = 1;
     block.startTime = 1690000000;
     int64_t samples = largestRecordCount(devType);
     if (devType == 2) {
-        block.totalRecords = 0xFFFF;  // a wrapped cycle memory with its current sector full
+        block.totalRecords = 0xFFFF; // a wrapped cycle memory with its current sector full
         samples = kCycleMemorySamples + kCycleSectorSamples;
     }
     logger.loadFinishedTest(block, samples);
@@ -51,7 +50,8 @@ void BM_DownloadLargestTest(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         DownloadResult r = session.recvTestData();
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         worstMs = std::max(worstMs, ms);
         if (r != DownloadResult::SaveCancelled) {
             state.SkipWithError("download failed");
@@ -61,7 +61,8 @@ void BM_DownloadLargestTest(benchmark::State& state)
     }
     state.counters["samples"] = static_cast<double>(logger.samplesHeld());
     state.counters["worst_ms"] = worstMs;
-    if (worstMs > kLimitMs) state.SkipWithError("download protocol work over 50 ms");
+    if (worstMs > kLimitMs)
+        state.SkipWithError("download protocol work over 50 ms");
 }
 BENCHMARK(BM_DownloadLargestTest)->DenseRange(1, kModelCount)->Unit(benchmark::kMillisecond);
 

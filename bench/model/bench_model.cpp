@@ -17,8 +17,7 @@ namespace {
 
 // A raw test of n samples with a daily temperature swing; every 500th sample is out of
 // range so the repair pass has work to do.
-std::unique_ptr<DownloadBuffer> makeRaw(int model, int n, int intervalSeconds)
-{
+std::unique_ptr<DownloadBuffer> makeRaw(int model, int n, int intervalSeconds) {
     auto buf = std::make_unique<DownloadBuffer>();
     buf->fill(0);
     MeterParam p;
@@ -31,7 +30,7 @@ std::unique_ptr<DownloadBuffer> makeRaw(int model, int n, int intervalSeconds)
     writeLE32(buf->data(), recordFileTag(model));
     const int size = sampleSize(model);
     for (int i = 0; i < n; ++i) {
-        uint8_t* s = buf->data() + kTestHeaderSize + static_cast<size_t>(i) * size;
+        uint8_t *s = buf->data() + kTestHeaderSize + static_cast<size_t>(i) * size;
         const int t10 = (i % 500 == 499) ? 4095 : 600 + static_cast<int>(50 * std::sin(i / 1440.0 * 6.283));
         const int h10 = 550 - (t10 - 600);
         if (size == 2) {
@@ -40,25 +39,25 @@ std::unique_ptr<DownloadBuffer> makeRaw(int model, int n, int intervalSeconds)
             s[0] = static_cast<uint8_t>(t10);
             s[1] = static_cast<uint8_t>(h10);
             s[2] = static_cast<uint8_t>(((h10 >> 8) << 4) | ((t10 >> 8) & 0x0F));
-            for (int k = 3; k + 1 < size; k += 2) writeLE16(s + k, static_cast<uint16_t>(10132 + (i % 7)));
+            for (int k = 3; k + 1 < size; k += 2)
+                writeLE16(s + k, static_cast<uint16_t>(10132 + (i % 7)));
         }
     }
     return buf;
 }
 
-void BM_DecodeAndRepair(benchmark::State& state)
-{
+void BM_DecodeAndRepair(benchmark::State &state) {
     const int model = static_cast<int>(state.range(0));
     const int n = std::min(largestSamplesWritten(model), kTestCapacity);
     auto raw = makeRaw(model, n, 60);
     auto test = std::make_unique<TestData>();
-    for (auto _ : state) benchmark::DoNotOptimize(decodeTest(model, raw->data(), raw->size(), *test));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeTest(model, raw->data(), raw->size(), *test));
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_DecodeAndRepair)->Arg(4)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 
-void BM_RecordTableTexts(benchmark::State& state)
-{
+void BM_RecordTableTexts(benchmark::State &state) {
     const int model = static_cast<int>(state.range(0));
     const int n = std::min(largestSamplesWritten(model), kTestCapacity);
     auto raw = makeRaw(model, n, static_cast<int>(state.range(1)));
@@ -71,7 +70,12 @@ void BM_RecordTableTexts(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 // Interval 60 s and the slowest case for the local-time cache, one sample a day or more.
-BENCHMARK(BM_RecordTableTexts)->Args({4, 60})->Args({1, 60})->Args({6, 60})->Args({4, 255})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordTableTexts)
+    ->Args({4, 60})
+    ->Args({1, 60})
+    ->Args({6, 60})
+    ->Args({4, 255})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

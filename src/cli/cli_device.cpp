@@ -21,16 +21,15 @@ namespace {
 
 using namespace vl;
 
-const char* kDeviceUsage =
-    "usage: ventrolog-cli [--demo[=MODEL[,MODEL...]]] [--device=N] [--yes] COMMAND\n"
-    "  list                      loggers attached (N is the position in this list)\n"
-    "  status                    live readings and state\n"
-    "  params                    setting and test parameter blocks\n"
-    "  set-time                  set the logger's clock from this computer\n"
-    "  stop                      stop a running recording\n"
-    "  download -o FILE.QDRec    download the recorded test into a record file\n"
-    "  --demo: emulated loggers of the given models (1..11, default 1)\n"
-    "  --yes: answer OK to every question; --device=N: which of several loggers\n";
+const char *kDeviceUsage = "usage: ventrolog-cli [--demo[=MODEL[,MODEL...]]] [--device=N] [--yes] COMMAND\n"
+                           "  list                      loggers attached (N is the position in this list)\n"
+                           "  status                    live readings and state\n"
+                           "  params                    setting and test parameter blocks\n"
+                           "  set-time                  set the logger's clock from this computer\n"
+                           "  stop                      stop a running recording\n"
+                           "  download -o FILE.QDRec    download the recorded test into a record file\n"
+                           "  --demo: emulated loggers of the given models (1..11, default 1)\n"
+                           "  --yes: answer OK to every question; --device=N: which of several loggers\n";
 
 struct Options {
     bool demo = false;
@@ -41,19 +40,18 @@ struct Options {
     std::string output;
 };
 
-bool parseInt(const std::string& s, int& out)
-{
-    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+bool parseInt(const std::string &s, int &out) {
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     out = std::stoi(s);
     return true;
 }
 
 // Empty optional on a usage error (already reported).
-std::optional<Options> parse(const std::vector<std::string>& args)
-{
+std::optional<Options> parse(const std::vector<std::string> &args) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        const std::string &a = args[i];
         if (a == "--demo") {
             o.demo = true;
         } else if (a.starts_with("--demo=")) {
@@ -62,14 +60,16 @@ std::optional<Options> parse(const std::vector<std::string>& args)
             size_t start = 0;
             while (start <= list.size()) {
                 size_t comma = list.find(',', start);
-                std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::string item =
+                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 int m = 0;
                 if (!parseInt(item, m) || !isKnownModel(m)) {
                     std::cerr << "ventrolog-cli: unknown model in --demo: '" << item << "' (1..11)\n";
                     return std::nullopt;
                 }
                 o.demoModels.push_back(m);
-                if (comma == std::string::npos) break;
+                if (comma == std::string::npos)
+                    break;
                 start = comma + 1;
             }
         } else if (a == "--yes" || a == "-y") {
@@ -107,21 +107,21 @@ std::optional<Options> parse(const std::vector<std::string>& args)
         std::cerr << "ventrolog-cli: -o belongs to download\n";
         return std::nullopt;
     }
-    if (o.demo && o.demoModels.empty()) o.demoModels.push_back(1);
+    if (o.demo && o.demoModels.empty())
+        o.demoModels.push_back(1);
     return o;
 }
 
 // Questions are answered by --yes or on the terminal; without either they are cancelled.
 class CliUi : public DeviceUi {
-public:
-    explicit CliUi(const Options& o) : options_(o), interactive_(::isatty(STDIN_FILENO) != 0) {}
+  public:
+    explicit CliUi(const Options &o) : options_(o), interactive_(::isatty(STDIN_FILENO) != 0) {}
 
-    const MeterParam* setting = nullptr;
-    const MeterParam* test = nullptr;
+    const MeterParam *setting = nullptr;
+    const MeterParam *test = nullptr;
     int devType = 0;
 
-    MessageAnswer messageBox(const std::string& text, MessageIcon icon) override
-    {
+    MessageAnswer messageBox(const std::string &text, MessageIcon icon) override {
         endProgressLine();
         if (icon == MessageIcon::Information) {
             std::cout << text << "\n";
@@ -131,51 +131,56 @@ public:
             std::cerr << "ventrolog-cli: " << text << "\n";
             return MessageAnswer::Ok;
         }
-        if (options_.yes) return MessageAnswer::Ok;
+        if (options_.yes)
+            return MessageAnswer::Ok;
         if (!interactive_) {
             std::cerr << "ventrolog-cli: " << text << " (not confirmed: use --yes)\n";
             return MessageAnswer::Cancel;
         }
         std::cerr << text << " [y/N] " << std::flush;
         std::string line;
-        if (!std::getline(std::cin, line)) return MessageAnswer::Cancel;
+        if (!std::getline(std::cin, line))
+            return MessageAnswer::Cancel;
         return line == "y" || line == "Y" || line == "yes" ? MessageAnswer::Ok : MessageAnswer::Cancel;
     }
 
-    int chooseDevice(const std::vector<std::string>& names) override
-    {
+    int chooseDevice(const std::vector<std::string> &names) override {
         if (options_.device >= 0) {
-            if (options_.device < static_cast<int>(names.size())) return options_.device;
+            if (options_.device < static_cast<int>(names.size()))
+                return options_.device;
             std::cerr << "ventrolog-cli: no logger at position " << options_.device << "\n";
             return -1;
         }
         // As the Select Device dialog, whose default is the last entry.
-        if (options_.yes) return static_cast<int>(names.size()) - 1;
+        if (options_.yes)
+            return static_cast<int>(names.size()) - 1;
         if (!interactive_) {
             std::cerr << "ventrolog-cli: several loggers found; choose one with --device=N (see 'list')\n";
             return -1;
         }
-        for (size_t i = 0; i < names.size(); ++i) std::cerr << "  " << i << ": " << names[i] << "\n";
+        for (size_t i = 0; i < names.size(); ++i)
+            std::cerr << "  " << i << ": " << names[i] << "\n";
         std::cerr << "Device [" << names.size() - 1 << "]: " << std::flush;
         std::string line;
-        if (!std::getline(std::cin, line)) return -1;
-        if (line.empty()) return static_cast<int>(names.size()) - 1;
+        if (!std::getline(std::cin, line))
+            return -1;
+        if (line.empty())
+            return static_cast<int>(names.size()) - 1;
         int n = -1;
         return parseInt(line, n) && n < static_cast<int>(names.size()) ? n : -1;
     }
 
-    std::optional<MeterParam> editSettingBlock(const MeterParam&, int) override { return std::nullopt; }
+    std::optional<MeterParam> editSettingBlock(const MeterParam &, int) override { return std::nullopt; }
 
-    std::optional<std::string> chooseRecordSavePath(const std::string&) override
-    {
+    std::optional<std::string> chooseRecordSavePath(const std::string &) override {
         endProgressLine();
         return options_.output;
     }
 
-    void beginWait(const std::string& title, int) override { title_ = title; }
-    void setProgress(const std::string& text, int) override
-    {
-        if (text.empty()) return;
+    void beginWait(const std::string &title, int) override { title_ = title; }
+    void setProgress(const std::string &text, int) override {
+        if (text.empty())
+            return;
         if (::isatty(STDERR_FILENO)) {
             std::cerr << "\r" << title_ << " " << text << "   " << std::flush;
             progressLine_ = true;
@@ -190,32 +195,30 @@ public:
             std::cerr << title_ << " " << text << "\n";
         }
     }
-    void markFinished() override
-    {
-        if (!::isatty(STDERR_FILENO) && lastText_ != printedText_) std::cerr << title_ << " " << lastText_ << "\n";
+    void markFinished() override {
+        if (!::isatty(STDERR_FILENO) && lastText_ != printedText_)
+            std::cerr << title_ << " " << lastText_ << "\n";
         printedText_ = lastText_;
         endProgressLine();
     }
 
-    void showSettingBlock(const MeterParam* block, int type) override
-    {
+    void showSettingBlock(const MeterParam *block, int type) override {
         setting = block;
         devType = type;
     }
-    void showTestBlock(const MeterParam* block, int type) override
-    {
+    void showTestBlock(const MeterParam *block, int type) override {
         test = block;
         devType = type;
     }
 
-private:
-    void endProgressLine()
-    {
-        if (progressLine_) std::cerr << "\n";
+  private:
+    void endProgressLine() {
+        if (progressLine_)
+            std::cerr << "\n";
         progressLine_ = false;
     }
 
-    const Options& options_;
+    const Options &options_;
     bool interactive_;
     std::string title_;
     bool progressLine_ = false;
@@ -223,45 +226,54 @@ private:
     std::string lastText_, printedText_;
 };
 
-void printBlock(const char* title, const MeterParam* block, int devType)
-{
+void printBlock(const char *title, const MeterParam *block, int devType) {
     std::cout << title << "\n";
     if (!block) {
         std::cout << "  (none)\n";
         return;
     }
     ParamTexts texts = formatParamTexts(block, devType);
-    for (const ParamRow& row : paramRows(&texts, devType)) std::cout << "  " << row.name << ": " << row.text << "\n";
+    for (const ParamRow &row : paramRows(&texts, devType))
+        std::cout << "  " << row.name << ": " << row.text << "\n";
 }
 
-void printStatus(const MeterStatus& s, int devType)
-{
+void printStatus(const MeterStatus &s, int devType) {
     ReadingTexts r = formatReadingTexts(s, devType);
-    const std::pair<const char*, const std::string*> rows[] = {
-        {"Clock", &r.dateText},           {"Records", &r.recordText},
-        {"Temperature", &r.temperatureText}, {"Humidity", &r.humidityText},
-        {"Pressure", &r.pressureText},    {"Diff. pressure", &r.diffPressureText},
-        {"Sound", &r.soundText},          {"Flow", &r.flowText},
-        {"CO2", &r.co2Text},              {"HCHO", &r.hchoText},
-        {"Low limit", &r.temperatureLowText}, {"High limit", &r.temperatureHighText},
-        {"Sound low limit", &r.soundLowText}, {"Sound high limit", &r.soundHighText},
-        {"Humidity low limit", &r.humidityLowText}, {"Humidity high limit", &r.humidityHighText},
-        {"CO2 limit", &r.co2LimitText},   {"HCHO limit", &r.hchoLimitText},
+    const std::pair<const char *, const std::string *> rows[] = {
+        {"Clock", &r.dateText},
+        {"Records", &r.recordText},
+        {"Temperature", &r.temperatureText},
+        {"Humidity", &r.humidityText},
+        {"Pressure", &r.pressureText},
+        {"Diff. pressure", &r.diffPressureText},
+        {"Sound", &r.soundText},
+        {"Flow", &r.flowText},
+        {"CO2", &r.co2Text},
+        {"HCHO", &r.hchoText},
+        {"Low limit", &r.temperatureLowText},
+        {"High limit", &r.temperatureHighText},
+        {"Sound low limit", &r.soundLowText},
+        {"Sound high limit", &r.soundHighText},
+        {"Humidity low limit", &r.humidityLowText},
+        {"Humidity high limit", &r.humidityHighText},
+        {"CO2 limit", &r.co2LimitText},
+        {"HCHO limit", &r.hchoLimitText},
     };
-    for (const auto& [name, text] : rows)
-        if (!text->empty()) std::cout << name << ": " << *text << "\n";
+    for (const auto &[name, text] : rows)
+        if (!text->empty())
+            std::cout << name << ": " << *text << "\n";
     std::cout << "Setting block: " << (s.holdsSettingBlock() ? "yes" : "no") << "\n";
     std::cout << "Recorded test: " << (s.holdsTest() ? "yes" : "no") << "\n";
     std::cout << "Recording: " << (s.recordingActive ? "yes" : "no") << "\n";
 }
 
-int run(const Options& o)
-{
+int run(const Options &o) {
     std::unique_ptr<DeviceClock> clock = std::make_unique<SystemClock>();
     std::unique_ptr<HidTransport> transport;
     if (o.demo) {
         auto bus = std::make_unique<EmulatedBus>(*clock);
-        for (int m : o.demoModels) attachDemoLogger(*bus, m, clock->utcSeconds(), currentHostZoneMinutes());
+        for (int m : o.demoModels)
+            attachDemoLogger(*bus, m, clock->utcSeconds(), currentHostZoneMinutes());
         transport = std::move(bus);
     } else {
         transport = std::make_unique<HidapiTransport>();
@@ -277,10 +289,10 @@ int run(const Options& o)
             return 1;
         }
         for (size_t i = 0; i < session.link.candidateNames.size(); ++i) {
-            const std::string& name = session.link.candidateNames[i];
+            const std::string &name = session.link.candidateNames[i];
             int type = devTypeFromProduct(name);
-            std::cout << i << "\t" << name << "\t" << (type ? "model " + std::to_string(type) : "unknown model")
-                      << "\n";
+            std::cout << i << "\t" << name << "\t"
+                      << (type ? "model " + std::to_string(type) : "unknown model") << "\n";
         }
         return 0;
     }
@@ -313,15 +325,18 @@ int run(const Options& o)
     }
     if (o.command == "set-time") {
         if (!session.setTimeCommand()) {
-            if (!session.statusValid) std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
+            if (!session.statusValid)
+                std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
             return 1;
         }
         return 0;
     }
     if (o.command == "stop") {
         if (!session.stopRecordingCommand()) {
-            if (!session.statusOk) std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
-            else if (session.status.recordingActive) std::cerr << "ventrolog-cli: recording not stopped\n";
+            if (!session.statusOk)
+                std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
+            else if (session.status.recordingActive)
+                std::cerr << "ventrolog-cli: recording not stopped\n";
             return 1;
         }
         std::cout << "Recording stopped.\n";
@@ -329,35 +344,37 @@ int run(const Options& o)
     }
     // download
     if (!session.dataDownloadCommand()) {
-        if (!session.statusOk) std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
+        if (!session.statusOk)
+            std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
         return 1;
     }
     clock->sleepMs(kDownloadTriggerMs);
-    if (!session.onDownloadTrigger()) return 1;
+    if (!session.onDownloadTrigger())
+        return 1;
     switch (session.recvTestData()) {
     case DownloadResult::Saved: {
-        const TestData& t = session.testData();
+        const TestData &t = session.testData();
         std::cout << "Saved " << t.decodedCount << " samples to " << o.output << "\n";
         return 0;
     }
     case DownloadResult::NotStarted:
         std::cerr << "ventrolog-cli: the logger did not send its test block\n";
         return 1;
-    default: return 1;  // the message has been shown
+    default:
+        return 1; // the message has been shown
     }
 }
 
 } // namespace
 
-bool isDeviceCommand(const std::string& name)
-{
+bool isDeviceCommand(const std::string &name) {
     return name == "list" || name == "status" || name == "params" || name == "set-time" || name == "stop" ||
            name == "download";
 }
 
-int runDeviceCommand(const std::vector<std::string>& args)
-{
+int runDeviceCommand(const std::vector<std::string> &args) {
     std::optional<Options> o = parse(args);
-    if (!o) return 2;
+    if (!o)
+        return 2;
     return run(*o);
 }

@@ -1,11 +1,11 @@
 #include "cli_file.h"
 
 #include "browse_span.h"
+#include "file_io.h"
 #include "list_source.h"
 #include "model_table.h"
 #include "record_file.h"
 #include "text_export.h"
-#include "file_io.h"
 #include "workbook_export.h"
 
 #include <cctype>
@@ -17,27 +17,28 @@
 
 namespace {
 
-int usage(const std::string& why)
-{
-    if (!why.empty()) std::cerr << "ventrolog-cli: " << why << "\n";
+int usage(const std::string &why) {
+    if (!why.empty())
+        std::cerr << "ventrolog-cli: " << why << "\n";
     std::cerr << "usage: ventrolog-cli info FILE\n"
-                 "       ventrolog-cli export FILE -o OUT.txt|OUT.csv|OUT.xlsx [--days N | --months M | --from YYYY-MM-DD --to YYYY-MM-DD]\n";
+                 "       ventrolog-cli export FILE -o OUT.txt|OUT.csv|OUT.xlsx [--days N | --months M | "
+                 "--from YYYY-MM-DD --to YYYY-MM-DD]\n";
     return 2;
 }
 
-bool parseInt(const std::string& s, int& out)
-{
-    if (s.empty()) return false;
-    char* end = nullptr;
+bool parseInt(const std::string &s, int &out) {
+    if (s.empty())
+        return false;
+    char *end = nullptr;
     errno = 0;
     const long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+    if (*end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+        return false;
     out = static_cast<int>(v);
     return true;
 }
 
-std::optional<int64_t> parseDate(const std::string& s)
-{
+std::optional<int64_t> parseDate(const std::string &s) {
     int y, m, d;
     char tail;
     if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
@@ -49,17 +50,19 @@ std::optional<int64_t> parseDate(const std::string& s)
     tm.tm_hour = 12;
     tm.tm_isdst = -1;
     const time_t t = std::mktime(&tm);
-    if (t == -1 || tm.tm_mday != d) return std::nullopt;
+    if (t == -1 || tm.tm_mday != d)
+        return std::nullopt;
     return static_cast<int64_t>(t);
 }
 
-std::string lowerExtension(const std::string& path)
-{
+std::string lowerExtension(const std::string &path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
     std::string ext = path.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char &c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
 }
 
@@ -68,8 +71,7 @@ struct LoadedFile {
     vl::TestData test;
 };
 
-std::unique_ptr<LoadedFile> openRecord(const std::string& path)
-{
+std::unique_ptr<LoadedFile> openRecord(const std::string &path) {
     auto f = std::make_unique<LoadedFile>();
     if (vl::loadRecordFile(path, f->buffer, f->test).model == 0) {
         std::cerr << "File:" << path << "\nCan not be opened!\n";
@@ -78,47 +80,52 @@ std::unique_ptr<LoadedFile> openRecord(const std::string& path)
     return f;
 }
 
-int runInfo(const std::vector<std::string>& args)
-{
-    if (args.size() != 2) return usage("info takes one record file");
+int runInfo(const std::vector<std::string> &args) {
+    if (args.size() != 2)
+        return usage("info takes one record file");
     const auto f = openRecord(args[1]);
-    if (!f) return 1;
+    if (!f)
+        return 1;
     const vl::MeterParam p = f->test.param();
     const vl::ParamTexts texts = vl::formatParamTexts(&p, f->test.devType);
-    for (const vl::ParamRow& row : vl::paramRows(&texts, f->test.devType))
+    for (const vl::ParamRow &row : vl::paramRows(&texts, f->test.devType))
         std::cout << row.name << '\t' << row.text << '\n';
     return 0;
 }
 
-int runExport(const std::vector<std::string>& args)
-{
+int runExport(const std::vector<std::string> &args) {
     std::string file, out;
     vl::BrowseRequest request;
     std::optional<int64_t> from, to;
     for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) return false;
+        const std::string &a = args[i];
+        auto value = [&](std::string &v) {
+            if (i + 1 >= args.size())
+                return false;
             v = args[++i];
             return true;
         };
         std::string v;
         if (a == "-o" || a == "--output") {
-            if (!value(out)) return usage("-o needs a path");
+            if (!value(out))
+                return usage("-o needs a path");
         } else if (a == "--days") {
             if (!value(v) || !parseInt(v, request.forwardDays) || request.forwardDays < vl::kForwardDaysMin ||
                 request.forwardDays > vl::kForwardDaysMax)
                 return usage("Enter an integer between 1 and 300.");
             request.mode = vl::BrowseMode::ForwardDays;
         } else if (a == "--months") {
-            if (!value(v) || !parseInt(v, request.forwardMonths) || request.forwardMonths < vl::kForwardMonthsMin ||
+            if (!value(v) || !parseInt(v, request.forwardMonths) ||
+                request.forwardMonths < vl::kForwardMonthsMin ||
                 request.forwardMonths > vl::kForwardMonthsMax)
                 return usage("Enter an integer between 1 and 30.");
             request.mode = vl::BrowseMode::ForwardMonths;
         } else if (a == "--from" || a == "--to") {
-            if (!value(v)) return usage(a + " needs a date");
+            if (!value(v))
+                return usage(a + " needs a date");
             const auto d = parseDate(v);
-            if (!d) return usage("not a date (YYYY-MM-DD): " + v);
+            if (!d)
+                return usage("not a date (YYYY-MM-DD): " + v);
             (a == "--from" ? from : to) = d;
         } else if (!a.empty() && a[0] == '-') {
             return usage("unknown option " + a);
@@ -128,17 +135,21 @@ int runExport(const std::vector<std::string>& args)
             return usage("more than one record file");
         }
     }
-    if (file.empty() || out.empty()) return usage("export needs a record file and -o OUT");
+    if (file.empty() || out.empty())
+        return usage("export needs a record file and -o OUT");
     if (from || to) {
-        if (!from || !to) return usage("--from and --to go together");
-        if (request.mode != vl::BrowseMode::All) return usage("choose one of --days, --months, --from/--to");
+        if (!from || !to)
+            return usage("--from and --to go together");
+        if (request.mode != vl::BrowseMode::All)
+            return usage("choose one of --days, --months, --from/--to");
         request.mode = vl::BrowseMode::DateRange;
         request.fromDate = *from;
         request.toDate = *to;
     }
 
     const auto f = openRecord(file);
-    if (!f) return 1;
+    if (!f)
+        return 1;
     const vl::BrowseSpan span = vl::browseSpan(request, static_cast<int64_t>(std::time(nullptr)));
     const vl::RecordTable table = vl::buildRecordTable(f->test, span.start32(), span.end32());
 
@@ -155,7 +166,8 @@ int runExport(const std::vector<std::string>& args)
         if (vl::isWorkbookPath(out)) {
             std::string error;
             ok = vl::exportWorkbook(out, params, records, &error);
-            if (!ok && !error.empty()) std::cerr << error << "\n";
+            if (!ok && !error.empty())
+                std::cerr << error << "\n";
         } else {
             ok = vl::exportText(out, params, records);
         }
@@ -169,12 +181,16 @@ int runExport(const std::vector<std::string>& args)
 
 } // namespace
 
-bool isFileCommand(const std::string& name) { return name == "info" || name == "export"; }
+bool isFileCommand(const std::string &name) {
+    return name == "info" || name == "export";
+}
 
-int runFileCommand(const std::vector<std::string>& args)
-{
-    if (args.empty()) return usage("");
-    if (args[0] == "info") return runInfo(args);
-    if (args[0] == "export") return runExport(args);
+int runFileCommand(const std::vector<std::string> &args) {
+    if (args.empty())
+        return usage("");
+    if (args[0] == "info")
+        return runInfo(args);
+    if (args[0] == "export")
+        return runExport(args);
     return usage("unknown command " + args[0]);
 }

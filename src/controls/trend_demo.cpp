@@ -55,8 +55,8 @@ int main(int argc, char **argv) {
         page.fill(Qt::white);
         QPainter p(&page);
         const QRect body(0, 0, 1600, 1000);
-        w.Render(p, vl::makeTrendTitleFont(32), vl::makeTrendFont({"Courier New", "Liberation Mono"}, 32, 16, 400),
-                 &body);
+        w.Render(p, vl::makeTrendTitleFont(32),
+                 vl::makeTrendFont({"Courier New", "Liberation Mono"}, 32, 16, 400), &body);
         p.end();
         page.save(print);
     }

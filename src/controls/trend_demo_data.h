@@ -21,9 +21,10 @@ struct DemoChannel {
 };
 
 inline constexpr DemoChannel kDemoChannels[8] = {
-    {"Temp", "C", 100, 10, 0x0000FF},     {"RH", "%", 100, 10, 0x008000},   {"DewP", "C", 100, 10, 0xFF0000},
-    {"Press", "hPa", 1500, 150, 0x800080}, {"Flow", "m/s", 8, 0.8f, 0x008080}, {"Sound", "dB", 150, 15, 0xFF00FF},
-    {"Dens", "g/m3", 10, 1, 0x404040},     {"CO2", "ppm", 10000, 1000, 0x0080FF}};
+    {"Temp", "C", 100, 10, 0x0000FF},   {"RH", "%", 100, 10, 0x008000},
+    {"DewP", "C", 100, 10, 0xFF0000},   {"Press", "hPa", 1500, 150, 0x800080},
+    {"Flow", "m/s", 8, 0.8f, 0x008080}, {"Sound", "dB", 150, 15, 0xFF00FF},
+    {"Dens", "g/m3", 10, 1, 0x404040},  {"CO2", "ppm", 10000, 1000, 0x0080FF}};
 
 inline float demoValue(int ch, int i) {
     const double t = i / 500.0;

@@ -444,7 +444,8 @@ void TrendModel::EnableAlarms(int series, bool on0, bool on1) {
     refreshWanted_ = true;
 }
 
-void TrendModel::SetAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2]) {
+void TrendModel::SetAlarms(int series, const float values[2], const uint32_t colours[2],
+                           const int styles[2]) {
     if (series < 0 || series >= st.seriesCount)
         return;
     TrendSeries &s = st.series[series];
@@ -784,8 +785,8 @@ std::string TrendModel::XReadout(int sample) const {
     if (st.indexMode)
         return TimeText(ClampedXPos(sample, true));
     char buf[kNumberBuffer];
-    std::snprintf(buf, sizeof buf, "%.*f %s", st.xReadoutDecimals, static_cast<double>(ClampedXPos(sample, true)),
-                  st.xUnit.c_str());
+    std::snprintf(buf, sizeof buf, "%.*f %s", st.xReadoutDecimals,
+                  static_cast<double>(ClampedXPos(sample, true)), st.xUnit.c_str());
     return buf;
 }
 

@@ -139,7 +139,8 @@ void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<V
         std::sort(v, v + n);
         for (int i = 0; i < n; ++i)
             if (i == 0 || v[i] != v[i - 1])
-                out.push_back(Vertex{v[i], x, truncPixel(base - (static_cast<double>(data[v[i]]) - yMin) * ys)});
+                out.push_back(
+                    Vertex{v[i], x, truncPixel(base - (static_cast<double>(data[v[i]]) - yMin) * ys)});
     };
 
     if (st.indexMode) {
@@ -236,7 +237,8 @@ class PixelPen {
     static bool usable(const QPainter &p, const TrendSeries &s) {
         const QImage *img = dynamic_cast<const QImage *>(p.device());
         return img && !img->isNull() && img->devicePixelRatio() == 1.0 && p.transform().isIdentity() &&
-               (img->format() == QImage::Format_RGB32 || img->format() == QImage::Format_ARGB32_Premultiplied ||
+               (img->format() == QImage::Format_RGB32 ||
+                img->format() == QImage::Format_ARGB32_Premultiplied ||
                 img->format() == QImage::Format_ARGB32) &&
                s.penStyle == kPenSolid && s.penWidth >= 1 && s.penWidth <= kMaxStampedWidth;
     }
@@ -328,8 +330,8 @@ void drawCurve(TrendModel &m, QPainter &p, int series, bool print, std::vector<V
 
     if (print) {
         for (size_t i = 1; i < verts.size(); ++i)
-            clippedSegment(p, QPoint(verts[i - 1].x, verts[i - 1].y), QPoint(verts[i].x, verts[i].y), s.pane.top,
-                           s.pane.bottom);
+            clippedSegment(p, QPoint(verts[i - 1].x, verts[i - 1].y), QPoint(verts[i].x, verts[i].y),
+                           s.pane.top, s.pane.bottom);
     } else if (verts.size() > 1 && PixelPen::usable(p, s)) {
         // All vertices of one column lie on one vertical line: draw the line into the column,
         // then the column's whole span once.
@@ -398,7 +400,8 @@ void drawCurve(TrendModel &m, QPainter &p, int series, bool print, std::vector<V
 
 // One y axis by the axis rule: ticks, optional grid, labels left or right of the pane.
 void drawYAxis(QPainter &p, const TrendState &st, const TrendRect &pane, float yMin, float yMax, float step,
-               int decimals, bool right, bool grid, uint32_t labelColour, const Metrics &mt, const TrendModel &m) {
+               int decimals, bool right, bool grid, uint32_t labelColour, const Metrics &mt,
+               const TrendModel &m) {
     const double range = static_cast<double>(yMax) - yMin;
     if (!(range > 0))
         return;
@@ -464,7 +467,8 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
         if (st.labelLines == 2) {
             std::string up, low;
             splitTwoLine(lb.text, &up, &low);
-            n = static_cast<int>(std::max(QString::fromStdString(up).size(), QString::fromStdString(low).size()));
+            n = static_cast<int>(
+                std::max(QString::fromStdString(up).size(), QString::fromStdString(low).size()));
         } else {
             n = static_cast<int>(QString::fromStdString(lb.text).size());
         }
@@ -490,7 +494,8 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
             p.drawText(QRect(lb.left, bandBottom - mt.lh, w, mt.lh), flags | Qt::AlignBottom,
                        QString::fromStdString(low));
         } else {
-            p.drawText(QRect(lb.left, bandTop, w, mt.lh), flags | Qt::AlignTop, QString::fromStdString(lb.text));
+            p.drawText(QRect(lb.left, bandTop, w, mt.lh), flags | Qt::AlignTop,
+                       QString::fromStdString(lb.text));
         }
     }
     if (!st.xUnit.empty() && count > 0) {
@@ -517,8 +522,8 @@ void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFo
             if (!s.visible)
                 continue;
             if (st.style & TWS_YLABELS)
-                drawYAxis(p, st, s.pane, s.yMin, s.yMax, s.yTickStep, s.labelDecimals, false, true, 0x000000, mt,
-                          m);
+                drawYAxis(p, st, s.pane, s.yMin, s.yMax, s.yTickStep, s.labelDecimals, false, true, 0x000000,
+                          mt, m);
             if (st.visibleSeriesCount > 1 && i != last) {
                 p.setPen(pen(st.separatorColor));
                 p.drawLine(s.pane.left, s.pane.bottom, s.pane.right, s.pane.bottom);
@@ -528,15 +533,17 @@ void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFo
     } else if (st.style & TWS_YLABELS) {
         if (st.dualAxis && st.leftAxisSeries >= 0 && st.rightAxisSeries >= 0) {
             const TrendSeries &l = st.series[st.leftAxisSeries];
-            drawYAxis(p, st, l.pane, l.yMin, l.yMax, l.yTickStep, l.labelDecimals, false, true, l.color, mt, m);
+            drawYAxis(p, st, l.pane, l.yMin, l.yMax, l.yTickStep, l.labelDecimals, false, true, l.color, mt,
+                      m);
             const TrendSeries &r = st.series[st.rightAxisSeries];
-            drawYAxis(p, st, r.pane, r.yMin, r.yMax, r.yTickStep, r.labelDecimals, true, false, r.color, mt, m);
+            drawYAxis(p, st, r.pane, r.yMin, r.yMax, r.yTickStep, r.labelDecimals, true, false, r.color, mt,
+                      m);
         } else {
             // The shared axis spans the area the curves are drawn in, above the scroll bar.
             const TrendRect area{st.plotRect.left, st.plotRect.top, st.plotRect.right,
                                  st.plotRect.top + st.plotHeight};
-            drawYAxis(p, st, area, st.defaultYMin, st.defaultYMax, st.defaultYTick, 0, false, true, 0x000000, mt,
-                      m);
+            drawYAxis(p, st, area, st.defaultYMin, st.defaultYMax, st.defaultYTick, 0, false, true, 0x000000,
+                      mt, m);
         }
     }
 
@@ -564,7 +571,8 @@ void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFo
             const TrendSeries &s = st.series[i];
             if (!s.visible)
                 continue;
-            const QString text = QString("%1(%2)").arg(QString::fromStdString(s.name), QString::fromStdString(s.unit));
+            const QString text =
+                QString("%1(%2)").arg(QString::fromStdString(s.name), QString::fromStdString(s.unit));
             const int y = (static_cast<int>(text.size()) * mt.tw) / 2 + (s.pane.top + s.pane.bottom) / 2;
             p.save();
             p.translate(2, y);
@@ -583,7 +591,8 @@ void layoutReadout(TrendModel &m, const QFontMetrics &fm) {
     const int top = bottom - st.charHeight - 2;
     auto box = [&](int left, int width) { return TrendRect{left, top, left + width, bottom}; };
     auto chars = [&](int fixed, const std::string &text) {
-        return std::max(st.fixedReadoutWidths ? fixed : static_cast<int>(QString::fromStdString(text).size()), 1);
+        return std::max(st.fixedReadoutWidths ? fixed : static_cast<int>(QString::fromStdString(text).size()),
+                        1);
     };
     st.xNameBox = box(st.plotRect.right, fm.horizontalAdvance(QString::fromStdString(st.xName)) + 4);
     st.xValueBox = box(st.xNameBox.right + 1, chars(st.readoutWidths[0], st.xReadoutText) * st.charWidth + 4);
@@ -594,7 +603,8 @@ void layoutReadout(TrendModel &m, const QFontMetrics &fm) {
             continue;
         const QString name = s.name.empty() ? QString::number(i + 1) : QString::fromStdString(s.name);
         s.nameBox = box(right + 1, fm.horizontalAdvance(name) + 4);
-        s.valueBox = box(s.nameBox.right + 1, chars(st.readoutWidths[1 + i], st.seriesReadoutText[i]) * st.charWidth + 4);
+        s.valueBox = box(s.nameBox.right + 1,
+                         chars(st.readoutWidths[1 + i], st.seriesReadoutText[i]) * st.charWidth + 4);
         right = s.valueBox.right;
     }
     const int shift = right - st.plotRect.right;
@@ -748,7 +758,8 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
                 drawCurve(m, p, i, print, verts);
         if (!print) {
             if (st.visibleCount > 0)
-                st.cursorSample = std::clamp(st.cursorSample, st.firstVisible, st.firstVisible + st.visibleCount - 1);
+                st.cursorSample =
+                    std::clamp(st.cursorSample, st.firstVisible, st.firstVisible + st.visibleCount - 1);
             drawTrendReadout(m, p, labelFont, st.cursorSample);
             scrollBarRepaint = m.ScrollBarNeeded();
         }

@@ -19,8 +19,12 @@ inline QColor trendColor(uint32_t bbggrr) {
 }
 Qt::PenStyle trendPenStyle(int style);
 
-inline TrendRect toTrendRect(const QRect &r) { return TrendRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-inline QRect toQRect(const TrendRect &r) { return QRect(r.left, r.top, r.width(), r.height()); }
+inline TrendRect toTrendRect(const QRect &r) {
+    return TrendRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+inline QRect toQRect(const TrendRect &r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
 
 // A font whose reported line height and average character width come close to the given
 // pixel sizes, whatever face fontconfig substitutes for the requested families.
@@ -29,9 +33,9 @@ QFont makeTrendLabelFont(int charWidth, int charHeight);
 QFont makeTrendTitleFont(int charHeight);
 
 struct TrendRenderTarget {
-    QRect client;            // screen mode: the image rectangle
-    const QRect *printRect;  // print mode when set
-    bool hasFocus = false;   // screen mode: draw the focus frame
+    QRect client;           // screen mode: the image rectangle
+    const QRect *printRect; // print mode when set
+    bool hasFocus = false;  // screen mode: draw the focus frame
 };
 
 // Draws the whole chart. In print mode every setting is saved first and restored afterwards, so

@@ -169,7 +169,8 @@ void CTrendWave::EnableAlarms(int series, bool on0, bool on1) {
     afterConfig();
 }
 
-void CTrendWave::SetAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2]) {
+void CTrendWave::SetAlarms(int series, const float values[2], const uint32_t colours[2],
+                           const int styles[2]) {
     model_.SetAlarms(series, values, colours, styles);
     afterConfig();
 }
@@ -200,7 +201,8 @@ void CTrendWave::Layout(const QRect *rect) {
     model_.Layout(toTrendRect(rect ? *rect : this->rect()));
 }
 
-void CTrendWave::Render(QPainter &painter, const QFont &titleFont, const QFont &labelFont, const QRect *printRect) {
+void CTrendWave::Render(QPainter &painter, const QFont &titleFont, const QFont &labelFont,
+                        const QRect *printRect) {
     TrendRenderTarget target{rect(), printRect, hasFocus()};
     const bool repaintBar = renderTrend(model_, painter, titleFont, labelFont, target);
     if (!printRect) {

@@ -72,7 +72,8 @@ class CTrendWave : public QWidget {
     void Layout(const QRect *rect = nullptr);
     // Screen mode (printRect null) draws into the off-screen image; print mode draws onto any
     // painter inside printRect and leaves every screen setting as it was.
-    void Render(QPainter &painter, const QFont &titleFont, const QFont &labelFont, const QRect *printRect = nullptr);
+    void Render(QPainter &painter, const QFont &titleFont, const QFont &labelFont,
+                const QRect *printRect = nullptr);
     void Redraw(const QRect *rect = nullptr);
     bool ScrollBy(int delta);
 

@@ -8,7 +8,7 @@
 namespace vl {
 
 class DeviceClock {
-public:
+  public:
     virtual ~DeviceClock() = default;
     // Monotonic milliseconds; only differences matter.
     virtual int64_t nowMs() = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class SystemClock : public DeviceClock {
-public:
+  public:
     int64_t nowMs() override;
     void sleepMs(int ms) override;
     uint32_t utcSeconds() override;
@@ -27,14 +27,14 @@ public:
 // A clock that only moves when told to or when slept on. utcSeconds follows the
 // millisecond clock from a chosen start, so a sleep also advances the calendar.
 class ManualClock : public DeviceClock {
-public:
+  public:
     explicit ManualClock(uint32_t utcStart = 1700000000) : utcStart_(utcStart) {}
     int64_t nowMs() override { return ms_; }
-    void sleepMs(int ms) override
-    {
+    void sleepMs(int ms) override {
         if (ms > 0) {
             slept_ += ms;
-            if (!skipSleeps) ms_ += ms;
+            if (!skipSleeps)
+                ms_ += ms;
         }
     }
     uint32_t utcSeconds() override { return static_cast<uint32_t>(utcStart_ + ms_ / 1000); }
@@ -46,7 +46,7 @@ public:
     // Waits are counted but do not move time (benchmarks).
     bool skipSleeps = false;
 
-private:
+  private:
     int64_t ms_ = 0;
     int64_t slept_ = 0;
     int64_t utcStart_;

@@ -15,15 +15,13 @@ namespace vl {
 namespace {
 
 // Texts go through a 1024-character buffer, so an overlong path is cut, never overrun.
-std::string formatText(const char* format, const std::string& arg)
-{
+std::string formatText(const char *format, const std::string &arg) {
     char text[1024];
     std::snprintf(text, sizeof text, format, arg.c_str());
     return text;
 }
 
-std::string progressText(int percent, int done, int total)
-{
+std::string progressText(int percent, int done, int total) {
     char text[1024];
     std::snprintf(text, sizeof text, "%d%%(%d/%d)", percent, done, total);
     return text;
@@ -31,31 +29,31 @@ std::string progressText(int percent, int done, int total)
 
 } // namespace
 
-DeviceSession::DeviceSession(HidTransport& transport, DeviceUi& ui, DeviceClock& clock)
+DeviceSession::DeviceSession(HidTransport &transport, DeviceUi &ui, DeviceClock &clock)
     : link(transport, clock), ui_(ui), clock_(clock), buffer_(std::make_unique<DownloadBuffer>()),
-      test_(std::make_unique<TestData>())
-{
+      test_(std::make_unique<TestData>()) {
     buffer_->fill(0);
 }
 
-bool DeviceSession::queryStatus()
-{
+bool DeviceSession::queryStatus() {
     MeterStatus s;
-    if (!vl::queryStatus(link, s)) return false;
+    if (!vl::queryStatus(link, s))
+        return false;
     status = s;
     statusValid = true;
     ui_.refreshReadings(status, link.devType);
     return true;
 }
 
-bool DeviceSession::connectCommand()
-{
+bool DeviceSession::connectCommand() {
     // A download confirmed for the previous logger must not start on this one.
     downloadPending = false;
     bool ok = link.connect(ui_);
     // A failed Connect leaves nothing connected, so no earlier good query may show.
-    if (!ok) statusOk = false;
-    if (ok) readParametersCommand();
+    if (!ok)
+        statusOk = false;
+    if (ok)
+        readParametersCommand();
     ui_.updateControls();
     if (ok) {
         ui_.showMonitorPage();
@@ -66,43 +64,46 @@ bool DeviceSession::connectCommand()
     return ok;
 }
 
-void DeviceSession::disconnectCommand()
-{
+void DeviceSession::disconnectCommand() {
     link.disconnect();
     statusOk = false;
     downloadPending = false;
     ui_.updateControls();
 }
 
-bool DeviceSession::readParametersCommand()
-{
-    if (!link.isConnected) return false;
+bool DeviceSession::readParametersCommand() {
+    if (!link.isConnected)
+        return false;
     if (!queryStatus()) {
         statusOk = false;
         return false;
     }
     statusOk = true;
     int f = status.blockFlags;
-    if (f == 1) ui_.showTestBlock(nullptr, link.devType);
-    if (f == 2) ui_.showSettingBlock(nullptr, link.devType);
+    if (f == 1)
+        ui_.showTestBlock(nullptr, link.devType);
+    if (f == 2)
+        ui_.showSettingBlock(nullptr, link.devType);
     if (f == 0) {
         ui_.messageBox("Instrument has no parameters, \nit may be a new device!", MessageIcon::Warning);
         return false;
     }
     if (f & 0x01) {
-        if (!readParamBlock(link, kReadSettingBlock, settingBlock)) return false;
+        if (!readParamBlock(link, kReadSettingBlock, settingBlock))
+            return false;
         ui_.showSettingBlock(&settingBlock, link.devType);
     }
     if (f & 0x02) {
-        if (!readParamBlock(link, kReadTestBlock, testBlock)) return false;
+        if (!readParamBlock(link, kReadTestBlock, testBlock))
+            return false;
         ui_.showTestBlock(&testBlock, link.devType);
     }
     return true;
 }
 
-bool DeviceSession::setParametersCommand()
-{
-    if (!link.isConnected) return false;
+bool DeviceSession::setParametersCommand() {
+    if (!link.isConnected)
+        return false;
     bool ok = false;
     std::optional<MeterParam> edited = ui_.editSettingBlock(settingBlock, link.devType);
     if (edited) {
@@ -125,9 +126,9 @@ bool DeviceSession::setParametersCommand()
     return ok;
 }
 
-bool DeviceSession::setTimeCommand()
-{
-    if (!link.isConnected || !queryStatus()) return false;
+bool DeviceSession::setTimeCommand() {
+    if (!link.isConnected || !queryStatus())
+        return false;
     if (status.recordingActive != 0) {
         ui_.messageBox("The instrument is doing sampling work,\ncan not set the time!", MessageIcon::Warning);
         return false;
@@ -140,9 +141,9 @@ bool DeviceSession::setTimeCommand()
     return false;
 }
 
-bool DeviceSession::stopRecordingCommand()
-{
-    if (!link.isConnected) return false;
+bool DeviceSession::stopRecordingCommand() {
+    if (!link.isConnected)
+        return false;
     if (!queryStatus()) {
         statusOk = false;
         pollAllowed = true;
@@ -162,9 +163,9 @@ bool DeviceSession::stopRecordingCommand()
     return stopped;
 }
 
-bool DeviceSession::dataDownloadCommand()
-{
-    if (!link.isConnected) return false;
+bool DeviceSession::dataDownloadCommand() {
+    if (!link.isConnected)
+        return false;
     if (!queryStatus()) {
         statusOk = false;
         return false;
@@ -180,19 +181,18 @@ bool DeviceSession::dataDownloadCommand()
     return false;
 }
 
-bool DeviceSession::onDownloadTrigger()
-{
+bool DeviceSession::onDownloadTrigger() {
     if (!link.isConnected) {
         downloadPending = false;
         return false;
     }
-    if (!downloadPending) return false;
+    if (!downloadPending)
+        return false;
     pollAllowed = false;
     return true;
 }
 
-DownloadResult DeviceSession::recvTestData()
-{
+DownloadResult DeviceSession::recvTestData() {
     downloadPending = false;
     if (!link.isConnected) {
         pollAllowed = true;
@@ -207,7 +207,7 @@ DownloadResult DeviceSession::recvTestData()
 
     const int model = link.devType;
     const int n = downloadSampleCount(block, model);
-    DownloadBuffer& buf = *buffer_;
+    DownloadBuffer &buf = *buffer_;
     writeLE32(buf.data() + 4, clock_.utcSeconds());
     ParamWire hostBytes = paramBytes(block);
     std::memcpy(buf.data() + 8, hostBytes.data(), hostBytes.size());
@@ -225,7 +225,8 @@ DownloadResult DeviceSession::recvTestData()
     for (int i = 0; i < pages; ++i) {
         const bool last = i == pages - 1;
         int count = c;
-        if (last && n % c != 0) count = n % c;
+        if (last && n % c != 0)
+            count = n % c;
         const int reached = done + count;
         const int percent = downloadPercent(reached, n);
         ui_.setProgress(progressText(percent, reached, n), reached + c);
@@ -249,7 +250,8 @@ DownloadResult DeviceSession::recvTestData()
     pollAllowed = true;
 
     std::optional<std::string> path = ui_.chooseRecordSavePath(recordPath);
-    if (!path) return DownloadResult::SaveCancelled;
+    if (!path)
+        return DownloadResult::SaveCancelled;
     if (!writeRecordFile(*path, buf, model)) {
         ui_.messageBox(formatText("File:%s\nCan not be saved!", *path), MessageIcon::Warning);
         return DownloadResult::SaveFailed;
@@ -265,36 +267,38 @@ DownloadResult DeviceSession::recvTestData()
     return DownloadResult::Saved;
 }
 
-bool DeviceSession::refreshQuery()
-{
-    if (!link.isConnected) return false;
+bool DeviceSession::refreshQuery() {
+    if (!link.isConnected)
+        return false;
     statusOk = queryStatus();
     return statusOk;
 }
 
-void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds)
-{
-    if (!link.isConnected) return;
+void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds) {
+    if (!link.isConnected)
+        return;
     int64_t now = clock_.nowMs();
-    if (!autoRead || !pollAllowed) return;
-    if (!pollDue(now, lastPollClock, intervalSeconds)) return;
+    if (!autoRead || !pollAllowed)
+        return;
+    if (!pollDue(now, lastPollClock, intervalSeconds))
+        return;
     lastPollClock = now;
     statusOk = queryStatus();
     ui_.updateControls();
 }
 
-void DeviceSession::onDeviceChange(const DeviceChange& change)
-{
-    if (!link.isConnected || !link.isOwnPath(change.path)) return;
+void DeviceSession::onDeviceChange(const DeviceChange &change) {
+    if (!link.isConnected || !link.isOwnPath(change.path))
+        return;
     if (change.kind == DeviceChangeKind::Arrival)
         connectCommand();
     else
         link.closeHandle();
 }
 
-void DeviceSession::processDeviceChanges()
-{
-    for (const DeviceChange& change : link.transport().takeDeviceChanges()) onDeviceChange(change);
+void DeviceSession::processDeviceChanges() {
+    for (const DeviceChange &change : link.transport().takeDeviceChanges())
+        onDeviceChange(change);
 }
 
 } // namespace vl

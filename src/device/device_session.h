@@ -20,16 +20,16 @@ namespace vl {
 constexpr int kDownloadTriggerMs = 50;
 
 enum class DownloadResult {
-    NotStarted,     // not connected, or the test block could not be read (silent)
-    Failed,         // a page failed: "Download Error!"
-    SaveCancelled,  // downloaded, but the save dialog was cancelled
-    SaveFailed,     // downloaded, but the file could not be written
-    Saved,          // saved, decoded and handed to the browser
+    NotStarted,    // not connected, or the test block could not be read (silent)
+    Failed,        // a page failed: "Download Error!"
+    SaveCancelled, // downloaded, but the save dialog was cancelled
+    SaveFailed,    // downloaded, but the file could not be written
+    Saved,         // saved, decoded and handed to the browser
 };
 
 class DeviceSession {
-public:
-    DeviceSession(HidTransport& transport, DeviceUi& ui, DeviceClock& clock);
+  public:
+    DeviceSession(HidTransport &transport, DeviceUi &ui, DeviceClock &clock);
 
     HidLink link;
     bool statusOk = false;
@@ -46,8 +46,8 @@ public:
 
     int devType() const { return link.devType; }
     bool isConnected() const { return link.isConnected; }
-    DownloadBuffer& downloadBuffer() { return *buffer_; }
-    TestData& testData() { return *test_; }
+    DownloadBuffer &downloadBuffer() { return *buffer_; }
+    TestData &testData() { return *test_; }
 
     // Each returns whether it did what it was asked (for callers that need an exit status).
     bool connectCommand();
@@ -68,13 +68,13 @@ public:
     bool queryStatus();
     // Poll timer tick (every kPollTimerMs).
     void onPollTimer(bool autoRead, int intervalSeconds);
-    void onDeviceChange(const DeviceChange& change);
+    void onDeviceChange(const DeviceChange &change);
     // Collects the transport's pending arrivals and removals and handles each.
     void processDeviceChanges();
 
-private:
-    DeviceUi& ui_;
-    DeviceClock& clock_;
+  private:
+    DeviceUi &ui_;
+    DeviceClock &clock_;
     std::unique_ptr<DownloadBuffer> buffer_;
     std::unique_ptr<TestData> test_;
 };

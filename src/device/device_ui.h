@@ -16,37 +16,37 @@ enum class MessageIcon { Warning, Information, Question };
 enum class MessageAnswer { Ok, Cancel };
 
 class DeviceUi {
-public:
+  public:
     virtual ~DeviceUi() = default;
 
     // Modal box with the application title; questions offer OK and Cancel, the others OK.
-    virtual MessageAnswer messageBox(const std::string& text, MessageIcon icon) = 0;
+    virtual MessageAnswer messageBox(const std::string &text, MessageIcon icon) = 0;
     // Select Device: position of the chosen name, or -1 for cancel or no choice.
-    virtual int chooseDevice(const std::vector<std::string>& names) = 0;
+    virtual int chooseDevice(const std::vector<std::string> &names) = 0;
     // Set Parameters on a copy of the setting block; nullopt when cancelled.
-    virtual std::optional<MeterParam> editSettingBlock(const MeterParam& block, int devType) = 0;
+    virtual std::optional<MeterParam> editSettingBlock(const MeterParam &block, int devType) = 0;
     // Save dialog for a record file, starting from the current record path (may be empty).
-    virtual std::optional<std::string> chooseRecordSavePath(const std::string& recordPath) = 0;
+    virtual std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) = 0;
 
     // Wait dialog: begin disables the frame and shows the title line with an empty
     // progress line; finish lets it close itself.
-    virtual void beginWait(const std::string& title, int total) { (void)title, (void)total; }
-    virtual void setProgress(const std::string& text, int position) { (void)text, (void)position; }
+    virtual void beginWait(const std::string &title, int total) { (void)title, (void)total; }
+    virtual void setProgress(const std::string &text, int position) { (void)text, (void)position; }
     virtual void markFinished() {}
     virtual void setFrameEnabled(bool enabled) { (void)enabled; }
 
     // Monitor page: a null block clears the list's contents.
-    virtual void showSettingBlock(const MeterParam* block, int devType) { (void)block, (void)devType; }
-    virtual void showTestBlock(const MeterParam* block, int devType) { (void)block, (void)devType; }
+    virtual void showSettingBlock(const MeterParam *block, int devType) { (void)block, (void)devType; }
+    virtual void showTestBlock(const MeterParam *block, int devType) { (void)block, (void)devType; }
     // After every good status query (the readings panel redraws).
-    virtual void refreshReadings(const MeterStatus& status, int devType) { (void)status, (void)devType; }
+    virtual void refreshReadings(const MeterStatus &status, int devType) { (void)status, (void)devType; }
     // After Connect, Disconnect and each automatic poll (controls follow the link state).
     virtual void updateControls() {}
     virtual void showMonitorPage() {}
 
     // A download was saved (record path, recent files) and then decoded for the browser.
-    virtual void recordSaved(const std::string& path) { (void)path; }
-    virtual void testLoaded(const TestData& test) { (void)test; }
+    virtual void recordSaved(const std::string &path) { (void)path; }
+    virtual void testLoaded(const TestData &test) { (void)test; }
 };
 
 } // namespace vl

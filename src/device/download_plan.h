@@ -9,7 +9,7 @@ namespace vl {
 // Samples to fetch for a test block: the model's count (cycle rule for model 2), but
 // never more than a record file keeps for the model, so the download buffer is never
 // overrun and nothing fetched is thrown away by the save.
-int downloadSampleCount(const MeterParam& block, int devType);
+int downloadSampleCount(const MeterParam &block, int devType);
 
 // Integer percentage after E of N samples: rounded half up in single precision and
 // kept within 1..100.

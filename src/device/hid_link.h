@@ -40,11 +40,11 @@ constexpr unsigned kSetReportTimeoutMs = 1000;
 constexpr int kOpenSettleMs = 300;
 
 // The model code from a product string; 0 for a "QD" string of no known model.
-int devTypeFromProduct(const std::string& product);
+int devTypeFromProduct(const std::string &product);
 
 class HidLink {
-public:
-    HidLink(HidTransport& transport, DeviceClock& clock) : transport_(transport), clock_(clock) {}
+  public:
+    HidLink(HidTransport &transport, DeviceClock &clock) : transport_(transport), clock_(clock) {}
 
     HidHandle handle = kNoHandle;
     bool isOpen = false;
@@ -60,28 +60,28 @@ public:
     // Refills the candidates: devices with the loggers' IDs whose product string starts with "QD".
     bool enumerateLoggers();
     // Drops any identification, enumerates and lets the user choose when several answer.
-    bool connect(DeviceUi& ui);
+    bool connect(DeviceUi &ui);
     bool ensureOpen();
     void closeHandle();
     // The link part of Disconnect: closed, no longer connected, the model kept.
     void disconnect();
     // Whether a device path names the opened logger (paths compare ignoring case).
-    bool isOwnPath(const std::string& path) const;
+    bool isOwnPath(const std::string &path) const;
     bool handleIsOpened();
 
-    int inputLength();   // min(input report length, 256)
-    int outputLength();  // output report length, at most the buffer
+    int inputLength();  // min(input report length, 256)
+    int outputLength(); // output report length, at most the buffer
     // Zeroes the buffer, sets byte 0 and requests the report; a failure closes the handle.
-    bool getInputReport(uint8_t reportId, ReportBuffer& buffer);
+    bool getInputReport(uint8_t reportId, ReportBuffer &buffer);
     // Sends buffer with the length its report ID calls for; a failure closes the handle.
-    bool sendOutputReport(const ReportBuffer& buffer);
+    bool sendOutputReport(const ReportBuffer &buffer);
 
-    HidTransport& transport() { return transport_; }
-    DeviceClock& clock() { return clock_; }
+    HidTransport &transport() { return transport_; }
+    DeviceClock &clock() { return clock_; }
 
-private:
-    HidTransport& transport_;
-    DeviceClock& clock_;
+  private:
+    HidTransport &transport_;
+    DeviceClock &clock_;
 };
 
 } // namespace vl

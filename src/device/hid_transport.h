@@ -23,26 +23,26 @@ enum class DeviceChangeKind { Arrival, Removal };
 struct DeviceChange {
     DeviceChangeKind kind;
     std::string path;
-    bool operator==(const DeviceChange&) const = default;
+    bool operator==(const DeviceChange &) const = default;
 };
 
 class HidTransport {
-public:
+  public:
     virtual ~HidTransport() = default;
 
     // Attached devices with these IDs; also refreshes the index space.
     virtual int deviceCount(uint16_t vendorId, uint16_t productId) = 0;
     // The USB product string (8-bit) of device index; false when it cannot be read.
-    virtual bool productString(int index, uint16_t vendorId, uint16_t productId, std::string& product) = 0;
-    virtual bool open(int index, uint16_t vendorId, uint16_t productId, HidHandle& handle) = 0;
-    virtual bool devicePath(HidHandle handle, std::string& path) = 0;
+    virtual bool productString(int index, uint16_t vendorId, uint16_t productId, std::string &product) = 0;
+    virtual bool open(int index, uint16_t vendorId, uint16_t productId, HidHandle &handle) = 0;
+    virtual bool devicePath(HidHandle handle, std::string &path) = 0;
     virtual void setTimeouts(HidHandle handle, unsigned getReportMs, unsigned setReportMs) = 0;
     virtual int inputReportLength(HidHandle handle) = 0;
     virtual int outputReportLength(HidHandle handle) = 0;
     // GET_REPORT on the control pipe; buffer[0] names the report. Bytes the device does
     // not send are left as they were.
-    virtual bool getInputReport(HidHandle handle, uint8_t* buffer, int length) = 0;
-    virtual bool sendOutputReport(HidHandle handle, const uint8_t* buffer, int length) = 0;
+    virtual bool getInputReport(HidHandle handle, uint8_t *buffer, int length) = 0;
+    virtual bool sendOutputReport(HidHandle handle, const uint8_t *buffer, int length) = 0;
     virtual bool isOpened(HidHandle handle) = 0;
     virtual void close(HidHandle handle) = 0;
 

@@ -18,8 +18,7 @@ namespace vl {
 
 namespace {
 
-std::string utf8(const wchar_t* w)
-{
+std::string utf8(const wchar_t *w) {
     std::string out;
     for (; w && *w; ++w) {
         auto c = static_cast<uint32_t>(*w);
@@ -44,22 +43,24 @@ std::string utf8(const wchar_t* w)
 
 } // namespace
 
-std::vector<uint8_t> readHidrawReportDescriptor(const std::string& devnode)
-{
+std::vector<uint8_t> readHidrawReportDescriptor(const std::string &devnode) {
     std::string node = devnode.substr(devnode.find_last_of('/') + 1);
     if (node.starts_with("hidraw")) {
         std::ifstream in("/sys/class/hidraw/" + node + "/device/report_descriptor", std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        if (!bytes.empty()) return bytes;
+        if (!bytes.empty())
+            return bytes;
     }
     int fd = ::open(devnode.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
+    if (fd < 0)
+        return {};
     std::vector<uint8_t> out;
     int size = 0;
     struct hidraw_report_descriptor desc {};
     if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) == 0 && size > 0 && size <= HID_MAX_DESCRIPTOR_SIZE) {
         desc.size = static_cast<uint32_t>(size);
-        if (::ioctl(fd, HIDIOCGRDESC, &desc) == 0) out.assign(desc.value, desc.value + size);
+        if (::ioctl(fd, HIDIOCGRDESC, &desc) == 0)
+            out.assign(desc.value, desc.value + size);
     }
     ::close(fd);
     return out;
@@ -67,16 +68,17 @@ std::vector<uint8_t> readHidrawReportDescriptor(const std::string& devnode)
 
 // ---- UdevMonitor -------------------------------------------------------------------
 
-UdevMonitor::UdevMonitor()
-{
+UdevMonitor::UdevMonitor() {
     udev_ = udev_new();
-    if (!udev_) return;
+    if (!udev_)
+        return;
     // Without udevd nobody relays "udev" events; the kernel's netlink group still has them.
-    const char* source = ::access("/run/udev/control", F_OK) == 0 ? "udev" : "kernel";
+    const char *source = ::access("/run/udev/control", F_OK) == 0 ? "udev" : "kernel";
     monitor_ = udev_monitor_new_from_netlink(udev_, source);
     if (!monitor_ || udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
         udev_monitor_enable_receiving(monitor_) < 0) {
-        if (monitor_) udev_monitor_unref(monitor_);
+        if (monitor_)
+            udev_monitor_unref(monitor_);
         monitor_ = nullptr;
         return;
     }
@@ -84,23 +86,27 @@ UdevMonitor::UdevMonitor()
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-UdevMonitor::~UdevMonitor()
-{
-    if (monitor_) udev_monitor_unref(monitor_);
-    if (udev_) udev_unref(udev_);
+UdevMonitor::~UdevMonitor() {
+    if (monitor_)
+        udev_monitor_unref(monitor_);
+    if (udev_)
+        udev_unref(udev_);
 }
 
-int UdevMonitor::fd() const { return monitor_ ? udev_monitor_get_fd(monitor_) : -1; }
+int UdevMonitor::fd() const {
+    return monitor_ ? udev_monitor_get_fd(monitor_) : -1;
+}
 
-std::vector<DeviceChange> UdevMonitor::take()
-{
+std::vector<DeviceChange> UdevMonitor::take() {
     std::vector<DeviceChange> out;
-    if (!monitor_) return out;
-    while (struct udev_device* dev = udev_monitor_receive_device(monitor_)) {
-        const char* action = udev_device_get_action(dev);
-        const char* subsystem = udev_device_get_subsystem(dev);
-        const char* node = udev_device_get_devnode(dev);
-        if (auto change = deviceChangeFromEvent(action ? action : "", subsystem ? subsystem : "", node ? node : ""))
+    if (!monitor_)
+        return out;
+    while (struct udev_device *dev = udev_monitor_receive_device(monitor_)) {
+        const char *action = udev_device_get_action(dev);
+        const char *subsystem = udev_device_get_subsystem(dev);
+        const char *node = udev_device_get_devnode(dev);
+        if (auto change =
+                deviceChangeFromEvent(action ? action : "", subsystem ? subsystem : "", node ? node : ""))
             out.push_back(*change);
         udev_device_unref(dev);
     }
@@ -109,19 +115,20 @@ std::vector<DeviceChange> UdevMonitor::take()
 
 // ---- HidapiTransport ----------------------------------------------------------------
 
-HidapiTransport::HidapiTransport() { hid_init(); }
+HidapiTransport::HidapiTransport() {
+    hid_init();
+}
 
-HidapiTransport::~HidapiTransport()
-{
-    for (auto& [h, o] : opened_) hid_close(o.device);
+HidapiTransport::~HidapiTransport() {
+    for (auto &[h, o] : opened_)
+        hid_close(o.device);
     hid_exit();
 }
 
-int HidapiTransport::deviceCount(uint16_t vendorId, uint16_t productId)
-{
+int HidapiTransport::deviceCount(uint16_t vendorId, uint16_t productId) {
     found_.clear();
-    hid_device_info* list = hid_enumerate(vendorId, productId);
-    for (hid_device_info* d = list; d; d = d->next) {
+    hid_device_info *list = hid_enumerate(vendorId, productId);
+    for (hid_device_info *d = list; d; d = d->next) {
         Found f;
         f.path = d->path ? d->path : "";
         f.hasProduct = d->product_string != nullptr;
@@ -132,19 +139,20 @@ int HidapiTransport::deviceCount(uint16_t vendorId, uint16_t productId)
     return static_cast<int>(found_.size());
 }
 
-bool HidapiTransport::productString(int index, uint16_t, uint16_t, std::string& product)
-{
-    if (index < 0 || static_cast<size_t>(index) >= found_.size() || !found_[index].hasProduct) return false;
+bool HidapiTransport::productString(int index, uint16_t, uint16_t, std::string &product) {
+    if (index < 0 || static_cast<size_t>(index) >= found_.size() || !found_[index].hasProduct)
+        return false;
     product = found_[static_cast<size_t>(index)].product;
     return true;
 }
 
-bool HidapiTransport::open(int index, uint16_t, uint16_t, HidHandle& handle)
-{
-    if (index < 0 || static_cast<size_t>(index) >= found_.size()) return false;
-    const std::string& path = found_[static_cast<size_t>(index)].path;
-    hid_device* dev = hid_open_path(path.c_str());
-    if (!dev) return false;
+bool HidapiTransport::open(int index, uint16_t, uint16_t, HidHandle &handle) {
+    if (index < 0 || static_cast<size_t>(index) >= found_.size())
+        return false;
+    const std::string &path = found_[static_cast<size_t>(index)].path;
+    hid_device *dev = hid_open_path(path.c_str());
+    if (!dev)
+        return false;
     std::vector<uint8_t> desc = readHidrawReportDescriptor(path);
     ReportLengths lengths = reportLengthsFromDescriptor(desc.data(), desc.size());
     Opened o{dev, path, lengths.input ? lengths.input : kFallbackReportLength,
@@ -154,54 +162,53 @@ bool HidapiTransport::open(int index, uint16_t, uint16_t, HidHandle& handle)
     return true;
 }
 
-HidapiTransport::Opened* HidapiTransport::find(HidHandle handle)
-{
+HidapiTransport::Opened *HidapiTransport::find(HidHandle handle) {
     auto it = opened_.find(handle);
     return it == opened_.end() ? nullptr : &it->second;
 }
 
-bool HidapiTransport::devicePath(HidHandle handle, std::string& path)
-{
-    Opened* o = find(handle);
-    if (!o) return false;
+bool HidapiTransport::devicePath(HidHandle handle, std::string &path) {
+    Opened *o = find(handle);
+    if (!o)
+        return false;
     path = o->path;
     return true;
 }
 
 void HidapiTransport::setTimeouts(HidHandle, unsigned, unsigned) {}
 
-int HidapiTransport::inputReportLength(HidHandle handle)
-{
-    Opened* o = find(handle);
+int HidapiTransport::inputReportLength(HidHandle handle) {
+    Opened *o = find(handle);
     return o ? o->inputLength : 0;
 }
 
-int HidapiTransport::outputReportLength(HidHandle handle)
-{
-    Opened* o = find(handle);
+int HidapiTransport::outputReportLength(HidHandle handle) {
+    Opened *o = find(handle);
     return o ? o->outputLength : 0;
 }
 
-bool HidapiTransport::getInputReport(HidHandle handle, uint8_t* buffer, int length)
-{
-    Opened* o = find(handle);
-    if (!o || length < 1) return false;
+bool HidapiTransport::getInputReport(HidHandle handle, uint8_t *buffer, int length) {
+    Opened *o = find(handle);
+    if (!o || length < 1)
+        return false;
     return hid_get_input_report(o->device, buffer, static_cast<size_t>(length)) >= 0;
 }
 
-bool HidapiTransport::sendOutputReport(HidHandle handle, const uint8_t* buffer, int length)
-{
-    Opened* o = find(handle);
-    if (!o || length < 1) return false;
+bool HidapiTransport::sendOutputReport(HidHandle handle, const uint8_t *buffer, int length) {
+    Opened *o = find(handle);
+    if (!o || length < 1)
+        return false;
     return hid_write(o->device, buffer, static_cast<size_t>(length)) >= 0;
 }
 
-bool HidapiTransport::isOpened(HidHandle handle) { return find(handle) != nullptr; }
+bool HidapiTransport::isOpened(HidHandle handle) {
+    return find(handle) != nullptr;
+}
 
-void HidapiTransport::close(HidHandle handle)
-{
+void HidapiTransport::close(HidHandle handle) {
     auto it = opened_.find(handle);
-    if (it == opened_.end()) return;
+    if (it == opened_.end())
+        return;
     hid_close(it->second.device);
     opened_.erase(it);
 }

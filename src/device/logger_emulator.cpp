@@ -15,8 +15,7 @@ namespace {
 
 constexpr int kChunk = 59;
 
-uint32_t mix(uint32_t x)
-{
+uint32_t mix(uint32_t x) {
     x ^= x >> 16;
     x *= 0x7FEB352Du;
     x ^= x >> 15;
@@ -26,15 +25,15 @@ uint32_t mix(uint32_t x)
 }
 
 // Deterministic noise in [-1, 1] for a moment and a channel.
-double noise(uint32_t t, uint32_t seed, uint32_t channel)
-{
+double noise(uint32_t t, uint32_t seed, uint32_t channel) {
     return (mix(t * 2654435761u ^ seed ^ (channel * 0x9E3779B9u)) & 0xFFFF) / 32767.5 - 1.0;
 }
 
-int roundClamp(double v, int lo, int hi) { return std::clamp(static_cast<int>(std::lround(v)), lo, hi); }
+int roundClamp(double v, int lo, int hi) {
+    return std::clamp(static_cast<int>(std::lround(v)), lo, hi);
+}
 
-void putCompact(const LoggerSignals& v, uint8_t* out)
-{
+void putCompact(const LoggerSignals &v, uint8_t *out) {
     // 4095 in either half is the "no value" pattern; a real reading never reaches it.
     int t = roundClamp((v.temperature + 40.0) * 10.0, 0, 4094);
     int h = roundClamp(v.humidity * 10.0, 0, 1000);
@@ -45,25 +44,22 @@ void putCompact(const LoggerSignals& v, uint8_t* out)
 
 // Reversing fields is its own inverse, so the read conversion applied to a host block
 // gives the bytes a logger sends.
-ParamWire readWire(const MeterParam& host, int devType)
-{
+ParamWire readWire(const MeterParam &host, int devType) {
     ParamWire h = paramBytes(host);
     return paramBytes(decodeParamBlock(h.data(), devType));
 }
 
 // Likewise the write conversion turns what the host sent back into host form.
-MeterParam fromWriteWire(const uint8_t* wire, int devType)
-{
+MeterParam fromWriteWire(const uint8_t *wire, int devType) {
     ParamWire w = encodeParamBlock(paramFromBytes(wire), devType);
     return paramFromBytes(w.data());
 }
 
 } // namespace
 
-LoggerSignals loggerSignals(uint32_t t, uint32_t seed)
-{
+LoggerSignals loggerSignals(uint32_t t, uint32_t seed) {
     const double pi2 = 2.0 * std::numbers::pi;
-    double swing = std::sin(pi2 * (t % 86400u) / 86400.0 - 2.0);  // warmest mid-afternoon
+    double swing = std::sin(pi2 * (t % 86400u) / 86400.0 - 2.0); // warmest mid-afternoon
     LoggerSignals v;
     v.temperature = 21.0 + 5.0 * swing + 0.2 * noise(t, seed, 1);
     v.humidity = std::clamp(55.0 - 12.0 * swing + 1.0 * noise(t, seed, 2), 5.0, 95.0);
@@ -84,14 +80,17 @@ LoggerSignals loggerSignals(uint32_t t, uint32_t seed)
     return v;
 }
 
-void encodeSample(int devType, const LoggerSignals& v, uint8_t* out)
-{
+void encodeSample(int devType, const LoggerSignals &v, uint8_t *out) {
     switch (devType) {
     case 1:
     case 2:
-    case 3: putCompact(v, out); break;
+    case 3:
+        putCompact(v, out);
+        break;
     case 7:
-    case 9: writeLE16(out, static_cast<uint16_t>(roundClamp(v.sound * 10.0, 0, 1400))); break;
+    case 9:
+        writeLE16(out, static_cast<uint16_t>(roundClamp(v.sound * 10.0, 0, 1400)));
+        break;
     case 5:
         putCompact(v, out);
         writeLE16(out + 3, static_cast<uint16_t>(roundClamp(v.pressure * 10.0, 0, 65534)));
@@ -107,56 +106,58 @@ void encodeSample(int devType, const LoggerSignals& v, uint8_t* out)
     case 6:
         putCompact(v, out);
         writeLE16(out + 3, static_cast<uint16_t>(roundClamp(v.pressure * 10.0, 0, 65534)));
-        writeLE16(out + 5, static_cast<uint16_t>(static_cast<int16_t>(roundClamp(v.diffPressure * 100.0, -32000, 32000))));
+        writeLE16(out + 5, static_cast<uint16_t>(
+                               static_cast<int16_t>(roundClamp(v.diffPressure * 100.0, -32000, 32000))));
         writeLE16(out + 7, static_cast<uint16_t>(roundClamp(v.sound * 10.0, 0, 1400)));
         break;
-    default: writeLE16(out, static_cast<uint16_t>(roundClamp((v.temperature + 40.0) * 10.0, 0, 4094))); break;
+    default:
+        writeLE16(out, static_cast<uint16_t>(roundClamp((v.temperature + 40.0) * 10.0, 0, 4094)));
+        break;
     }
 }
 
 // ---- EmulatedLogger --------------------------------------------------------------
 
 EmulatedLogger::EmulatedLogger(int devType, std::string product, std::string path, uint32_t seed)
-    : devType_(devType), product_(std::move(product)), path_(std::move(path)), seed_(seed)
-{
-}
+    : devType_(devType), product_(std::move(product)), path_(std::move(path)), seed_(seed) {}
 
-uint32_t EmulatedLogger::intervalSeconds() const
-{
+uint32_t EmulatedLogger::intervalSeconds() const {
     static const uint32_t kUnit[3] = {1, 60, 3600};
     uint32_t unit = kUnit[std::min<int>(testBlock.intervalUnit, 2)];
     return std::max<uint32_t>(testBlock.intervalValue, 1) * unit;
 }
 
-bool EmulatedLogger::cycleMode() const { return devType_ == 2 && testBlock.totalRecords == 0xFFFF; }
+bool EmulatedLogger::cycleMode() const {
+    return devType_ == 2 && testBlock.totalRecords == 0xFFFF;
+}
 
-int64_t EmulatedLogger::recordLimit() const
-{
-    if (cycleMode()) return std::numeric_limits<int64_t>::max();
+int64_t EmulatedLogger::recordLimit() const {
+    if (cycleMode())
+        return std::numeric_limits<int64_t>::max();
     int memory = largestRecordCount(devType_) > 0 ? largestRecordCount(devType_) : 21000;
     int total = testBlock.totalRecords == 0 ? memory : testBlock.totalRecords;
     return std::min(total, memory);
 }
 
-void EmulatedLogger::applyCount(int64_t taken)
-{
+void EmulatedLogger::applyCount(int64_t taken) {
     taken_ = taken;
     if (cycleMode() && taken > kCycleMemorySamples) {
         int64_t wraps = (taken - kCycleMemorySamples - 1) / kCycleSectorSamples + 1;
         testBlock.modelWord1 = static_cast<uint16_t>(std::min<int64_t>(wraps, 0xFFFF));
         testBlock.testRecords = static_cast<uint16_t>((taken - 1) % kCycleSectorSamples + 1);
     } else {
-        if (devType_ == 2) testBlock.modelWord1 = 0;
+        if (devType_ == 2)
+            testBlock.modelWord1 = 0;
         testBlock.testRecords = static_cast<uint16_t>(std::min<int64_t>(taken, 0xFFFF));
     }
 }
 
-void EmulatedLogger::startRecording(const MeterParam& settings, uint32_t hostUtc)
-{
+void EmulatedLogger::startRecording(const MeterParam &settings, uint32_t hostUtc) {
     testBlock = settings;
     testBlock.startTime = loggerClock(hostUtc);
     testBlock.lowAlarmSeen = testBlock.highAlarmSeen = 0;
-    if (!isGasModel(devType_)) testBlock.humidityLowAlarmSeen = testBlock.humidityHighAlarmSeen = 0;
+    if (!isGasModel(devType_))
+        testBlock.humidityLowAlarmSeen = testBlock.humidityHighAlarmSeen = 0;
     holdsTest = true;
     recording = true;
     waitingForButton = false;
@@ -164,8 +165,7 @@ void EmulatedLogger::startRecording(const MeterParam& settings, uint32_t hostUtc
     advance(hostUtc);
 }
 
-void EmulatedLogger::loadFinishedTest(const MeterParam& block, int64_t samplesTaken)
-{
+void EmulatedLogger::loadFinishedTest(const MeterParam &block, int64_t samplesTaken) {
     testBlock = block;
     holdsTest = true;
     recording = false;
@@ -173,21 +173,20 @@ void EmulatedLogger::loadFinishedTest(const MeterParam& block, int64_t samplesTa
     applyCount(samplesTaken);
 }
 
-void EmulatedLogger::pressButton(uint32_t hostUtc)
-{
-    if (waitingForButton && holdsSetting) startRecording(settingBlock, hostUtc);
+void EmulatedLogger::pressButton(uint32_t hostUtc) {
+    if (waitingForButton && holdsSetting)
+        startRecording(settingBlock, hostUtc);
 }
 
-void EmulatedLogger::stopRecording(uint32_t hostUtc)
-{
+void EmulatedLogger::stopRecording(uint32_t hostUtc) {
     advance(hostUtc);
     recording = false;
     waitingForButton = false;
 }
 
-void EmulatedLogger::advance(uint32_t hostUtc)
-{
-    if (!recording) return;
+void EmulatedLogger::advance(uint32_t hostUtc) {
+    if (!recording)
+        return;
     int64_t elapsed = static_cast<int64_t>(loggerClock(hostUtc)) - testBlock.startTime;
     int64_t taken = elapsed < 0 ? 0 : elapsed / intervalSeconds() + 1;
     if (taken >= recordLimit()) {
@@ -197,29 +196,30 @@ void EmulatedLogger::advance(uint32_t hostUtc)
     applyCount(taken);
 }
 
-int EmulatedLogger::samplesHeld() const { return holdsTest ? effectiveRecordCount(testBlock, devType_) : 0; }
+int EmulatedLogger::samplesHeld() const {
+    return holdsTest ? effectiveRecordCount(testBlock, devType_) : 0;
+}
 
-void EmulatedLogger::heldSample(int i, uint8_t* out) const
-{
+void EmulatedLogger::heldSample(int i, uint8_t *out) const {
     int64_t number = taken_ - samplesHeld() + i;
     uint32_t t = testBlock.startTime + static_cast<uint32_t>(number * intervalSeconds());
     encodeSample(devType_, loggerSignals(t, seed_), out);
 }
 
-MeterStatus EmulatedLogger::status(uint32_t hostUtc)
-{
+MeterStatus EmulatedLogger::status(uint32_t hostUtc) {
     advance(hostUtc);
     MeterStatus s;
     s.clock = loggerClock(hostUtc);
     s.recordCount = static_cast<uint16_t>(std::min(samplesHeld(), 0xFFFF));
     LoggerSignals v = loggerSignals(s.clock, seed_);
-    const MeterParam& active = recording ? testBlock : settingBlock;
+    const MeterParam &active = recording ? testBlock : settingBlock;
     int mask = channelMask(devType_);
     if (isSoundModel(devType_))
         s.primaryReading = static_cast<uint16_t>(roundClamp(v.sound * 10.0, 0, 1400));
     else
         s.primaryReading = static_cast<uint16_t>(roundClamp((v.temperature + 40.0) * 10.0, 0, 4094));
-    if (mask & kChHumidity) s.humidityReading = static_cast<uint16_t>(roundClamp(v.humidity * 10.0, 0, 1000));
+    if (mask & kChHumidity)
+        s.humidityReading = static_cast<uint16_t>(roundClamp(v.humidity * 10.0, 0, 1000));
     s.alarmLow = active.alarmLow;
     s.alarmHigh = active.alarmHigh;
     if (devType_ == 7) {
@@ -233,40 +233,47 @@ MeterStatus EmulatedLogger::status(uint32_t hostUtc)
     s.blockFlags = static_cast<uint8_t>((holdsSetting ? 1 : 0) | (holdsTest ? 2 : 0));
     s.recordingActive = recording ? 1 : 0;
     s.externalFlag = externalFlag;
-    if (mask & kChAirPressure) s.extraReading = static_cast<uint16_t>(roundClamp(v.pressure * 10.0, 0, 65534));
-    if (devType_ == 8) s.extraReading = static_cast<uint16_t>(roundClamp(v.co2, 0, 9999));
-    if (devType_ == 11) s.extraReading = static_cast<uint16_t>(roundClamp(v.hcho * 100.0, 0, 999));
+    if (mask & kChAirPressure)
+        s.extraReading = static_cast<uint16_t>(roundClamp(v.pressure * 10.0, 0, 65534));
+    if (devType_ == 8)
+        s.extraReading = static_cast<uint16_t>(roundClamp(v.co2, 0, 9999));
+    if (devType_ == 11)
+        s.extraReading = static_cast<uint16_t>(roundClamp(v.hcho * 100.0, 0, 999));
     if (devType_ == 6) {
         s.diffPressureReading = static_cast<int16_t>(roundClamp(v.diffPressure * 100.0, -32000, 32000));
         s.gasAlarmLimit = static_cast<uint16_t>(roundClamp(v.sound * 10.0, 0, 1400));
         FlowCoefficients k = flowCoefficients(active);
-        double x = v.diffPressure;  // air density close enough to 1.2 kg/m3 indoors
+        double x = v.diffPressure; // air density close enough to 1.2 kg/m3 indoors
         double flow = k.k1 * x * x + k.k2 * x + k.k3;
-        s.modelWord = static_cast<uint16_t>(roundClamp(active.flowIndex() == 0 ? flow * 1000.0 : flow, 0, 65535));
+        s.modelWord =
+            static_cast<uint16_t>(roundClamp(active.flowIndex() == 0 ? flow * 1000.0 : flow, 0, 65535));
     }
-    if (isGasModel(devType_)) s.gasAlarmLimit = active.gasAlarmLimit();
-    if (devType_ == 2) s.modelWord = testBlock.modelWord1;
+    if (isGasModel(devType_))
+        s.gasAlarmLimit = active.gasAlarmLimit();
+    if (devType_ == 2)
+        s.modelWord = testBlock.modelWord1;
     return s;
 }
 
-void EmulatedLogger::resetInterface()
-{
+void EmulatedLogger::resetInterface() {
     nextChunk_[0] = nextChunk_[1] = 0;
     pendingPage_ = -1;
     firstChunkWritten_ = false;
 }
 
-bool EmulatedLogger::answerInput(uint8_t* buffer, int length, uint32_t hostUtc, bool wrongSequence,
-                                 bool notReady, int& answered)
-{
+bool EmulatedLogger::answerInput(uint8_t *buffer, int length, uint32_t hostUtc, bool wrongSequence,
+                                 bool notReady, int &answered) {
     answered = 0;
-    if (length < 1) return false;
+    if (length < 1)
+        return false;
     advance(hostUtc);
     uint8_t reply[kReportBufferSize] = {};
     const uint8_t id = buffer[0];
     reply[0] = id;
     switch (id) {
-    case kReportStatus: encodeStatusBlock(status(hostUtc), devType_, reply + 1); break;
+    case kReportStatus:
+        encodeStatusBlock(status(hostUtc), devType_, reply + 1);
+        break;
     case kReportSettingBlock:
     case kReportTestBlock: {
         int slot = id - kReportSettingBlock;
@@ -278,7 +285,8 @@ bool EmulatedLogger::answerInput(uint8_t* buffer, int length, uint32_t hostUtc, 
         }
         int k = nextChunk_[slot];
         int seq = wrongSequence ? 1 - k : k;
-        if (!wrongSequence) nextChunk_[slot] = 1 - k;
+        if (!wrongSequence)
+            nextChunk_[slot] = 1 - k;
         reply[1] = static_cast<uint8_t>(seq);
         std::memcpy(reply + 2, assembly + kChunk * seq, kChunk);
         break;
@@ -296,27 +304,30 @@ bool EmulatedLogger::answerInput(uint8_t* buffer, int length, uint32_t hostUtc, 
             heldSample(static_cast<int>(first + j), reply + 1 + j * s);
         break;
     }
-    default: return false;
+    default:
+        return false;
     }
     answered = std::min({length, inputReportLength, kReportBufferSize});
     std::memcpy(buffer, reply, static_cast<size_t>(answered));
     return true;
 }
 
-bool EmulatedLogger::receiveOutput(const uint8_t* buffer, int length, uint32_t hostUtc)
-{
-    if (length < 1) return false;
+bool EmulatedLogger::receiveOutput(const uint8_t *buffer, int length, uint32_t hostUtc) {
+    if (length < 1)
+        return false;
     advance(hostUtc);
     uint8_t r[kReportBufferSize] = {};
     std::memcpy(r, buffer, static_cast<size_t>(std::min(length, kReportBufferSize)));
     switch (r[0]) {
     case kReportSetClock:
         clockOffset = static_cast<int64_t>(readBE32(r + 1)) - hostUtc;
-        if (devType_ == 7 || devType_ == 8 || devType_ == 11) zoneMinutes = static_cast<int16_t>(readBE16(r + 5));
+        if (devType_ == 7 || devType_ == 8 || devType_ == 11)
+            zoneMinutes = static_cast<int16_t>(readBE16(r + 5));
         return true;
     case kReportWriteParams: {
         int k = r[1];
-        if (k > 1) return false;
+        if (k > 1)
+            return false;
         std::memcpy(writeAssembly_ + kChunk * k, r + 2, kChunk);
         if (k == 0) {
             firstChunkWritten_ = true;
@@ -327,7 +338,8 @@ bool EmulatedLogger::receiveOutput(const uint8_t* buffer, int length, uint32_t h
             b.startTime = 0;
             b.testRecords = 0;
             b.lowAlarmSeen = b.highAlarmSeen = 0;
-            if (!isGasModel(devType_)) b.humidityLowAlarmSeen = b.humidityHighAlarmSeen = 0;
+            if (!isGasModel(devType_))
+                b.humidityLowAlarmSeen = b.humidityHighAlarmSeen = 0;
             settingBlock = b;
             holdsSetting = true;
             if (b.startMode != 0)
@@ -337,19 +349,24 @@ bool EmulatedLogger::receiveOutput(const uint8_t* buffer, int length, uint32_t h
         }
         return true;
     }
-    case kReportStopRecording: stopRecording(hostUtc); return true;
-    case kReportPageRequest: pendingPage_ = readBE16(r + 1); return true;
-    default: return false;
+    case kReportStopRecording:
+        stopRecording(hostUtc);
+        return true;
+    case kReportPageRequest:
+        pendingPage_ = readBE16(r + 1);
+        return true;
+    default:
+        return false;
     }
 }
 
 // ---- EmulatedBus -------------------------------------------------------------------
 
-EmulatedLogger& EmulatedBus::attach(int devType, const std::string& product)
-{
+EmulatedLogger &EmulatedBus::attach(int devType, const std::string &product) {
     size_t i = devices_.size();
     std::string name = product;
-    if (name.empty()) name = isKnownModel(devType) ? modelPrefix(devType) : "QD999";
+    if (name.empty())
+        name = isKnownModel(devType) ? modelPrefix(devType) : "QD999";
     Device d;
     d.logger = std::make_unique<EmulatedLogger>(devType, name, "emulated/hidraw" + std::to_string(i),
                                                 0x5EED0000u + static_cast<uint32_t>(i));
@@ -357,11 +374,12 @@ EmulatedLogger& EmulatedBus::attach(int devType, const std::string& product)
     return *devices_.back().logger;
 }
 
-EmulatedLogger& EmulatedBus::attachOther(const std::string& product) { return attach(0, product); }
+EmulatedLogger &EmulatedBus::attachOther(const std::string &product) {
+    return attach(0, product);
+}
 
-void EmulatedBus::unplug(EmulatedLogger& logger)
-{
-    for (Device& d : devices_)
+void EmulatedBus::unplug(EmulatedLogger &logger) {
+    for (Device &d : devices_)
         if (d.logger.get() == &logger && d.plugged) {
             d.plugged = false;
             ++d.generation;
@@ -369,9 +387,8 @@ void EmulatedBus::unplug(EmulatedLogger& logger)
         }
 }
 
-void EmulatedBus::replug(EmulatedLogger& logger)
-{
-    for (Device& d : devices_)
+void EmulatedBus::replug(EmulatedLogger &logger) {
+    for (Device &d : devices_)
         if (d.logger.get() == &logger && !d.plugged) {
             d.plugged = true;
             logger.resetInterface();
@@ -379,77 +396,79 @@ void EmulatedBus::replug(EmulatedLogger& logger)
         }
 }
 
-void EmulatedBus::injectFault(FaultKind kind, int nth, int count, int bytes)
-{
+void EmulatedBus::injectFault(FaultKind kind, int nth, int count, int bytes) {
     faults_.push_back({kind, transfers_ + std::max(nth, 1), count, bytes});
 }
 
-bool EmulatedBus::takeFault(FaultKind kind, int64_t transfer, bool applies, int* bytes)
-{
+bool EmulatedBus::takeFault(FaultKind kind, int64_t transfer, bool applies, int *bytes) {
     bool counted = kind == FaultKind::WrongSequence || kind == FaultKind::NotReady;
-    for (Fault& f : faults_) {
-        if (f.kind != kind || f.count <= 0) continue;
-        if (counted ? f.at > transfer : f.at != transfer) continue;
-        if (!applies) return false;
+    for (Fault &f : faults_) {
+        if (f.kind != kind || f.count <= 0)
+            continue;
+        if (counted ? f.at > transfer : f.at != transfer)
+            continue;
+        if (!applies)
+            return false;
         --f.count;
-        if (bytes) *bytes = f.bytes;
+        if (bytes)
+            *bytes = f.bytes;
         return true;
     }
     return false;
 }
 
-std::vector<Exchange> EmulatedBus::transfers() const
-{
+std::vector<Exchange> EmulatedBus::transfers() const {
     std::vector<Exchange> out;
-    for (const Exchange& e : log_)
-        if (e.kind == Exchange::Kind::Get || e.kind == Exchange::Kind::Send) out.push_back(e);
+    for (const Exchange &e : log_)
+        if (e.kind == Exchange::Kind::Get || e.kind == Exchange::Kind::Send)
+            out.push_back(e);
     return out;
 }
 
-void EmulatedBus::record(Exchange::Kind kind, const std::string& path, int length, const uint8_t* bytes, int n,
-                         bool ok)
-{
-    if (!logging) return;
+void EmulatedBus::record(Exchange::Kind kind, const std::string &path, int length, const uint8_t *bytes,
+                         int n, bool ok) {
+    if (!logging)
+        return;
     Exchange e{kind, path, length, {}, ok};
-    if (bytes && n > 0) e.bytes.assign(bytes, bytes + n);
+    if (bytes && n > 0)
+        e.bytes.assign(bytes, bytes + n);
     log_.push_back(std::move(e));
 }
 
-EmulatedBus::Device* EmulatedBus::live(HidHandle handle)
-{
+EmulatedBus::Device *EmulatedBus::live(HidHandle handle) {
     auto it = handles_.find(handle);
-    if (it == handles_.end()) return nullptr;
-    Device& d = devices_[it->second.device];
+    if (it == handles_.end())
+        return nullptr;
+    Device &d = devices_[it->second.device];
     return d.plugged && d.generation == it->second.generation ? &d : nullptr;
 }
 
-std::vector<size_t> EmulatedBus::matching(uint16_t vendorId, uint16_t productId) const
-{
+std::vector<size_t> EmulatedBus::matching(uint16_t vendorId, uint16_t productId) const {
     std::vector<size_t> out;
     for (size_t i = 0; i < devices_.size(); ++i) {
-        const EmulatedLogger& l = *devices_[i].logger;
-        if (devices_[i].plugged && l.vendorId == vendorId && l.productId == productId) out.push_back(i);
+        const EmulatedLogger &l = *devices_[i].logger;
+        if (devices_[i].plugged && l.vendorId == vendorId && l.productId == productId)
+            out.push_back(i);
     }
     return out;
 }
 
-int EmulatedBus::deviceCount(uint16_t vendorId, uint16_t productId)
-{
+int EmulatedBus::deviceCount(uint16_t vendorId, uint16_t productId) {
     enumeration_ = matching(vendorId, productId);
     return static_cast<int>(enumeration_.size());
 }
 
-bool EmulatedBus::productString(int index, uint16_t, uint16_t, std::string& product)
-{
-    if (index < 0 || static_cast<size_t>(index) >= enumeration_.size()) return false;
-    const Device& d = devices_[enumeration_[static_cast<size_t>(index)]];
-    if (!d.plugged || d.logger->productQueryFails) return false;
+bool EmulatedBus::productString(int index, uint16_t, uint16_t, std::string &product) {
+    if (index < 0 || static_cast<size_t>(index) >= enumeration_.size())
+        return false;
+    const Device &d = devices_[enumeration_[static_cast<size_t>(index)]];
+    if (!d.plugged || d.logger->productQueryFails)
+        return false;
     product = d.logger->product();
     return true;
 }
 
-bool EmulatedBus::open(int index, uint16_t, uint16_t, HidHandle& handle)
-{
+bool EmulatedBus::open(int index, uint16_t, uint16_t, HidHandle &handle) {
     if (index < 0 || static_cast<size_t>(index) >= enumeration_.size() ||
         !devices_[enumeration_[static_cast<size_t>(index)]].plugged) {
         record(Exchange::Kind::Open, {}, 0, nullptr, 0, false);
@@ -462,36 +481,32 @@ bool EmulatedBus::open(int index, uint16_t, uint16_t, HidHandle& handle)
     return true;
 }
 
-bool EmulatedBus::devicePath(HidHandle handle, std::string& path)
-{
-    Device* d = live(handle);
-    if (!d) return false;
+bool EmulatedBus::devicePath(HidHandle handle, std::string &path) {
+    Device *d = live(handle);
+    if (!d)
+        return false;
     path = d->logger->path();
     return true;
 }
 
-void EmulatedBus::setTimeouts(HidHandle, unsigned getReportMs, unsigned setReportMs)
-{
+void EmulatedBus::setTimeouts(HidHandle, unsigned getReportMs, unsigned setReportMs) {
     getReportTimeout = getReportMs;
     setReportTimeout = setReportMs;
 }
 
-int EmulatedBus::inputReportLength(HidHandle handle)
-{
-    Device* d = live(handle);
+int EmulatedBus::inputReportLength(HidHandle handle) {
+    Device *d = live(handle);
     return d ? d->logger->inputReportLength : 0;
 }
 
-int EmulatedBus::outputReportLength(HidHandle handle)
-{
-    Device* d = live(handle);
+int EmulatedBus::outputReportLength(HidHandle handle) {
+    Device *d = live(handle);
     return d ? d->logger->outputReportLength : 0;
 }
 
-bool EmulatedBus::getInputReport(HidHandle handle, uint8_t* buffer, int length)
-{
+bool EmulatedBus::getInputReport(HidHandle handle, uint8_t *buffer, int length) {
     const int64_t t = ++transfers_;
-    Device* d = live(handle);
+    Device *d = live(handle);
     if (d && takeFault(FaultKind::Unplug, t, true)) {
         unplug(*d->logger);
         d = nullptr;
@@ -500,9 +515,11 @@ bool EmulatedBus::getInputReport(HidHandle handle, uint8_t* buffer, int length)
     bool ok = d && length >= 1 && !takeFault(FaultKind::FailTransfer, t, true);
     if (ok) {
         int shortBytes = 0;
-        int asked = takeFault(FaultKind::ShortReport, t, true, &shortBytes) ? std::min(length, shortBytes) : length;
+        int asked =
+            takeFault(FaultKind::ShortReport, t, true, &shortBytes) ? std::min(length, shortBytes) : length;
         uint8_t id = buffer[0];
-        bool wrongSeq = takeFault(FaultKind::WrongSequence, t, id == kReportSettingBlock || id == kReportTestBlock);
+        bool wrongSeq =
+            takeFault(FaultKind::WrongSequence, t, id == kReportSettingBlock || id == kReportTestBlock);
         bool notReady = takeFault(FaultKind::NotReady, t, id == kReportPageData);
         int answered = 0;
         ok = d->logger->answerInput(buffer, asked, clock_.utcSeconds(), wrongSeq, notReady, answered);
@@ -511,10 +528,9 @@ bool EmulatedBus::getInputReport(HidHandle handle, uint8_t* buffer, int length)
     return ok;
 }
 
-bool EmulatedBus::sendOutputReport(HidHandle handle, const uint8_t* buffer, int length)
-{
+bool EmulatedBus::sendOutputReport(HidHandle handle, const uint8_t *buffer, int length) {
     const int64_t t = ++transfers_;
-    Device* d = live(handle);
+    Device *d = live(handle);
     if (d && takeFault(FaultKind::Unplug, t, true)) {
         unplug(*d->logger);
         d = nullptr;
@@ -526,18 +542,19 @@ bool EmulatedBus::sendOutputReport(HidHandle handle, const uint8_t* buffer, int 
     return ok;
 }
 
-bool EmulatedBus::isOpened(HidHandle handle) { return live(handle) != nullptr; }
+bool EmulatedBus::isOpened(HidHandle handle) {
+    return live(handle) != nullptr;
+}
 
-void EmulatedBus::close(HidHandle handle)
-{
+void EmulatedBus::close(HidHandle handle) {
     auto it = handles_.find(handle);
-    if (it == handles_.end()) return;
+    if (it == handles_.end())
+        return;
     record(Exchange::Kind::Close, devices_[it->second.device].logger->path(), 0, nullptr, 0, true);
     handles_.erase(it);
 }
 
-std::vector<DeviceChange> EmulatedBus::takeDeviceChanges()
-{
+std::vector<DeviceChange> EmulatedBus::takeDeviceChanges() {
     std::vector<DeviceChange> out;
     out.swap(changes_);
     return out;
@@ -545,9 +562,8 @@ std::vector<DeviceChange> EmulatedBus::takeDeviceChanges()
 
 // ---- demonstration loggers -----------------------------------------------------------
 
-EmulatedLogger& attachDemoLogger(EmulatedBus& bus, int devType, uint32_t hostUtc, int hostZoneMinutes)
-{
-    EmulatedLogger& l = bus.attach(devType);
+EmulatedLogger &attachDemoLogger(EmulatedBus &bus, int devType, uint32_t hostUtc, int hostZoneMinutes) {
+    EmulatedLogger &l = bus.attach(devType);
     if (devType == 2 || devType == 7 || devType == 8 || devType == 11) {
         // These models keep local wall-clock time.
         l.clockOffset = -static_cast<int64_t>(hostZoneMinutes) * 60;
@@ -560,23 +576,27 @@ EmulatedLogger& attachDemoLogger(EmulatedBus& bus, int devType, uint32_t hostUtc
     s.timeZoneMinutes = hasTimeZoneField(devType) ? static_cast<int16_t>(hostZoneMinutes) : 0;
     s.totalRecords = static_cast<uint16_t>(std::max(largestRecordCount(devType), 1));
     s.intervalValue = 1;
-    s.intervalUnit = 1;  // minutes
+    s.intervalUnit = 1; // minutes
     s.workLedPeriod = 10;
     s.alarmMode = 1;
     s.startMode = 1;
     if (isSoundModel(devType)) {
-        s.alarmLow = 400;   // 40 dB
-        s.alarmHigh = 850;  // 85 dB
+        s.alarmLow = 400;  // 40 dB
+        s.alarmHigh = 850; // 85 dB
     } else {
-        s.alarmLow = 450;   // 5 degC
-        s.alarmHigh = 750;  // 35 degC
+        s.alarmLow = 450;  // 5 degC
+        s.alarmHigh = 750; // 35 degC
         s.humidityAlarmLow = 200;
         s.humidityAlarmHigh = 800;
     }
-    if (devType == 8) s.setGasAlarmLimit(1500);  // ppm
-    if (devType == 11) s.setGasAlarmLimit(10);   // 0.10 mg/m3
-    if (devType == 6) setFlowCoefficients(s, 0.5, 1.2, 0.0);
-    if (devType == 10) s.modelWord2 = 0x0102;
+    if (devType == 8)
+        s.setGasAlarmLimit(1500); // ppm
+    if (devType == 11)
+        s.setGasAlarmLimit(10); // 0.10 mg/m3
+    if (devType == 6)
+        setFlowCoefficients(s, 0.5, 1.2, 0.0);
+    if (devType == 10)
+        s.modelWord2 = 0x0102;
     uint32_t started = hostUtc - 2 * 86400;
     if (devType == 2) {
         // Cycle recording every 10 s for three days wraps the 21378-sample memory.

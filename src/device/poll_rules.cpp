@@ -2,8 +2,7 @@
 
 namespace vl {
 
-int StatusBlinker::pick(bool statusOk, bool connected, int64_t t)
-{
+int StatusBlinker::pick(bool statusOk, bool connected, int64_t t) {
     if (!statusOk) {
         onSince_ = offSince_ = -1;
         return connected ? kPictureDark : kPictureOffline;
@@ -13,13 +12,15 @@ int StatusBlinker::pick(bool statusOk, bool connected, int64_t t)
         return kPictureLit;
     }
     if (onSince_ == -1) {
-        if (t - offSince_ <= kDarkMs) return kPictureDark;
+        if (t - offSince_ <= kDarkMs)
+            return kPictureDark;
         offSince_ = -1;
         onSince_ = t;
         return kPictureLit;
     }
     if (offSince_ == -1) {
-        if (t - onSince_ <= kLitMs) return kPictureLit;
+        if (t - onSince_ <= kLitMs)
+            return kPictureLit;
         offSince_ = t;
         onSince_ = -1;
         return kPictureDark;
@@ -27,10 +28,10 @@ int StatusBlinker::pick(bool statusOk, bool connected, int64_t t)
     return kPictureDark;
 }
 
-bool StatusBlinker::tick(bool statusOk, bool connected, int64_t t)
-{
+bool StatusBlinker::tick(bool statusOk, bool connected, int64_t t) {
     int index = pick(statusOk, connected, t);
-    if (index == shown_ || index > 9) return false;
+    if (index == shown_ || index > 9)
+        return false;
     shown_ = index;
     return true;
 }

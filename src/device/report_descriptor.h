@@ -14,7 +14,7 @@ struct ReportLengths {
     int input = 0;
     int output = 0;
 };
-ReportLengths reportLengthsFromDescriptor(const uint8_t* descriptor, size_t size);
+ReportLengths reportLengthsFromDescriptor(const uint8_t *descriptor, size_t size);
 
 // Used when the descriptor cannot be read: the loggers' reports are 64 bytes.
 constexpr int kFallbackReportLength = 64;

@@ -15,12 +15,12 @@ struct BrowseRequest {
     BrowseMode mode = BrowseMode::All;
     int forwardDays = 1;
     int forwardMonths = 1;
-    int64_t fromDate = 0;  // DateRange: any moment of the first local day
-    int64_t toDate = 0;    // DateRange: any moment of the last local day
+    int64_t fromDate = 0; // DateRange: any moment of the first local day
+    int64_t toDate = 0;   // DateRange: any moment of the last local day
 };
 
 struct BrowseSpan {
-    int64_t start = -1;  // -1: no bound
+    int64_t start = -1; // -1: no bound
     int64_t end = -1;
     std::string browseText;
     // The bounds as the selection compares them: low 32 bits, -1 for All.
@@ -29,7 +29,7 @@ struct BrowseSpan {
 };
 
 // The span of a request at the moment now (seconds since 1970), in local time.
-BrowseSpan browseSpan(const BrowseRequest& request, int64_t now);
+BrowseSpan browseSpan(const BrowseRequest &request, int64_t now);
 // Local midnight of the day of t, and local 23:59:59 of the day of t.
 int64_t localDayStart(int64_t t);
 int64_t localDayEnd(int64_t t);
@@ -37,9 +37,9 @@ int64_t localDayEnd(int64_t t);
 int64_t monthsBefore(int64_t now, int months);
 
 // "%s Total Records:%d Browse:%s Records:%d"
-std::string browseCaption(const std::string& headerText, int recordCount, const std::string& browseText,
+std::string browseCaption(const std::string &headerText, int recordCount, const std::string &browseText,
                           int selectedCount);
 // "SN:%s Test Name:%s "
-std::string browseHeaderText(const std::string& serialText, const std::string& testNameText);
+std::string browseHeaderText(const std::string &serialText, const std::string &testNameText);
 
 } // namespace vl

@@ -11,7 +11,7 @@
 namespace vl {
 
 class ListSource {
-public:
+  public:
     virtual ~ListSource() = default;
     virtual int columnCount() const = 0;
     virtual std::string_view header(int column) const = 0;
@@ -20,29 +20,28 @@ public:
 };
 
 class RecordTableList : public ListSource {
-public:
-    explicit RecordTableList(const RecordTable& table) : table_(table) {}
+  public:
+    explicit RecordTableList(const RecordTable &table) : table_(table) {}
     int columnCount() const override { return table_.columnCount(); }
     std::string_view header(int column) const override { return table_.columns[column].header; }
     int rowCount() const override { return table_.rowCount(); }
     std::string_view cell(int row, int column) const override { return table_.cell(row, column); }
 
-private:
-    const RecordTable& table_;
+  private:
+    const RecordTable &table_;
 };
 
 class ParamList : public ListSource {
-public:
+  public:
     explicit ParamList(std::vector<ParamRow> rows) : rows_(std::move(rows)) {}
     int columnCount() const override { return 2; }
     std::string_view header(int column) const override { return kParamListHeaders[column]; }
     int rowCount() const override { return static_cast<int>(rows_.size()); }
-    std::string_view cell(int row, int column) const override
-    {
+    std::string_view cell(int row, int column) const override {
         return column == 0 ? rows_[row].name : rows_[row].text;
     }
 
-private:
+  private:
     std::vector<ParamRow> rows_;
 };
 

@@ -2,8 +2,7 @@
 
 namespace vl {
 
-void civilFromDays(int64_t z, int& year, int& month, int& day)
-{
+void civilFromDays(int64_t z, int &year, int &month, int &day) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t doe = z - era * 146097;
@@ -15,15 +14,16 @@ void civilFromDays(int64_t z, int& year, int& month, int& day)
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-bool LocalClock::toLocal(int64_t t, struct tm& out)
-{
+bool LocalClock::toLocal(int64_t t, struct tm &out) {
     if (t < dayStart_ || t > dayEnd_) {
         const time_t tt = static_cast<time_t>(t);
-        if (!localtime_r(&tt, &out)) return false;
+        if (!localtime_r(&tt, &out))
+            return false;
         const long offset = out.tm_gmtoff;
         const int64_t start = t - (out.tm_hour * 3600 + out.tm_min * 60 + out.tm_sec);
         const time_t endT = static_cast<time_t>(start + 86399);
-        struct tm startTm {}, endTm {};
+        struct tm startTm {
+        }, endTm{};
         const time_t startT = static_cast<time_t>(start);
         // A day with a zone change in it is converted second by second.
         if (localtime_r(&startT, &startTm) && localtime_r(&endT, &endTm) && startTm.tm_gmtoff == offset &&

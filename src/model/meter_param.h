@@ -57,12 +57,10 @@ struct MeterParam {
     uint8_t coefficientHighBits = 0;
 
     // Models 8 and 11 keep their gas alarm limit where the humidity alarm flags sit.
-    uint16_t gasAlarmLimit() const
-    {
+    uint16_t gasAlarmLimit() const {
         return static_cast<uint16_t>(humidityLowAlarmSeen | (humidityHighAlarmSeen << 8));
     }
-    void setGasAlarmLimit(uint16_t v)
-    {
+    void setGasAlarmLimit(uint16_t v) {
         humidityLowAlarmSeen = static_cast<uint8_t>(v);
         humidityHighAlarmSeen = static_cast<uint8_t>(v >> 8);
     }
@@ -74,28 +72,28 @@ struct MeterParam {
 static_assert(sizeof(MeterParam) == kMeterParamSize);
 
 // Host form from the 88 raw bytes as the logger sends them.
-MeterParam decodeParamBlock(const uint8_t* wire, int devType);
+MeterParam decodeParamBlock(const uint8_t *wire, int devType);
 // The 88 bytes to send to the logger; the host copy is not changed.
-ParamWire encodeParamBlock(const MeterParam& block, int devType);
+ParamWire encodeParamBlock(const MeterParam &block, int devType);
 
 // Host-form bytes of a block (as stored in record files) and back.
-ParamWire paramBytes(const MeterParam& block);
-MeterParam paramFromBytes(const uint8_t* hostBytes);
+ParamWire paramBytes(const MeterParam &block);
+MeterParam paramFromBytes(const uint8_t *hostBytes);
 
 // Samples a test holds: model 2 with a wrapped cyclic memory holds 21336 plus the
 // current lap; every other case holds testRecords.
-int effectiveRecordCount(const MeterParam& block, int devType);
+int effectiveRecordCount(const MeterParam &block, int devType);
 constexpr int kCycleRecordMax = 21378;
 
 struct FlowCoefficients {
     double k1 = 0, k2 = 0, k3 = 0;
 };
-FlowCoefficients flowCoefficients(const MeterParam& block);
-void setFlowCoefficients(MeterParam& block, double k1, double k2, double k3);
+FlowCoefficients flowCoefficients(const MeterParam &block);
+void setFlowCoefficients(MeterParam &block, double k1, double k2, double k3);
 
 // Test name as UTF-8, up to 18 UTF-16 characters, ending at the first NUL.
-std::string testNameUtf8(const MeterParam& block);
-void setTestName(MeterParam& block, const std::u16string& name);
-void setSerialNumber(MeterParam& block, const std::string& serial);
+std::string testNameUtf8(const MeterParam &block);
+void setTestName(MeterParam &block, const std::u16string &name);
+void setSerialNumber(MeterParam &block, const std::string &serial);
 
 } // namespace vl

@@ -9,32 +9,37 @@ namespace vl {
 namespace {
 
 // Byte reversal is its own inverse, so one routine serves both directions.
-void convertStatus(uint8_t* b, int devType)
-{
+void convertStatus(uint8_t *b, int devType) {
     swap32At(b, 0);
     swap16At(b, 4);
     if (devType == 7 || devType == 9) {
-        for (int o : {6, 10, 12}) swap16At(b, o);
+        for (int o : {6, 10, 12})
+            swap16At(b, o);
         return;
     }
-    for (int o : {6, 8, 10, 12, 14, 16}) swap16At(b, o);
+    for (int o : {6, 8, 10, 12, 14, 16})
+        swap16At(b, o);
     switch (devType) {
-    case 2: swap16At(b, 29); break;
-    case 10: break;
+    case 2:
+        swap16At(b, 29);
+        break;
+    case 10:
+        break;
     case 8:
     case 11:
-        for (int o : {23, 25, 27}) swap16At(b, o);
+        for (int o : {23, 25, 27})
+            swap16At(b, o);
         break;
     default:
-        for (int o : {23, 25, 27, 29}) swap16At(b, o);
+        for (int o : {23, 25, 27, 29})
+            swap16At(b, o);
         break;
     }
 }
 
 } // namespace
 
-MeterStatus decodeStatusBlock(const uint8_t* wire, int devType)
-{
+MeterStatus decodeStatusBlock(const uint8_t *wire, int devType) {
     uint8_t b[kMeterStatusSize];
     std::memcpy(b, wire, kMeterStatusSize);
     convertStatus(b, devType);
@@ -43,8 +48,7 @@ MeterStatus decodeStatusBlock(const uint8_t* wire, int devType)
     return s;
 }
 
-void encodeStatusBlock(const MeterStatus& status, int devType, uint8_t* wire)
-{
+void encodeStatusBlock(const MeterStatus &status, int devType, uint8_t *wire) {
     std::memcpy(wire, &status, kMeterStatusSize);
     convertStatus(wire, devType);
 }

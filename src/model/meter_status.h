@@ -37,14 +37,14 @@ struct MeterStatus {
 
     bool holdsSettingBlock() const { return (blockFlags & 0x01) != 0; }
     bool holdsTest() const { return (blockFlags & 0x02) != 0; }
-    uint8_t byteAt(int offset) const { return reinterpret_cast<const uint8_t*>(this)[offset]; }
+    uint8_t byteAt(int offset) const { return reinterpret_cast<const uint8_t *>(this)[offset]; }
 };
 #pragma pack(pop)
 static_assert(sizeof(MeterStatus) == kMeterStatusSize);
 
 // Host form from the 31 wire bytes, converting the fields the model sends big-endian.
-MeterStatus decodeStatusBlock(const uint8_t* wire, int devType);
+MeterStatus decodeStatusBlock(const uint8_t *wire, int devType);
 // The inverse, as a logger (or the emulator) sends it.
-void encodeStatusBlock(const MeterStatus& status, int devType, uint8_t* wire);
+void encodeStatusBlock(const MeterStatus &status, int devType, uint8_t *wire);
 
 } // namespace vl

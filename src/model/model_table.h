@@ -21,7 +21,7 @@ enum ChannelBit : int {
 constexpr int kModelCount = 11;
 
 // Product-string prefix of a model ("QD310" ...), empty for 0 and unknown codes.
-const char* modelPrefix(int devType);
+const char *modelPrefix(int devType);
 // The text shown for the connected logger: "Meter" for 1..11, empty otherwise.
 std::string modelName(int devType);
 int sampleSize(int devType);
@@ -30,12 +30,17 @@ int channelMask(int devType);
 // Largest Total Records value offered for the model; 0 for unknown codes.
 int largestRecordCount(int devType);
 
-inline bool isKnownModel(int devType) { return devType >= 1 && devType <= kModelCount; }
-inline bool isSoundModel(int devType) { return devType == 7 || devType == 9; }
-inline bool hasTimeZoneField(int devType)
-{
+inline bool isKnownModel(int devType) {
+    return devType >= 1 && devType <= kModelCount;
+}
+inline bool isSoundModel(int devType) {
+    return devType == 7 || devType == 9;
+}
+inline bool hasTimeZoneField(int devType) {
     return devType == 2 || devType == 7 || devType == 8 || devType == 11;
 }
-inline bool isGasModel(int devType) { return devType == 8 || devType == 11; }
+inline bool isGasModel(int devType) {
+    return devType == 8 || devType == 11;
+}
 
 } // namespace vl

@@ -18,34 +18,38 @@ struct TagRow {
 };
 
 constexpr TagRow kTags[kModelCount + 1] = {
-    {0x20222324, 21336},  // 0 and unknown codes are written as model 1
+    {0x20222324, 21336}, // 0 and unknown codes are written as model 1
     {0x20222324, 21336}, {0x20222325, 21378}, {0x20222326, 21336}, {0x20222328, 32512},
     {0x2022232A, 12700}, {0x2022232C, 14224}, {0x2022232E, 32512}, {0x20222330, 12700},
     {0x20222332, 32512}, {0x20222338, 32512}, {0x20222331, 12700},
 };
 
-const TagRow& tagRow(int devType) { return kTags[isKnownModel(devType) ? devType : 0]; }
+const TagRow &tagRow(int devType) {
+    return kTags[isKnownModel(devType) ? devType : 0];
+}
 
 } // namespace
 
-uint32_t recordFileTag(int devType) { return tagRow(devType).tag; }
+uint32_t recordFileTag(int devType) {
+    return tagRow(devType).tag;
+}
 
-int modelFromTag(uint32_t tag)
-{
+int modelFromTag(uint32_t tag) {
     for (int m = 1; m <= kModelCount; ++m)
-        if (kTags[m].tag == tag) return m;
+        if (kTags[m].tag == tag)
+            return m;
     return 0;
 }
 
-int largestSamplesWritten(int devType) { return tagRow(devType).largestWritten; }
+int largestSamplesWritten(int devType) {
+    return tagRow(devType).largestWritten;
+}
 
-size_t largestFileSizeRead(int devType)
-{
+size_t largestFileSizeRead(int devType) {
     return kTestHeaderSize + static_cast<size_t>(largestSamplesWritten(devType)) * sampleSize(devType);
 }
 
-bool writeRecordFile(const std::string& path, DownloadBuffer& buffer, int devType)
-{
+bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType) {
     writeLE32(buffer.data(), recordFileTag(devType));
     MeterParam p = paramFromBytes(buffer.data() + 8);
     const int cap = largestSamplesWritten(devType);
@@ -60,16 +64,17 @@ bool writeRecordFile(const std::string& path, DownloadBuffer& buffer, int devTyp
         }
         n = p.testRecords;
     }
-    const size_t size = std::min(kDownloadBufferSize, kTestHeaderSize + static_cast<size_t>(n) * sampleSize(devType));
+    const size_t size =
+        std::min(kDownloadBufferSize, kTestHeaderSize + static_cast<size_t>(n) * sampleSize(devType));
 
     return writeFileAtomic(path, buffer.data(), size);
 }
 
-RecordFileRead readRecordFile(DownloadBuffer& buffer, const std::string& path)
-{
+RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path) {
     RecordFileRead result;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return result;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return result;
     struct stat st {};
     if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(f);
@@ -95,10 +100,10 @@ RecordFileRead readRecordFile(DownloadBuffer& buffer, const std::string& path)
     return result;
 }
 
-RecordFileRead loadRecordFile(const std::string& path, DownloadBuffer& buffer, TestData& test)
-{
+RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, TestData &test) {
     RecordFileRead r = readRecordFile(buffer, path);
-    if (r.model != 0) decodeTest(r.model, buffer.data(), r.bytes, test);
+    if (r.model != 0)
+        decodeTest(r.model, buffer.data(), r.bytes, test);
     return r;
 }
 

@@ -9,26 +9,26 @@
 
 namespace vl {
 
-uint32_t recordFileTag(int devType);       // unknown codes get model 1's tag
-int modelFromTag(uint32_t tag);            // 0 when the tag is not one of the eleven
-int largestSamplesWritten(int devType);    // per-model cap of a written file
-size_t largestFileSizeRead(int devType);   // 96 + cap x sample size
+uint32_t recordFileTag(int devType);     // unknown codes get model 1's tag
+int modelFromTag(uint32_t tag);          // 0 when the tag is not one of the eleven
+int largestSamplesWritten(int devType);  // per-model cap of a written file
+size_t largestFileSizeRead(int devType); // 96 + cap x sample size
 
 // Writes a download buffer as a record file. Sets the tag in the buffer and lowers an
 // oversized testRecords in the buffer's block to the cap, so the header agrees with
 // the samples. The file is written beside the target and renamed into place, so a
 // failed write never leaves a truncated file under the name.
-bool writeRecordFile(const std::string& path, DownloadBuffer& buffer, int devType);
+bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType);
 
 struct RecordFileRead {
-    int model = 0;        // 0: the file could not be opened or its tag is unknown
-    size_t bytes = 0;     // bytes of the file now at the start of the buffer
+    int model = 0;    // 0: the file could not be opened or its tag is unknown
+    size_t bytes = 0; // bytes of the file now at the start of the buffer
 };
 // Reads a record file into the buffer, at most the tag's largest file size. The rest
 // of the buffer is zeroed, so a short file never shows bytes of an earlier one.
-RecordFileRead readRecordFile(DownloadBuffer& buffer, const std::string& path);
+RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path);
 
 // readRecordFile followed by decodeTest with the file's own model.
-RecordFileRead loadRecordFile(const std::string& path, DownloadBuffer& buffer, TestData& test);
+RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, TestData &test);
 
 } // namespace vl

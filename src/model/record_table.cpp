@@ -10,38 +10,48 @@
 
 namespace vl {
 
-std::vector<int> channelSlots(int devType)
-{
+std::vector<int> channelSlots(int devType) {
     const int m = channelMask(devType);
     std::vector<int> slots;
-    if (m & kChTemperature) slots.push_back(0);
-    if (m & kChHumidity) slots.push_back(1);
-    if ((m & kChTemperature) && (m & kChHumidity)) slots.push_back(2);
-    if (m & kChAirPressure) slots.push_back(3);
-    if (m & kChDiffPressure) slots.push_back(4);
-    if (m & kChSound) slots.push_back(5);
-    if (m & kChFlow) slots.push_back(6);
-    if (m & (kChCo2 | kChHcho)) slots.push_back(7);
+    if (m & kChTemperature)
+        slots.push_back(0);
+    if (m & kChHumidity)
+        slots.push_back(1);
+    if ((m & kChTemperature) && (m & kChHumidity))
+        slots.push_back(2);
+    if (m & kChAirPressure)
+        slots.push_back(3);
+    if (m & kChDiffPressure)
+        slots.push_back(4);
+    if (m & kChSound)
+        slots.push_back(5);
+    if (m & kChFlow)
+        slots.push_back(6);
+    if (m & (kChCo2 | kChHcho))
+        slots.push_back(7);
     return slots;
 }
 
-int channelGroups(int devType)
-{
+int channelGroups(int devType) {
     switch (devType) {
     case 1:
     case 2:
-    case 3: return 2;
+    case 3:
+        return 2;
     case 5:
     case 8:
-    case 11: return 3;
-    case 6: return 6;
-    case 0: return 0;
-    default: return 1;
+    case 11:
+        return 3;
+    case 6:
+        return 6;
+    case 0:
+        return 0;
+    default:
+        return 1;
     }
 }
 
-TestUnits testUnits(const MeterParam& p, int devType)
-{
+TestUnits testUnits(const MeterParam &p, int devType) {
     TestUnits u;
     u.fahrenheit = p.temperatureUnit() == 1;
     u.pressureIndex = p.pressureIndex();
@@ -51,14 +61,12 @@ TestUnits testUnits(const MeterParam& p, int devType)
     return u;
 }
 
-ChannelTables startupChannelTables()
-{
+ChannelTables startupChannelTables() {
     return ChannelTables{{"Temp", "Humi", "DP", "AP", "DiffP", "Noise", "Flow", "CO2"},
                          {"℃", "%RH", "℃", "", "", "dB", "", "PPM"}};
 }
 
-ChannelTables channelTablesFor(const MeterParam& p, int devType)
-{
+ChannelTables channelTablesFor(const MeterParam &p, int devType) {
     ChannelTables c = startupChannelTables();
     const TestUnits u = testUnits(p, devType);
     const std::string t = temperatureUnitWord(u.fahrenheit);
@@ -82,30 +90,33 @@ ChannelTables channelTablesFor(const MeterParam& p, int devType)
     return c;
 }
 
-int32_t sampleTime(const MeterParam& p, int devType, int i)
-{
+int32_t sampleTime(const MeterParam &p, int devType, int i) {
     // Wrapping 32-bit arithmetic, as the logger software has always computed it.
     auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
     int32_t step = p.intervalValue;
-    if (p.intervalUnit == 1) step *= 60;
-    else if (p.intervalUnit == 2) step *= 3600;
+    if (p.intervalUnit == 1)
+        step *= 60;
+    else if (p.intervalUnit == 2)
+        step *= 3600;
     int32_t base = static_cast<int32_t>(p.startTime);
     if (devType == 2 && p.modelWord1 != 0 && p.totalRecords == 0xFFFF) {
         int32_t skipped = p.modelWord1 * kCycleRecordMax + p.testRecords - effectiveRecordCount(p, devType);
-        if (skipped < 0) skipped = 0;
+        if (skipped < 0)
+            skipped = 0;
         base = wrap(int64_t(base) + int64_t(step) * skipped);
     }
     int32_t t = wrap(int64_t(base) + int64_t(step) * i);
-    if (devType == 2) t = wrap(int64_t(t) + int64_t(p.timeZoneMinutes) * 60);
+    if (devType == 2)
+        t = wrap(int64_t(t) + int64_t(p.timeZoneMinutes) * 60);
     return t;
 }
 
-std::array<float, kChannelCount> channelValues(const TestRecord& r, int devType, const TestUnits& u)
-{
+std::array<float, kChannelCount> channelValues(const TestRecord &r, int devType, const TestUnits &u) {
     std::array<float, kChannelCount> v{};
     const int m = channelMask(devType);
     bool dew = false;
-    if (m & kChTemperature) v[0] = r.slot[1];
+    if (m & kChTemperature)
+        v[0] = r.slot[1];
     if (m & kChHumidity) {
         v[1] = r.slot[2];
         if (devType != 6) {
@@ -115,10 +126,13 @@ std::array<float, kChannelCount> channelValues(const TestRecord& r, int devType,
     }
     if (u.fahrenheit) {
         v[0] = v[0] * 1.8f + 32.0f;
-        if (dew) v[2] = v[2] * 1.8f + 32.0f;
+        if (dew)
+            v[2] = v[2] * 1.8f + 32.0f;
     }
-    if (m & kChAirPressure) v[3] = convertPressure(u.pressureCode, r.slot[3]);
-    if (m & (kChCo2 | kChHcho)) v[7] = r.slot[7];
+    if (m & kChAirPressure)
+        v[3] = convertPressure(u.pressureCode, r.slot[3]);
+    if (m & (kChCo2 | kChHcho))
+        v[7] = r.slot[7];
     if ((m & 0x3F) == 0x3F) {
         v[4] = convertPressure(u.pressureCode, r.slot[4] * 10.0f);
         v[5] = r.slot[5];
@@ -126,7 +140,8 @@ std::array<float, kChannelCount> channelValues(const TestRecord& r, int devType,
     } else if (m & kChSound) {
         v[5] = r.slot[5];
     }
-    if (devType == 6) v[2] = airDensity(r.slot[3] / 10.0f, r.slot[1], r.slot[2]);
+    if (devType == 6)
+        v[2] = airDensity(r.slot[3] / 10.0f, r.slot[1], r.slot[2]);
     return v;
 }
 
@@ -134,81 +149,88 @@ namespace {
 
 // printf-identical fixed and general formatting without printf's cost: these cells are
 // formatted by the hundred thousand.
-size_t formatValue(char* buf, size_t cap, double value, std::chars_format fmt, int precision)
-{
+size_t formatValue(char *buf, size_t cap, double value, std::chars_format fmt, int precision) {
     const auto res = std::to_chars(buf, buf + cap, value, fmt, precision);
     return res.ec == std::errc() ? static_cast<size_t>(res.ptr - buf) : 0;
 }
 
-size_t channelCell(char* buf, size_t cap, float value, int ch, int devType, const TestUnits& u)
-{
+size_t channelCell(char *buf, size_t cap, float value, int ch, int devType, const TestUnits &u) {
     const int m = channelMask(devType);
     const bool model6 = (m & 0x3F) == 0x3F;
     int decimals = 1;
     switch (ch) {
-    case 3: decimals = (m & kChAirPressure) ? u.pressureDecimals : 1; break;
-    case 4: decimals = model6 ? u.pressureDecimals : 1; break;
+    case 3:
+        decimals = (m & kChAirPressure) ? u.pressureDecimals : 1;
+        break;
+    case 4:
+        decimals = model6 ? u.pressureDecimals : 1;
+        break;
     case 2:
-    case 6: decimals = model6 ? 3 : 1; break;
+    case 6:
+        decimals = model6 ? 3 : 1;
+        break;
     case 7:
-        if (m & kChCo2) return formatValue(buf, cap, value, std::chars_format::general, 6);
+        if (m & kChCo2)
+            return formatValue(buf, cap, value, std::chars_format::general, 6);
         decimals = (m & kChHcho) ? 2 : 1;
         break;
-    default: break;
+    default:
+        break;
     }
     return formatValue(buf, cap, value, std::chars_format::fixed, decimals);
 }
 
-constexpr size_t kCellMax = 29;  // a list cell holds at most 29 characters
+constexpr size_t kCellMax = 29; // a list cell holds at most 29 characters
 
 } // namespace
 
-std::string channelCellText(float value, int ch, int devType, const TestUnits& u)
-{
+std::string channelCellText(float value, int ch, int devType, const TestUnits &u) {
     char buf[400];
     const size_t n = channelCell(buf, sizeof buf, value, ch, devType, u);
     return std::string(buf, std::min(n, kCellMax));
 }
 
-std::vector<RecordColumn> setupRecordColumns(int devType)
-{
-    if (channelGroups(devType) == 0 || !isKnownModel(devType)) return {};
-    static const char* kHeaders[kChannelCount] = {"Temp", "HUMI", "DP", "AP", "DiffP", "Noise(dB)", "Flow", "CO2"};
+std::vector<RecordColumn> setupRecordColumns(int devType) {
+    if (channelGroups(devType) == 0 || !isKnownModel(devType))
+        return {};
+    static const char *kHeaders[kChannelCount] = {"Temp",  "HUMI",      "DP",   "AP",
+                                                  "DiffP", "Noise(dB)", "Flow", "CO2"};
     static const int kWidths[kChannelCount] = {75, 80, 75, 80, 75, 75, 80, 80};
-    std::vector<RecordColumn> cols{{ColumnKind::Record, -1, "Record", 50}, {ColumnKind::Time, -1, "Time", 145}};
+    std::vector<RecordColumn> cols{{ColumnKind::Record, -1, "Record", 50},
+                                   {ColumnKind::Time, -1, "Time", 145}};
     for (int ch : channelSlots(devType))
-        cols.push_back({ColumnKind::Channel, ch, kHeaders[ch], (ch == 2 && devType == 6) ? 120 : kWidths[ch]});
+        cols.push_back(
+            {ColumnKind::Channel, ch, kHeaders[ch], (ch == 2 && devType == 6) ? 120 : kWidths[ch]});
     return cols;
 }
 
-void RecordTable::appendCell(std::string_view text)
-{
+void RecordTable::appendCell(std::string_view text) {
     pool_.append(text);
     offsets_.push_back(static_cast<uint32_t>(pool_.size()));
 }
 
-int heldRecordCount(const TestData& test)
-{
+int heldRecordCount(const TestData &test) {
     return std::min(effectiveRecordCount(test.param(), test.devType), static_cast<int>(test.decodedCount));
 }
 
-RecordTable buildRecordTable(const TestData& test, int32_t start, int32_t end)
-{
+RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end) {
     RecordTable table;
     table.devType = test.devType;
     const MeterParam p = test.param();
     table.units = testUnits(p, test.devType);
     table.channels = channelTablesFor(p, test.devType);
     table.columns = setupRecordColumns(test.devType);
-    for (RecordColumn& c : table.columns)
+    for (RecordColumn &c : table.columns)
         if (c.kind == ColumnKind::Channel)
             c.header = table.channels.names[c.channel] + "(" + table.channels.units[c.channel] + ")";
     table.recordCount = heldRecordCount(test);
-    if (table.columns.empty()) return table;
+    if (table.columns.empty())
+        return table;
 
     int n = 0;
     for (int i = 0; i < table.recordCount; ++i)
-        if (sampleSelected(sampleTime(p, test.devType, i), start, end)) ++n;
+        if (sampleSelected(sampleTime(p, test.devType, i), start, end))
+            ++n;
     table.sampleIndex.reserve(n);
     table.times.reserve(n);
     table.values.reserve(n);
@@ -217,13 +239,14 @@ RecordTable buildRecordTable(const TestData& test, int32_t start, int32_t end)
     char buf[400];
     for (int i = 0; i < table.recordCount; ++i) {
         const int32_t t = sampleTime(p, test.devType, i);
-        if (!sampleSelected(t, start, end)) continue;
+        if (!sampleSelected(t, start, end))
+            continue;
         const int row = table.rowCount();
         table.sampleIndex.push_back(i);
         table.times.push_back(t);
         table.values.push_back(channelValues(test.records[i], test.devType, table.units));
-        const auto& v = table.values.back();
-        for (const RecordColumn& c : table.columns) {
+        const auto &v = table.values.back();
+        for (const RecordColumn &c : table.columns) {
             size_t len = 0;
             switch (c.kind) {
             case ColumnKind::Record: {

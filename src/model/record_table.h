@@ -29,7 +29,7 @@ struct TestUnits {
     int pressureCode = 0;
     int pressureDecimals = 1;
 };
-TestUnits testUnits(const MeterParam& block, int devType);
+TestUnits testUnits(const MeterParam &block, int devType);
 
 // Names and units of the eight channels after the update for a test.
 struct ChannelTables {
@@ -37,20 +37,19 @@ struct ChannelTables {
     std::array<std::string, kChannelCount> units;
 };
 ChannelTables startupChannelTables();
-ChannelTables channelTablesFor(const MeterParam& block, int devType);
+ChannelTables channelTablesFor(const MeterParam &block, int devType);
 
 // Time of sample i, in 32-bit signed seconds as the logger software computes it.
-int32_t sampleTime(const MeterParam& block, int devType, int i);
+int32_t sampleTime(const MeterParam &block, int devType, int i);
 // Selection rule: bounds inclusive, -1 for no bound.
-inline bool sampleSelected(int32_t t, int32_t start, int32_t end)
-{
+inline bool sampleSelected(int32_t t, int32_t start, int32_t end) {
     return (start == -1 || t >= start) && (end == -1 || t <= end);
 }
 
 // The channel vector of one sample: unit conversions and derived values.
-std::array<float, kChannelCount> channelValues(const TestRecord& r, int devType, const TestUnits& units);
+std::array<float, kChannelCount> channelValues(const TestRecord &r, int devType, const TestUnits &units);
 // Cell text of channel ch for a value.
-std::string channelCellText(float value, int ch, int devType, const TestUnits& units);
+std::string channelCellText(float value, int ch, int devType, const TestUnits &units);
 
 enum class ColumnKind { Record, Time, Channel };
 struct RecordColumn {
@@ -63,33 +62,32 @@ struct RecordColumn {
 std::vector<RecordColumn> setupRecordColumns(int devType);
 
 class RecordTable {
-public:
+  public:
     int devType = 0;
     std::vector<RecordColumn> columns;
     ChannelTables channels;
     TestUnits units;
-    int recordCount = 0;                 // samples the test holds
-    std::vector<int32_t> sampleIndex;    // per row: index of the sample in the test
-    std::vector<int32_t> times;          // per row: sampleTime
-    std::vector<std::array<float, kChannelCount>> values;  // per row
+    int recordCount = 0;                                  // samples the test holds
+    std::vector<int32_t> sampleIndex;                     // per row: index of the sample in the test
+    std::vector<int32_t> times;                           // per row: sampleTime
+    std::vector<std::array<float, kChannelCount>> values; // per row
 
     int rowCount() const { return static_cast<int>(sampleIndex.size()); }
     int columnCount() const { return static_cast<int>(columns.size()); }
-    std::string_view cell(int row, int column) const
-    {
+    std::string_view cell(int row, int column) const {
         const size_t k = static_cast<size_t>(row) * columns.size() + static_cast<size_t>(column);
         return std::string_view(pool_).substr(offsets_[k], offsets_[k + 1] - offsets_[k]);
     }
     void appendCell(std::string_view text);
 
-private:
+  private:
     std::string pool_;
     std::vector<uint32_t> offsets_{0};
 };
 
 // Builds the table of the samples whose time lies in [start, end] (-1: no bound).
-RecordTable buildRecordTable(const TestData& test, int32_t start, int32_t end);
+RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end);
 // Number of samples the test holds for browsing: the block's count, cut to what was decoded.
-int heldRecordCount(const TestData& test);
+int heldRecordCount(const TestData &test);
 
 } // namespace vl

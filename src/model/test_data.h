@@ -22,7 +22,7 @@ struct TestRecord {
 
 // Fixed area, so the largest test decodes without allocation. Large: own it on the heap.
 struct TestData {
-    uint8_t header[kTestHeaderSize] = {};  // tag, download time, MeterParam (host form)
+    uint8_t header[kTestHeaderSize] = {}; // tag, download time, MeterParam (host form)
     int32_t devType = 0;
     TestRecord records[kTestCapacity];
     // Samples actually decoded: the header's count, cut to the bytes present and the capacity.
@@ -35,7 +35,7 @@ struct TestData {
 
 // Decodes a raw test (bytes 0-95 header, samples from byte 96) of rawSize bytes.
 // Returns the number of samples decoded, which never exceeds what rawSize holds.
-int decodeTest(int devType, const uint8_t* raw, size_t rawSize, TestData& out);
+int decodeTest(int devType, const uint8_t *raw, size_t rawSize, TestData &out);
 
 float temperatureFromRaw(uint16_t raw);
 struct TempHumidity {
@@ -43,7 +43,7 @@ struct TempHumidity {
     float humidity;
     float dewPoint;
 };
-TempHumidity compactTempHumidity(const uint8_t* bytes3);
+TempHumidity compactTempHumidity(const uint8_t *bytes3);
 float dewPoint(float humidity, float temperature);
 // Pressure in kPa, temperature in degC, humidity in %; kg/m3, never negative.
 float airDensity(float pressureKPa, float temperature, float humidity);
@@ -54,10 +54,10 @@ struct AlarmLimits {
     float high;
     bool fahrenheit;
 };
-AlarmLimits alarmLimitsInDisplayUnit(const MeterParam& block);
+AlarmLimits alarmLimitsInDisplayUnit(const MeterParam &block);
 
 // Repairs out-of-range temperature and humidity samples in records[0..n) from their
 // nearest valid neighbours.
-void repairRecords(TestRecord* records, int n, bool repairTemperature, bool repairHumidity);
+void repairRecords(TestRecord *records, int n, bool repairTemperature, bool repairHumidity);
 
 } // namespace vl

@@ -9,10 +9,11 @@
 namespace vl {
 namespace {
 
-void appendUtf16(std::u16string& out, std::string_view utf8) { out += utf8ToUtf16(utf8); }
+void appendUtf16(std::u16string &out, std::string_view utf8) {
+    out += utf8ToUtf16(utf8);
+}
 
-std::string bytesOf(const std::u16string& text)
-{
+std::string bytesOf(const std::u16string &text) {
     std::string bytes;
     bytes.reserve(text.size() * 2);
     for (char16_t c : text) {
@@ -26,8 +27,7 @@ const char kBom[2] = {'\xFF', '\xFE'};
 
 } // namespace
 
-std::u16string listText(const ListSource& list, bool withHeader)
-{
+std::u16string listText(const ListSource &list, bool withHeader) {
     std::u16string out;
     const int cols = list.columnCount();
     if (withHeader) {
@@ -40,16 +40,16 @@ std::u16string listText(const ListSource& list, bool withHeader)
     for (int r = 0; r < list.rowCount(); ++r) {
         for (int c = 0; c < cols; ++c) {
             appendUtf16(out, truncateUtf16Units(list.cell(r, c), 49));
-            if (c + 1 < cols) out += u',';
+            if (c + 1 < cols)
+                out += u',';
         }
         out += u"\r\n";
     }
     return out;
 }
 
-bool writeListText(const ListSource& list, const std::string& path, bool withHeader)
-{
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
+bool writeListText(const ListSource &list, const std::string &path, bool withHeader) {
+    std::FILE *f = std::fopen(path.c_str(), "r+b");
     if (f) {
         if (std::fseek(f, 0, SEEK_END) != 0) {
             std::fclose(f);
@@ -57,7 +57,8 @@ bool writeListText(const ListSource& list, const std::string& path, bool withHea
         }
     } else {
         f = std::fopen(path.c_str(), "wb");
-        if (!f) return false;
+        if (!f)
+            return false;
         if (std::fwrite(kBom, 1, 2, f) != 2) {
             std::fclose(f);
             return false;
@@ -68,19 +69,18 @@ bool writeListText(const ListSource& list, const std::string& path, bool withHea
     return (std::fclose(f) == 0) && ok;
 }
 
-bool exportText(const std::string& path, const ListSource& params, const ListSource& records)
-{
+bool exportText(const std::string &path, const ListSource &params, const ListSource &records) {
     std::string bytes(kBom, 2);
     bytes += bytesOf(listText(params, false));
     bytes += bytesOf(listText(records, true));
     return writeFileAtomic(path, bytes.data(), bytes.size());
 }
 
-std::string isoLocalTime(int64_t t)
-{
+std::string isoLocalTime(int64_t t) {
     const time_t tt = static_cast<time_t>(t);
     struct tm tm {};
-    if (!localtime_r(&tt, &tm)) return {};
+    if (!localtime_r(&tt, &tm))
+        return {};
     char buf[64];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
     const long off = tm.tm_gmtoff;
@@ -92,15 +92,15 @@ std::string isoLocalTime(int64_t t)
 
 namespace {
 
-void appendCsvField(std::string& out, std::string_view field)
-{
+void appendCsvField(std::string &out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out.append(field);
         return;
     }
     out.push_back('"');
     for (char c : field) {
-        if (c == '"') out.push_back('"');
+        if (c == '"')
+            out.push_back('"');
         out.push_back(c);
     }
     out.push_back('"');
@@ -108,20 +108,23 @@ void appendCsvField(std::string& out, std::string_view field)
 
 } // namespace
 
-std::string recordTableCsv(const RecordTable& table)
-{
+std::string recordTableCsv(const RecordTable &table) {
     std::string out;
     const int cols = table.columnCount();
     for (int c = 0; c < cols; ++c) {
-        if (c) out.push_back(',');
+        if (c)
+            out.push_back(',');
         appendCsvField(out, table.columns[c].header);
     }
     out += "\r\n";
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (c) out.push_back(',');
-            if (table.columns[c].kind == ColumnKind::Time) appendCsvField(out, isoLocalTime(table.times[r]));
-            else appendCsvField(out, table.cell(r, c));
+            if (c)
+                out.push_back(',');
+            if (table.columns[c].kind == ColumnKind::Time)
+                appendCsvField(out, isoLocalTime(table.times[r]));
+            else
+                appendCsvField(out, table.cell(r, c));
         }
         out += "\r\n";
     }

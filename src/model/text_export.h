@@ -10,15 +10,15 @@ namespace vl {
 
 // The lines of one list as UTF-16 text: with a header line of quoted column titles (at
 // most 127 characters each) when asked, then the rows with cells cut to 49 characters.
-std::u16string listText(const ListSource& list, bool withHeader);
+std::u16string listText(const ListSource &list, bool withHeader);
 // Appends the list's lines to the file; a file that cannot be opened is created with the
 // byte-order mark FF FE first.
-bool writeListText(const ListSource& list, const std::string& path, bool withHeader);
+bool writeListText(const ListSource &list, const std::string &path, bool withHeader);
 // The whole export, replacing any file of that name only once it is complete.
-bool exportText(const std::string& path, const ListSource& params, const ListSource& records);
+bool exportText(const std::string &path, const ListSource &params, const ListSource &records);
 
 // The record table as UTF-8 CSV (RFC 4180), with ISO 8601 local times and their offset.
-std::string recordTableCsv(const RecordTable& table);
+std::string recordTableCsv(const RecordTable &table);
 std::string isoLocalTime(int64_t t);
 
 } // namespace vl

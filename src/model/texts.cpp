@@ -11,38 +11,40 @@
 
 namespace vl {
 
-std::string strprintf(const char* format, ...)
-{
+std::string strprintf(const char *format, ...) {
     char buf[1024];
     va_list ap;
     va_start(ap, format);
     const int n = std::vsnprintf(buf, sizeof buf, format, ap);
     va_end(ap);
-    if (n < 0) return {};
+    if (n < 0)
+        return {};
     return std::string(buf, static_cast<size_t>(std::min(n, static_cast<int>(sizeof buf) - 1)));
 }
 
-int nearest(double x) { return static_cast<int>(std::floor(x + 0.5)); }
+int nearest(double x) {
+    return static_cast<int>(std::floor(x + 0.5));
+}
 
-std::string formatFixed(double value, int decimals)
-{
+std::string formatFixed(double value, int decimals) {
     return strprintf("%.*f", std::clamp(decimals, 0, 9), value);
 }
 
-std::string formatLocalTime(int64_t t, const char* format)
-{
+std::string formatLocalTime(int64_t t, const char *format) {
     const time_t tt = static_cast<time_t>(t);
     struct tm tm {};
-    if (!localtime_r(&tt, &tm)) return {};
+    if (!localtime_r(&tt, &tm))
+        return {};
     char buf[128];
     const size_t n = std::strftime(buf, sizeof buf, format, &tm);
     return std::string(buf, n);
 }
 
-std::string localTimeText(uint32_t t) { return formatLocalTime(t, "%m-%d-%Y %H:%M:%S"); }
+std::string localTimeText(uint32_t t) {
+    return formatLocalTime(t, "%m-%d-%Y %H:%M:%S");
+}
 
-std::string deviceDateText(uint32_t seconds)
-{
+std::string deviceDateText(uint32_t seconds) {
     auto leap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
     uint32_t days = seconds / 86400;
     int year = 1970;
@@ -58,17 +60,17 @@ std::string deviceDateText(uint32_t seconds)
     int month = 0;
     for (; month < 12; ++month) {
         const uint32_t len = static_cast<uint32_t>(kMonthDays[month] + (month == 1 && leap(year) ? 1 : 0));
-        if (days < len) break;
+        if (days < len)
+            break;
         days -= len;
     }
     const uint32_t tod = seconds % 86400;
     int printedYear = 1900 + (year - 1900) % 100 + (year >= 2000 ? 100 : 0);
-    return strprintf("%02d-%02d-%04d %02u:%02u:%02u", month + 1, static_cast<int>(days) + 1, printedYear, tod / 3600,
-                     (tod / 60) % 60, tod % 60);
+    return strprintf("%02d-%02d-%04d %02u:%02u:%02u", month + 1, static_cast<int>(days) + 1, printedYear,
+                     tod / 3600, (tod / 60) % 60, tod % 60);
 }
 
-int pressureUnitCode(int index, int devType)
-{
+int pressureUnitCode(int index, int devType) {
     if (devType == 6) {
         static const int kCodes[4] = {3, 2, 4, 1};
         return kCodes[index & 3];
@@ -76,94 +78,116 @@ int pressureUnitCode(int index, int devType)
     return ((index % 3) + 3) % 3;
 }
 
-int pressureDecimals(int unitCode)
-{
+int pressureDecimals(int unitCode) {
     switch (unitCode) {
-    case 2: return 3;
+    case 2:
+        return 3;
     case 3:
-    case 4: return 2;
-    default: return 1;
+    case 4:
+        return 2;
+    default:
+        return 1;
     }
 }
 
-const char* pressureUnitWord(int index, int devType)
-{
-    static const char* kModel6[4] = {"kPa", "psi", "mmHg", "hPa"};
-    static const char* kOthers[3] = {"mbar", "hPa", "psi"};
+const char *pressureUnitWord(int index, int devType) {
+    static const char *kModel6[4] = {"kPa", "psi", "mmHg", "hPa"};
+    static const char *kOthers[3] = {"mbar", "hPa", "psi"};
     return devType == 6 ? kModel6[index & 3] : kOthers[((index % 3) + 3) % 3];
 }
 
-const char* flowUnitWord(int index) { return (index & 1) ? "l/s" : "m3/s"; }
-const char* temperatureUnitWord(bool fahrenheit) { return fahrenheit ? "℉" : "℃"; }
+const char *flowUnitWord(int index) {
+    return (index & 1) ? "l/s" : "m3/s";
+}
+const char *temperatureUnitWord(bool fahrenheit) {
+    return fahrenheit ? "℉" : "℃";
+}
 
-ParamTexts formatParamTexts(const MeterParam* block, int devType)
-{
+ParamTexts formatParamTexts(const MeterParam *block, int devType) {
     ParamTexts t;
-    if (!block) return t;
-    const MeterParam& p = *block;
+    if (!block)
+        return t;
+    const MeterParam &p = *block;
     const int T = devType;
 
-    if (p.address != 255) t.addressText = strprintf("%d", p.address);
+    if (p.address != 255)
+        t.addressText = strprintf("%d", p.address);
     {
         std::string serial;
         for (uint8_t b : p.serialNumber) {
-            if (b == 0) break;
+            if (b == 0)
+                break;
             serial.push_back(static_cast<char>(b));
         }
         t.serialText = latin1ToUtf8(serial);
     }
     t.testNameText = testNameUtf8(p);
-    t.totalRecordsText = (T == 2 && p.totalRecords == 0xFFFF) ? "Cycle Record" : strprintf("%d", p.totalRecords);
+    t.totalRecordsText =
+        (T == 2 && p.totalRecords == 0xFFFF) ? "Cycle Record" : strprintf("%d", p.totalRecords);
     if (T == 2 && p.totalRecords == 0xFFFF && p.modelWord1 != 0)
         t.testRecordsText = strprintf("%d(%d:%d)", effectiveRecordCount(p, T), p.modelWord1, p.testRecords);
     else
         t.testRecordsText = strprintf("%d", p.testRecords);
 
-    static const char* kIntervalUnits[3] = {"sec", "min", "hour"};
+    static const char *kIntervalUnits[3] = {"sec", "min", "hour"};
     t.intervalText = strprintf("%d %s", p.intervalValue, kIntervalUnits[p.intervalUnit % 3]);
 
     static const struct {
         int value;
-        const char* word;
-    } kLed[] = {{0, "No flash"},  {1, "Testing"},   {5, "Every 5s"}, {10, "Every 10s"},
+        const char *word;
+    } kLed[] = {{0, "No flash"},   {1, "Testing"},    {5, "Every 5s"},  {10, "Every 10s"},
                 {20, "Every 20s"}, {30, "Every 30s"}, {60, "Every 60s"}};
-    for (const auto& led : kLed)
-        if (led.value == p.workLedPeriod) t.workLedText = led.word;
+    for (const auto &led : kLed)
+        if (led.value == p.workLedPeriod)
+            t.workLedText = led.word;
 
     const AlarmLimits lim = alarmLimitsInDisplayUnit(p);
     t.temperatureAlarmText =
         strprintf("L:%d H:%d %s", nearest(lim.low), nearest(lim.high), temperatureUnitWord(lim.fahrenheit));
-    t.humidityAlarmText =
-        strprintf("L:%d H:%d %s", nearest(p.humidityAlarmLow / 10.0f), nearest(p.humidityAlarmHigh / 10.0f), "%RH");
+    t.humidityAlarmText = strprintf("L:%d H:%d %s", nearest(p.humidityAlarmLow / 10.0f),
+                                    nearest(p.humidityAlarmHigh / 10.0f), "%RH");
     t.noiseAlarmText = strprintf("L:%d H:%d dB", nearest(p.alarmLow / 10.0f), nearest(p.alarmHigh / 10.0f));
     t.sampleLevelText = p.unitFlags != 0 ? "SLOW" : "FAST";
     t.noiseLevelText = (p.humidityAlarmLow & 0xFF) != 0 ? "C" : "A";
-    if (T == 11) t.hchoAlarmText = strprintf("%.2f %s", p.gasAlarmLimit() / 100.0f, "mg/m3");
-    if (T == 8) t.co2AlarmText = strprintf("%d ppm", p.gasAlarmLimit());
+    if (T == 11)
+        t.hchoAlarmText = strprintf("%.2f %s", p.gasAlarmLimit() / 100.0f, "mg/m3");
+    if (T == 8)
+        t.co2AlarmText = strprintf("%d ppm", p.gasAlarmLimit());
 
-    static const char* kAlarmModes[3] = {"No flash", "Slow flash", "Fast flash"};
-    if (p.alarmMode < 3) t.alarmModeText = kAlarmModes[p.alarmMode];
+    static const char *kAlarmModes[3] = {"No flash", "Slow flash", "Fast flash"};
+    if (p.alarmMode < 3)
+        t.alarmModeText = kAlarmModes[p.alarmMode];
 
     const uint32_t z = T == 2 ? static_cast<uint32_t>(p.timeZoneMinutes * 60) : 0;
     t.settingTimeText = localTimeText(p.settingTime + z);
-    if (p.startTime != 0) t.startTimeText = localTimeText(p.startTime + z);
+    if (p.startTime != 0)
+        t.startTimeText = localTimeText(p.startTime + z);
 
     if (T == 10) {
         t.firmwareText = strprintf("V%d.%d", p.modelWord2 >> 8, p.modelWord2 & 0xFF);
         t.startDelayText = strprintf("%d Min.", p.modelWord1 / 60);
-        t.startModeText = strprintf("%s %s", p.startMode == 1 ? "Immediately" : "Manual", t.startDelayText.c_str());
+        t.startModeText =
+            strprintf("%s %s", p.startMode == 1 ? "Immediately" : "Manual", t.startDelayText.c_str());
     } else {
         t.startModeText = p.startMode != 0 ? "Immediately" : "Manual";
     }
 
-    if (p.lowAlarmSeen) t.noiseAlarmState += "Low(dB) ";
-    if (p.highAlarmSeen) t.noiseAlarmState += "High(dB) ";
-    if (p.lowAlarmSeen) t.temperatureAlarmState += "Low(T) ";
-    if (p.highAlarmSeen) t.temperatureAlarmState += "High(T) ";
-    if (t.temperatureAlarmState.empty()) t.temperatureAlarmState = "NONE";
-    if (p.humidityLowAlarmSeen) t.humidityAlarmState += "Low(RH) ";
-    if (p.humidityHighAlarmSeen) t.humidityAlarmState += "High(RH) ";
-    if (t.humidityAlarmState.empty()) t.humidityAlarmState = "NONE";
+    if (p.lowAlarmSeen)
+        t.noiseAlarmState += "Low(dB) ";
+    if (p.highAlarmSeen)
+        t.noiseAlarmState += "High(dB) ";
+    if (p.lowAlarmSeen)
+        t.temperatureAlarmState += "Low(T) ";
+    if (p.highAlarmSeen)
+        t.temperatureAlarmState += "High(T) ";
+    if (t.temperatureAlarmState.empty())
+        t.temperatureAlarmState = "NONE";
+    if (p.humidityLowAlarmSeen)
+        t.humidityAlarmState += "Low(RH) ";
+    if (p.humidityHighAlarmSeen)
+        t.humidityAlarmState += "High(RH) ";
+    if (t.humidityAlarmState.empty())
+        t.humidityAlarmState = "NONE";
 
     const FlowCoefficients k = flowCoefficients(p);
     t.flowParam1Text = strprintf("%g", k.k1);
@@ -172,10 +196,9 @@ ParamTexts formatParamTexts(const MeterParam* block, int devType)
     return t;
 }
 
-std::vector<ParamRow> paramRows(const ParamTexts* texts, int devType)
-{
+std::vector<ParamRow> paramRows(const ParamTexts *texts, int devType) {
     struct Item {
-        const char* name;
+        const char *name;
         std::string ParamTexts::*text;
     };
     static const Item kItems[27] = {
@@ -222,22 +245,23 @@ std::vector<ParamRow> paramRows(const ParamTexts* texts, int devType)
         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 17, 18, 19},
         {0, 1, 2, 4, 5, 6, 8, 9, 10, 13, 17, 18, 19, 20, 23},
     };
-    if (devType == 0) return {};
-    const std::vector<int>& items = (devType >= 1 && devType <= 11) ? kRows[devType] : kDefault;
+    if (devType == 0)
+        return {};
+    const std::vector<int> &items = (devType >= 1 && devType <= 11) ? kRows[devType] : kDefault;
     std::vector<ParamRow> rows;
     rows.reserve(items.size());
-    for (int i : items) rows.push_back({kItems[i].name, texts ? texts->*(kItems[i].text) : std::string()});
+    for (int i : items)
+        rows.push_back({kItems[i].name, texts ? texts->*(kItems[i].text) : std::string()});
     return rows;
 }
 
-ReadingTexts formatReadingTexts(const MeterStatus& s, int devType)
-{
+ReadingTexts formatReadingTexts(const MeterStatus &s, int devType) {
     ReadingTexts r;
     const int T = devType;
     const int M = channelMask(T);
     r.dateText = hasTimeZoneField(T) ? deviceDateText(s.clock) : localTimeText(s.clock);
     r.recordText = (T == 2 && s.modelWord != 0) ? strprintf("%d:%d", s.modelWord, s.recordCount)
-                                                 : strprintf("%d", s.recordCount);
+                                                : strprintf("%d", s.recordCount);
     r.externalFlag = s.externalFlag;
     r.unitFlags = s.unitFlags;
     const bool F = (s.unitFlags & 0x0F) == 1;
@@ -276,11 +300,12 @@ ReadingTexts formatReadingTexts(const MeterStatus& s, int devType)
         r.hchoAlarm = s.gasAlarmLimit < s.extraReading;
     }
     if (M == 0x3F) {
-        r.diffPressureText =
-            formatFixed(convertPressure(code, s.diffPressureReading / 100.0f * 10.0f), pressureDecimals(code));
+        r.diffPressureText = formatFixed(convertPressure(code, s.diffPressureReading / 100.0f * 10.0f),
+                                         pressureDecimals(code));
         r.soundText = strprintf("%.1f", s.gasAlarmLimit / 10.0f);
         const int16_t flow = static_cast<int16_t>(s.modelWord);
-        r.flowText = (s.unitFlags >> 6) == 0 ? strprintf("%.3f", flow / 1000.0f) : strprintf("%.0f", float(flow));
+        r.flowText =
+            (s.unitFlags >> 6) == 0 ? strprintf("%.3f", flow / 1000.0f) : strprintf("%.0f", float(flow));
     }
     if (isSoundModel(T)) {
         const float snd = s.primaryReading / 10.0f;

@@ -22,7 +22,7 @@ struct ParamTexts {
 };
 
 // With no block every text is empty.
-ParamTexts formatParamTexts(const MeterParam* block, int devType);
+ParamTexts formatParamTexts(const MeterParam *block, int devType);
 
 struct ParamRow {
     std::string name;
@@ -30,14 +30,14 @@ struct ParamRow {
 };
 // The rows a two-column parameter list shows for the model (none for 0); with no
 // texts the rows carry their names only.
-std::vector<ParamRow> paramRows(const ParamTexts* texts, int devType);
+std::vector<ParamRow> paramRows(const ParamTexts *texts, int devType);
 // Column titles of the parameter list.
-inline const char* kParamListHeaders[2] = {"Record Parameters", "Content"};
+inline const char *kParamListHeaders[2] = {"Record Parameters", "Content"};
 
 struct ReadingTexts {
-    std::string dateText, recordText, temperatureText, humidityText, pressureText, diffPressureText, soundText,
-        flowText, co2Text, hchoText, temperatureLowText, temperatureHighText, humidityLowText, humidityHighText,
-        co2LimitText, hchoLimitText;
+    std::string dateText, recordText, temperatureText, humidityText, pressureText, diffPressureText,
+        soundText, flowText, co2Text, hchoText, temperatureLowText, temperatureHighText, humidityLowText,
+        humidityHighText, co2LimitText, hchoLimitText;
     uint8_t unitFlags = 0;
     int32_t externalFlag = 0;
     int32_t temperatureLowAlarm = 0, temperatureHighAlarm = 0, humidityLowAlarm = 0, humidityHighAlarm = 0;
@@ -46,7 +46,7 @@ struct ReadingTexts {
     int32_t soundLowAlarm = 0, soundHighAlarm = 0;
     uint8_t sampleLevel = 0, weighting = 0;
 };
-ReadingTexts formatReadingTexts(const MeterStatus& status, int devType);
+ReadingTexts formatReadingTexts(const MeterStatus &status, int devType);
 
 // floor(x + 0.5): halves go up, also for negative values.
 int nearest(double x);
@@ -57,14 +57,14 @@ std::string deviceDateText(uint32_t seconds);
 // Pressure unit index (0..3) to the code convertPressure takes.
 int pressureUnitCode(int index, int devType);
 int pressureDecimals(int unitCode);
-const char* pressureUnitWord(int index, int devType);
-const char* flowUnitWord(int index);
-const char* temperatureUnitWord(bool fahrenheit);
+const char *pressureUnitWord(int index, int devType);
+const char *flowUnitWord(int index);
+const char *temperatureUnitWord(bool fahrenheit);
 // Local time of t as "%m-%d-%Y %H:%M:%S"; empty when the conversion fails.
 std::string localTimeText(uint32_t t);
 // Local time of t with a strftime format; empty when the conversion fails.
-std::string formatLocalTime(int64_t t, const char* format);
+std::string formatLocalTime(int64_t t, const char *format);
 // printf-style formatting into a std::string.
-std::string strprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string strprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace vl

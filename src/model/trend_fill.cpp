@@ -8,44 +8,59 @@
 
 namespace vl {
 
-std::array<float, kChannelCount> initialAxisMax() { return {100, 100, 100, 1500, 8, 150, 10, 10000}; }
-std::array<float, kChannelCount> initialTickStep() { return {10, 10, 10, 150, 0.8f, 15, 1, 1000}; }
+std::array<float, kChannelCount> initialAxisMax() {
+    return {100, 100, 100, 1500, 8, 150, 10, 10000};
+}
+std::array<float, kChannelCount> initialTickStep() {
+    return {10, 10, 10, 150, 0.8f, 15, 1, 1000};
+}
 
-int roundUpTo(float x, int s) { return static_cast<int32_t>(x + s - 0.1f) / s * s; }
-int roundDownTo(float x, int s) { return static_cast<int32_t>(x - s + 0.1f) / s * s; }
+int roundUpTo(float x, int s) {
+    return static_cast<int32_t>(x + s - 0.1f) / s * s;
+}
+int roundDownTo(float x, int s) {
+    return static_cast<int32_t>(x - s + 0.1f) / s * s;
+}
 
-float axisTickStep(float min, float max, int divisions)
-{
+float axisTickStep(float min, float max, int divisions) {
     float step = (max - min) / divisions;
-    if (step > 20) step = divisions * std::trunc(step / divisions);
+    if (step > 20)
+        step = divisions * std::trunc(step / divisions);
     return step;
 }
 
 namespace {
 
-constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int rgb(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
 
 // Temperature and humidity axes: multiples of 10, and a floor in steps of 10 down to -50.
-void commonRange(float& max, float& min)
-{
+void commonRange(float &max, float &min) {
     int hi = roundUpTo(max, 10);
     const int lo = roundDownTo(min, 10);
-    if (hi - lo <= 10) hi = lo + 10;
+    if (hi - lo <= 10)
+        hi = lo + 10;
     max = static_cast<float>(hi);
-    if (lo >= 0) min = 0;
-    else if (lo < -40) min = -50;
-    else if (lo < -30) min = -40;
-    else if (lo < -20) min = -30;
-    else if (lo < -10) min = -20;
-    else min = -10;
+    if (lo >= 0)
+        min = 0;
+    else if (lo < -40)
+        min = -50;
+    else if (lo < -30)
+        min = -40;
+    else if (lo < -20)
+        min = -30;
+    else if (lo < -10)
+        min = -20;
+    else
+        min = -10;
 }
 
 } // namespace
 
-TrendFill computeTrendFill(const RecordTable& table, const MeterParam& p,
-                           const std::array<float, kChannelCount>& previousMin,
-                           const std::array<float, kChannelCount>& previousMax)
-{
+TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
+                           const std::array<float, kChannelCount> &previousMin,
+                           const std::array<float, kChannelCount> &previousMax) {
     TrendFill f;
     const int model = table.devType;
     const int n = table.rowCount();
@@ -59,7 +74,7 @@ TrendFill computeTrendFill(const RecordTable& table, const MeterParam& p,
 
     std::array<float, kChannelCount> mx{}, mn{};
     for (int r = 0; r < n; ++r) {
-        const auto& v = table.values[r];
+        const auto &v = table.values[r];
         if (r == 0) {
             mx = mn = v;
             mx[3] = mx[5] = mx[7] = 0;
@@ -99,8 +114,10 @@ TrendFill computeTrendFill(const RecordTable& table, const MeterParam& p,
     if (sound) {
         int hi = roundUpTo(std::max(mx[5], soundHigh), 10);
         int lo = roundDownTo(std::min(mn[5], soundLow), 10);
-        if (lo < 0) lo = 0;
-        if (hi - lo < 10) hi = lo + 10;
+        if (lo < 0)
+            lo = 0;
+        if (hi - lo < 10)
+            hi = lo + 10;
         f.axisMax[5] = static_cast<float>(hi);
         f.axisMin[5] = static_cast<float>(lo);
     }
@@ -109,7 +126,8 @@ TrendFill computeTrendFill(const RecordTable& table, const MeterParam& p,
         const int s = table.units.pressureCode == 2 ? 10 : 100;
         int hi = roundUpTo(mx[3], s);
         const int lo = roundDownTo(mn[3], s);
-        if (hi - lo <= s) hi = lo + s;
+        if (hi - lo <= s)
+            hi = lo + s;
         f.axisMax[3] = static_cast<float>(hi);
         f.axisMin[3] = static_cast<float>(lo);
     }
@@ -118,20 +136,23 @@ TrendFill computeTrendFill(const RecordTable& table, const MeterParam& p,
         const float top = std::max(mx[7], gasLimit);
         int hi = roundUpTo(top * 100, 100);
         const int lo = roundDownTo(mn[7] * 100, 100);
-        if (hi - lo <= 100) hi = lo + 100;
+        if (hi - lo <= 100)
+            hi = lo + 100;
         f.axisMax[7] = hi / 100.0f;
         f.axisMin[7] = lo / 100.0f;
     } else {
         const float top = model == 8 ? std::max(mx[7], gasLimit) : mx[7];
         int hi = roundUpTo(top, 100);
         const int lo = roundDownTo(mn[7], 100);
-        if (hi - lo <= 100) hi = lo + 100;
+        if (hi - lo <= 100)
+            hi = lo + 100;
         f.axisMax[7] = static_cast<float>(hi);
         f.axisMin[7] = static_cast<float>(lo);
     }
 
     int g = channelGroups(model);
-    if (g == 0) g = 1;
+    if (g == 0)
+        g = 1;
     const std::vector<int> slots = channelSlots(model);
     if (g == 1) {
         f.leftAxisSeries = f.rightAxisSeries = slots.empty() ? 0 : slots[0];
@@ -146,19 +167,21 @@ TrendFill computeTrendFill(const RecordTable& table, const MeterParam& p,
         f.axisMin[0] = f.axisMin[1] = lo;
         f.axisMax[0] = f.axisMax[1] = hi;
     }
-    f.axisMax[0] = table.units.fahrenheit ? std::clamp(f.axisMax[0], 32.0f, 284.0f) : std::clamp(f.axisMax[0], 0.0f, 140.0f);
+    f.axisMax[0] = table.units.fahrenheit ? std::clamp(f.axisMax[0], 32.0f, 284.0f)
+                                          : std::clamp(f.axisMax[0], 0.0f, 140.0f);
     f.axisMax[1] = std::clamp(f.axisMax[1], 0.0f, 100.0f);
     f.axisMax[2] = f.axisMax[0];
     f.axisMin[2] = f.axisMin[0];
     for (int ch = 0; ch < kChannelCount; ++ch)
-        if (f.axisMax[ch] - f.axisMin[ch] < 0.005f) f.axisMax[ch] = f.axisMin[ch] + 1;
+        if (f.axisMax[ch] - f.axisMin[ch] < 0.005f)
+            f.axisMax[ch] = f.axisMin[ch] + 1;
 
     if (sound) {
         f.alarms.push_back({5, soundLow, soundHigh, rgb(110, 20, 100), rgb(220, 20, 100), AlarmPen::Dash,
                             AlarmPen::DashDotDot, true, true});
     } else {
-        f.alarms.push_back({0, t.low, t.high, rgb(128, 120, 20), rgb(200, 20, 120), AlarmPen::Dot, AlarmPen::Dot,
-                            true, true});
+        f.alarms.push_back({0, t.low, t.high, rgb(128, 120, 20), rgb(200, 20, 120), AlarmPen::Dot,
+                            AlarmPen::Dot, true, true});
         if (g > 1)
             f.alarms.push_back({1, humLow, humHigh, rgb(150, 120, 20), rgb(250, 200, 20), AlarmPen::Dash,
                                 AlarmPen::DashDotDot, true, true});

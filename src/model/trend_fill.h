@@ -15,7 +15,7 @@ enum class AlarmPen { Dot, Dash, DashDotDot };
 struct AlarmLines {
     int channel;
     float low, high;
-    int lowColor, highColor;  // 0xBBGGRR
+    int lowColor, highColor; // 0xBBGGRR
     AlarmPen lowPen, highPen;
     bool showLow, showHigh;
 };
@@ -38,9 +38,9 @@ std::array<float, kChannelCount> initialTickStep();
 
 // Computes the fill for a table (at least one row). previousMin/Max are the ranges the view
 // held before, used for the channels the fill does not compute (4, 6, and 5 but on sound models).
-TrendFill computeTrendFill(const RecordTable& table, const MeterParam& block,
-                           const std::array<float, kChannelCount>& previousMin,
-                           const std::array<float, kChannelCount>& previousMax);
+TrendFill computeTrendFill(const RecordTable &table, const MeterParam &block,
+                           const std::array<float, kChannelCount> &previousMin,
+                           const std::array<float, kChannelCount> &previousMax);
 
 // Tick step of a value axis for a number of divisions.
 float axisTickStep(float min, float max, int divisions);

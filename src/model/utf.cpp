@@ -5,8 +5,7 @@
 namespace vl {
 namespace {
 
-void appendUtf8(std::string& out, char32_t c)
-{
+void appendUtf8(std::string &out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -25,8 +24,7 @@ void appendUtf8(std::string& out, char32_t c)
 }
 
 // Decodes one character at s[i]; returns its length in bytes (at least 1).
-size_t decodeUtf8(std::string_view s, size_t i, char32_t& c)
-{
+size_t decodeUtf8(std::string_view s, size_t i, char32_t &c) {
     const auto b0 = static_cast<uint8_t>(s[i]);
     size_t len = 0;
     char32_t cp = 0;
@@ -69,8 +67,7 @@ size_t decodeUtf8(std::string_view s, size_t i, char32_t& c)
 
 } // namespace
 
-std::string utf16ToUtf8(std::u16string_view s)
-{
+std::string utf16ToUtf8(std::u16string_view s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -86,8 +83,7 @@ std::string utf16ToUtf8(std::u16string_view s)
     return out;
 }
 
-std::u16string utf8ToUtf16(std::string_view s)
-{
+std::u16string utf8ToUtf16(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
@@ -104,8 +100,7 @@ std::u16string utf8ToUtf16(std::string_view s)
     return out;
 }
 
-size_t utf16Length(std::string_view s)
-{
+size_t utf16Length(std::string_view s) {
     size_t units = 0;
     for (size_t i = 0; i < s.size();) {
         char32_t c;
@@ -115,25 +110,25 @@ size_t utf16Length(std::string_view s)
     return units;
 }
 
-std::string_view truncateUtf16Units(std::string_view s, size_t maxUnits)
-{
+std::string_view truncateUtf16Units(std::string_view s, size_t maxUnits) {
     size_t units = 0;
     size_t i = 0;
     while (i < s.size()) {
         char32_t c;
         const size_t len = decodeUtf8(s, i, c);
         const size_t u = c >= 0x10000 ? 2 : 1;
-        if (units + u > maxUnits) break;
+        if (units + u > maxUnits)
+            break;
         units += u;
         i += len;
     }
     return s.substr(0, i);
 }
 
-std::string latin1ToUtf8(std::string_view s)
-{
+std::string latin1ToUtf8(std::string_view s) {
     std::string out;
-    for (char ch : s) appendUtf8(out, static_cast<uint8_t>(ch));
+    for (char ch : s)
+        appendUtf8(out, static_cast<uint8_t>(ch));
     return out;
 }
 

@@ -13,19 +13,19 @@
 namespace vl {
 namespace {
 
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::string lower(std::string s) {
+    for (char &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 // A cell text as a number, or nothing when it is not a finite number (a dew point of a
 // dry sample prints as not-a-number and must not fail the whole export).
-bool parseNumber(std::string_view text, double& value)
-{
+bool parseNumber(std::string_view text, double &value) {
     const std::string s(text);
-    if (s.empty()) return false;
-    char* end = nullptr;
+    if (s.empty())
+        return false;
+    char *end = nullptr;
     value = std::strtod(s.c_str(), &end);
     return end && *end == '\0' && std::isfinite(value);
 }
@@ -34,13 +34,12 @@ struct SheetError {
     lxw_error code;
 };
 
-void check(lxw_error e)
-{
-    if (e != LXW_NO_ERROR) throw SheetError{e};
+void check(lxw_error e) {
+    if (e != LXW_NO_ERROR)
+        throw SheetError{e};
 }
 
-void writeSheet(lxw_worksheet* ws, const ListSource& list, bool numeric, lxw_format* headerFormat)
-{
+void writeSheet(lxw_worksheet *ws, const ListSource &list, bool numeric, lxw_format *headerFormat) {
     const int cols = list.columnCount();
     for (int c = 0; c < cols; ++c) {
         const std::string header(list.header(c));
@@ -57,7 +56,8 @@ void writeSheet(lxw_worksheet* ws, const ListSource& list, bool numeric, lxw_for
             const auto col = static_cast<lxw_col_t>(c);
             if (numeric && c != 1) {
                 double v;
-                if (parseNumber(cell, v)) check(worksheet_write_number(ws, row, col, v, nullptr));
+                if (parseNumber(cell, v))
+                    check(worksheet_write_number(ws, row, col, v, nullptr));
             } else if (!cell.empty()) {
                 check(worksheet_write_string(ws, row, col, std::string(cell).c_str(), nullptr));
             }
@@ -67,17 +67,16 @@ void writeSheet(lxw_worksheet* ws, const ListSource& list, bool numeric, lxw_for
 
 } // namespace
 
-bool isWorkbookPath(const std::string& path)
-{
+bool isWorkbookPath(const std::string &path) {
     const std::string l = lower(path);
-    auto ends = [&](const std::string& suffix) {
+    auto ends = [&](const std::string &suffix) {
         return l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
     return ends(".xlsx") || ends(".xls");
 }
 
-bool exportWorkbook(const std::string& path, const ListSource& params, const ListSource& records, std::string* error)
-{
+bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
+                    std::string *error) {
     namespace fs = std::filesystem;
     // Written beside the target and renamed into place: never a half-written workbook.
     const std::string temp = path + ".part";
@@ -88,30 +87,35 @@ bool exportWorkbook(const std::string& path, const ListSource& params, const Lis
     std::string tmpdirCopy = tmpdir;
     options.tmpdir = tmpdirCopy.data();
 
-    lxw_workbook* wb = workbook_new_opt(temp.c_str(), &options);
+    lxw_workbook *wb = workbook_new_opt(temp.c_str(), &options);
     if (!wb) {
-        if (error) *error = "The workbook could not be created.";
+        if (error)
+            *error = "The workbook could not be created.";
         return false;
     }
     lxw_error result = LXW_NO_ERROR;
     try {
-        lxw_format* bold = workbook_add_format(wb);
+        lxw_format *bold = workbook_add_format(wb);
         format_set_bold(bold);
-        lxw_worksheet* data = workbook_add_worksheet(wb, "Data Record");
-        lxw_worksheet* par = workbook_add_worksheet(wb, "Parameters");
-        if (!data || !par) throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
+        lxw_worksheet *data = workbook_add_worksheet(wb, "Data Record");
+        lxw_worksheet *par = workbook_add_worksheet(wb, "Parameters");
+        if (!data || !par)
+            throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
         writeSheet(data, records, true, bold);
         writeSheet(par, params, false, bold);
-    } catch (const SheetError& e) {
+    } catch (const SheetError &e) {
         result = e.code;
     }
     const lxw_error closed = workbook_close(wb);
-    if (result == LXW_NO_ERROR) result = closed;
+    if (result == LXW_NO_ERROR)
+        result = closed;
     std::error_code ec;
     if (result == LXW_NO_ERROR) {
         fs::rename(temp, path, ec);
-        if (!ec) return true;
-        if (error) *error = ec.message();
+        if (!ec)
+            return true;
+        if (error)
+            *error = ec.message();
     } else if (error) {
         *error = lxw_strerror(result);
     }

@@ -9,11 +9,11 @@
 namespace vl {
 
 // True when the export path names a workbook: it ends in ".xlsx" or ".xls", any case.
-bool isWorkbookPath(const std::string& path);
+bool isWorkbookPath(const std::string &path);
 
 // Writes the workbook; on failure returns false with a displayable message in error and
 // leaves no file under the path (an earlier file of that name stays as it was).
-bool exportWorkbook(const std::string& path, const ListSource& params, const ListSource& records,
-                    std::string* error = nullptr);
+bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
+                    std::string *error = nullptr);
 
 } // namespace vl

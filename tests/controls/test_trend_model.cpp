@@ -12,7 +12,9 @@ using namespace vl;
 namespace {
 
 // Client rectangle whose plot area (default margins 70/26/42/18, one border pixel) is w x h.
-TrendRect clientForPlot(int w, int h) { return TrendRect{0, 0, 70 + 1 + w + 1 + 42, 26 + 1 + h + 1 + 18}; }
+TrendRect clientForPlot(int w, int h) {
+    return TrendRect{0, 0, 70 + 1 + w + 1 + 42, 26 + 1 + h + 1 + 18};
+}
 
 // A model of `series` float series of `n` samples, valued by a simple ramp.
 TrendModel makeModel(int series, int n) {
@@ -60,9 +62,10 @@ TEST_P(SetDataSizeTest, CapsAndRejects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetDataSizeTest,
-                         ::testing::Values(DataSizeCase{8, 100000, true, 65536}, DataSizeCase{8, 65536, true, 65536},
-                                           DataSizeCase{1, 0, true, 0}, DataSizeCase{9, 10, false, 0},
-                                           DataSizeCase{0, 10, false, 0}, DataSizeCase{3, -1, false, 0}));
+                         ::testing::Values(DataSizeCase{8, 100000, true, 65536},
+                                           DataSizeCase{8, 65536, true, 65536}, DataSizeCase{1, 0, true, 0},
+                                           DataSizeCase{9, 10, false, 0}, DataSizeCase{0, 10, false, 0},
+                                           DataSizeCase{3, -1, false, 0}));
 
 TEST(TrendStorage, TypesAreKeptOrReplacedAndUnknownTypesRejected) {
     TrendModel m;
@@ -289,7 +292,8 @@ TEST(TrendGeometry, ThreePanesInTwoHundredPixels) {
     EXPECT_EQ(m.st.series[1].pane.bottom, top + 132);
     EXPECT_EQ(m.st.series[2].pane.top, top + 134);
     EXPECT_EQ(m.st.series[2].pane.bottom, m.st.plotRect.bottom);
-    EXPECT_EQ(m.st.series[3].pane, (TrendRect{m.st.plotRect.left, top, m.st.plotRect.right, m.st.plotRect.bottom}));
+    EXPECT_EQ(m.st.series[3].pane,
+              (TrendRect{m.st.plotRect.left, top, m.st.plotRect.right, m.st.plotRect.bottom}));
 
     // A hidden series keeps the whole template; the others share the height.
     m.SetVisible(1, false);
@@ -339,7 +343,8 @@ TEST(TrendGeometry, HitBandsSnapToTheSampleAtOrLeftOfThePointer) {
     const int L = m.st.plotRect.left, y = m.st.plotRect.top + 10;
     struct {
         int dx, sample, column;
-    } cases[] = {{0, 0, 0}, {39, 0, 0}, {40, 1, 40}, {79, 1, 40}, {159, 3, 120}, {160, 4, 160}, {199, 4, 160}};
+    } cases[] = {{0, 0, 0},     {39, 0, 0},    {40, 1, 40},  {79, 1, 40},
+                 {159, 3, 120}, {160, 4, 160}, {199, 4, 160}};
     for (auto c : cases) {
         TrendHit h = m.HitTest(L + c.dx, y);
         ASSERT_TRUE(h.hit) << c.dx;
@@ -418,9 +423,17 @@ TEST(TrendLabels, NumberTexts) {
         double v;
         int decimals;
         const char *text;
-    } cases[] = {{12.5, 2, "12.5"}, {20, 2, "20"},      {20, 0, "20"},          {0.125, 0, "0.125"},
-                 {-3.10, 3, "-3.1"}, {0.0, 1, "0"},     {1.0e6, 0, "1e+06"},     {2.5e10, 0, "2.5e+10"},
-                 {100, 0, "100"},    {-40.0, 5, "-40"}, {1234567.0, 0, "1.23457e+06"}};
+    } cases[] = {{12.5, 2, "12.5"},
+                 {20, 2, "20"},
+                 {20, 0, "20"},
+                 {0.125, 0, "0.125"},
+                 {-3.10, 3, "-3.1"},
+                 {0.0, 1, "0"},
+                 {1.0e6, 0, "1e+06"},
+                 {2.5e10, 0, "2.5e+10"},
+                 {100, 0, "100"},
+                 {-40.0, 5, "-40"},
+                 {1234567.0, 0, "1.23457e+06"}};
     for (auto c : cases)
         EXPECT_EQ(TrendModel::YLabel(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr uint32_t kGreen = 0x00A000; // 0xBBGGRR
 
-QRgb rgb(uint32_t bbggrr) { return trendColor(bbggrr).rgb(); }
+QRgb rgb(uint32_t bbggrr) {
+    return trendColor(bbggrr).rgb();
+}
 
 // A one-series chart of n samples in index mode, range 0..100, with no grid in the way.
 struct Chart {
@@ -146,7 +148,8 @@ TEST(TrendRender, PrintingUsesPaperSettingsAndLeavesTheScreenUnchanged) {
     const QRect body(0, 40, 900, 500);
     {
         QPainter p(&page);
-        c.w.Render(p, makeTrendTitleFont(32), makeTrendFont({"Courier New", "Liberation Mono"}, 32, 16, 400), &body);
+        c.w.Render(p, makeTrendTitleFont(32), makeTrendFont({"Courier New", "Liberation Mono"}, 32, 16, 400),
+                   &body);
     }
     // Paper: white plot, black frame, 3-pixel curves.
     TrendModel paper = c.m();
@@ -160,7 +163,7 @@ TEST(TrendRender, PrintingUsesPaperSettingsAndLeavesTheScreenUnchanged) {
     EXPECT_EQ(curveRows, 3);
     ASSERT_GT(yFound, 0);
     EXPECT_EQ(page.pixel(xMid, yFound - 20), rgb(0xFFFFFF));
-    EXPECT_EQ(page.pixel(5, 300), rgb(0xFFFFFF)); // margin is white on paper
+    EXPECT_EQ(page.pixel(5, 300), rgb(0xFFFFFF));         // margin is white on paper
     EXPECT_EQ(page.pixel(5, 10), QColor(Qt::gray).rgb()); // nothing outside the body
 
     // The screen chart kept every setting and renders the same picture.

@@ -12,7 +12,9 @@ using namespace vl;
 
 namespace {
 
-QImage plotArea(const CTrendWave &w) { return w.image().copy(toQRect(w.model().st.plotRect)); }
+QImage plotArea(const CTrendWave &w) {
+    return w.image().copy(toQRect(w.model().st.plotRect));
+}
 
 struct Fixture {
     CTrendWave w;

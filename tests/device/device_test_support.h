@@ -15,13 +15,13 @@ namespace vl::test {
 struct Shown {
     std::string text;
     MessageIcon icon;
-    bool operator==(const Shown&) const = default;
+    bool operator==(const Shown &) const = default;
 };
 
 class ScriptedUi : public DeviceUi {
-public:
+  public:
     std::vector<Shown> messages;
-    std::deque<MessageAnswer> answers;  // for questions; OK when empty
+    std::deque<MessageAnswer> answers; // for questions; OK when empty
     int choice = -1;
     std::vector<std::vector<std::string>> choiceLists;
     std::optional<MeterParam> edited;
@@ -36,40 +36,39 @@ public:
     int readingsRedrawn = 0, controlsUpdated = 0, monitorShown = 0, testsLoaded = 0;
     std::vector<std::string> saved;
 
-    MessageAnswer messageBox(const std::string& text, MessageIcon icon) override
-    {
+    MessageAnswer messageBox(const std::string &text, MessageIcon icon) override {
         messages.push_back({text, icon});
-        if (icon != MessageIcon::Question || answers.empty()) return MessageAnswer::Ok;
+        if (icon != MessageIcon::Question || answers.empty())
+            return MessageAnswer::Ok;
         MessageAnswer a = answers.front();
         answers.pop_front();
         return a;
     }
-    int chooseDevice(const std::vector<std::string>& names) override
-    {
+    int chooseDevice(const std::vector<std::string> &names) override {
         choiceLists.push_back(names);
         return choice;
     }
-    std::optional<MeterParam> editSettingBlock(const MeterParam&, int) override { return edited; }
-    std::optional<std::string> chooseRecordSavePath(const std::string& recordPath) override
-    {
+    std::optional<MeterParam> editSettingBlock(const MeterParam &, int) override { return edited; }
+    std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override {
         saveOffers.push_back(recordPath);
         return savePath;
     }
-    void beginWait(const std::string& title, int total) override
-    {
+    void beginWait(const std::string &title, int total) override {
         waitTitle = title;
         waitTotal = total;
     }
-    void setProgress(const std::string& text, int position) override { progress.emplace_back(text, position); }
+    void setProgress(const std::string &text, int position) override {
+        progress.emplace_back(text, position);
+    }
     void markFinished() override { ++finished; }
     void setFrameEnabled(bool enabled) override { frameEnabled.push_back(enabled); }
-    void showSettingBlock(const MeterParam* block, int) override { ++(block ? settingShows : settingClears); }
-    void showTestBlock(const MeterParam* block, int) override { ++(block ? testShows : testClears); }
-    void refreshReadings(const MeterStatus&, int) override { ++readingsRedrawn; }
+    void showSettingBlock(const MeterParam *block, int) override { ++(block ? settingShows : settingClears); }
+    void showTestBlock(const MeterParam *block, int) override { ++(block ? testShows : testClears); }
+    void refreshReadings(const MeterStatus &, int) override { ++readingsRedrawn; }
     void updateControls() override { ++controlsUpdated; }
     void showMonitorPage() override { ++monitorShown; }
-    void recordSaved(const std::string& path) override { saved.push_back(path); }
-    void testLoaded(const TestData&) override { ++testsLoaded; }
+    void recordSaved(const std::string &path) override { saved.push_back(path); }
+    void testLoaded(const TestData &) override { ++testsLoaded; }
 
     std::string waitTitle;
 };
@@ -82,9 +81,8 @@ struct Bench {
     DeviceSession session{bus, ui, clock};
 
     // A logger whose input and output report lengths differ, so tests see which is used.
-    EmulatedLogger& attach(int devType)
-    {
-        EmulatedLogger& l = bus.attach(devType);
+    EmulatedLogger &attach(int devType) {
+        EmulatedLogger &l = bus.attach(devType);
         l.inputReportLength = 65;
         l.outputReportLength = 64;
         return l;
@@ -94,8 +92,7 @@ struct Bench {
 };
 
 // A finished test of n samples taken every minute from a fixed start.
-inline MeterParam finishedTest(int devType, int n, EmulatedLogger& logger)
-{
+inline MeterParam finishedTest(int devType, int n, EmulatedLogger &logger) {
     MeterParam b;
     b.address = 3;
     b.totalRecords = 1000;

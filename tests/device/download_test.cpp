@@ -18,12 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 class DownloadTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("vl_download_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vl_download_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "test.QDRec").string();
@@ -32,23 +30,23 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // The command, the 50 ms trigger and the transfer, as the frame runs them.
-    DownloadResult download()
-    {
-        if (!b.session.dataDownloadCommand()) return DownloadResult::NotStarted;
-        if (!b.session.onDownloadTrigger()) return DownloadResult::NotStarted;
+    DownloadResult download() {
+        if (!b.session.dataDownloadCommand())
+            return DownloadResult::NotStarted;
+        if (!b.session.onDownloadTrigger())
+            return DownloadResult::NotStarted;
         EXPECT_FALSE(b.session.pollAllowed) << "no polling between trigger and transfer";
         return b.session.recvTestData();
     }
-    std::vector<uint8_t> fileBytes() const
-    {
+    std::vector<uint8_t> fileBytes() const {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::vector<uint8_t> expectedSamples(EmulatedLogger& l, int n) const
-    {
+    std::vector<uint8_t> expectedSamples(EmulatedLogger &l, int n) const {
         int s = sampleSize(l.devType());
         std::vector<uint8_t> out(static_cast<size_t>(n * s));
-        for (int i = 0; i < n; ++i) l.heldSample(i, out.data() + i * s);
+        for (int i = 0; i < n; ++i)
+            l.heldSample(i, out.data() + i * s);
         return out;
     }
 
@@ -57,22 +55,20 @@ protected:
     std::string path;
 };
 
-TEST(DownloadPlan, PercentAndPacing)
-{
+TEST(DownloadPlan, PercentAndPacing) {
     EXPECT_EQ(downloadPercent(20, 45), 44);
     EXPECT_EQ(downloadPercent(40, 45), 89);
     EXPECT_EQ(downloadPercent(45, 45), 100);
     EXPECT_EQ(downloadPercent(1, 21378), 1) << "raised to 1";
-    EXPECT_EQ(downloadPercent(213, 21378), 1);  // 0.996 + 0.5
+    EXPECT_EQ(downloadPercent(213, 21378), 1); // 0.996 + 0.5
     EXPECT_EQ(pacingWaitMs(3, false), 800);
     EXPECT_EQ(pacingWaitMs(30, false), 100);
     EXPECT_EQ(pacingWaitMs(1084, false), 10);
     EXPECT_EQ(pacingWaitMs(1084, true), 100);
 }
 
-TEST_F(DownloadTest, ModelOneFortyFiveSamplesFrameByFrame)
-{
-    EmulatedLogger& l = b.attach(1);
+TEST_F(DownloadTest, ModelOneFortyFiveSamplesFrameByFrame) {
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);
     ASSERT_TRUE(b.link());
     ASSERT_EQ(download(), DownloadResult::Saved);
@@ -107,7 +103,8 @@ TEST_F(DownloadTest, ModelOneFortyFiveSamplesFrameByFrame)
 
     std::vector<uint8_t> file = fileBytes();
     ASSERT_EQ(file.size(), 96u + 45 * 3);
-    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 4), (std::vector<uint8_t>{0x24, 0x23, 0x22, 0x20}));
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 4),
+              (std::vector<uint8_t>{0x24, 0x23, 0x22, 0x20}));
     EXPECT_EQ(readLE32(file.data() + 4), 1700000000u) << "the time the transfer began";
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 96, file.end()), expectedSamples(l, 45));
 
@@ -126,9 +123,8 @@ TEST_F(DownloadTest, ModelOneFortyFiveSamplesFrameByFrame)
     EXPECT_FALSE(l.recording);
 }
 
-TEST_F(DownloadTest, ModelSixLastPageKeepsOneSample)
-{
-    EmulatedLogger& l = b.attach(6);
+TEST_F(DownloadTest, ModelSixLastPageKeepsOneSample) {
+    EmulatedLogger &l = b.attach(6);
     finishedTest(6, 7, l);
     ASSERT_TRUE(b.link());
     ASSERT_EQ(download(), DownloadResult::Saved);
@@ -138,9 +134,8 @@ TEST_F(DownloadTest, ModelSixLastPageKeepsOneSample)
     EXPECT_EQ(b.ui.progress.back(), (std::pair<std::string, int>{"100%(7/7)", 13}));
 }
 
-TEST_F(DownloadTest, EmptyTestRequestsNoPageButOffersTheSave)
-{
-    EmulatedLogger& l = b.attach(1);
+TEST_F(DownloadTest, EmptyTestRequestsNoPageButOffersTheSave) {
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 0, l);
     ASSERT_TRUE(b.link());
     b.session.downloadPending = true;
@@ -150,26 +145,25 @@ TEST_F(DownloadTest, EmptyTestRequestsNoPageButOffersTheSave)
     EXPECT_EQ(b.session.testData().decodedCount, 0);
 }
 
-TEST_F(DownloadTest, NoRecordedTestIsRefused)
-{
-    EmulatedLogger& l = b.attach(1);
+TEST_F(DownloadTest, NoRecordedTestIsRefused) {
+    EmulatedLogger &l = b.attach(1);
     l.holdsSetting = true;
     ASSERT_TRUE(b.link());
     EXPECT_EQ(download(), DownloadResult::NotStarted);
-    EXPECT_EQ(b.ui.messages, (std::vector<Shown>{{"No data record,you cannot download!", MessageIcon::Warning}}));
+    EXPECT_EQ(b.ui.messages,
+              (std::vector<Shown>{{"No data record,you cannot download!", MessageIcon::Warning}}));
     EXPECT_EQ(b.bus.transferCount(), 1);
 }
 
-TEST_F(DownloadTest, NotReadyPagesAreAskedAgainUpToFourTimes)
-{
+TEST_F(DownloadTest, NotReadyPagesAreAskedAgainUpToFourTimes) {
     for (int notReady : {3, 4}) {
         SCOPED_TRACE(notReady);
         Bench fresh;
-        EmulatedLogger& l = fresh.attach(1);
+        EmulatedLogger &l = fresh.attach(1);
         finishedTest(1, 45, l);
         fresh.ui.savePath = path;
         ASSERT_TRUE(fresh.link());
-        fresh.bus.injectFault(FaultKind::NotReady, 7, notReady);  // page 1's answers
+        fresh.bus.injectFault(FaultKind::NotReady, 7, notReady); // page 1's answers
         ASSERT_TRUE(fresh.session.dataDownloadCommand());
         ASSERT_TRUE(fresh.session.onDownloadTrigger());
         DownloadResult r = fresh.session.recvTestData();
@@ -179,7 +173,8 @@ TEST_F(DownloadTest, NotReadyPagesAreAskedAgainUpToFourTimes)
             EXPECT_EQ(t.size(), 13u);
             EXPECT_EQ(t[6].bytes[0], 4);
             EXPECT_EQ(t[6].bytes[2], 1);
-            for (int i = 7; i < 11; ++i) EXPECT_EQ(t[i].bytes[0], 8) << "report 4 is not sent again";
+            for (int i = 7; i < 11; ++i)
+                EXPECT_EQ(t[i].bytes[0], 8) << "report 4 is not sent again";
         } else {
             EXPECT_EQ(r, DownloadResult::Failed);
             EXPECT_EQ(t.size(), 11u);
@@ -192,9 +187,8 @@ TEST_F(DownloadTest, NotReadyPagesAreAskedAgainUpToFourTimes)
     }
 }
 
-TEST_F(DownloadTest, ModelTwoWrappedCycleMemory)
-{
-    EmulatedLogger& l = b.attach(2);
+TEST_F(DownloadTest, ModelTwoWrappedCycleMemory) {
+    EmulatedLogger &l = b.attach(2);
     MeterParam cycle;
     cycle.totalRecords = 0xFFFF;
     cycle.intervalValue = 10;
@@ -207,8 +201,9 @@ TEST_F(DownloadTest, ModelTwoWrappedCycleMemory)
     ASSERT_EQ(download(), DownloadResult::Saved);
     EXPECT_EQ(b.ui.waitTotal, 21378);
     int pageRequests = 0;
-    for (const Exchange& e : b.bus.transfers())
-        if (e.kind == Exchange::Kind::Send && e.bytes[0] == 4) ++pageRequests;
+    for (const Exchange &e : b.bus.transfers())
+        if (e.kind == Exchange::Kind::Send && e.bytes[0] == 4)
+            ++pageRequests;
     EXPECT_EQ(pageRequests, 1069);
     std::vector<uint8_t> file = fileBytes();
     ASSERT_EQ(file.size(), 64230u);
@@ -221,9 +216,8 @@ TEST_F(DownloadTest, ModelTwoWrappedCycleMemory)
     EXPECT_EQ(downloadSampleCount(l.testBlock, 2), 21341);
 }
 
-TEST_F(DownloadTest, CancelledSaveChangesNothingShown)
-{
-    EmulatedLogger& l = b.attach(1);
+TEST_F(DownloadTest, CancelledSaveChangesNothingShown) {
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);
     ASSERT_TRUE(b.link());
     b.session.testBlock.address = 99;
@@ -235,9 +229,8 @@ TEST_F(DownloadTest, CancelledSaveChangesNothingShown)
     EXPECT_TRUE(b.session.pollAllowed);
 }
 
-TEST_F(DownloadTest, UnwritablePathIsReportedAndNothingShown)
-{
-    EmulatedLogger& l = b.attach(1);
+TEST_F(DownloadTest, UnwritablePathIsReportedAndNothingShown) {
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);
     ASSERT_TRUE(b.link());
     std::string bad = (dir / "missing" / "x.QDRec").string();
@@ -249,9 +242,8 @@ TEST_F(DownloadTest, UnwritablePathIsReportedAndNothingShown)
 }
 
 // A download confirmed just before Disconnect must not start on the next logger.
-TEST_F(DownloadTest, PendingDownloadDiesWithTheLink)
-{
-    EmulatedLogger& first = b.attach(1);
+TEST_F(DownloadTest, PendingDownloadDiesWithTheLink) {
+    EmulatedLogger &first = b.attach(1);
     finishedTest(1, 45, first);
     ASSERT_TRUE(b.link());
     ASSERT_TRUE(b.session.dataDownloadCommand());
@@ -272,17 +264,16 @@ TEST_F(DownloadTest, PendingDownloadDiesWithTheLink)
 
 // A logger that claims more samples than its model keeps: fetch what a record file
 // holds for the model, and no more.
-TEST_F(DownloadTest, OversizedTestIsCutToWhatTheFileKeeps)
-{
+TEST_F(DownloadTest, OversizedTestIsCutToWhatTheFileKeeps) {
     const struct {
         int devType;
         int claimed;
         int fetched;
     } cases[] = {{6, 15000, 14224}, {1, 40000, 21336}, {4, 65535, 32512}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.devType);
         Bench fresh;
-        EmulatedLogger& l = fresh.attach(c.devType);
+        EmulatedLogger &l = fresh.attach(c.devType);
         finishedTest(c.devType, c.claimed, l);
         fresh.ui.savePath = path;
         ASSERT_TRUE(fresh.link());
@@ -301,8 +292,7 @@ TEST_F(DownloadTest, OversizedTestIsCutToWhatTheFileKeeps)
 
 // Every fault at every transfer of a small download ends in silence or the download's
 // message, with the handle closed, the link connected and no record file.
-TEST_F(DownloadTest, FaultTable)
-{
+TEST_F(DownloadTest, FaultTable) {
     // Transfers of a model-1, 45-sample download: status, stop, two chunks, three pages.
     const int kTransfers = 10;
     const FaultKind kinds[] = {FaultKind::FailTransfer, FaultKind::Unplug, FaultKind::NotReady,
@@ -311,7 +301,7 @@ TEST_F(DownloadTest, FaultTable)
         for (int at = 1; at <= kTransfers; ++at) {
             SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(kind) << " at " << at);
             Bench fresh;
-            EmulatedLogger& l = fresh.attach(1);
+            EmulatedLogger &l = fresh.attach(1);
             finishedTest(1, 45, l);
             fresh.ui.savePath = path;
             ASSERT_TRUE(fresh.link());
@@ -334,7 +324,8 @@ TEST_F(DownloadTest, FaultTable)
                 EXPECT_EQ(fresh.ui.finished, 1);
             } else {
                 EXPECT_EQ(r, DownloadResult::NotStarted);
-                for (const Shown& m : fresh.ui.messages) EXPECT_EQ(m.icon, MessageIcon::Question);
+                for (const Shown &m : fresh.ui.messages)
+                    EXPECT_EQ(m.icon, MessageIcon::Question);
                 if (at == 1 && kind != FaultKind::WrongSequence) {
                     EXPECT_FALSE(fresh.session.statusOk) << "the failed query counts";
                 }
@@ -350,9 +341,8 @@ TEST_F(DownloadTest, FaultTable)
     }
 }
 
-TEST_F(DownloadTest, UnplugMidDownloadThenReplugReconnects)
-{
-    EmulatedLogger& l = b.attach(4);
+TEST_F(DownloadTest, UnplugMidDownloadThenReplugReconnects) {
+    EmulatedLogger &l = b.attach(4);
     finishedTest(4, 200, l);
     ASSERT_TRUE(b.link());
     b.bus.injectFault(FaultKind::Unplug, 9);

@@ -7,21 +7,20 @@
 namespace vl::test {
 namespace {
 
-TEST(ProductPrefix, LongerPrefixesWinAndOnlyAtTheStart)
-{
+TEST(ProductPrefix, LongerPrefixesWinAndOnlyAtTheStart) {
     const struct {
-        const char* product;
+        const char *product;
         int devType;
     } cases[] = {
-        {"QD310B", 4},  {"QD310B-2", 4}, {"QD3100", 1},  {"QD310", 1}, {"QD318", 10}, {"QD708", 7},
-        {"QD308", 9},   {"QD315", 2},    {"QD311", 3},   {"QD313", 5}, {"QD4899", 6}, {"QD4000", 8},
-        {"QD520 V2", 11}, {"QD999", 0},  {"xQD310", 0},  {"qd310", 0},
+        {"QD310B", 4},    {"QD310B-2", 4}, {"QD3100", 1}, {"QD310", 1}, {"QD318", 10}, {"QD708", 7},
+        {"QD308", 9},     {"QD315", 2},    {"QD311", 3},  {"QD313", 5}, {"QD4899", 6}, {"QD4000", 8},
+        {"QD520 V2", 11}, {"QD999", 0},    {"xQD310", 0}, {"qd310", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(devTypeFromProduct(c.product), c.devType) << c.product;
+    for (const auto &c : cases)
+        EXPECT_EQ(devTypeFromProduct(c.product), c.devType) << c.product;
 }
 
-TEST(Enumeration, KeepsOnlyQdStringsWithTheirBusIndices)
-{
+TEST(Enumeration, KeepsOnlyQdStringsWithTheirBusIndices) {
     Bench b;
     b.attach(1);
     b.bus.attachOther("USB HID Bridge");
@@ -29,18 +28,17 @@ TEST(Enumeration, KeepsOnlyQdStringsWithTheirBusIndices)
     b.attach(6).productQueryFails = true;
     b.attach(4);
     b.bus.attachOther("qd310");
-    b.attach(8).productId = 0x1234;  // other IDs are not even counted
+    b.attach(8).productId = 0x1234; // other IDs are not even counted
     b.session.link.enumerateLoggers();
     EXPECT_EQ(b.session.link.candidateNames, (std::vector<std::string>{"QD310", "QD310B"}));
     EXPECT_EQ(b.session.link.candidateIndices, (std::vector<int>{0, 4}));
 }
 
-TEST(Connect, ChoosingTheSecondLoggerOpensItsBusIndex)
-{
+TEST(Connect, ChoosingTheSecondLoggerOpensItsBusIndex) {
     Bench b;
     b.attach(1);
     b.bus.attachOther("USB HID Bridge");
-    EmulatedLogger& second = b.attach(6);
+    EmulatedLogger &second = b.attach(6);
     b.ui.choice = 1;
     ASSERT_TRUE(b.link());
     ASSERT_EQ(b.ui.choiceLists.size(), 1u);
@@ -52,8 +50,7 @@ TEST(Connect, ChoosingTheSecondLoggerOpensItsBusIndex)
     EXPECT_EQ(b.session.link.devicePath, second.path());
 }
 
-TEST(Connect, FailsWithoutChoiceAndDropsToIdle)
-{
+TEST(Connect, FailsWithoutChoiceAndDropsToIdle) {
     Bench b;
     b.attach(1);
     b.attach(2);
@@ -64,7 +61,7 @@ TEST(Connect, FailsWithoutChoiceAndDropsToIdle)
 
     b.session.disconnectCommand();
     EXPECT_EQ(b.session.devType(), 1) << "Disconnect keeps the model";
-    for (int cancelled : {-1, 2}) {  // cancel, or a position past the list
+    for (int cancelled : {-1, 2}) { // cancel, or a position past the list
         b.ui.choice = cancelled;
         EXPECT_FALSE(b.session.connectCommand());
         EXPECT_EQ(b.ui.messages.back(), (Shown{"Not found a valid device!", MessageIcon::Warning}));
@@ -75,21 +72,19 @@ TEST(Connect, FailsWithoutChoiceAndDropsToIdle)
     }
 }
 
-TEST(Connect, UnknownQdModelConnectsAsCodeZero)
-{
+TEST(Connect, UnknownQdModelConnectsAsCodeZero) {
     Bench b;
-    b.attach(0);  // "QD999"
+    b.attach(0); // "QD999"
     ASSERT_TRUE(b.link());
     EXPECT_EQ(b.session.devType(), 0);
     EXPECT_TRUE(b.session.link.isConnected);
 }
 
-TEST(Open, SetsTimeoutsAndSettlesOnceUntilClosed)
-{
+TEST(Open, SetsTimeoutsAndSettlesOnceUntilClosed) {
     Bench b;
     b.attach(1);
     ASSERT_TRUE(b.link());
-    HidLink& link = b.session.link;
+    HidLink &link = b.session.link;
     ASSERT_TRUE(link.ensureOpen());
     EXPECT_EQ(b.bus.getReportTimeout, 0u);
     EXPECT_EQ(b.bus.setReportTimeout, 1000u);
@@ -101,8 +96,7 @@ TEST(Open, SetsTimeoutsAndSettlesOnceUntilClosed)
     EXPECT_EQ(link.handle, kNoHandle);
 }
 
-TEST(FailureRule, FailedTransferClosesButStaysConnected)
-{
+TEST(FailureRule, FailedTransferClosesButStaysConnected) {
     Bench b;
     b.attach(3);
     ASSERT_TRUE(b.link());
@@ -119,10 +113,9 @@ TEST(FailureRule, FailedTransferClosesButStaysConnected)
     EXPECT_TRUE(b.session.link.isOpen);
 }
 
-TEST(FailureRule, OpenThatFailsMakesTheFirstTransferFail)
-{
+TEST(FailureRule, OpenThatFailsMakesTheFirstTransferFail) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     ASSERT_TRUE(b.link());
     b.bus.unplug(l);
     b.ui.messages.clear();
@@ -132,10 +125,9 @@ TEST(FailureRule, OpenThatFailsMakesTheFirstTransferFail)
     EXPECT_TRUE(b.ui.messages.empty()) << "the status query is silent";
 }
 
-TEST(DeviceChange, RemovalClosesAndReplugRunsConnectAgain)
-{
+TEST(DeviceChange, RemovalClosesAndReplugRunsConnectAgain) {
     Bench b;
-    EmulatedLogger& l = b.attach(5);
+    EmulatedLogger &l = b.attach(5);
     b.attach(1);
     b.ui.choice = 0;
     ASSERT_TRUE(b.session.connectCommand());
@@ -159,11 +151,10 @@ TEST(DeviceChange, RemovalClosesAndReplugRunsConnectAgain)
     EXPECT_TRUE(b.session.link.isOpen) << "Connect re-read the parameters";
 }
 
-TEST(DeviceChange, OtherPathsAndDisconnectedLinksChangeNothing)
-{
+TEST(DeviceChange, OtherPathsAndDisconnectedLinksChangeNothing) {
     Bench b;
     b.attach(1);
-    EmulatedLogger& other = b.attach(2);
+    EmulatedLogger &other = b.attach(2);
     b.ui.choice = 0;
     ASSERT_TRUE(b.session.connectCommand());
     size_t shown = b.ui.messages.size();
@@ -183,10 +174,9 @@ TEST(DeviceChange, OtherPathsAndDisconnectedLinksChangeNothing)
     EXPECT_EQ(b.ui.messages.size(), shown);
 }
 
-TEST(Framing, OutputReportLengthIsCappedAtTheBuffer)
-{
+TEST(Framing, OutputReportLengthIsCappedAtTheBuffer) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     l.outputReportLength = 4096;
     ASSERT_TRUE(b.link());
     ReportBuffer buf{};

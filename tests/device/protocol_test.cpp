@@ -12,8 +12,7 @@
 namespace vl::test {
 namespace {
 
-std::vector<uint8_t> frame(std::initializer_list<uint8_t> head, int length)
-{
+std::vector<uint8_t> frame(std::initializer_list<uint8_t> head, int length) {
     std::vector<uint8_t> f(static_cast<size_t>(length), 0);
     std::copy(head.begin(), head.end(), f.begin());
     return f;
@@ -21,10 +20,9 @@ std::vector<uint8_t> frame(std::initializer_list<uint8_t> head, int length)
 
 // ---- status ---------------------------------------------------------------------
 
-TEST(StatusQuery, RequestsReportFiveAndConvertsTheWireOrder)
-{
+TEST(StatusQuery, RequestsReportFiveAndConvertsTheWireOrder) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);
     l.clockOffset = 0x12345678 - static_cast<int64_t>(b.clock.utcSeconds());
     ASSERT_TRUE(b.link());
@@ -33,22 +31,21 @@ TEST(StatusQuery, RequestsReportFiveAndConvertsTheWireOrder)
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].kind, Exchange::Kind::Get);
     EXPECT_EQ(t[0].length, 65);
-    const std::vector<uint8_t>& r = t[0].bytes;
+    const std::vector<uint8_t> &r = t[0].bytes;
     EXPECT_EQ(r[0], 5);
     EXPECT_EQ(std::vector<uint8_t>(r.begin() + 1, r.begin() + 7),
               (std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78, 0x00, 45}));
     EXPECT_EQ(+b.session.status.clock, 0x12345678u);
     EXPECT_EQ(+b.session.status.recordCount, 45);
     EXPECT_EQ(b.session.status.blockFlags, 2);
-    EXPECT_EQ(+b.session.status.alarmLow, 0);  // no setting block: nothing in force
+    EXPECT_EQ(+b.session.status.alarmLow, 0); // no setting block: nothing in force
     EXPECT_TRUE(b.session.statusValid);
     EXPECT_EQ(b.ui.readingsRedrawn, 1);
 }
 
 // Which wire offsets of the status block each model reverses; the query decodes with
 // the connected logger's model.
-TEST(StatusQuery, ConvertsTheFieldsOfEachModel)
-{
+TEST(StatusQuery, ConvertsTheFieldsOfEachModel) {
     const struct {
         int devType;
         std::vector<int> swapped16;
@@ -60,9 +57,9 @@ TEST(StatusQuery, ConvertsTheFieldsOfEachModel)
         {8, {4, 6, 8, 10, 12, 14, 16, 23, 25, 27}},
         {6, {4, 6, 8, 10, 12, 14, 16, 23, 25, 27, 29}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Bench b;
-        EmulatedLogger& l = b.attach(c.devType);
+        EmulatedLogger &l = b.attach(c.devType);
         finishedTest(c.devType, 45, l);
         l.holdsSetting = true;
         l.settingBlock.alarmLow = 0x0102;
@@ -72,11 +69,13 @@ TEST(StatusQuery, ConvertsTheFieldsOfEachModel)
         ASSERT_TRUE(b.link());
         ASSERT_TRUE(b.session.refreshQuery());
         std::vector<Exchange> t = b.bus.transfers();
-        const uint8_t* wire = t[0].bytes.data() + 1;
-        const uint8_t* h = reinterpret_cast<const uint8_t*>(&b.session.status);
+        const uint8_t *wire = t[0].bytes.data() + 1;
+        const uint8_t *h = reinterpret_cast<const uint8_t *>(&b.session.status);
         EXPECT_EQ(readLE32(h), readBE32(wire)) << c.devType;
         for (int o = 4; o < 31; ++o) {
-            auto has = [&](int x) { return std::find(c.swapped16.begin(), c.swapped16.end(), x) != c.swapped16.end(); };
+            auto has = [&](int x) {
+                return std::find(c.swapped16.begin(), c.swapped16.end(), x) != c.swapped16.end();
+            };
             if (has(o)) {
                 EXPECT_EQ(h[o], wire[o + 1]) << "model " << c.devType << " offset " << o;
             } else if (!has(o - 1)) {
@@ -86,24 +85,22 @@ TEST(StatusQuery, ConvertsTheFieldsOfEachModel)
     }
 }
 
-TEST(StatusQuery, ShortReportLeavesTheRestZero)
-{
+TEST(StatusQuery, ShortReportLeavesTheRestZero) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);
     ASSERT_TRUE(b.link());
     b.session.refreshQuery();
-    b.bus.injectFault(FaultKind::ShortReport, 1, 1, 7);  // ID, clock and record count only
+    b.bus.injectFault(FaultKind::ShortReport, 1, 1, 7); // ID, clock and record count only
     ASSERT_TRUE(b.session.refreshQuery());
     EXPECT_EQ(+b.session.status.recordCount, 45);
     EXPECT_EQ(+b.session.status.primaryReading, 0);
     EXPECT_EQ(b.session.status.blockFlags, 0);
 }
 
-TEST(StatusQuery, FailureKeepsTheLastGoodBlock)
-{
+TEST(StatusQuery, FailureKeepsTheLastGoodBlock) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);
     ASSERT_TRUE(b.link());
     ASSERT_TRUE(b.session.refreshQuery());
@@ -115,26 +112,26 @@ TEST(StatusQuery, FailureKeepsTheLastGoodBlock)
     EXPECT_EQ(b.ui.readingsRedrawn, 1);
 }
 
-TEST(Polling, IntervalRuleOverTheHalfSecondTimer)
-{
+TEST(Polling, IntervalRuleOverTheHalfSecondTimer) {
     EXPECT_TRUE(pollDue(0, -1, 5));
     // Interval 1: every second tick; interval 0: every tick.
     int64_t last = -1;
     int queries = 0;
     for (int64_t now = 0; now < 5000; now += kPollTimerMs)
-        if (pollDue(now, last, 1)) last = now, ++queries;
+        if (pollDue(now, last, 1))
+            last = now, ++queries;
     EXPECT_EQ(queries, 5);
     last = -1;
     queries = 0;
     for (int64_t now = 0; now < 5000; now += kPollTimerMs)
-        if (pollDue(now, last, 0)) last = now, ++queries;
+        if (pollDue(now, last, 0))
+            last = now, ++queries;
     EXPECT_EQ(queries, 10);
 }
 
-TEST(Polling, TickQueriesOnlyWhenConnectedAllowedAndDue)
-{
+TEST(Polling, TickQueriesOnlyWhenConnectedAllowedAndDue) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);
     b.session.onPollTimer(true, 1);
     EXPECT_EQ(b.bus.transferCount(), 0) << "not connected";
@@ -161,12 +158,12 @@ TEST(Polling, TickQueriesOnlyWhenConnectedAllowedAndDue)
     EXPECT_TRUE(b.session.statusOk) << "polling resumes by itself";
 }
 
-TEST(StatusIndicator, HealthyLinkBlinksAndFailuresShowSteadyPictures)
-{
+TEST(StatusIndicator, HealthyLinkBlinksAndFailuresShowSteadyPictures) {
     StatusBlinker blink;
     std::vector<std::pair<int64_t, int>> seen;
     for (int64_t t = 0; t <= 1700; t += kBlinkTimerMs)
-        if (blink.tick(true, true, t)) seen.emplace_back(t, blink.shown());
+        if (blink.tick(true, true, t))
+            seen.emplace_back(t, blink.shown());
     // Lit from 0 to 500 inclusive, dark at 600 through 900, lit again at 1000, dark at 1600.
     EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int>>{{0, 1}, {600, 7}, {1000, 1}, {1600, 7}}));
     EXPECT_EQ(blink.pick(false, true, 2000), kPictureDark);
@@ -176,11 +173,10 @@ TEST(StatusIndicator, HealthyLinkBlinksAndFailuresShowSteadyPictures)
 
 // ---- parameter blocks -------------------------------------------------------------
 
-TEST(ReadParamBlock, ChunksAreRetriedUntilTheirSequenceArrives)
-{
+TEST(ReadParamBlock, ChunksAreRetriedUntilTheirSequenceArrives) {
     for (int wrong : {0, 3, 4}) {
         Bench b;
-        EmulatedLogger& l = b.attach(1);
+        EmulatedLogger &l = b.attach(1);
         MeterParam test = finishedTest(1, 45, l);
         ASSERT_TRUE(b.link());
         ASSERT_TRUE(b.session.link.ensureOpen());
@@ -199,24 +195,23 @@ TEST(ReadParamBlock, ChunksAreRetriedUntilTheirSequenceArrives)
             EXPECT_EQ(target.address, 77) << "a failed read leaves the target alone";
             EXPECT_FALSE(b.session.link.isOpen);
         }
-        for (const Exchange& e : t) {
+        for (const Exchange &e : t) {
             EXPECT_EQ(e.bytes[0], 7);
             EXPECT_EQ(e.length, 65);
         }
     }
 }
 
-TEST(ReadParamBlock, ChunksCarryTheBlockInWireOrder)
-{
+TEST(ReadParamBlock, ChunksCarryTheBlockInWireOrder) {
     Bench b;
-    EmulatedLogger& l = b.attach(2);
+    EmulatedLogger &l = b.attach(2);
     MeterParam s;
     s.address = 9;
     s.totalRecords = 0x0102;
     s.settingTime = 0x0A0B0C0D;
     s.timeZoneMinutes = -480;
     s.modelWord1 = 0x3344;
-    s.modelWord3 = 0x5566;  // not converted on model 2
+    s.modelWord3 = 0x5566; // not converted on model 2
     l.settingBlock = s;
     l.holdsSetting = true;
     ASSERT_TRUE(b.link());
@@ -224,31 +219,30 @@ TEST(ReadParamBlock, ChunksCarryTheBlockInWireOrder)
     ASSERT_TRUE(readParamBlock(b.session.link, kReadSettingBlock, got));
     std::vector<Exchange> t = b.bus.transfers();
     ASSERT_EQ(t.size(), 2u);
-    const std::vector<uint8_t>& c0 = t[0].bytes;
-    const std::vector<uint8_t>& c1 = t[1].bytes;
+    const std::vector<uint8_t> &c0 = t[0].bytes;
+    const std::vector<uint8_t> &c1 = t[1].bytes;
     EXPECT_EQ(c0[0], 6);
     EXPECT_EQ(c0[1], 0);
-    EXPECT_EQ(c0[2], 9);                                   // block byte 0
-    EXPECT_EQ(c0[2 + 49], 0xFE);                           // -480 big-endian
+    EXPECT_EQ(c0[2], 9);         // block byte 0
+    EXPECT_EQ(c0[2 + 49], 0xFE); // -480 big-endian
     EXPECT_EQ(c0[2 + 50], 0x20);
-    EXPECT_EQ(c0[2 + 51], 0x01);                           // totalRecords
+    EXPECT_EQ(c0[2 + 51], 0x01); // totalRecords
     EXPECT_EQ(c0[2 + 52], 0x02);
     EXPECT_EQ(c1[1], 1);
-    EXPECT_EQ(c1[2 + 66 - 59], 0x0A);                      // settingTime, first byte
-    EXPECT_EQ(c1[2 + 81 - 59], 0x33);                      // modelWord1 big-endian
-    EXPECT_EQ(c1[2 + 85 - 59], 0x66);                      // modelWord3 as it is
+    EXPECT_EQ(c1[2 + 66 - 59], 0x0A); // settingTime, first byte
+    EXPECT_EQ(c1[2 + 81 - 59], 0x33); // modelWord1 big-endian
+    EXPECT_EQ(c1[2 + 85 - 59], 0x66); // modelWord3 as it is
     EXPECT_EQ(paramBytes(got), paramBytes(s));
 }
 
-TEST(WriteParamBlock, SendsTwoChunksAndStampsLocalTimeOnModelTwo)
-{
+TEST(WriteParamBlock, SendsTwoChunksAndStampsLocalTimeOnModelTwo) {
     Bench b;
     b.attach(2);
     ASSERT_TRUE(b.link());
     MeterParam block;
     block.totalRecords = 0xFFFF;
     block.alarmHigh = 0x02EE;
-    block.testRecords = 0x1234;  // sent as the host holds it
+    block.testRecords = 0x1234; // sent as the host holds it
     ASSERT_TRUE(writeParamBlock(b.session.link, block, 1700000000, -480));
     const uint32_t local = 1700000000 + 28800;
     EXPECT_EQ(+block.settingTime, local);
@@ -261,32 +255,29 @@ TEST(WriteParamBlock, SendsTwoChunksAndStampsLocalTimeOnModelTwo)
         EXPECT_EQ(t[k].bytes[1], k);
     }
     EXPECT_EQ(t[0].bytes[2 + 51], 0xFF);
-    EXPECT_EQ(t[1].bytes[2 + 59 - 59], 0x02);  // alarmHigh opens the second chunk
+    EXPECT_EQ(t[1].bytes[2 + 59 - 59], 0x02); // alarmHigh opens the second chunk
     EXPECT_EQ(t[1].bytes[2 + 60 - 59], 0xEE);
     uint8_t stamp[4];
     writeBE32(stamp, local);
     EXPECT_TRUE(std::equal(stamp, stamp + 4, t[1].bytes.begin() + 2 + 66 - 59));
-    EXPECT_EQ(t[1].bytes[2 + 75 - 59], 0x34);  // testRecords little-endian, untouched
+    EXPECT_EQ(t[1].bytes[2 + 75 - 59], 0x34); // testRecords little-endian, untouched
     // Bytes 88-117 of the wire are padding.
-    for (int i = 2 + 88 - 59; i < 65; ++i) EXPECT_EQ(t[1].bytes[i], 0) << i;
+    for (int i = 2 + 88 - 59; i < 65; ++i)
+        EXPECT_EQ(t[1].bytes[i], 0) << i;
 }
 
-TEST(SetClock, ZoneBytesFollowTheModel)
-{
+TEST(SetClock, ZoneBytesFollowTheModel) {
     const struct {
         int devType;
         uint32_t sent;
         uint8_t zone5, zone6;
     } cases[] = {
-        {2, 1700000000 + 28800, 0, 0},
-        {8, 1700000000, 0xFE, 0x20},
-        {7, 1700000000, 0xFE, 0x20},
-        {11, 1700000000, 0xFE, 0x20},
-        {1, 1700000000, 0, 0},
+        {2, 1700000000 + 28800, 0, 0}, {8, 1700000000, 0xFE, 0x20}, {7, 1700000000, 0xFE, 0x20},
+        {11, 1700000000, 0xFE, 0x20},  {1, 1700000000, 0, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Bench b;
-        EmulatedLogger& l = b.attach(c.devType);
+        EmulatedLogger &l = b.attach(c.devType);
         ASSERT_TRUE(b.link());
         ASSERT_TRUE(setClock(b.session.link, 1700000000, -480));
         uint8_t be[4];
@@ -298,10 +289,9 @@ TEST(SetClock, ZoneBytesFollowTheModel)
     }
 }
 
-TEST(SetClock, ClosedHandleSendsNothing)
-{
+TEST(SetClock, ClosedHandleSendsNothing) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     ASSERT_TRUE(b.link());
     b.bus.unplug(l);
     EXPECT_FALSE(setClock(b.session.link, 1700000000, 0));
@@ -310,8 +300,7 @@ TEST(SetClock, ClosedHandleSendsNothing)
 
 // ---- commands -----------------------------------------------------------------------
 
-TEST(ReadParameters, FollowsTheBlockFlags)
-{
+TEST(ReadParameters, FollowsTheBlockFlags) {
     const struct {
         bool setting, test;
         int settingShows, settingClears, testShows, testClears, transfers;
@@ -321,10 +310,11 @@ TEST(ReadParameters, FollowsTheBlockFlags)
         {false, true, 0, 1, 1, 0, 3},
         {false, false, 0, 0, 0, 0, 1},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Bench b;
-        EmulatedLogger& l = b.attach(1);
-        if (c.test) finishedTest(1, 45, l);
+        EmulatedLogger &l = b.attach(1);
+        if (c.test)
+            finishedTest(1, 45, l);
         l.holdsSetting = c.setting;
         l.settingBlock.address = 5;
         ASSERT_TRUE(b.link());
@@ -348,14 +338,13 @@ TEST(ReadParameters, FollowsTheBlockFlags)
     }
 }
 
-TEST(ReadParameters, FailedSettingBlockSkipsTheTestBlock)
-{
+TEST(ReadParameters, FailedSettingBlockSkipsTheTestBlock) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);
     l.holdsSetting = true;
     ASSERT_TRUE(b.link());
-    b.bus.injectFault(FaultKind::FailTransfer, 2);  // first chunk of the setting block
+    b.bus.injectFault(FaultKind::FailTransfer, 2); // first chunk of the setting block
     EXPECT_FALSE(b.session.readParametersCommand());
     EXPECT_EQ(b.bus.transferCount(), 2);
     EXPECT_EQ(b.ui.testShows, 0);
@@ -363,11 +352,10 @@ TEST(ReadParameters, FailedSettingBlockSkipsTheTestBlock)
     EXPECT_TRUE(b.session.statusOk) << "the status query itself went through";
 }
 
-TEST(SetParameters, WritesTheEditedCopyAndReportsTheStartMode)
-{
+TEST(SetParameters, WritesTheEditedCopyAndReportsTheStartMode) {
     for (uint8_t startMode : {0, 1}) {
         Bench b;
-        EmulatedLogger& l = b.attach(4);
+        EmulatedLogger &l = b.attach(4);
         ASSERT_TRUE(b.link());
         MeterParam edited;
         edited.address = 12;
@@ -385,24 +373,25 @@ TEST(SetParameters, WritesTheEditedCopyAndReportsTheStartMode)
         EXPECT_EQ(l.recording, startMode != 0);
         if (startMode) {
             EXPECT_EQ(b.session.testBlock.address, 12);
-            EXPECT_EQ(b.ui.messages.back(), (Shown{"The meter is recording data...", MessageIcon::Information}));
+            EXPECT_EQ(b.ui.messages.back(),
+                      (Shown{"The meter is recording data...", MessageIcon::Information}));
         } else {
-            EXPECT_EQ(b.ui.messages.back(), (Shown{"To recording data,you must press the button on the meter.",
-                                                   MessageIcon::Information}));
+            EXPECT_EQ(b.ui.messages.back(),
+                      (Shown{"To recording data,you must press the button on the meter.",
+                             MessageIcon::Information}));
             l.pressButton(b.clock.utcSeconds());
             EXPECT_TRUE(l.recording);
         }
     }
 }
 
-TEST(SetParameters, CancelOrFailedWriteLeavesTheBlockAndAllowsPolling)
-{
+TEST(SetParameters, CancelOrFailedWriteLeavesTheBlockAndAllowsPolling) {
     Bench b;
     b.attach(1);
     ASSERT_TRUE(b.link());
     b.session.settingBlock.address = 3;
     b.session.pollAllowed = false;
-    EXPECT_FALSE(b.session.setParametersCommand());  // cancelled
+    EXPECT_FALSE(b.session.setParametersCommand()); // cancelled
     EXPECT_TRUE(b.session.pollAllowed);
     EXPECT_EQ(b.bus.transferCount(), 0);
 
@@ -418,10 +407,9 @@ TEST(SetParameters, CancelOrFailedWriteLeavesTheBlockAndAllowsPolling)
     EXPECT_FALSE(b.session.link.isOpen);
 }
 
-TEST(SetTime, RefusedWhileRecordingReportedOtherwise)
-{
+TEST(SetTime, RefusedWhileRecordingReportedOtherwise) {
     Bench b;
-    EmulatedLogger& l = b.attach(8);
+    EmulatedLogger &l = b.attach(8);
     ASSERT_TRUE(b.link());
     b.session.hostZoneMinutes = -480;
     MeterParam s;
@@ -451,10 +439,9 @@ TEST(SetTime, RefusedWhileRecordingReportedOtherwise)
     EXPECT_TRUE(b.session.statusOk) << "and leaves statusOk alone";
 }
 
-TEST(StopRecording, AsksThenSendsStopAndReadsTheTestBlock)
-{
+TEST(StopRecording, AsksThenSendsStopAndReadsTheTestBlock) {
     Bench b;
-    EmulatedLogger& l = b.attach(1);
+    EmulatedLogger &l = b.attach(1);
     MeterParam s;
     s.totalRecords = 1000;
     s.intervalValue = 1;

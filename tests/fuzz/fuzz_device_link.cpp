@@ -20,30 +20,29 @@ using namespace vl;
 
 namespace {
 
-bool exists(const std::string& path)
-{
+bool exists(const std::string &path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
 // The emulated bus with the fuzzer's script in front of it.
 class ScriptedBus : public HidTransport {
-public:
-    ScriptedBus(EmulatedBus& bus, vlfuzz::Bytes& script) : bus_(bus), script_(script) {}
+  public:
+    ScriptedBus(EmulatedBus &bus, vlfuzz::Bytes &script) : bus_(bus), script_(script) {}
 
     // Set once an answer reached the link altered in a way the protocol cannot notice
     // (replaced, flipped or short bytes): from then on the data may differ from the logger's.
     bool answersAltered = false;
 
     int deviceCount(uint16_t v, uint16_t p) override { return bus_.deviceCount(v, p); }
-    bool productString(int index, uint16_t v, uint16_t p, std::string& product) override
-    {
+    bool productString(int index, uint16_t v, uint16_t p, std::string &product) override {
         return bus_.productString(index, v, p, product);
     }
-    bool open(int index, uint16_t v, uint16_t p, HidHandle& handle) override { return bus_.open(index, v, p, handle); }
-    bool devicePath(HidHandle handle, std::string& path) override { return bus_.devicePath(handle, path); }
-    void setTimeouts(HidHandle handle, unsigned getMs, unsigned setMs) override
-    {
+    bool open(int index, uint16_t v, uint16_t p, HidHandle &handle) override {
+        return bus_.open(index, v, p, handle);
+    }
+    bool devicePath(HidHandle handle, std::string &path) override { return bus_.devicePath(handle, path); }
+    void setTimeouts(HidHandle handle, unsigned getMs, unsigned setMs) override {
         bus_.setTimeouts(handle, getMs, setMs);
     }
     int inputReportLength(HidHandle handle) override { return bus_.inputReportLength(handle); }
@@ -51,19 +50,27 @@ public:
     bool isOpened(HidHandle handle) override { return bus_.isOpened(handle); }
     void close(HidHandle handle) override { bus_.close(handle); }
 
-    bool getInputReport(HidHandle handle, uint8_t* buffer, int length) override
-    {
+    bool getInputReport(HidHandle handle, uint8_t *buffer, int length) override {
         const uint8_t op = script_.u8();
         switch (op % 16) {
-        case 8: bus_.injectFault(FaultKind::FailTransfer); break;
-        case 9: bus_.injectFault(FaultKind::WrongSequence); break;
-        case 10: bus_.injectFault(FaultKind::NotReady); break;
+        case 8:
+            bus_.injectFault(FaultKind::FailTransfer);
+            break;
+        case 9:
+            bus_.injectFault(FaultKind::WrongSequence);
+            break;
+        case 10:
+            bus_.injectFault(FaultKind::NotReady);
+            break;
         case 11:
             bus_.injectFault(FaultKind::ShortReport, 1, 1, script_.u8() % 66);
             answersAltered = true;
             break;
-        case 12: bus_.injectFault(FaultKind::Unplug); break;
-        default: break;
+        case 12:
+            bus_.injectFault(FaultKind::Unplug);
+            break;
+        default:
+            break;
         }
         const bool ok = bus_.getInputReport(handle, buffer, length);
         if (ok && length > 1 && op % 16 == 13) {
@@ -76,36 +83,36 @@ public:
         return ok;
     }
 
-    bool sendOutputReport(HidHandle handle, const uint8_t* buffer, int length) override
-    {
+    bool sendOutputReport(HidHandle handle, const uint8_t *buffer, int length) override {
         const uint8_t op = script_.u8();
-        if (op % 16 == 8) bus_.injectFault(FaultKind::FailTransfer);
-        if (op % 16 == 12) bus_.injectFault(FaultKind::Unplug);
+        if (op % 16 == 8)
+            bus_.injectFault(FaultKind::FailTransfer);
+        if (op % 16 == 12)
+            bus_.injectFault(FaultKind::Unplug);
         return bus_.sendOutputReport(handle, buffer, length);
     }
 
-private:
-    EmulatedBus& bus_;
-    vlfuzz::Bytes& script_;
+  private:
+    EmulatedBus &bus_;
+    vlfuzz::Bytes &script_;
 };
 
 // A user who answers OK to everything and saves the download under one name.
 class FuzzUi : public DeviceUi {
-public:
+  public:
     std::string savePath;
     int saveOffers = 0;
     int downloadErrors = 0;
     bool frameEnabled = true;
 
-    MessageAnswer messageBox(const std::string& text, MessageIcon) override
-    {
-        if (text == "Download Error!") ++downloadErrors;
+    MessageAnswer messageBox(const std::string &text, MessageIcon) override {
+        if (text == "Download Error!")
+            ++downloadErrors;
         return MessageAnswer::Ok;
     }
-    int chooseDevice(const std::vector<std::string>&) override { return 0; }
-    std::optional<MeterParam> editSettingBlock(const MeterParam&, int) override { return std::nullopt; }
-    std::optional<std::string> chooseRecordSavePath(const std::string&) override
-    {
+    int chooseDevice(const std::vector<std::string> &) override { return 0; }
+    std::optional<MeterParam> editSettingBlock(const MeterParam &, int) override { return std::nullopt; }
+    std::optional<std::string> chooseRecordSavePath(const std::string &) override {
         ++saveOffers;
         return savePath;
     }
@@ -114,8 +121,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     vlfuzz::Bytes in(data, size);
     const int model = in.u8() % kModelCount + 1;
     const uint16_t count = in.u16();
@@ -124,11 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ManualClock clock;
     EmulatedBus bus(clock);
     bus.logging = false;
-    EmulatedLogger& logger = bus.attach(model);
+    EmulatedLogger &logger = bus.attach(model);
 
     MeterParam block;
     block.address = 1;
-    block.totalRecords = (model == 2 && (flags & 1)) ? 0xFFFF : static_cast<uint16_t>(largestRecordCount(model));
+    block.totalRecords =
+        (model == 2 && (flags & 1)) ? 0xFFFF : static_cast<uint16_t>(largestRecordCount(model));
     block.intervalValue = 1;
     block.intervalUnit = 1;
     block.startTime = 1699990000;
@@ -144,9 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ::unlink(ui.savePath.c_str());
     DeviceSession session(scripted, ui, clock);
 
-    if (!session.connectCommand()) return 0;
+    if (!session.connectCommand())
+        return 0;
     FUZZ_CHECK(session.devType() == model);
-    if (!session.dataDownloadCommand() || !session.onDownloadTrigger()) return 0;
+    if (!session.dataDownloadCommand() || !session.onDownloadTrigger())
+        return 0;
 
     const DownloadResult result = session.recvTestData();
     FUZZ_CHECK(session.pollAllowed);
@@ -155,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A failed download never leaves a record file, nor the half-written one beside it.
         FUZZ_CHECK(!exists(ui.savePath));
         FUZZ_CHECK(!exists(ui.savePath + ".part"));
-        if (result == DownloadResult::Failed) FUZZ_CHECK(ui.saveOffers == 0 && ui.downloadErrors == 1);
+        if (result == DownloadResult::Failed)
+            FUZZ_CHECK(ui.saveOffers == 0 && ui.downloadErrors == 1);
         return 0;
     }
 
@@ -169,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(r.bytes == kTestHeaderSize + static_cast<size_t>(held) * sampleSize(model));
     FUZZ_CHECK(r.bytes <= largestFileSizeRead(model));
     FUZZ_CHECK(session.recordLoaded && session.recordPath == ui.savePath);
-    const TestData& test = session.testData();
+    const TestData &test = session.testData();
     FUZZ_CHECK(test.decodedCount <= held && test.decodedCount <= effectiveRecordCount(fileBlock, model));
 
     // With every answer as the logger gave it (failures and retries aside), the file holds

@@ -19,51 +19,71 @@ namespace {
 
 // Bytes that decoding converts but encoding leaves alone: the start time and test count are
 // the logger's own and never written; models 0, 1, 3, 4 and 5 read their model words only.
-bool oneWayByte(int offset, int model)
-{
-    if (offset >= 71 && offset < 77) return true;
-    const bool readOnlyWords = model != 2 && model != 6 && model != 7 && model != 8 && model != 9 &&
-                               model != 10 && model != 11;
+bool oneWayByte(int offset, int model) {
+    if (offset >= 71 && offset < 77)
+        return true;
+    const bool readOnlyWords =
+        model != 2 && model != 6 && model != 7 && model != 8 && model != 9 && model != 10 && model != 11;
     return readOnlyWords && offset >= 81 && offset < 87;
 }
 
-size_t units(const std::string& text) { return utf16Length(text); }
+size_t units(const std::string &text) {
+    return utf16Length(text);
+}
 
 // Every text fits the field the lists and dialogs give it, counting the terminating NUL.
-void checkTexts(const ParamTexts& t)
-{
+void checkTexts(const ParamTexts &t) {
     const struct {
-        const std::string& text;
+        const std::string &text;
         size_t capacity;
     } fields[] = {
-        {t.addressText, 4},          {t.serialText, 11},           {t.testNameText, 19},
-        {t.totalRecordsText, 30},    {t.testRecordsText, 30},      {t.intervalText, 20},
-        {t.workLedText, 12},         {t.temperatureAlarmText, 30}, {t.humidityAlarmText, 30},
-        {t.noiseAlarmText, 30},      {t.sampleLevelText, 10},      {t.noiseLevelText, 10},
-        {t.co2AlarmText, 30},        {t.hchoAlarmText, 30},        {t.alarmModeText, 15},
-        {t.settingTimeText, 21},     {t.startTimeText, 21},        {t.startModeText, 40},
-        {t.temperatureAlarmState, 20}, {t.humidityAlarmState, 20}, {t.noiseAlarmState, 20},
-        {t.co2AlarmState, 20},       {t.hchoAlarmState, 20},       {t.flowParam1Text, 20},
-        {t.flowParam2Text, 20},      {t.flowParam3Text, 20},       {t.startDelayText, 30},
+        {t.addressText, 4},
+        {t.serialText, 11},
+        {t.testNameText, 19},
+        {t.totalRecordsText, 30},
+        {t.testRecordsText, 30},
+        {t.intervalText, 20},
+        {t.workLedText, 12},
+        {t.temperatureAlarmText, 30},
+        {t.humidityAlarmText, 30},
+        {t.noiseAlarmText, 30},
+        {t.sampleLevelText, 10},
+        {t.noiseLevelText, 10},
+        {t.co2AlarmText, 30},
+        {t.hchoAlarmText, 30},
+        {t.alarmModeText, 15},
+        {t.settingTimeText, 21},
+        {t.startTimeText, 21},
+        {t.startModeText, 40},
+        {t.temperatureAlarmState, 20},
+        {t.humidityAlarmState, 20},
+        {t.noiseAlarmState, 20},
+        {t.co2AlarmState, 20},
+        {t.hchoAlarmState, 20},
+        {t.flowParam1Text, 20},
+        {t.flowParam2Text, 20},
+        {t.flowParam3Text, 20},
+        {t.startDelayText, 30},
         {t.firmwareText, 20},
     };
-    for (const auto& f : fields) {
+    for (const auto &f : fields) {
         FUZZ_CHECK(vlfuzz::validUtf8(f.text));
         FUZZ_CHECK(units(f.text) < f.capacity);
     }
 }
 
-void checkBlock(const MeterParam& p, int model)
-{
+void checkBlock(const MeterParam &p, int model) {
     const ParamTexts texts = formatParamTexts(&p, model);
     checkTexts(texts);
     const auto rows = paramRows(&texts, model);
     FUZZ_CHECK(model != 0 || rows.empty());
-    for (const ParamRow& row : rows) FUZZ_CHECK(!row.name.empty());
+    for (const ParamRow &row : rows)
+        FUZZ_CHECK(!row.name.empty());
 
     const int held = effectiveRecordCount(p, model);
     FUZZ_CHECK(held >= 0 && held <= 0xFFFF);
-    if (model == 2 && p.totalRecords == 0xFFFF && p.modelWord1 != 0) FUZZ_CHECK(held <= kCycleRecordMax);
+    if (model == 2 && p.totalRecords == 0xFFFF && p.modelWord1 != 0)
+        FUZZ_CHECK(held <= kCycleRecordMax);
 
     const FlowCoefficients k = flowCoefficients(p);
     FUZZ_CHECK(std::isfinite(k.k1) && std::isfinite(k.k2) && std::isfinite(k.k3));
@@ -80,7 +100,8 @@ void checkBlock(const MeterParam& p, int model)
     (void)sampleTime(p, model, 0);
     (void)sampleTime(p, model, held > 0 ? held - 1 : 0);
     const ChannelTables tables = channelTablesFor(p, model);
-    for (const std::string& s : tables.units) FUZZ_CHECK(vlfuzz::validUtf8(s));
+    for (const std::string &s : tables.units)
+        FUZZ_CHECK(vlfuzz::validUtf8(s));
 
     // The test name the set-up dialog starts from goes back into the block unchanged when
     // it holds no broken surrogate pairs.
@@ -92,8 +113,7 @@ void checkBlock(const MeterParam& p, int model)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     uint8_t wire[kMeterParamSize] = {};
     std::memcpy(wire, data, std::min(size, sizeof wire));
 
@@ -101,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const MeterParam p = decodeParamBlock(wire, model);
         const ParamWire again = encodeParamBlock(p, model);
         for (int i = 0; i < kMeterParamSize; ++i)
-            if (!oneWayByte(i, model)) FUZZ_CHECK(again[i] == wire[i]);
+            if (!oneWayByte(i, model))
+                FUZZ_CHECK(again[i] == wire[i]);
         // Encoding never touches the host copy.
         FUZZ_CHECK(std::memcmp(paramBytes(p).data(), paramBytes(decodeParamBlock(wire, model)).data(),
                                kMeterParamSize) == 0);
@@ -111,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Host form, as it arrives in a record file's header.
     const MeterParam host = paramFromBytes(wire);
     FUZZ_CHECK(std::memcmp(paramBytes(host).data(), wire, kMeterParamSize) == 0);
-    for (int model = 0; model <= kModelCount; ++model) checkBlock(host, model);
+    for (int model = 0; model <= kModelCount; ++model)
+        checkBlock(host, model);
     return 0;
 }

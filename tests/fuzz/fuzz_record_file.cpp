@@ -29,36 +29,33 @@ struct State {
     std::string out2 = vlfuzz::scratchDir() + "/out2.QDRec";
 };
 
-State& state()
-{
+State &state() {
     static State s;
     return s;
 }
 
-void writeAll(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+void writeAll(const std::string &path, const uint8_t *data, size_t size) {
+    std::FILE *f = std::fopen(path.c_str(), "wb");
     FUZZ_CHECK(f != nullptr);
     FUZZ_CHECK(size == 0 || std::fwrite(data, 1, size, f) == size);
     FUZZ_CHECK(std::fclose(f) == 0);
 }
 
-std::vector<uint8_t> readAll(const std::string& path)
-{
+std::vector<uint8_t> readAll(const std::string &path) {
     std::vector<uint8_t> bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = std::fopen(path.c_str(), "rb");
     FUZZ_CHECK(f != nullptr);
     uint8_t chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
     return bytes;
 }
 
 // A decoded test never holds more records than the raw bytes provide, than its header
 // claims, or than TestData holds.
-void checkDecoded(const TestData& t, int n, int model, size_t rawSize)
-{
+void checkDecoded(const TestData &t, int n, int model, size_t rawSize) {
     FUZZ_CHECK(n >= 0 && n == t.decodedCount);
     FUZZ_CHECK(n <= kTestCapacity);
     const size_t present = rawSize > kTestHeaderSize ? (rawSize - kTestHeaderSize) / sampleSize(model) : 0;
@@ -69,21 +66,23 @@ void checkDecoded(const TestData& t, int n, int model, size_t rawSize)
 
 // Rows are exactly the held samples whose time lies in the span, in order, each with a full
 // set of short cells.
-void checkTable(const TestData& t, int32_t start, int32_t end)
-{
+void checkTable(const TestData &t, int32_t start, int32_t end) {
     const RecordTable table = buildRecordTable(t, start, end);
     const MeterParam p = t.param();
     FUZZ_CHECK(table.recordCount >= 0 && table.recordCount <= t.decodedCount);
     FUZZ_CHECK(table.rowCount() <= table.recordCount);
-    FUZZ_CHECK(table.times.size() == table.sampleIndex.size() && table.values.size() == table.sampleIndex.size());
+    FUZZ_CHECK(table.times.size() == table.sampleIndex.size() &&
+               table.values.size() == table.sampleIndex.size());
     if (table.columns.empty()) {
         FUZZ_CHECK(table.rowCount() == 0);
         return;
     }
-    for (const RecordColumn& c : table.columns) FUZZ_CHECK(vlfuzz::validUtf8(c.header));
+    for (const RecordColumn &c : table.columns)
+        FUZZ_CHECK(vlfuzz::validUtf8(c.header));
     int selected = 0;
     for (int i = 0; i < table.recordCount; ++i)
-        if (sampleSelected(sampleTime(p, t.devType, i), start, end)) ++selected;
+        if (sampleSelected(sampleTime(p, t.devType, i), start, end))
+            ++selected;
     FUZZ_CHECK(selected == table.rowCount());
     int previous = -1;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -100,26 +99,24 @@ void checkTable(const TestData& t, int32_t start, int32_t end)
     }
 }
 
-void checkParamRows(const MeterParam& p, int model)
-{
+void checkParamRows(const MeterParam &p, int model) {
     const ParamTexts texts = formatParamTexts(&p, model);
-    for (const ParamRow& row : paramRows(&texts, model)) FUZZ_CHECK(vlfuzz::validUtf8(row.text));
+    for (const ParamRow &row : paramRows(&texts, model))
+        FUZZ_CHECK(vlfuzz::validUtf8(row.text));
 }
 
 // The span of the record table comes from the download-time field, which nothing else reads:
 // 0 leaves a bound open, k bounds at the time of sample k - 1.
-int32_t spanBound(const TestData& t, uint16_t k)
-{
+int32_t spanBound(const TestData &t, uint16_t k) {
     return k == 0 ? -1 : sampleTime(t.param(), t.devType, k - 1);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    State& s = state();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    State &s = state();
     writeAll(s.in, data, size);
-    DownloadBuffer& buffer = *s.buffer;
+    DownloadBuffer &buffer = *s.buffer;
     const RecordFileRead r = readRecordFile(buffer, s.in);
 
     const int tagModel = size >= 4 ? modelFromTag(readLE32(data)) : 0;
@@ -178,8 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int n2 = decodeTest(model, s.again->data(), back.bytes, *s.retest);
     checkDecoded(*s.retest, n2, model, back.bytes);
     FUZZ_CHECK(n2 >= n);
-    const auto added = s.again->begin() + kTestHeaderSize + static_cast<std::ptrdiff_t>(n) * sampleSize(model);
-    const auto addedEnd = s.again->begin() + kTestHeaderSize + static_cast<std::ptrdiff_t>(n2) * sampleSize(model);
+    const auto added =
+        s.again->begin() + kTestHeaderSize + static_cast<std::ptrdiff_t>(n) * sampleSize(model);
+    const auto addedEnd =
+        s.again->begin() + kTestHeaderSize + static_cast<std::ptrdiff_t>(n2) * sampleSize(model);
     if (std::all_of(added, addedEnd, [](uint8_t b) { return b == 0; }))
         FUZZ_CHECK(std::memcmp(s.test->records, s.retest->records, sizeof(TestRecord) * n) == 0);
     return 0;

@@ -13,24 +13,25 @@ using namespace vl;
 
 namespace {
 
-bool flag(int32_t v) { return v == 0 || v == 1; }
+bool flag(int32_t v) {
+    return v == 0 || v == 1;
+}
 
 // The readings panel draws these in fixed boxes: the clock and counter get 20 characters,
 // every other reading 10.
-void checkTexts(const ReadingTexts& r)
-{
+void checkTexts(const ReadingTexts &r) {
     const struct {
-        const std::string& text;
+        const std::string &text;
         size_t capacity;
     } fields[] = {
-        {r.dateText, 21},          {r.recordText, 21},         {r.temperatureText, 11},
-        {r.humidityText, 11},      {r.pressureText, 11},       {r.diffPressureText, 11},
-        {r.soundText, 11},         {r.flowText, 11},           {r.co2Text, 11},
-        {r.hchoText, 11},          {r.temperatureLowText, 11}, {r.temperatureHighText, 11},
-        {r.humidityLowText, 11},   {r.humidityHighText, 11},   {r.co2LimitText, 11},
-        {r.hchoLimitText, 11},     {r.soundLowText, 11},       {r.soundHighText, 11},
+        {r.dateText, 21},        {r.recordText, 21},         {r.temperatureText, 11},
+        {r.humidityText, 11},    {r.pressureText, 11},       {r.diffPressureText, 11},
+        {r.soundText, 11},       {r.flowText, 11},           {r.co2Text, 11},
+        {r.hchoText, 11},        {r.temperatureLowText, 11}, {r.temperatureHighText, 11},
+        {r.humidityLowText, 11}, {r.humidityHighText, 11},   {r.co2LimitText, 11},
+        {r.hchoLimitText, 11},   {r.soundLowText, 11},       {r.soundHighText, 11},
     };
-    for (const auto& f : fields) {
+    for (const auto &f : fields) {
         FUZZ_CHECK(vlfuzz::validUtf8(f.text));
         FUZZ_CHECK(utf16Length(f.text) < f.capacity);
     }
@@ -42,8 +43,7 @@ void checkTexts(const ReadingTexts& r)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     uint8_t wire[kMeterStatusSize] = {};
     std::memcpy(wire, data, std::min(size, sizeof wire));
 
@@ -60,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const ReadingTexts r = formatReadingTexts(s, model);
         checkTexts(r);
         FUZZ_CHECK(r.unitFlags == s.unitFlags && r.externalFlag == s.externalFlag);
-        if (model == 7) FUZZ_CHECK(r.sampleLevel == s.byteAt(14) && r.weighting == s.byteAt(15));
-        if (!(channelMask(model) & kChHumidity)) FUZZ_CHECK(r.humidityText.empty());
+        if (model == 7)
+            FUZZ_CHECK(r.sampleLevel == s.byteAt(14) && r.weighting == s.byteAt(15));
+        if (!(channelMask(model) & kChHumidity))
+            FUZZ_CHECK(r.humidityText.empty());
     }
     return 0;
 }

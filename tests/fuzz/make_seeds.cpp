@@ -19,14 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeBytes(const fs::path& path, const uint8_t* data, size_t size)
-{
+void writeBytes(const fs::path &path, const uint8_t *data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
 }
 
-MeterParam typicalBlock(int model, int testRecords)
-{
+MeterParam typicalBlock(int model, int testRecords) {
     MeterParam p;
     p.address = 1;
     setSerialNumber(p, "SN0001");
@@ -46,9 +44,12 @@ MeterParam typicalBlock(int model, int testRecords)
     p.startMode = 1;
     p.startTime = 1434000000u;
     p.lowAlarmSeen = 1;
-    if (hasTimeZoneField(model)) p.timeZoneMinutes = 480;
-    if (isGasModel(model)) p.setGasAlarmLimit(model == 8 ? 1000 : 10);
-    if (model == 6) setFlowCoefficients(p, 1.5, -0.25, 0.125);
+    if (hasTimeZoneField(model))
+        p.timeZoneMinutes = 480;
+    if (isGasModel(model))
+        p.setGasAlarmLimit(model == 8 ? 1000 : 10);
+    if (model == 6)
+        setFlowCoefficients(p, 1.5, -0.25, 0.125);
     if (model == 10) {
         p.modelWord1 = 600;
         p.modelWord2 = 0x0103;
@@ -57,12 +58,11 @@ MeterParam typicalBlock(int model, int testRecords)
 }
 
 // One sample in the model's encoding; every fifth is out of range so the repair pass runs.
-void putSample(uint8_t* s, int model, int i)
-{
+void putSample(uint8_t *s, int model, int i) {
     const bool bad = i % 5 == 3;
-    const int t10 = bad ? 0xFFF : 600 + i * 3;  // (degC + 40) x 10
+    const int t10 = bad ? 0xFFF : 600 + i * 3; // (degC + 40) x 10
     const int h10 = bad ? 0xFFF : 450 + i;
-    auto compact = [&](uint8_t* b) {
+    auto compact = [&](uint8_t *b) {
         b[0] = static_cast<uint8_t>(t10 & 0xFF);
         b[1] = static_cast<uint8_t>(h10 & 0xFF);
         b[2] = static_cast<uint8_t>(((h10 >> 8) << 4) | ((t10 >> 8) & 0x0F));
@@ -70,9 +70,13 @@ void putSample(uint8_t* s, int model, int i)
     switch (model) {
     case 1:
     case 2:
-    case 3: compact(s); break;
+    case 3:
+        compact(s);
+        break;
     case 7:
-    case 9: writeLE16(s, static_cast<uint16_t>(450 + i * 7)); break;
+    case 9:
+        writeLE16(s, static_cast<uint16_t>(450 + i * 7));
+        break;
     case 5:
     case 8:
     case 11:
@@ -85,23 +89,24 @@ void putSample(uint8_t* s, int model, int i)
         writeLE16(s + 5, static_cast<uint16_t>(static_cast<int16_t>(i % 2 ? -250 : 250)));
         writeLE16(s + 7, static_cast<uint16_t>(550 + i));
         break;
-    default: writeLE16(s, static_cast<uint16_t>(bad ? 0 : t10)); break;
+    default:
+        writeLE16(s, static_cast<uint16_t>(bad ? 0 : t10));
+        break;
     }
 }
 
-std::unique_ptr<DownloadBuffer> rawTest(int model, const MeterParam& p, int samples)
-{
+std::unique_ptr<DownloadBuffer> rawTest(int model, const MeterParam &p, int samples) {
     auto buf = std::make_unique<DownloadBuffer>();
     buf->fill(0);
     writeLE32(buf->data() + 4, 1434090000u);
     const ParamWire bytes = paramBytes(p);
     std::copy(bytes.begin(), bytes.end(), buf->begin() + 8);
-    for (int i = 0; i < samples; ++i) putSample(buf->data() + kTestHeaderSize + i * sampleSize(model), model, i);
+    for (int i = 0; i < samples; ++i)
+        putSample(buf->data() + kTestHeaderSize + i * sampleSize(model), model, i);
     return buf;
 }
 
-void recordFileSeeds(const fs::path& dir)
-{
+void recordFileSeeds(const fs::path &dir) {
     fs::create_directories(dir);
     for (int model = 1; model <= kModelCount; ++model) {
         auto buf = rawTest(model, typicalBlock(model, 24), 24);
@@ -135,8 +140,7 @@ void recordFileSeeds(const fs::path& dir)
     }
 }
 
-void paramBlockSeeds(const fs::path& dir)
-{
+void paramBlockSeeds(const fs::path &dir) {
     fs::create_directories(dir);
     for (int model = 1; model <= kModelCount; ++model) {
         const ParamWire wire = encodeParamBlock(typicalBlock(model, 1200), model);
@@ -149,8 +153,7 @@ void paramBlockSeeds(const fs::path& dir)
     writeBytes(dir / "cycle.bin", wire.data(), wire.size());
 }
 
-void statusBlockSeeds(const fs::path& dir)
-{
+void statusBlockSeeds(const fs::path &dir) {
     fs::create_directories(dir);
     for (int model = 1; model <= kModelCount; ++model) {
         MeterStatus s;
@@ -178,33 +181,35 @@ void statusBlockSeeds(const fs::path& dir)
 // Device-link scripts: model index, sample count (LE), flags (1 cycle memory, 2 full count),
 // then one byte per transfer (0 passes; 8 fails, 9 wrong sequence, 10 not ready, 11 short,
 // 12 unplug, 13 replaced, 14 flipped, modulo 16).
-void deviceLinkSeeds(const fs::path& dir)
-{
+void deviceLinkSeeds(const fs::path &dir) {
     fs::create_directories(dir);
-    auto put = [&](const std::string& name, std::vector<uint8_t> bytes) {
+    auto put = [&](const std::string &name, std::vector<uint8_t> bytes) {
         writeBytes(dir / name, bytes.data(), bytes.size());
     };
     for (int model = 1; model <= kModelCount; ++model)
         put("model" + std::to_string(model) + ".bin", {static_cast<uint8_t>(model - 1), 40, 0, 0});
     std::vector<uint8_t> retries = {0, 90, 0, 0};
-    for (int i = 0; i < 12; ++i) retries.push_back(0);
-    for (uint8_t op : {9, 9, 0, 0, 10, 10, 10, 0, 0, 0, 10, 0}) retries.push_back(op);
+    for (int i = 0; i < 12; ++i)
+        retries.push_back(0);
+    for (uint8_t op : {9, 9, 0, 0, 10, 10, 10, 0, 0, 0, 10, 0})
+        retries.push_back(op);
     put("retries.bin", retries);
     std::vector<uint8_t> failing = {5, 200, 0, 0};
-    for (int i = 0; i < 30; ++i) failing.push_back(0);
+    for (int i = 0; i < 30; ++i)
+        failing.push_back(0);
     failing.push_back(8);
     put("failed-page.bin", failing);
     std::vector<uint8_t> unplugged = {3, 200, 0, 0};
-    for (int i = 0; i < 40; ++i) unplugged.push_back(0);
+    for (int i = 0; i < 40; ++i)
+        unplugged.push_back(0);
     unplugged.push_back(12);
     put("unplugged.bin", unplugged);
-    put("cycle.bin", {1, 0x98, 0x53, 3});  // 21400 samples: the memory has wrapped
+    put("cycle.bin", {1, 0x98, 0x53, 3}); // 21400 samples: the memory has wrapped
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <seeds folder>\n", argv[0]);
         return 2;

@@ -20,12 +20,13 @@ namespace vlt {
 
 // The multi-byte fields of the packed blocks sit at odd offsets, so a reference to one (as
 // EXPECT_EQ takes its arguments) is misaligned: compare a copy instead.
-template <class T> constexpr T field(T value) { return value; }
+template <class T> constexpr T field(T value) {
+    return value;
+}
 
 // A raw test (download-buffer image) with the block in host form and the given samples.
-inline std::unique_ptr<vl::DownloadBuffer> rawTest(int devType, const vl::MeterParam& p,
-                                                    const std::vector<std::vector<uint8_t>>& samples)
-{
+inline std::unique_ptr<vl::DownloadBuffer> rawTest(int devType, const vl::MeterParam &p,
+                                                   const std::vector<std::vector<uint8_t>> &samples) {
     auto buf = std::make_unique<vl::DownloadBuffer>();
     buf->fill(0);
     vl::writeLE32(buf->data(), vl::recordFileTag(devType));
@@ -33,20 +34,20 @@ inline std::unique_ptr<vl::DownloadBuffer> rawTest(int devType, const vl::MeterP
     const vl::ParamWire bytes = vl::paramBytes(p);
     std::copy(bytes.begin(), bytes.end(), buf->begin() + 8);
     size_t at = vl::kTestHeaderSize;
-    for (const auto& s : samples)
-        for (uint8_t b : s) (*buf)[at++] = b;
+    for (const auto &s : samples)
+        for (uint8_t b : s)
+            (*buf)[at++] = b;
     return buf;
 }
 
 // Compact temperature/humidity bytes for tenths: t10 = (degC + 40) x 10, h10 = %RH x 10.
-inline std::vector<uint8_t> compact(int t10, int h10)
-{
+inline std::vector<uint8_t> compact(int t10, int h10) {
     return {static_cast<uint8_t>(t10 & 0xFF), static_cast<uint8_t>(h10 & 0xFF),
             static_cast<uint8_t>(((h10 >> 8) << 4) | ((t10 >> 8) & 0x0F))};
 }
 
-inline vl::MeterParam basicParam(int testRecords, int intervalSeconds = 60, uint32_t startTime = 1434000000u)
-{
+inline vl::MeterParam basicParam(int testRecords, int intervalSeconds = 60,
+                                 uint32_t startTime = 1434000000u) {
     vl::MeterParam p;
     p.address = 1;
     vl::setSerialNumber(p, "SN0001");
@@ -69,17 +70,16 @@ inline vl::MeterParam basicParam(int testRecords, int intervalSeconds = 60, uint
 
 // A temporary folder removed with the fixture.
 class TempDir {
-public:
-    TempDir()
-    {
+  public:
+    TempDir() {
         char tmpl[] = "/tmp/ventrolog-test-XXXXXX";
         path_ = ::mkdtemp(tmpl);
     }
     ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    const std::string &path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

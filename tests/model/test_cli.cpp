@@ -20,15 +20,15 @@ struct CliRun {
     std::string err;
 };
 
-CliRun runCli(const std::string& args, const vlt::TempDir& dir)
-{
+CliRun runCli(const std::string &args, const vlt::TempDir &dir) {
     const std::string errFile = dir.file("stderr.txt");
     const std::string cmd = std::string("TZ=UTC ") + VENTROLOG_CLI + " " + args + " 2>" + errFile;
     CliRun r{};
-    FILE* p = ::popen(cmd.c_str(), "r");
+    FILE *p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
     size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
     const int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(errFile);
@@ -36,20 +36,19 @@ CliRun runCli(const std::string& args, const vlt::TempDir& dir)
     return r;
 }
 
-std::string readAll(const std::string& path)
-{
+std::string readAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
         std::vector<std::vector<uint8_t>> samples;
-        for (int i = 0; i < 48; ++i) samples.push_back(vlt::compact(600 + i, 500 + i));
+        for (int i = 0; i < 48; ++i)
+            samples.push_back(vlt::compact(600 + i, 500 + i));
         // One sample an hour, the last one an hour ago, so --days selects a known part.
         const uint32_t start = static_cast<uint32_t>(std::time(nullptr)) - 48 * 3600;
         MeterParam p = vlt::basicParam(48, 1, start);
@@ -65,8 +64,7 @@ protected:
 
 } // namespace
 
-TEST_F(CliTest, InfoPrintsTheParameterRows)
-{
+TEST_F(CliTest, InfoPrintsTheParameterRows) {
     const CliRun r = runCli("info " + record, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Address\t1\n"), std::string::npos) << r.out;
@@ -75,8 +73,7 @@ TEST_F(CliTest, InfoPrintsTheParameterRows)
     EXPECT_NE(r.out.find("Test Records\t48\n"), std::string::npos);
 }
 
-TEST_F(CliTest, ExportTextMatchesTheViewsExport)
-{
+TEST_F(CliTest, ExportTextMatchesTheViewsExport) {
     const std::string out = dir.file("out.txt");
     const CliRun r = runCli("export " + record + " -o " + out, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -92,8 +89,7 @@ TEST_F(CliTest, ExportTextMatchesTheViewsExport)
     EXPECT_EQ(readAll(out), readAll(expected));
 }
 
-TEST_F(CliTest, ExportCsvWithBrowseSelection)
-{
+TEST_F(CliTest, ExportCsvWithBrowseSelection) {
     const std::string out = dir.file("out.csv");
     CliRun r = runCli("export " + record + " -o " + out + " --days 1", dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -112,22 +108,21 @@ TEST_F(CliTest, ExportCsvWithBrowseSelection)
     EXPECT_EQ(std::count(none.begin(), none.end(), '\n'), 1) << "header only";
 }
 
-TEST_F(CliTest, ExportWorkbook)
-{
+TEST_F(CliTest, ExportWorkbook) {
     const std::string out = dir.file("out.xlsx");
     const CliRun r = runCli("export " + record + " -o " + out, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readAll(out).substr(0, 2), "PK") << "a zip container";
 }
 
-TEST_F(CliTest, ErrorsExitNonZeroWithTheMessage)
-{
+TEST_F(CliTest, ErrorsExitNonZeroWithTheMessage) {
     const struct {
         std::string args;
         int code;
         std::string err;
     } cases[] = {
-        {"info " + dir.file("missing.QDRec"), 1, "File:" + dir.file("missing.QDRec") + "\nCan not be opened!\n"},
+        {"info " + dir.file("missing.QDRec"), 1,
+         "File:" + dir.file("missing.QDRec") + "\nCan not be opened!\n"},
         {"export " + dir.file("missing.QDRec") + " -o " + dir.file("x.txt"), 1, "Can not be opened!"},
         {"export " + record + " -o " + dir.file("no/folder/x.txt"), 1, "Export Failed!"},
         {"export " + record, 2, "usage:"},
@@ -136,7 +131,7 @@ TEST_F(CliTest, ErrorsExitNonZeroWithTheMessage)
         {"frobnicate", 2, "usage:"},
         {"info", 2, "usage:"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const CliRun r = runCli(c.args, dir);
         EXPECT_EQ(r.exitCode, c.code) << c.args;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;

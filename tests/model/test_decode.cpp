@@ -15,26 +15,25 @@ struct Decoded {
     int n = 0;
 };
 
-Decoded decode(int model, const MeterParam& p, const std::vector<std::vector<uint8_t>>& samples,
-               size_t rawSize = kDownloadBufferSize)
-{
+Decoded decode(int model, const MeterParam &p, const std::vector<std::vector<uint8_t>> &samples,
+               size_t rawSize = kDownloadBufferSize) {
     Decoded d;
     auto raw = vlt::rawTest(model, p, samples);
     d.n = decodeTest(model, raw->data(), rawSize, *d.test);
     return d;
 }
 
-std::vector<uint8_t> le16(int v) { return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF)}; }
-std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
-{
+std::vector<uint8_t> le16(int v) {
+    return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF)};
+}
+std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t> &b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
 } // namespace
 
-TEST(Conversions, CompactTemperatureHumidity)
-{
+TEST(Conversions, CompactTemperatureHumidity) {
     const uint8_t b[3] = {0x8A, 0x29, 0x22};
     const TempHumidity th = compactTempHumidity(b);
     EXPECT_FLOAT_EQ(th.temperature, 25.0f);
@@ -44,12 +43,11 @@ TEST(Conversions, CompactTemperatureHumidity)
     EXPECT_FLOAT_EQ(compactTempHumidity(ones).humidity, 409.5f);
 }
 
-TEST(Conversions, DewPointAirDensityPressure)
-{
+TEST(Conversions, DewPointAirDensityPressure) {
     EXPECT_NEAR(dewPoint(55.0f, 21.3f), 11.9f, 0.05f);
     EXPECT_TRUE(std::isnan(dewPoint(0.0f, 20.0f)) || std::isinf(dewPoint(0.0f, 20.0f)));
     EXPECT_NEAR(airDensity(101.325f, 20.0f, 50.0f), 1.2041f, 0.0005f);
-    EXPECT_EQ(airDensity(0.0f, 20.0f, 50.0f), 0.0f);  // guarded: no division by zero
+    EXPECT_EQ(airDensity(0.0f, 20.0f, 50.0f), 0.0f); // guarded: no division by zero
     EXPECT_EQ(airDensity(-5.0f, 20.0f, 50.0f), 0.0f);
     EXPECT_FLOAT_EQ(convertPressure(2, 1013.2f), 1013.2f / 68.95f);
     EXPECT_FLOAT_EQ(convertPressure(3, 1013.2f), 101.32f);
@@ -58,8 +56,7 @@ TEST(Conversions, DewPointAirDensityPressure)
     EXPECT_FLOAT_EQ(convertPressure(1, 1013.2f), 1013.2f);
 }
 
-TEST(Conversions, AlarmLimitsInDisplayUnit)
-{
+TEST(Conversions, AlarmLimitsInDisplayUnit) {
     MeterParam p;
     p.alarmLow = 0;
     p.alarmHigh = 1100;
@@ -67,15 +64,14 @@ TEST(Conversions, AlarmLimitsInDisplayUnit)
     EXPECT_FLOAT_EQ(a.low, -40.0f);
     EXPECT_FLOAT_EQ(a.high, 70.0f);
     EXPECT_FALSE(a.fahrenheit);
-    p.unitFlags = 0x31;  // degF with a pressure index in the upper bits
+    p.unitFlags = 0x31; // degF with a pressure index in the upper bits
     a = alarmLimitsInDisplayUnit(p);
     EXPECT_FLOAT_EQ(a.low, -40.0f);
     EXPECT_FLOAT_EQ(a.high, 158.0f);
     EXPECT_TRUE(a.fahrenheit);
 }
 
-TEST(Decode, EachModelFillsItsSlots)
-{
+TEST(Decode, EachModelFillsItsSlots) {
     MeterParam p = vlt::basicParam(1);
     {
         const auto d = decode(1, p, {compact(650, 553)});
@@ -89,7 +85,7 @@ TEST(Decode, EachModelFillsItsSlots)
     }
     {
         const auto d = decode(7, p, {le16(0)});
-        EXPECT_EQ(d.test->records[0].slot[5], 0.0f);  // no repair on sound models
+        EXPECT_EQ(d.test->records[0].slot[5], 0.0f); // no repair on sound models
         EXPECT_EQ(d.test->records[0].slot[1], 0.0f);
     }
     {
@@ -107,8 +103,9 @@ TEST(Decode, EachModelFillsItsSlots)
     {
         MeterParam p6 = p;
         setFlowCoefficients(p6, 1.0, 0.5, 0.25);
-        const auto d = decode(6, p6, {cat(cat(cat(compact(600, 500), le16(10132)), le16(0xFF38)), le16(655))});
-        const TestRecord& r = d.test->records[0];
+        const auto d =
+            decode(6, p6, {cat(cat(cat(compact(600, 500), le16(10132)), le16(0xFF38)), le16(655))});
+        const TestRecord &r = d.test->records[0];
         EXPECT_FLOAT_EQ(r.slot[3], 1013.2f);
         EXPECT_FLOAT_EQ(r.slot[4], -2.0f);
         EXPECT_FLOAT_EQ(r.slot[5], 65.5f);
@@ -118,24 +115,21 @@ TEST(Decode, EachModelFillsItsSlots)
     }
 }
 
-TEST(Decode, ModelSixWithoutPressureGivesFlowK3)
-{
+TEST(Decode, ModelSixWithoutPressureGivesFlowK3) {
     MeterParam p = vlt::basicParam(1);
     setFlowCoefficients(p, 1.0, 2.0, 3.5);
     const auto d = decode(6, p, {cat(cat(cat(compact(600, 500), le16(0)), le16(500)), le16(655))});
     EXPECT_FLOAT_EQ(d.test->records[0].slot[6], 3.5f);
 }
 
-TEST(Decode, NoSamplesLeavesHeaderOnly)
-{
+TEST(Decode, NoSamplesLeavesHeaderOnly) {
     const auto d = decode(1, vlt::basicParam(0), {});
     EXPECT_EQ(d.n, 0);
     EXPECT_EQ(d.test->devType, 1);
     EXPECT_EQ(vlt::field(d.test->param().testRecords), 0);
 }
 
-TEST(Decode, NeverRunsPastTheBytesPresent)
-{
+TEST(Decode, NeverRunsPastTheBytesPresent) {
     // The header claims 1000 samples; the bytes hold 3 and a half.
     const MeterParam p = vlt::basicParam(1000);
     const auto d = decode(1, p, {compact(650, 500), compact(651, 501), compact(652, 502)}, 96 + 3 * 3 + 2);
@@ -151,32 +145,42 @@ TEST(Decode, NeverRunsPastTheBytesPresent)
     EXPECT_EQ(decodeTest(1, raw->data(), 10, t), 0);
 }
 
-TEST(Repair, DonorSearch)
-{
+TEST(Repair, DonorSearch) {
     struct Case {
-        const char* name;
+        const char *name;
         int model;
-        std::vector<std::pair<int, int>> samples;  // (t10, h10)
+        std::vector<std::pair<int, int>> samples; // (t10, h10)
         std::vector<std::pair<float, float>> expected;
     };
     const Case cases[] = {
-        {"first sample at exactly -40 takes the next", 1, {{0, 500}, {650, 500}}, {{25.0f, 50.0f}, {25.0f, 50.0f}}},
-        {"all temperatures invalid: nothing changes", 4, {{0, 0}, {1500, 0}}, {{-40.0f, 0.0f}, {110.0f, 0.0f}}},
+        {"first sample at exactly -40 takes the next",
+         1,
+         {{0, 500}, {650, 500}},
+         {{25.0f, 50.0f}, {25.0f, 50.0f}}},
+        {"all temperatures invalid: nothing changes",
+         4,
+         {{0, 0}, {1500, 0}},
+         {{-40.0f, 0.0f}, {110.0f, 0.0f}}},
         {"humidity 409.5 takes the previous", 1, {{650, 553}, {650, 4095}}, {{25.0f, 55.3f}, {25.0f, 55.3f}}},
         {"a -5 degC neighbour is no humidity donor",
          1,
          {{600, 400}, {350, 450}, {650, 4095}},
          {{20.0f, 40.0f}, {-5.0f, 45.0f}, {25.0f, 40.0f}}},
-        {"the donor lies ahead when none lies behind", 2, {{4095, 500}, {4095, 500}, {700, 600}},
+        {"the donor lies ahead when none lies behind",
+         2,
+         {{4095, 500}, {4095, 500}, {700, 600}},
          {{30.0f, 50.0f}, {30.0f, 50.0f}, {30.0f, 60.0f}}},
-        {"repaired records serve as donors", 1, {{650, 4095}, {650, 4095}, {650, 300}},
+        {"repaired records serve as donors",
+         1,
+         {{650, 4095}, {650, 4095}, {650, 300}},
          {{25.0f, 30.0f}, {25.0f, 30.0f}, {25.0f, 30.0f}}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MeterParam p = vlt::basicParam(static_cast<int>(c.samples.size()));
         std::vector<std::vector<uint8_t>> raw;
-        for (auto [t, h] : c.samples) raw.push_back(c.model == 4 ? le16(t) : compact(t, h));
+        for (auto [t, h] : c.samples)
+            raw.push_back(c.model == 4 ? le16(t) : compact(t, h));
         const auto d = decode(c.model, p, raw);
         ASSERT_EQ(d.n, static_cast<int>(c.samples.size()));
         for (size_t i = 0; i < c.expected.size(); ++i) {
@@ -188,12 +192,13 @@ TEST(Repair, DonorSearch)
     }
 }
 
-TEST(Repair, LongInvalidRunStaysLinearAndCorrect)
-{
+TEST(Repair, LongInvalidRunStaysLinearAndCorrect) {
     // 32512 invalid samples followed by one valid: every sample borrows the last one.
     std::vector<TestRecord> recs(32513);
-    for (auto& r : recs) r.slot[1] = 369.5f;
+    for (auto &r : recs)
+        r.slot[1] = 369.5f;
     recs.back().slot[1] = 21.0f;
     repairRecords(recs.data(), static_cast<int>(recs.size()), true, false);
-    for (const auto& r : recs) ASSERT_FLOAT_EQ(r.slot[1], 21.0f);
+    for (const auto &r : recs)
+        ASSERT_FLOAT_EQ(r.slot[1], 21.0f);
 }

@@ -12,23 +12,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> readAll(const std::string& path)
-{
+std::vector<uint8_t> readAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::unique_ptr<DownloadBuffer> filledTest(int model, const MeterParam& p)
-{
+std::unique_ptr<DownloadBuffer> filledTest(int model, const MeterParam &p) {
     auto buf = vlt::rawTest(model, p, {});
-    for (size_t i = kTestHeaderSize; i < buf->size(); ++i) (*buf)[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = kTestHeaderSize; i < buf->size(); ++i)
+        (*buf)[i] = static_cast<uint8_t>(i * 7);
     return buf;
 }
 
 } // namespace
 
-TEST(RecordFile, SizesAndCapsPerModel)
-{
+TEST(RecordFile, SizesAndCapsPerModel) {
     vlt::TempDir dir;
     struct Case {
         int model;
@@ -36,10 +34,15 @@ TEST(RecordFile, SizesAndCapsPerModel)
         size_t fileSize;
         int headerRecords;
     } cases[] = {
-        {6, 14224, 128112, 14224}, {6, 15000, 128112, 14224}, {1, 21336, 64104, 21336}, {1, 30000, 64104, 21336},
-        {4, 32512, 65120, 32512},  {5, 100, 596, 100},        {10, 0, 96, 0},
+        {6, 14224, 128112, 14224},
+        {6, 15000, 128112, 14224},
+        {1, 21336, 64104, 21336},
+        {1, 30000, 64104, 21336},
+        {4, 32512, 65120, 32512},
+        {5, 100, 596, 100},
+        {10, 0, 96, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.model);
         auto buf = filledTest(c.model, vlt::basicParam(c.testRecords));
         const std::string path = dir.file("t.QDRec");
@@ -51,8 +54,7 @@ TEST(RecordFile, SizesAndCapsPerModel)
     }
 }
 
-TEST(RecordFile, CycleRecordingWritesTheWrappedMemory)
-{
+TEST(RecordFile, CycleRecordingWritesTheWrappedMemory) {
     vlt::TempDir dir;
     MeterParam p = vlt::basicParam(5);
     p.totalRecords = 0xFFFF;
@@ -60,13 +62,12 @@ TEST(RecordFile, CycleRecordingWritesTheWrappedMemory)
     auto buf = filledTest(2, p);
     ASSERT_TRUE(writeRecordFile(dir.file("c.QDRec"), *buf, 2));
     const auto bytes = readAll(dir.file("c.QDRec"));
-    EXPECT_EQ(bytes.size(), 64119u);  // 21341 samples
+    EXPECT_EQ(bytes.size(), 64119u); // 21341 samples
     EXPECT_EQ(vlt::field(paramFromBytes(bytes.data() + 8).testRecords), 5);
     EXPECT_EQ(bytes[0], 0x25);
 }
 
-TEST(RecordFile, RoundTripKeepsEveryByte)
-{
+TEST(RecordFile, RoundTripKeepsEveryByte) {
     vlt::TempDir dir;
     for (int model = 1; model <= 11; ++model) {
         SCOPED_TRACE(model);
@@ -83,32 +84,27 @@ TEST(RecordFile, RoundTripKeepsEveryByte)
     }
 }
 
-TEST(RecordFile, UnknownTagMissingAndUnreadableFilesAreRefused)
-{
+TEST(RecordFile, UnknownTagMissingAndUnreadableFilesAreRefused) {
     vlt::TempDir dir;
     auto buf = std::make_unique<DownloadBuffer>();
     buf->fill(0xAB);
-    {
-        std::ofstream(dir.file("bad.QDRec"), std::ios::binary).write("\x27\x23\x22\x20rest", 8);
-    }
+    { std::ofstream(dir.file("bad.QDRec"), std::ios::binary).write("\x27\x23\x22\x20rest", 8); }
     EXPECT_EQ(readRecordFile(*buf, dir.file("bad.QDRec")).model, 0);
     EXPECT_EQ((*buf)[0], 0xAB) << "a refused file changes nothing";
     EXPECT_EQ(readRecordFile(*buf, dir.file("none.QDRec")).model, 0);
     EXPECT_EQ(readRecordFile(*buf, dir.path()).model, 0) << "a folder is not a record file";
-    {
-        std::ofstream(dir.file("tiny.QDRec"), std::ios::binary).write("\x24\x23", 2);
-    }
+    { std::ofstream(dir.file("tiny.QDRec"), std::ios::binary).write("\x24\x23", 2); }
     EXPECT_EQ(readRecordFile(*buf, dir.file("tiny.QDRec")).model, 0);
 }
 
-TEST(RecordFile, OversizedAndShortFiles)
-{
+TEST(RecordFile, OversizedAndShortFiles) {
     vlt::TempDir dir;
     // A model-1 file longer than its largest size is read only that far.
     {
         std::vector<uint8_t> big(70000, 0x11);
         writeLE32(big.data(), 0x20222324);
-        std::ofstream(dir.file("big.QDRec"), std::ios::binary).write(reinterpret_cast<char*>(big.data()), big.size());
+        std::ofstream(dir.file("big.QDRec"), std::ios::binary)
+            .write(reinterpret_cast<char *>(big.data()), big.size());
     }
     auto buf = std::make_unique<DownloadBuffer>();
     RecordFileRead r = readRecordFile(*buf, dir.file("big.QDRec"));
@@ -121,7 +117,7 @@ TEST(RecordFile, OversizedAndShortFiles)
     auto shortBuf = vlt::rawTest(1, vlt::basicParam(1000), {vlt::compact(650, 500), vlt::compact(660, 510)});
     {
         std::ofstream(dir.file("short.QDRec"), std::ios::binary)
-            .write(reinterpret_cast<char*>(shortBuf->data()), 96 + 6);
+            .write(reinterpret_cast<char *>(shortBuf->data()), 96 + 6);
     }
     auto test = std::make_unique<TestData>();
     r = loadRecordFile(dir.file("short.QDRec"), *buf, *test);
@@ -131,8 +127,7 @@ TEST(RecordFile, OversizedAndShortFiles)
     EXPECT_EQ(heldRecordCount(*test), 2);
 }
 
-TEST(RecordFile, FailedWriteLeavesNoFileAndKeepsTheOldOne)
-{
+TEST(RecordFile, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
     vlt::TempDir dir;
     auto buf = filledTest(1, vlt::basicParam(10));
     EXPECT_FALSE(writeRecordFile(dir.file("missing/x.QDRec"), *buf, 1));
@@ -141,7 +136,7 @@ TEST(RecordFile, FailedWriteLeavesNoFileAndKeepsTheOldOne)
     const std::string path = dir.file("keep.QDRec");
     ASSERT_TRUE(writeRecordFile(path, *buf, 1));
     const auto before = readAll(path);
-    if (::geteuid() != 0) {  // root writes anywhere; the permission case needs a user
+    if (::geteuid() != 0) { // root writes anywhere; the permission case needs a user
         ::chmod(dir.path().c_str(), 0555);
         EXPECT_FALSE(writeRecordFile(path, *buf, 1));
         ::chmod(dir.path().c_str(), 0755);
@@ -149,6 +144,6 @@ TEST(RecordFile, FailedWriteLeavesNoFileAndKeepsTheOldOne)
     }
     // /dev/full fails every write: the target must not end up truncated.
     EXPECT_FALSE(writeRecordFile("/dev/full/x.QDRec", *buf, 1));
-    for (const auto& e : fs::directory_iterator(dir.path()))
+    for (const auto &e : fs::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().extension(), ".QDRec") << "no temporary left: " << e.path();
 }

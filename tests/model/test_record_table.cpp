@@ -13,14 +13,12 @@ using namespace vl;
 
 namespace {
 
-void setZone(const char* tz)
-{
+void setZone(const char *tz) {
     ::setenv("TZ", tz, 1);
     ::tzset();
 }
 
-int64_t local(int y, int mo, int d, int h, int mi, int s)
-{
+int64_t local(int y, int mo, int d, int h, int mi, int s) {
     struct tm tm {};
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
@@ -32,30 +30,29 @@ int64_t local(int y, int mo, int d, int h, int mi, int s)
     return std::mktime(&tm);
 }
 
-std::unique_ptr<TestData> makeTest(int model, const MeterParam& p, const std::vector<std::vector<uint8_t>>& samples)
-{
+std::unique_ptr<TestData> makeTest(int model, const MeterParam &p,
+                                   const std::vector<std::vector<uint8_t>> &samples) {
     auto raw = vlt::rawTest(model, p, samples);
     auto test = std::make_unique<TestData>();
     decodeTest(model, raw->data(), raw->size(), *test);
     return test;
 }
 
-std::vector<std::string> headers(const RecordTable& t)
-{
+std::vector<std::string> headers(const RecordTable &t) {
     std::vector<std::string> h;
-    for (const auto& c : t.columns) h.push_back(c.header);
+    for (const auto &c : t.columns)
+        h.push_back(c.header);
     return h;
 }
 
 class RecordTableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setZone("UTC"); }
 };
 
 } // namespace
 
-TEST_F(RecordTableTest, DewPointCellsInCelsiusAndFahrenheit)
-{
+TEST_F(RecordTableTest, DewPointCellsInCelsiusAndFahrenheit) {
     MeterParam p = vlt::basicParam(1);
     auto test = makeTest(1, p, {vlt::compact(613, 550)});
     RecordTable t = buildRecordTable(*test, -1, -1);
@@ -75,8 +72,7 @@ TEST_F(RecordTableTest, DewPointCellsInCelsiusAndFahrenheit)
     EXPECT_EQ(t.cell(0, 4), "53.4");
 }
 
-TEST_F(RecordTableTest, ColumnsPerModel)
-{
+TEST_F(RecordTableTest, ColumnsPerModel) {
     const struct {
         int model;
         std::vector<std::string> headers;
@@ -91,7 +87,7 @@ TEST_F(RecordTableTest, ColumnsPerModel)
         {11, {"Record", "Time", "Temp(℃)", "Humi(%RH)", "DP(℃)", "HCHO(mg/m3)"}},
         {0, {}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         auto test = makeTest(c.model, vlt::basicParam(0), {});
         EXPECT_EQ(headers(buildRecordTable(*test, -1, -1)), c.headers) << c.model;
     }
@@ -101,15 +97,14 @@ TEST_F(RecordTableTest, ColumnsPerModel)
     EXPECT_EQ(setupRecordColumns(1)[4].width, 75);
 }
 
-TEST_F(RecordTableTest, ChannelCellFormats)
-{
+TEST_F(RecordTableTest, ChannelCellFormats) {
     auto bytes = [](std::vector<uint8_t> a, int v) {
         a.push_back(static_cast<uint8_t>(v & 0xFF));
         a.push_back(static_cast<uint8_t>(v >> 8));
         return a;
     };
     MeterParam p = vlt::basicParam(1);
-    p.unitFlags = 0x20;  // psi
+    p.unitFlags = 0x20; // psi
     auto t5 = makeTest(5, p, {bytes(vlt::compact(650, 500), 10132)});
     EXPECT_EQ(buildRecordTable(*t5, -1, -1).cell(0, 5), "14.695");
 
@@ -121,25 +116,25 @@ TEST_F(RecordTableTest, ChannelCellFormats)
 
     auto t6 = makeTest(6, vlt::basicParam(1), {bytes(bytes(bytes(vlt::compact(600, 500), 10132), 250), 655)});
     const RecordTable r6 = buildRecordTable(*t6, -1, -1);
-    EXPECT_EQ(r6.cell(0, 4), "1.204");   // air density, three decimals
-    EXPECT_EQ(r6.cell(0, 5), "101.32");  // kPa
-    EXPECT_EQ(r6.cell(0, 6), "2.50");    // slot 4 x 10, then hPa to kPa
+    EXPECT_EQ(r6.cell(0, 4), "1.204");  // air density, three decimals
+    EXPECT_EQ(r6.cell(0, 5), "101.32"); // kPa
+    EXPECT_EQ(r6.cell(0, 6), "2.50");   // slot 4 x 10, then hPa to kPa
     EXPECT_EQ(r6.cell(0, 7), "65.5");
 
     // A humidity of 0 has no dew point: the cell shows the formatter's text for it.
     auto dry = makeTest(4, vlt::basicParam(1), {{0x8A, 0x02}});
     EXPECT_EQ(buildRecordTable(*dry, -1, -1).cell(0, 2), "25.0");
     auto t0 = makeTest(1, vlt::basicParam(1), {vlt::compact(650, 0)});
-    const RecordTable r0 = buildRecordTable(*t0, -1, -1);  // the cell views into the table
+    const RecordTable r0 = buildRecordTable(*t0, -1, -1); // the cell views into the table
     const std::string_view dp = r0.cell(0, 4);
     EXPECT_TRUE(dp.find("inf") != std::string_view::npos || dp.find("nan") != std::string_view::npos) << dp;
 }
 
-TEST_F(RecordTableTest, SelectionIsInclusiveAndKeepsOrder)
-{
+TEST_F(RecordTableTest, SelectionIsInclusiveAndKeepsOrder) {
     const MeterParam p = vlt::basicParam(10, 60);
     std::vector<std::vector<uint8_t>> s;
-    for (int i = 0; i < 10; ++i) s.push_back(vlt::compact(600 + i, 500));
+    for (int i = 0; i < 10; ++i)
+        s.push_back(vlt::compact(600 + i, 500));
     auto test = makeTest(1, p, s);
     const int32_t t2 = sampleTime(p, 1, 2), t4 = sampleTime(p, 1, 4);
     EXPECT_EQ(t4 - t2, 120);
@@ -153,8 +148,7 @@ TEST_F(RecordTableTest, SelectionIsInclusiveAndKeepsOrder)
     EXPECT_EQ(buildRecordTable(*test, -1, t2).rowCount(), 3);
 }
 
-TEST_F(RecordTableTest, SampleTimeStepsAndCycleRecording)
-{
+TEST_F(RecordTableTest, SampleTimeStepsAndCycleRecording) {
     MeterParam p = vlt::basicParam(5, 5);
     EXPECT_EQ(sampleTime(p, 1, 3) - sampleTime(p, 1, 0), 15);
     p.intervalUnit = 1;
@@ -173,13 +167,13 @@ TEST_F(RecordTableTest, SampleTimeStepsAndCycleRecording)
     EXPECT_EQ(sampleTime(c, 1, 0), static_cast<int32_t>(c.startTime)) << "other models keep UTC";
 }
 
-TEST(LocalClockTest, AgreesWithTheSystemAcrossZoneChanges)
-{
-    for (const char* zone : {"America/New_York", "Australia/Lord_Howe", "Asia/Kolkata", "UTC"}) {
+TEST(LocalClockTest, AgreesWithTheSystemAcrossZoneChanges) {
+    for (const char *zone : {"America/New_York", "Australia/Lord_Howe", "Asia/Kolkata", "UTC"}) {
         setZone(zone);
         LocalClock clock;
         for (int64_t t = 1425700000; t < 1425900000; t += 577) {
-            struct tm a {}, b {};
+            struct tm a {
+            }, b{};
             ASSERT_TRUE(clock.toLocal(t, a));
             const time_t tt = t;
             localtime_r(&tt, &b);
@@ -191,8 +185,7 @@ TEST(LocalClockTest, AgreesWithTheSystemAcrossZoneChanges)
     setZone("UTC");
 }
 
-TEST(BrowseSpanTest, SpansAndTexts)
-{
+TEST(BrowseSpanTest, SpansAndTexts) {
     setZone("Europe/Berlin");
     BrowseRequest r;
     r.mode = BrowseMode::ForwardDays;

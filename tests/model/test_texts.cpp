@@ -11,18 +11,17 @@ using namespace vl;
 namespace {
 
 class Utc : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
     }
 };
 
-std::vector<std::string> names(const std::vector<ParamRow>& rows)
-{
+std::vector<std::string> names(const std::vector<ParamRow> &rows) {
     std::vector<std::string> out;
-    for (const auto& r : rows) out.push_back(r.name);
+    for (const auto &r : rows)
+        out.push_back(r.name);
     return out;
 }
 
@@ -30,19 +29,18 @@ std::vector<std::string> names(const std::vector<ParamRow>& rows)
 
 using ParamTextsTest = Utc;
 
-TEST_F(ParamTextsTest, NoBlockGivesEmptyTextsAndRowNamesOnly)
-{
+TEST_F(ParamTextsTest, NoBlockGivesEmptyTextsAndRowNamesOnly) {
     const ParamTexts t = formatParamTexts(nullptr, 1);
     EXPECT_TRUE(t.addressText.empty() && t.temperatureAlarmState.empty() && t.settingTimeText.empty());
     const auto rows = paramRows(&t, 1);
     ASSERT_EQ(rows.size(), 15u);
-    for (const auto& r : rows) EXPECT_TRUE(r.text.empty());
+    for (const auto &r : rows)
+        EXPECT_TRUE(r.text.empty());
     EXPECT_EQ(paramRows(nullptr, 1).size(), 15u);
     EXPECT_TRUE(paramRows(&t, 0).empty());
 }
 
-TEST_F(ParamTextsTest, FieldTexts)
-{
+TEST_F(ParamTextsTest, FieldTexts) {
     MeterParam p = vlt::basicParam(120);
     p.address = 255;
     std::memcpy(p.serialNumber, "ABCDEFGHIJ", 10);
@@ -94,8 +92,7 @@ TEST_F(ParamTextsTest, FieldTexts)
     EXPECT_EQ(formatParamTexts(&p, 1).temperatureAlarmText, "L:-40 H:158 ℉");
 }
 
-TEST_F(ParamTextsTest, ModelSpecificTexts)
-{
+TEST_F(ParamTextsTest, ModelSpecificTexts) {
     MeterParam p = vlt::basicParam(43);
     p.totalRecords = 0xFFFF;
     p.modelWord1 = 3;
@@ -130,8 +127,8 @@ TEST_F(ParamTextsTest, ModelSpecificTexts)
     EXPECT_EQ(t.noiseLevelText, "C");
 
     MeterParam z = vlt::basicParam(10);
-    z.timeZoneMinutes = -480;  // a UTC+8 host stored local seconds
-    z.settingTime = 1434000000u + 480 * 60;  // local wall-clock seconds
+    z.timeZoneMinutes = -480;               // a UTC+8 host stored local seconds
+    z.settingTime = 1434000000u + 480 * 60; // local wall-clock seconds
     EXPECT_EQ(formatParamTexts(&z, 2).settingTimeText, "06-11-2015 05:20:00");
     EXPECT_EQ(formatParamTexts(&z, 7).settingTimeText, "06-11-2015 13:20:00") << "only model 2 shifts";
 
@@ -143,20 +140,20 @@ TEST_F(ParamTextsTest, ModelSpecificTexts)
     EXPECT_EQ(t.flowParam3Text, "12.25");
 }
 
-TEST(ParamRowsTest, RowsPerModel)
-{
+TEST(ParamRowsTest, RowsPerModel) {
     const ParamTexts t;
-    const std::vector<std::string> m7 = {"Address",    "Serial Number", "Test Name",    "Setting Time",
-                                         "Total Records", "Record Interval", "Immediately/Manual", "Noise Alarm",
-                                         "Sample Level", "Noise Level", "Start Time", "Test Records", "Noise Alarm"};
+    const std::vector<std::string> m7 = {
+        "Address",         "Serial Number",      "Test Name",   "Setting Time", "Total Records",
+        "Record Interval", "Immediately/Manual", "Noise Alarm", "Sample Level", "Noise Level",
+        "Start Time",      "Test Records",       "Noise Alarm"};
     EXPECT_EQ(names(paramRows(&t, 7)), m7);
     const struct {
         int model;
         size_t rows;
-        const char* last;
-    } cases[] = {{1, 15, "HUMI Alarm"}, {3, 13, "HUMI Alarm"}, {4, 13, "TEMP Alarm"}, {6, 16, "Flow Param3"},
-                 {8, 15, "CO2 Alarm"},  {9, 13, "Noise Alarm"}, {10, 14, "TEMP Alarm"}, {11, 15, "HCHO Alarm"},
-                 {42, 15, "HUMI Alarm"}};
+        const char *last;
+    } cases[] = {{1, 15, "HUMI Alarm"},  {3, 13, "HUMI Alarm"},  {4, 13, "TEMP Alarm"},
+                 {6, 16, "Flow Param3"}, {8, 15, "CO2 Alarm"},   {9, 13, "Noise Alarm"},
+                 {10, 14, "TEMP Alarm"}, {11, 15, "HCHO Alarm"}, {42, 15, "HUMI Alarm"}};
     for (auto c : cases) {
         const auto rows = paramRows(&t, c.model);
         EXPECT_EQ(rows.size(), c.rows) << c.model;
@@ -165,8 +162,7 @@ TEST(ParamRowsTest, RowsPerModel)
     EXPECT_EQ(paramRows(&t, 10)[3].name, "Firmware Version");
 }
 
-TEST(Formatters, FixedDateAndPressureCodes)
-{
+TEST(Formatters, FixedDateAndPressureCodes) {
     EXPECT_EQ(formatFixed(14.6954, -1), "15");
     EXPECT_EQ(formatFixed(1.0 / 3, 12), "0.333333333");
     EXPECT_EQ(formatFixed(2.5, 1), "2.5");
@@ -192,15 +188,14 @@ TEST(Formatters, FixedDateAndPressureCodes)
 
 using ReadingTextsTest = Utc;
 
-TEST_F(ReadingTextsTest, ReadingsLimitsAndAlarms)
-{
+TEST_F(ReadingTextsTest, ReadingsLimitsAndAlarms) {
     MeterStatus s;
     s.clock = 1434000000u;
     s.recordCount = 17;
-    s.primaryReading = 654;  // 25.4 degC
+    s.primaryReading = 654; // 25.4 degC
     s.humidityReading = 553;
     s.alarmLow = 400;
-    s.alarmHigh = 650;       // 25 degC: 25.4 is at or beyond it
+    s.alarmHigh = 650; // 25 degC: 25.4 is at or beyond it
     s.humidityAlarmLow = 553;
     s.humidityAlarmHigh = 800;
     ReadingTexts r = formatReadingTexts(s, 1);
@@ -250,11 +245,11 @@ TEST_F(ReadingTextsTest, ReadingsLimitsAndAlarms)
     EXPECT_EQ(formatReadingTexts(m2, 2).recordText, "2:5");
 
     MeterStatus six;
-    six.diffPressureReading = -250;  // -2.50 hPa
+    six.diffPressureReading = -250; // -2.50 hPa
     six.gasAlarmLimit = 655;
     six.modelWord = static_cast<uint16_t>(-1234);
     r = formatReadingTexts(six, 6);
-    EXPECT_EQ(r.diffPressureText, "-2.50");  // kPa: -25 / 10 with two decimals
+    EXPECT_EQ(r.diffPressureText, "-2.50"); // kPa: -25 / 10 with two decimals
     EXPECT_EQ(r.soundText, "65.5");
     EXPECT_EQ(r.flowText, "-1.234");
     six.unitFlags = 0x40;

@@ -8,9 +8,10 @@ using namespace vl;
 
 namespace {
 
-std::vector<uint8_t> le16(int v) { return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF)}; }
-std::vector<uint8_t> withWord(std::vector<uint8_t> a, int v)
-{
+std::vector<uint8_t> le16(int v) {
+    return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF)};
+}
+std::vector<uint8_t> withWord(std::vector<uint8_t> a, int v) {
     a.push_back(static_cast<uint8_t>(v & 0xFF));
     a.push_back(static_cast<uint8_t>(v >> 8));
     return a;
@@ -21,8 +22,7 @@ struct Filled {
     TrendFill fill;
 };
 
-Filled fill(int model, const MeterParam& p, const std::vector<std::vector<uint8_t>>& samples)
-{
+Filled fill(int model, const MeterParam &p, const std::vector<std::vector<uint8_t>> &samples) {
     auto raw = vlt::rawTest(model, p, samples);
     auto test = std::make_unique<TestData>();
     decodeTest(model, raw->data(), raw->size(), *test);
@@ -34,9 +34,8 @@ Filled fill(int model, const MeterParam& p, const std::vector<std::vector<uint8_
 
 } // namespace
 
-TEST(TrendFill, AxisRangesOfTheWorkedExamples)
-{
-    {  // temperatures 18.0..24.4 with limits 0 and 60
+TEST(TrendFill, AxisRangesOfTheWorkedExamples) {
+    { // temperatures 18.0..24.4 with limits 0 and 60
         MeterParam p = vlt::basicParam(2);
         const Filled f = fill(1, p, {vlt::compact(580, 500), vlt::compact(644, 500)});
         EXPECT_EQ(f.fill.axisMin[0], 0);
@@ -45,7 +44,7 @@ TEST(TrendFill, AxisRangesOfTheWorkedExamples)
         EXPECT_EQ(f.fill.rightAxisSeries, 1);
         EXPECT_EQ(f.fill.axisMax[2], 60) << "dew point shares the temperature axis";
     }
-    {  // model 4 down to -12 with a low limit of -10
+    { // model 4 down to -12 with a low limit of -10
         MeterParam p = vlt::basicParam(2);
         p.alarmLow = 300;
         const Filled f = fill(4, p, {le16(280), le16(500)});
@@ -55,10 +54,11 @@ TEST(TrendFill, AxisRangesOfTheWorkedExamples)
         EXPECT_EQ(f.fill.rightAxisSeries, 0);
         EXPECT_EQ(f.fill.alarms.size(), 1u) << "no humidity alarm line on a temperature-only model";
     }
-    {  // CO2 400..900 ppm with a limit of 1000
+    { // CO2 400..900 ppm with a limit of 1000
         MeterParam p = vlt::basicParam(2);
         p.setGasAlarmLimit(1000);
-        const Filled f = fill(8, p, {withWord(vlt::compact(600, 500), 400), withWord(vlt::compact(600, 500), 900)});
+        const Filled f =
+            fill(8, p, {withWord(vlt::compact(600, 500), 400), withWord(vlt::compact(600, 500), 900)});
         EXPECT_EQ(f.fill.axisMin[7], 300);
         EXPECT_EQ(f.fill.axisMax[7], 1000);
         EXPECT_EQ(f.fill.rightAxisSeries, 7);
@@ -66,16 +66,18 @@ TEST(TrendFill, AxisRangesOfTheWorkedExamples)
         EXPECT_FALSE(f.fill.alarms[2].showLow);
         EXPECT_EQ(f.fill.alarms[2].high, 1000);
     }
-    {  // HCHO 0.03..0.08 with a limit of 0.10
+    { // HCHO 0.03..0.08 with a limit of 0.10
         MeterParam p = vlt::basicParam(2);
         p.setGasAlarmLimit(10);
-        const Filled f = fill(11, p, {withWord(vlt::compact(600, 500), 3), withWord(vlt::compact(600, 500), 8)});
+        const Filled f =
+            fill(11, p, {withWord(vlt::compact(600, 500), 3), withWord(vlt::compact(600, 500), 8)});
         EXPECT_FLOAT_EQ(f.fill.axisMin[7], 0);
         EXPECT_FLOAT_EQ(f.fill.axisMax[7], 1);
     }
-    {  // three groups: temperature and humidity share one range
+    { // three groups: temperature and humidity share one range
         MeterParam p = vlt::basicParam(2);
-        const Filled f = fill(5, p, {withWord(vlt::compact(600, 500), 10132), withWord(vlt::compact(620, 900), 10140)});
+        const Filled f =
+            fill(5, p, {withWord(vlt::compact(600, 500), 10132), withWord(vlt::compact(620, 900), 10140)});
         EXPECT_EQ(f.fill.axisMin[0], f.fill.axisMin[1]);
         EXPECT_EQ(f.fill.axisMax[0], 90) << "humidity 90 widens the shared range";
         EXPECT_EQ(f.fill.axisMax[1], 90);
@@ -83,7 +85,7 @@ TEST(TrendFill, AxisRangesOfTheWorkedExamples)
         EXPECT_EQ(f.fill.axisMin[3], 900);
         EXPECT_EQ(f.fill.axisMax[3], 1100);
     }
-    {  // sound level with limits 40 and 85 dB
+    { // sound level with limits 40 and 85 dB
         MeterParam p = vlt::basicParam(2);
         p.alarmLow = 400;
         p.alarmHigh = 850;
@@ -96,8 +98,7 @@ TEST(TrendFill, AxisRangesOfTheWorkedExamples)
     }
 }
 
-TEST(TrendFill, TimeAxis)
-{
+TEST(TrendFill, TimeAxis) {
     const struct {
         int samples;
         float fullMax, span;
@@ -112,8 +113,7 @@ TEST(TrendFill, TimeAxis)
     }
 }
 
-TEST(TrendFill, RoundingAndTicks)
-{
+TEST(TrendFill, RoundingAndTicks) {
     EXPECT_EQ(roundUpTo(60, 10), 60);
     EXPECT_EQ(roundDownTo(0, 10), 0);
     EXPECT_EQ(roundDownTo(-12, 10), -20);

@@ -13,33 +13,33 @@ using namespace vl;
 namespace {
 
 // Dumps every sheet as lines "sheet|row|col|type|value" through Debian's Python.
-std::string readBack(const std::string& path)
-{
-    const std::string cmd =
-        "/usr/bin/python3 -c \"import sys, openpyxl\n"
-        "wb = openpyxl.load_workbook(sys.argv[1])\n"
-        "for ws in wb.worksheets:\n"
-        "  for r, row in enumerate(ws.iter_rows(values_only=True)):\n"
-        "    for c, v in enumerate(row):\n"
-        "      print(ws.title, r, c, type(v).__name__, v, sep='|')\n\" '" +
-        path + "' 2>&1";
+std::string readBack(const std::string &path) {
+    const std::string cmd = "/usr/bin/python3 -c \"import sys, openpyxl\n"
+                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                            "for ws in wb.worksheets:\n"
+                            "  for r, row in enumerate(ws.iter_rows(values_only=True)):\n"
+                            "    for c, v in enumerate(row):\n"
+                            "      print(ws.title, r, c, type(v).__name__, v, sep='|')\n\" '" +
+                            path + "' 2>&1";
     std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
+    FILE *p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
     size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        out.append(buf.data(), n);
     ::pclose(p);
     return out;
 }
 
-bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+bool contains(const std::string &hay, const std::string &needle) {
+    return hay.find(needle) != std::string::npos;
+}
 
 struct Source {
     std::unique_ptr<TestData> test = std::make_unique<TestData>();
     RecordTable table;
     std::unique_ptr<ParamList> params;
-    explicit Source(int humidity10)
-    {
+    explicit Source(int humidity10) {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
         MeterParam p = vlt::basicParam(2);
@@ -55,10 +55,9 @@ struct Source {
 
 } // namespace
 
-TEST(WorkbookExport, SheetsColumnsAndTypes)
-{
+TEST(WorkbookExport, SheetsColumnsAndTypes) {
     vlt::TempDir dir;
-    Source s(0);  // the second sample is dry: its dew point is not a number
+    Source s(0); // the second sample is dry: its dew point is not a number
     const std::string path = dir.file("out.xlsx");
     std::string error;
     ASSERT_TRUE(exportWorkbook(path, *s.params, RecordTableList(s.table), &error)) << error;
@@ -75,8 +74,7 @@ TEST(WorkbookExport, SheetsColumnsAndTypes)
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
-TEST(WorkbookExport, EmptySelectionAndFailures)
-{
+TEST(WorkbookExport, EmptySelectionAndFailures) {
     vlt::TempDir dir;
     Source s(500);
     const RecordTable empty = buildRecordTable(*s.test, 0, 1);
@@ -94,8 +92,9 @@ TEST(WorkbookExport, EmptySelectionAndFailures)
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
-TEST(WorkbookExport, WorkbookPathRule)
-{
-    for (const char* yes : {"a.xlsx", "A.XLS", "dir.x/b.Xlsx"}) EXPECT_TRUE(isWorkbookPath(yes)) << yes;
-    for (const char* no : {"a.txt", "a.xlsm", "xls", "a.csv", "a.xls.txt"}) EXPECT_FALSE(isWorkbookPath(no)) << no;
+TEST(WorkbookExport, WorkbookPathRule) {
+    for (const char *yes : {"a.xlsx", "A.XLS", "dir.x/b.Xlsx"})
+        EXPECT_TRUE(isWorkbookPath(yes)) << yes;
+    for (const char *no : {"a.txt", "a.xlsm", "xls", "a.csv", "a.xls.txt"})
+        EXPECT_FALSE(isWorkbookPath(no)) << no;
 }
