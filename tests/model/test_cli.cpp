@@ -1,5 +1,5 @@
 // The command-line tool's record-file commands, run as a user runs them.
-#include "fixtures.h"
+#include "cli_runner.h"
 #include "list_source.h"
 #include "text_export.h"
 
@@ -14,26 +14,10 @@ using namespace vl;
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using vlt::CliRun;
 
 CliRun runCli(const std::string &args, const vlt::TempDir &dir) {
-    const std::string errFile = dir.file("stderr.txt");
-    const std::string cmd = std::string("TZ=UTC ") + VENTROLOG_CLI + " " + args + " 2>" + errFile;
-    CliRun r{};
-    FILE *p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+    return vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, args, dir);
 }
 
 std::string readAll(const std::string &path) {

@@ -1,5 +1,5 @@
 // ventrolog-cli print and export, run as a user runs them, without any display.
-#include "fixtures.h"
+#include "cli_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +13,12 @@ using namespace vl;
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    std::string out, err;
-};
+using vlt::CliRun;
 
 // The tool with no display and no platform chosen, as from a plain terminal or a cron job.
 CliRun runCli(const std::string &args, const vlt::TempDir &dir) {
-    const std::string errFile = dir.file("stderr.txt");
-    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TZ=UTC ") +
-                            VENTROLOG_CLI + " " + args + " 2>" + errFile;
-    CliRun r{};
-    FILE *p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+    return vlt::runCliWith("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TZ=UTC ", VENTROLOG_CLI,
+                           args, dir);
 }
 
 std::string run(const std::string &cmd) {
