@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   qt6-base-dev libhidapi-dev libudev-dev libxlsxwriter-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth fonts-liberation2 fonts-wqy-microhei python3-openpyxl poppler-utils \
+  xvfb xauth fonts-liberation2 fonts-wqy-microhei python3-openpyxl poppler-utils tzdata \
   libqcustomplot-dev \
   clang libclang-rt-14-dev
 
