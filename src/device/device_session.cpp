@@ -71,14 +71,16 @@ void DeviceSession::disconnectCommand() {
     ui_.updateControls();
 }
 
+bool DeviceSession::updateStatusOk() {
+    statusOk = queryStatus();
+    return statusOk;
+}
+
 bool DeviceSession::readParametersCommand() {
     if (!link.isConnected)
         return false;
-    if (!queryStatus()) {
-        statusOk = false;
+    if (!updateStatusOk())
         return false;
-    }
-    statusOk = true;
     int f = status.blockFlags;
     if (f == 1)
         ui_.showTestBlock(nullptr, link.devType);
@@ -144,12 +146,10 @@ bool DeviceSession::setTimeCommand() {
 bool DeviceSession::stopRecordingCommand() {
     if (!link.isConnected)
         return false;
-    if (!queryStatus()) {
-        statusOk = false;
+    if (!updateStatusOk()) {
         pollAllowed = true;
         return false;
     }
-    statusOk = true;
     bool stopped = false;
     if (status.holdsTest() && status.recordingActive != 0) {
         if (ui_.messageBox("Are you sure to stop recording?", MessageIcon::Question) == MessageAnswer::Ok) {
@@ -166,11 +166,8 @@ bool DeviceSession::stopRecordingCommand() {
 bool DeviceSession::dataDownloadCommand() {
     if (!link.isConnected)
         return false;
-    if (!queryStatus()) {
-        statusOk = false;
+    if (!updateStatusOk())
         return false;
-    }
-    statusOk = true;
     if (status.holdsTest() && status.recordCount > 0) {
         if (ui_.messageBox("Are you sure to download data?", MessageIcon::Question) != MessageAnswer::Ok)
             return false;
@@ -270,8 +267,7 @@ DownloadResult DeviceSession::recvTestData() {
 bool DeviceSession::refreshQuery() {
     if (!link.isConnected)
         return false;
-    statusOk = queryStatus();
-    return statusOk;
+    return updateStatusOk();
 }
 
 void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds) {
@@ -283,7 +279,7 @@ void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds) {
     if (!pollDue(now, lastPollClock, intervalSeconds))
         return;
     lastPollClock = now;
-    statusOk = queryStatus();
+    updateStatusOk();
     ui_.updateControls();
 }
 

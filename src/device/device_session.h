@@ -66,6 +66,8 @@ class DeviceSession {
 
     // The status query with its effects: the block kept, the readings redrawn.
     bool queryStatus();
+    // A status query whose result becomes statusOk, as the commands and the poll record it.
+    bool updateStatusOk();
     // Poll timer tick (every kPollTimerMs).
     void onPollTimer(bool autoRead, int intervalSeconds);
     void onDeviceChange(const DeviceChange &change);
