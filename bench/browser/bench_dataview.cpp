@@ -1,6 +1,6 @@
-// LoadTest of the largest test (32512 samples) to a painted Data View, and the resident memory
+// loadTest of the largest test (32512 samples) to a painted Data View, and the resident memory
 // with it loaded.
-#include "data_view.h"
+#include "data_view_page.h"
 #include "emulated_test.h"
 
 #include <QApplication>
@@ -29,12 +29,12 @@ double residentMegabytes() {
 void BM_LoadTestPainted(benchmark::State &state) {
     const int model = static_cast<int>(state.range(0));
     auto test = vl::emulatedTest(model, kNow, kLargestTest);
-    vl::CDataView view(nullptr, 1, nullptr, [] { return int64_t{kNow}; });
+    vl::DataViewPage view(nullptr, 1, nullptr, [] { return int64_t{kNow}; });
     view.resize(1280, 900);
     view.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        view.LoadTest(test.get());
+        view.loadTest(test.get());
         view.repaint();
     }
     state.counters["samples"] = view.fields().selectedCount;

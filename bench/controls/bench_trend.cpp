@@ -1,8 +1,8 @@
 // Full render of eight channels of a full test (8 x 32512 samples) and a cursor move, with
 // QCustomPlot drawing the same data at the same size in the same run as the yardstick.
+#include "trend_chart.h"
 #include "trend_demo_data.h"
 #include "trend_render.h"
-#include "trend_wave.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,16 +20,16 @@ namespace {
 
 using namespace vl;
 
-std::unique_ptr<CTrendWave> makeChart(int w, int h, int penWidth) {
-    auto chart = std::make_unique<CTrendWave>();
+std::unique_ptr<TrendChart> makeChart(int w, int h, int penWidth) {
+    auto chart = std::make_unique<TrendChart>();
     chart->resize(w, h);
     demo::fillDemoTrend(*chart);
-    chart->SetRedraw(false);
+    chart->setRedraw(false);
     for (int ch = 0; ch < 8; ++ch) {
-        chart->SelectSeries(ch);
-        chart->SetSeriesPen(penWidth, kPenSolid);
+        chart->selectSeries(ch);
+        chart->setSeriesPen(penWidth, kPenSolid);
     }
-    chart->SetRedraw(true);
+    chart->setRedraw(true);
     return chart;
 }
 
@@ -37,7 +37,7 @@ void BM_TrendFullRender(benchmark::State &state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     auto chart = makeChart(w, h, static_cast<int>(state.range(2)));
     for (auto _ : state) {
-        chart->Redraw();
+        chart->redraw();
         benchmark::DoNotOptimize(chart->image().constBits());
     }
     state.counters["samples"] = 8.0 * chart->model().st.visibleCount;
@@ -52,12 +52,12 @@ BENCHMARK(BM_TrendFullRender)
 // The same chart with every series hidden: margins, frame, grid and labels alone.
 void BM_TrendFrameOnly(benchmark::State &state) {
     auto chart = makeChart(1600, 900, 1);
-    chart->SetRedraw(false);
+    chart->setRedraw(false);
     for (int ch = 0; ch < 8; ++ch)
-        chart->SetVisible(ch, false);
-    chart->SetRedraw(true);
+        chart->setSeriesVisible(ch, false);
+    chart->setRedraw(true);
     for (auto _ : state) {
-        chart->Redraw();
+        chart->redraw();
         benchmark::DoNotOptimize(chart->image().constBits());
     }
 }
@@ -65,13 +65,13 @@ BENCHMARK(BM_TrendFrameOnly)->Unit(benchmark::kMillisecond);
 
 void BM_TrendCursorMove(benchmark::State &state) {
     auto chart = makeChart(1600, 900, 1);
-    chart->Redraw();
+    chart->redraw();
     const TrendState &st = chart->model().st;
     const int y = st.plotRect.top + st.plotHeight / 2;
     const int xs[2] = {st.plotRect.left + st.plotWidth / 3, st.plotRect.left + 2 * st.plotWidth / 3};
     int i = 0;
     for (auto _ : state) {
-        chart->TrackCursor(xs[i], y);
+        chart->trackCursor(xs[i], y);
         i ^= 1;
     }
 }

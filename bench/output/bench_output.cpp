@@ -6,7 +6,9 @@
 #include "record_file.h"
 #include "record_table.h"
 #include "test_data.h"
+#include "text_export.h"
 #include "texts.h"
+#include "workbook_export.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +71,7 @@ void BM_ExportWorkbook(benchmark::State &state) {
     const RecordTableList records(t.table);
     const std::string path = t.dir + "/bench.xlsx";
     for (auto _ : state)
-        if (!ExportSpreadsheet(path, *t.params, records))
+        if (!exportWorkbook(path, *t.params, records))
             state.SkipWithError("workbook export failed");
     state.SetItemsProcessed(state.iterations() * t.table.rowCount());
 }
@@ -80,7 +82,7 @@ void BM_ExportText(benchmark::State &state) {
     const RecordTableList records(t.table);
     const std::string path = t.dir + "/bench.txt";
     for (auto _ : state)
-        if (!ExportText(path, *t.params, records))
+        if (!exportText(path, *t.params, records))
             state.SkipWithError("text export failed");
     state.SetItemsProcessed(state.iterations() * t.table.rowCount());
 }

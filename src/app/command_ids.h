@@ -1,9 +1,9 @@
-// Command IDs of the main frame. They name the commands in code and tests and keep the
+// Command IDs of the main window. They name the commands in code and tests and keep the
 // numbers other pages use when they send a command to the frame.
 #pragma once
 
 // The six instrument commands the monitor page's buttons send (MonitorCommand) are named there.
-#include "qd310_view.h"
+#include "monitor_page.h"
 
 namespace vl {
 
@@ -11,8 +11,8 @@ enum CommandId : int {
     kCmdConnect = 32790,
     kCmdDisconnect = 32789,
     kCmdRecvTestData = 32787,
-    kCmdUpdataControl = 32779,
-    kCmdRefreshDisp = 32783,
+    kCmdUpdateControls = 32779,
+    kCmdRefreshDisplay = 32783,
     kCmdFileOpen = 57601,
     kCmdExport = 32795,
     kCmdCopyTrend = 32796,

@@ -1,11 +1,11 @@
 // Maintainer tool: renders the pictures of the help document from the running program
 // with an emulated logger, so they always show the current window.
 //   help_shots OUT_DIR      (then commit OUT_DIR's PNGs to resources/help/images)
-#include "about_dlg.h"
+#include "about_dialog.h"
+#include "application.h"
 #include "command_ids.h"
 #include "demo_mode.h"
-#include "main_frame.h"
-#include "qd310_app.h"
+#include "main_window.h"
 #include "record_file.h"
 
 #include <QApplication>
@@ -19,9 +19,9 @@
 namespace {
 
 // Answers every box with OK and picks the first logger, so nothing waits for a user.
-class QuietFrame : public CMainFrame {
+class QuietWindow : public MainWindow {
   public:
-    using CMainFrame::CMainFrame;
+    using MainWindow::MainWindow;
     int chooseDevice(const std::vector<std::string> &) override { return 0; }
     std::optional<std::string> chooseRecordSavePath(const std::string &) override { return savePath; }
     std::string savePath;
@@ -57,12 +57,12 @@ int main(int argc, char **argv) {
     QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     QTemporaryDir tmp;
-    CQD310App app(std::make_unique<QSettings>(tmp.filePath("s.ini"), QSettings::IniFormat));
+    Application app(std::make_unique<QSettings>(tmp.filePath("s.ini"), QSettings::IniFormat));
     app.loadSettings();
     app.initDataFolder(tmp.path(), tmp.path());
     vl::SystemClock clock;
     auto bus = vl::makeDemoBus(clock, {6}, app.hostZoneMinutes);
-    QuietFrame frame(app, *bus, clock);
+    QuietWindow frame(app, *bus, clock);
     frame.savePath = QFile::encodeName(tmp.filePath("Cellar.QDRec")).toStdString();
     frame.resize(900, 600);
     frame.show();
@@ -77,7 +77,7 @@ int main(int argc, char **argv) {
     frame.switchPage(2);
     settle(300);
     ok &= save(&frame, out, "helppage.png");
-    CAboutDlg about(&frame);
+    AboutDialog about(&frame);
     about.show();
     settle(200);
     ok &= save(&about, out, "about.png");

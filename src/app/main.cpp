@@ -1,11 +1,11 @@
 // ventrolog: the desktop application.
 //   ventrolog [--demo[=MODEL,...]] [RECORD.QDRec]
+#include "application.h"
 #include "demo_mode.h"
 #include "device_clock.h"
 #include "hidapi_transport.h"
-#include "main_frame.h"
+#include "main_window.h"
 #include "pictures.h"
-#include "qd310_app.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -84,9 +84,9 @@ int main(int argc, char **argv) {
         }
     }
 
-    CQD310App app(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                              QString::fromLatin1(vl::kSettingsOrganization),
-                                              QString::fromLatin1(vl::kSettingsApplication)));
+    Application app(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                QString::fromLatin1(vl::kSettingsOrganization),
+                                                QString::fromLatin1(vl::kSettingsApplication)));
     app.loadSettings();
     app.initDataFolder(QCoreApplication::applicationDirPath(),
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
@@ -98,7 +98,7 @@ int main(int argc, char **argv) {
     else
         transport = std::make_unique<vl::HidapiTransport>();
 
-    CMainFrame frame(app, *transport, clock);
+    MainWindow frame(app, *transport, clock);
     frame.show();
     if (!demoModels.empty())
         frame.statusBar()->showMessage(QObject::tr("Demo mode: emulated loggers attached"), 8000);

@@ -1,7 +1,7 @@
 // Shows the Data View with a record file or an emulated logger's test, to look at it by eye.
 //   dataview_demo FILE.QDRec [--layout 0|1]
 //   dataview_demo --model N [--samples N] [--layout 0|1]
-#include "data_view.h"
+#include "data_view_page.h"
 #include "emulated_test.h"
 #include "model_table.h"
 #include "record_file.h"
@@ -49,9 +49,9 @@ int main(int argc, char **argv) {
         test = vl::emulatedTest(model, static_cast<uint32_t>(std::time(nullptr)), samples);
     }
 
-    vl::CDataView view(nullptr, layout);
+    vl::DataViewPage view(nullptr, layout);
     view.resize(1200, 800);
-    view.LoadTest(test.get());
+    view.loadTest(test.get());
     view.show();
     return app.exec();
 }

@@ -3,12 +3,12 @@
 #include "browse_span.h"
 #include "list_source.h"
 #include "print_layout.h"
-#include "print_list_trend.h"
 #include "record_file.h"
+#include "record_printer.h"
 #include "record_table.h"
 #include "texts.h"
+#include "trend_chart.h"
 #include "trend_fill.h"
-#include "trend_wave.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -48,56 +48,56 @@ int penOf(vl::AlarmPen pen) {
 }
 
 // The chart as the Data View fills it for a whole test at zoom 1x.
-void fillChart(vl::CTrendWave &w, const vl::RecordTable &table, const vl::MeterParam &block) {
+void fillChart(vl::TrendChart &w, const vl::RecordTable &table, const vl::MeterParam &block) {
     const int n = table.rowCount();
-    w.SetRedraw(false);
-    w.SetLabelFont(7, 14);
-    w.SetTimeAxis(true, "%m-%d-%y %H:%M:%S");
+    w.setRedraw(false);
+    w.setLabelFont(7, 14);
+    w.setTimeAxis(true, "%m-%d-%y %H:%M:%S");
     w.state().labelLines = 2;
     w.state().marginBottom = 2 * w.state().charHeight + 4;
     const int floats[vl::kChannelCount] = {3, 3, 3, 3, 3, 3, 3, 3};
-    w.SetDataSize(vl::kChannelCount, n, floats);
+    w.setDataSize(vl::kChannelCount, n, floats);
     for (int ch = 0; ch < vl::kChannelCount; ++ch) {
-        w.SelectSeries(ch);
-        w.SetSeriesPen(1, vl::kPenSolid);
-        w.SetNames(ch, table.channels.names[ch].c_str(), table.channels.units[ch].c_str());
-        w.SetColour(ch, kChannelColours[ch]);
+        w.selectSeries(ch);
+        w.setSeriesPen(1, vl::kPenSolid);
+        w.setNames(ch, table.channels.names[ch].c_str(), table.channels.units[ch].c_str());
+        w.setColour(ch, kChannelColours[ch]);
         for (int r = 0; r < n; ++r)
-            w.SetValue(r, table.values[r][ch]);
+            w.setValue(r, table.values[r][ch]);
     }
     for (int r = 0; r < n; ++r)
-        w.SetXPos(r, table.times[r]);
+        w.setXPos(r, table.times[r]);
 
     const vl::TrendFill f = vl::computeTrendFill(table, block, {}, vl::initialAxisMax());
-    w.SetXRange(0, f.xFullMax);
+    w.setXRange(0, f.xFullMax);
     // The whole test on paper rather than the first screenful.
-    w.SetSpan(static_cast<int>(f.xFullMax));
-    w.SetXTickStep(std::max(f.xFullMax / 6, 1.0f));
-    w.DualAxis(true);
-    w.SetAxisSeries(0, f.leftAxisSeries);
-    w.SetAxisSeries(1, f.rightAxisSeries);
+    w.setSpan(static_cast<int>(f.xFullMax));
+    w.setXTickStep(std::max(f.xFullMax / 6, 1.0f));
+    w.setDualAxis(true);
+    w.setAxisSeries(0, f.leftAxisSeries);
+    w.setAxisSeries(1, f.rightAxisSeries);
     for (const vl::AlarmLines &a : f.alarms) {
         const float values[2] = {a.low, a.high};
         const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
         const int styles[2] = {penOf(a.lowPen), penOf(a.highPen)};
-        w.SetAlarms(a.channel, values, colours, styles);
-        w.EnableAlarms(a.channel, a.showLow, a.showHigh);
+        w.setAlarms(a.channel, values, colours, styles);
+        w.enableAlarms(a.channel, a.showLow, a.showHigh);
     }
-    w.SetPlotBk(0);
+    w.setPlotBackground(0);
     for (int ch = 0; ch < vl::kChannelCount; ++ch) {
-        w.SetPaneBk(ch, 0);
-        w.SelectSeries(ch);
-        w.SetSeriesRange(ch, f.axisMin[ch], f.axisMax[ch]);
+        w.setPaneBackground(ch, 0);
+        w.selectSeries(ch);
+        w.setSeriesRange(ch, f.axisMin[ch], f.axisMax[ch]);
         float step = (f.axisMax[ch] - f.axisMin[ch]) / 5;
         if (step > 20)
             step = 5 * static_cast<float>(static_cast<int>(step / 5));
-        w.SetTickStep(ch, step);
+        w.setTickStep(ch, step);
     }
     const std::vector<int> shown = vl::channelSlots(table.devType);
     for (int ch = 0; ch < vl::kChannelCount; ++ch)
-        w.SetVisible(ch, std::find(shown.begin(), shown.end(), ch) != shown.end());
-    w.SetMinYSpan(0, 1.0f);
-    w.SetRedraw(true);
+        w.setSeriesVisible(ch, std::find(shown.begin(), shown.end(), ch) != shown.end());
+    w.setMinYSpan(0, 1.0f);
+    w.setRedraw(true);
 }
 
 } // namespace
@@ -148,12 +148,12 @@ int runPrintCommand(const std::vector<std::string> &args) {
     const vl::ParamTexts texts = vl::formatParamTexts(&block, test->devType);
     const vl::BrowseSpan span = vl::browseSpan(vl::BrowseRequest{}, static_cast<int64_t>(std::time(nullptr)));
 
-    vl::CTrendWave chart;
+    vl::TrendChart chart;
     chart.resize(1200, 700);
     if (table.rowCount() > 0)
         fillChart(chart, table, block);
 
-    vl::CPrintListTrend printout;
+    vl::RecordPrinter printout;
     printout.list = &records;
     printout.chart = &chart;
     std::vector<int> widths;

@@ -5,6 +5,7 @@
 //   --select N         select sample N (triangle, scroll into view)
 //   --cursor X,Y       put the cursor line at a client point
 //   --print FILE.png   also render the chart in print mode into a 1600x1000 picture
+#include "cell_font.h"
 #include "trend_demo_data.h"
 #include "trend_render.h"
 
@@ -22,32 +23,32 @@ int main(int argc, char **argv) {
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
     };
 
-    vl::CTrendWave w;
+    vl::TrendChart w;
     w.setWindowTitle(QStringLiteral("Trend"));
     w.resize(1200, 700);
     vl::demo::fillDemoTrend(w, vl::demo::kDemoSamples, args.contains(QStringLiteral("--panes")));
     if (!value(QStringLiteral("--span")).isEmpty()) {
         const int span = value(QStringLiteral("--span")).toInt();
-        w.SetRedraw(false);
-        w.SetSpan(span);
-        w.SetXTickStep(static_cast<float>(std::max(1, span / 6)));
-        w.SetRedraw(true);
+        w.setRedraw(false);
+        w.setSpan(span);
+        w.setXTickStep(static_cast<float>(std::max(1, span / 6)));
+        w.setRedraw(true);
     }
     if (!value(QStringLiteral("--pen")).isEmpty()) {
-        w.SetRedraw(false);
+        w.setRedraw(false);
         for (int ch = 0; ch < 8; ++ch) {
-            w.SelectSeries(ch);
-            w.SetSeriesPen(value(QStringLiteral("--pen")).toInt(), vl::kPenSolid);
+            w.selectSeries(ch);
+            w.setSeriesPen(value(QStringLiteral("--pen")).toInt(), vl::kPenSolid);
         }
-        w.SetRedraw(true);
+        w.setRedraw(true);
     }
     w.show();
     if (!value(QStringLiteral("--select")).isEmpty())
-        w.SelectSample(value(QStringLiteral("--select")).toInt());
+        w.selectSample(value(QStringLiteral("--select")).toInt());
     const QString cursor = value(QStringLiteral("--cursor"));
     if (!cursor.isEmpty()) {
         const QStringList xy = cursor.split(',');
-        QTimer::singleShot(300, &w, [&w, xy] { w.TrackCursor(xy.value(0).toInt(), xy.value(1).toInt()); });
+        QTimer::singleShot(300, &w, [&w, xy] { w.trackCursor(xy.value(0).toInt(), xy.value(1).toInt()); });
     }
     const QString print = value(QStringLiteral("--print"));
     if (!print.isEmpty()) {
@@ -55,8 +56,8 @@ int main(int argc, char **argv) {
         page.fill(Qt::white);
         QPainter p(&page);
         const QRect body(0, 0, 1600, 1000);
-        w.Render(p, vl::makeTrendTitleFont(32),
-                 vl::makeTrendFont({"Courier New", "Liberation Mono"}, 32, 16, 400), &body);
+        w.renderChart(p, vl::makeTrendTitleFont(32),
+                      vl::makeCellFont({"Courier New", "Liberation Mono"}, 32, 16, 400), &body);
         p.end();
         page.save(print);
     }

@@ -2,7 +2,7 @@
 // feeds the chart; shared by the demo program, the tests and the benchmark.
 #pragma once
 
-#include "trend_wave.h"
+#include "trend_chart.h"
 
 #include <cmath>
 #include <cstdint>
@@ -51,48 +51,48 @@ inline float demoValue(int ch, int i) {
 }
 
 // Fills and configures the chart the way the record browser does for a loaded test.
-inline void fillDemoTrend(CTrendWave &w, int n = kDemoSamples, bool panes = false) {
+inline void fillDemoTrend(TrendChart &w, int n = kDemoSamples, bool panes = false) {
     const int floats[8] = {3, 3, 3, 3, 3, 3, 3, 3};
-    w.SetRedraw(false);
-    w.SetLabelFont(7, 14);
-    w.SetTimeAxis(true, "%m-%d-%y %H:%M:%S");
+    w.setRedraw(false);
+    w.setLabelFont(7, 14);
+    w.setTimeAxis(true, "%m-%d-%y %H:%M:%S");
     w.state().labelLines = 2;
     w.state().marginBottom = 2 * w.state().charHeight + 4;
     w.state().dblClickSelect = true;
-    w.SetDataSize(8, n, floats);
+    w.setDataSize(8, n, floats);
     const int widths[9] = {18, 8, 8, 7, 10, 10, 8, 8, 8};
-    w.FixedWidths(true);
-    w.SetReadoutWidths(9, widths);
-    w.SetReadoutDecimals(-1, 0);
+    w.setFixedWidths(true);
+    w.setReadoutWidths(9, widths);
+    w.setReadoutDecimals(-1, 0);
     for (int ch = 0; ch < 8; ++ch) {
         const DemoChannel &c = kDemoChannels[ch];
-        w.SelectSeries(ch);
-        w.SetSeriesPen(1, kPenSolid);
-        w.SetNames(ch, c.name, c.unit);
-        w.SetColour(ch, c.colour);
-        w.SetReadoutDecimals(ch, ch == 7 ? 0 : 1);
-        w.SetSeriesRange(ch, 0, c.yMax);
-        w.SetTickStep(ch, c.step);
+        w.selectSeries(ch);
+        w.setSeriesPen(1, kPenSolid);
+        w.setNames(ch, c.name, c.unit);
+        w.setColour(ch, c.colour);
+        w.setReadoutDecimals(ch, ch == 7 ? 0 : 1);
+        w.setSeriesRange(ch, 0, c.yMax);
+        w.setTickStep(ch, c.step);
         for (int i = 0; i < n; ++i)
-            w.SetValue(i, demoValue(ch, i));
+            w.setValue(i, demoValue(ch, i));
     }
     for (int i = 0; i < n; ++i)
-        w.SetXPos(i, kDemoStart + i * kDemoInterval);
+        w.setXPos(i, kDemoStart + i * kDemoInterval);
     const int m = std::max(n - 1, 6);
-    w.SetXRange(0, static_cast<float>(m));
-    w.SetSpan(m);
-    w.SetXTickStep(static_cast<float>(std::max(m / 6, 1)));
+    w.setXRange(0, static_cast<float>(m));
+    w.setSpan(m);
+    w.setXTickStep(static_cast<float>(std::max(m / 6, 1)));
     const float alarms[2] = {5.0f, 40.0f};
     const uint32_t colours[2] = {0xFF8000, 0x0000C0};
     const int styles[2] = {kPenDash, kPenDash};
-    w.SetAlarms(0, alarms, colours, styles);
-    w.EnableAlarms(0, true, true);
-    w.DualAxis(true);
-    w.SetAxisSeries(0, 0);
-    w.SetAxisSeries(1, 1);
-    w.ShowTitles(panes);
-    w.SetMultiPane(panes);
-    w.SetRedraw(true);
+    w.setAlarms(0, alarms, colours, styles);
+    w.enableAlarms(0, true, true);
+    w.setDualAxis(true);
+    w.setAxisSeries(0, 0);
+    w.setAxisSeries(1, 1);
+    w.setShowTitles(panes);
+    w.setMultiPane(panes);
+    w.setRedraw(true);
 }
 
 } // namespace vl::demo

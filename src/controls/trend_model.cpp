@@ -96,7 +96,7 @@ TrendState::TrendState() {
 
 // ---------------------------------------------------------------- storage
 
-bool TrendModel::SetDataSize(int seriesCount, int sampleCount, const int *valueTypes) {
+bool TrendModel::setDataSize(int seriesCount, int sampleCount, const int *valueTypes) {
     if (seriesCount < 1 || seriesCount > kTrendSlots || sampleCount < 0)
         return false;
     // An unknown element type has no size; accepting it would leave a buffer that reads and
@@ -131,17 +131,17 @@ bool TrendModel::SetDataSize(int seriesCount, int sampleCount, const int *valueT
     st.capacity = capacity;
     st.seriesCount = seriesCount;
     st.selectedSample = -1;
-    SetupScrollBar();
+    setupScrollBar();
     return true;
 }
 
-int TrendModel::SelectSeries(int series) {
+int TrendModel::selectSeries(int series) {
     int prev = st.currentSeries;
     st.currentSeries = (series >= 0 && series < st.seriesCount) ? series : 0;
     return prev;
 }
 
-void TrendModel::SetValue(int index, float value) {
+void TrendModel::setValue(int index, float value) {
     const int s = st.currentSeries;
     if (s < 0 || s >= kTrendSlots || index < 0 || index >= st.capacity + kTrendSpareSlots)
         return;
@@ -173,25 +173,25 @@ void TrendModel::SetValue(int index, float value) {
     }
 }
 
-void TrendModel::SetXPos(int index, int32_t x) {
+void TrendModel::setXPos(int index, int32_t x) {
     if (index >= 0 && static_cast<size_t>(index) < xPositions_.size())
         xPositions_[index] = x;
 }
 
-void TrendModel::SetSeriesPen(int width, int style) {
+void TrendModel::setSeriesPen(int width, int style) {
     if (st.currentSeries < 0 || st.currentSeries >= kTrendSlots)
         return;
     st.series[st.currentSeries].penWidth = width;
     st.series[st.currentSeries].penStyle = style;
 }
 
-const void *TrendModel::SeriesData(int series) const {
+const void *TrendModel::seriesData(int series) const {
     if (series < 0 || series >= kTrendSlots || values_[series].empty())
         return nullptr;
     return values_[series].data();
 }
 
-double TrendModel::ReadSlot(int series, int slot) const {
+double TrendModel::readSlot(int series, int slot) const {
     if (series < 0 || series >= kTrendSlots || slot < 0)
         return 0.0;
     const std::vector<unsigned char> &buf = values_[series];
@@ -221,15 +221,15 @@ double TrendModel::ReadSlot(int series, int slot) const {
     }
 }
 
-double TrendModel::GetValue(int series, int sample) const {
+double TrendModel::sampleValue(int series, int sample) const {
     if (series < 0 || series >= kTrendSlots || sample < 0 || values_[series].empty() || st.visibleCount == 0)
         return 0.0;
     int d = std::max(sample - st.firstVisible, 0);
     int slot = st.firstVisible + std::min(d, st.visibleCount - 1);
-    return ReadSlot(series, slot);
+    return readSlot(series, slot);
 }
 
-int64_t TrendModel::XPos(int sample, bool forLabel) const {
+int64_t TrendModel::xPos(int sample, bool forLabel) const {
     if (st.indexMode && !forLabel)
         return sample;
     if (sample < 0 || static_cast<size_t>(sample) >= xPositions_.size())
@@ -237,26 +237,26 @@ int64_t TrendModel::XPos(int sample, bool forLabel) const {
     return xPositions_[sample];
 }
 
-int64_t TrendModel::ClampedXPos(int sample, bool forLabel) const {
+int64_t TrendModel::clampedXPos(int sample, bool forLabel) const {
     if (st.visibleCount == 0)
         return 0;
     int d = std::max(sample - st.firstVisible, 0);
-    return XPos(st.firstVisible + std::min(d, st.visibleCount - 1), forLabel);
+    return xPos(st.firstVisible + std::min(d, st.visibleCount - 1), forLabel);
 }
 
 // ---------------------------------------------------------------- configuration
 
-void TrendModel::SetTimeAxis(bool indexMode, const std::string &format) {
+void TrendModel::setTimeAxis(bool indexMode, const std::string &format) {
     st.indexMode = indexMode;
     st.timeFormat = format.substr(0, 99);
 }
 
-void TrendModel::SetLabelSize(int charWidth, int charHeight) {
+void TrendModel::setLabelSize(int charWidth, int charHeight) {
     st.charWidth = charWidth;
     st.charHeight = charHeight;
 }
 
-bool TrendModel::SetSeriesRange(int series, float yMin, float yMax) {
+bool TrendModel::setSeriesRange(int series, float yMin, float yMax) {
     if (series < 0 || series >= st.seriesCount || !(yMax > yMin))
         return false;
     st.series[series].yMin = yMin;
@@ -265,7 +265,7 @@ bool TrendModel::SetSeriesRange(int series, float yMin, float yMax) {
     return true;
 }
 
-bool TrendModel::SetDefaultYRange(float yMin, float yMax) {
+bool TrendModel::setDefaultYRange(float yMin, float yMax) {
     if (!(yMax > yMin))
         return false;
     st.defaultYMin = yMin;
@@ -274,32 +274,32 @@ bool TrendModel::SetDefaultYRange(float yMin, float yMax) {
     return true;
 }
 
-bool TrendModel::SetXRange(float xMin, float xMax) {
+bool TrendModel::setXRange(float xMin, float xMax) {
     if (!(xMax > xMin))
         return false;
     st.xMin = xMin;
     st.xMax = xMax;
-    SetupScrollBar();
-    ComputeVisibleRange();
+    setupScrollBar();
+    computeVisibleRange();
     refreshWanted_ = true;
     return true;
 }
 
-void TrendModel::SetSpan(int span) {
+void TrendModel::setSpan(int span) {
     st.visibleSpan = std::max(span, 1);
-    SetupScrollBar();
-    ComputeVisibleRange();
+    setupScrollBar();
+    computeVisibleRange();
     refreshWanted_ = true;
 }
 
-float TrendModel::SetXTickStep(float step) {
+float TrendModel::setXTickStep(float step) {
     float prev = st.xTickStep;
     st.xTickStep = step;
     refreshWanted_ = true;
     return prev;
 }
 
-float TrendModel::SetTickStep(int series, float step) {
+float TrendModel::setTickStep(int series, float step) {
     if (series < 0 || series >= st.seriesCount)
         return -1.0f;
     float prev = st.series[series].yTickStep;
@@ -308,28 +308,28 @@ float TrendModel::SetTickStep(int series, float step) {
     return prev;
 }
 
-void TrendModel::SetColour(int slot, uint32_t colour) {
+void TrendModel::setColour(int slot, uint32_t colour) {
     if (slot < 0 || slot >= kTrendSlots || st.series[slot].color == colour)
         return;
     st.series[slot].color = colour;
     refreshWanted_ = true;
 }
 
-void TrendModel::SetPaneBk(int slot, uint32_t colour) {
+void TrendModel::setPaneBackground(int slot, uint32_t colour) {
     if (slot < 0 || slot >= kTrendSlots || st.series[slot].paneColor == colour)
         return;
     st.series[slot].paneColor = colour;
     refreshWanted_ = true;
 }
 
-void TrendModel::SetPlotBk(uint32_t colour) {
+void TrendModel::setPlotBackground(uint32_t colour) {
     if (st.plotColor == colour)
         return;
     st.plotColor = colour;
     refreshWanted_ = true;
 }
 
-bool TrendModel::SetVisible(int series, bool flag) {
+bool TrendModel::setSeriesVisible(int series, bool flag) {
     if (series < 0 || series >= st.seriesCount)
         return false;
     bool prev = st.series[series].visible;
@@ -338,7 +338,7 @@ bool TrendModel::SetVisible(int series, bool flag) {
     return prev;
 }
 
-void TrendModel::SetNames(int series, const char *name, const char *unit) {
+void TrendModel::setNames(int series, const char *name, const char *unit) {
     std::string *n = nullptr, *u = nullptr;
     if (series == -1) {
         n = &st.xName;
@@ -356,7 +356,7 @@ void TrendModel::SetNames(int series, const char *name, const char *unit) {
     refreshWanted_ = true;
 }
 
-void TrendModel::SetReadoutDecimals(int series, int decimals) {
+void TrendModel::setReadoutDecimals(int series, int decimals) {
     decimals = std::clamp(decimals, 0, 8);
     if (series == -1)
         st.xReadoutDecimals = decimals;
@@ -367,7 +367,7 @@ void TrendModel::SetReadoutDecimals(int series, int decimals) {
     refreshWanted_ = true;
 }
 
-void TrendModel::SetLabelDecimals(int series, int decimals) {
+void TrendModel::setLabelDecimals(int series, int decimals) {
     decimals = std::clamp(decimals, 0, 5);
     if (series == -1)
         st.xLabelDecimals = decimals;
@@ -378,19 +378,19 @@ void TrendModel::SetLabelDecimals(int series, int decimals) {
     refreshWanted_ = true;
 }
 
-void TrendModel::SetReadoutWidths(int count, const int *widths) {
+void TrendModel::setReadoutWidths(int count, const int *widths) {
     if (widths)
         for (int i = 0; i < std::min(count, 9); ++i)
             st.readoutWidths[i] = widths[i];
     refreshWanted_ = true;
 }
 
-void TrendModel::FixedWidths(bool flag) {
+void TrendModel::setFixedWidths(bool flag) {
     st.fixedReadoutWidths = flag;
     refreshWanted_ = true;
 }
 
-bool TrendModel::SetMultiPane(bool flag) {
+bool TrendModel::setMultiPane(bool flag) {
     bool prev = (st.style & TWS_PANES) != 0;
     if (flag)
         st.style |= TWS_PANES;
@@ -401,7 +401,7 @@ bool TrendModel::SetMultiPane(bool flag) {
     return prev;
 }
 
-bool TrendModel::DualAxis(bool flag) {
+bool TrendModel::setDualAxis(bool flag) {
     bool prev = st.dualAxis;
     st.dualAxis = flag;
     if (prev != flag)
@@ -409,7 +409,7 @@ bool TrendModel::DualAxis(bool flag) {
     return prev;
 }
 
-void TrendModel::SetAxisSeries(int side, int series) {
+void TrendModel::setAxisSeries(int side, int series) {
     side = std::clamp(side, 0, 1);
     if (series < -1 || series >= st.seriesCount)
         return;
@@ -420,7 +420,7 @@ void TrendModel::SetAxisSeries(int side, int series) {
     refreshWanted_ = true;
 }
 
-bool TrendModel::ShowTitles(bool flag) {
+bool TrendModel::setShowTitles(bool flag) {
     bool prev = st.showTitles;
     st.showTitles = flag;
     if (prev != flag)
@@ -428,7 +428,7 @@ bool TrendModel::ShowTitles(bool flag) {
     return prev;
 }
 
-void TrendModel::SetMarkerRadius(int radius) {
+void TrendModel::setMarkerRadius(int radius) {
     radius = std::clamp(radius, 0, 10);
     if (radius == st.markerRadius)
         return;
@@ -436,7 +436,7 @@ void TrendModel::SetMarkerRadius(int radius) {
     refreshWanted_ = true;
 }
 
-void TrendModel::EnableAlarms(int series, bool on0, bool on1) {
+void TrendModel::enableAlarms(int series, bool on0, bool on1) {
     if (series < 0 || series >= st.seriesCount)
         return;
     st.series[series].alarmOn[0] = on0;
@@ -444,7 +444,7 @@ void TrendModel::EnableAlarms(int series, bool on0, bool on1) {
     refreshWanted_ = true;
 }
 
-void TrendModel::SetAlarms(int series, const float values[2], const uint32_t colours[2],
+void TrendModel::setAlarms(int series, const float values[2], const uint32_t colours[2],
                            const int styles[2]) {
     if (series < 0 || series >= st.seriesCount)
         return;
@@ -460,7 +460,7 @@ void TrendModel::SetAlarms(int series, const float values[2], const uint32_t col
     refreshWanted_ = true;
 }
 
-float TrendModel::SetMinYSpan(int series, float span) {
+float TrendModel::setMinYSpan(int series, float span) {
     if (series < 0 || series >= st.seriesCount)
         return -1.0f;
     float prev = st.series[series].minYSpan;
@@ -468,14 +468,14 @@ float TrendModel::SetMinYSpan(int series, float span) {
     return prev;
 }
 
-bool TrendModel::SetRedraw(bool flag) {
+bool TrendModel::setRedraw(bool flag) {
     bool prev = st.redrawEnabled;
     st.redrawEnabled = flag;
     refreshWanted_ = true;
     return prev;
 }
 
-int TrendModel::SelectSample(int sample) {
+int TrendModel::selectSample(int sample) {
     const int prev = st.selectedSample;
     sample = std::clamp(sample, -1, st.sampleCount - 1);
     st.selectedSample = sample;
@@ -483,7 +483,7 @@ int TrendModel::SelectSample(int sample) {
     if (sample == -1)
         return prev;
 
-    const int64_t x = XPos(sample, false);
+    const int64_t x = xPos(sample, false);
     const int oldFirst = st.firstX;
     const int span = st.visibleSpan;
     int64_t first = st.firstX;
@@ -505,10 +505,10 @@ int TrendModel::SelectSample(int sample) {
 
     for (int i = 0; i < st.seriesCount; ++i) {
         TrendSeries &s = st.series[i];
-        const double ys = YScale(i);
+        const double ys = yScale(i);
         if (!s.visible || ys == 0.0)
             continue;
-        const double value = ReadSlot(i, sample);
+        const double value = readSlot(i, sample);
         const int row = Row(i, value);
         if (row >= s.pane.top && row < s.pane.bottom)
             continue;
@@ -521,20 +521,20 @@ int TrendModel::SelectSample(int sample) {
 
     st.cursorSample = sample;
     if (st.firstX != oldFirst)
-        ComputeVisibleRange();
+        computeVisibleRange();
     return prev;
 }
 
 // ---------------------------------------------------------------- window and scroll bar
 
-bool TrendModel::ScrollBarNeeded() const {
+bool TrendModel::scrollBarNeeded() const {
     return st.visibleSpan > 0 && st.sampleCount != 0 &&
            static_cast<double>(st.visibleSpan) < static_cast<double>(st.xMax) - st.xMin;
 }
 
-void TrendModel::SetupScrollBar() {
+void TrendModel::setupScrollBar() {
     st.scrollScale = 1.0f;
-    if (!ScrollBarNeeded()) {
+    if (!scrollBarNeeded()) {
         st.lineStep = 1;
         st.firstX = static_cast<int>(st.xMin * st.scrollScale);
         st.scroll.shown = false;
@@ -555,7 +555,7 @@ void TrendModel::SetupScrollBar() {
     sc.shown = true;
 }
 
-void TrendModel::ComputeVisibleRange() {
+void TrendModel::computeVisibleRange() {
     st.visibleCount = 0;
     const int64_t lo = st.firstX;
     const int64_t hi = lo + st.visibleSpan;
@@ -570,7 +570,7 @@ void TrendModel::ComputeVisibleRange() {
         return;
     }
     for (int i = 0; i < st.sampleCount; ++i) {
-        int64_t x = XPos(i, false);
+        int64_t x = xPos(i, false);
         if (x < lo)
             continue;
         if (x > hi)
@@ -581,7 +581,7 @@ void TrendModel::ComputeVisibleRange() {
     }
 }
 
-void TrendModel::Layout(const TrendRect &client) {
+void TrendModel::layoutChart(const TrendRect &client) {
     TrendRect r = client;
     r.left += st.marginLeft;
     r.top += st.marginTop;
@@ -600,7 +600,7 @@ void TrendModel::Layout(const TrendRect &client) {
     for (int i = 0; i < kTrendSlots; ++i)
         if (st.series[i].visible)
             ++st.visibleSeriesCount;
-    if (ScrollBarNeeded())
+    if (scrollBarNeeded())
         st.plotHeight -= st.scrollBarHeight;
     const TrendRect tmpl{r.left, r.top, r.right, r.top + st.plotHeight};
     for (TrendSeries &s : st.series)
@@ -621,7 +621,7 @@ void TrendModel::Layout(const TrendRect &client) {
     }
 }
 
-bool TrendModel::ScrollBy(int delta) {
+bool TrendModel::scrollBy(int delta) {
     int64_t next = static_cast<int64_t>(st.firstX) + delta;
     const int64_t lo = static_cast<int64_t>(st.xMin);
     const int64_t hi = static_cast<int64_t>(st.xMax) - st.visibleSpan;
@@ -636,22 +636,22 @@ bool TrendModel::ScrollBy(int delta) {
     return true;
 }
 
-bool TrendModel::Scroll(TrendScrollCode code, int position) {
+bool TrendModel::applyScroll(TrendScrollCode code, int position) {
     const int oldFirst = st.firstX;
     const int oldSpan = st.visibleSpan;
     bool changed = false;
     switch (code) {
     case TrendScrollCode::LineLeft:
-        changed = ScrollBy(-st.lineStep);
+        changed = scrollBy(-st.lineStep);
         break;
     case TrendScrollCode::LineRight:
-        changed = ScrollBy(st.lineStep);
+        changed = scrollBy(st.lineStep);
         break;
     case TrendScrollCode::PageLeft:
-        changed = ScrollBy(-st.visibleSpan);
+        changed = scrollBy(-st.visibleSpan);
         break;
     case TrendScrollCode::PageRight:
-        changed = ScrollBy(st.visibleSpan);
+        changed = scrollBy(st.visibleSpan);
         break;
     case TrendScrollCode::ThumbTrack:
         st.firstX = static_cast<int>(st.scrollScale * static_cast<double>(static_cast<unsigned>(position)));
@@ -664,19 +664,19 @@ bool TrendModel::Scroll(TrendScrollCode code, int position) {
     if (!changed)
         return false;
     if (st.firstX != oldFirst || st.visibleSpan != oldSpan)
-        ComputeVisibleRange();
+        computeVisibleRange();
     return true;
 }
 
 // ---------------------------------------------------------------- scales
 
-double TrendModel::XScale() const {
+double TrendModel::xScale() const {
     if (st.visibleSpan <= 0)
         return 0.0;
     return static_cast<double>(st.plotWidth - 1) / st.visibleSpan;
 }
 
-double TrendModel::YScale(int series) const {
+double TrendModel::yScale(int series) const {
     if (series < 0 || series >= kTrendSlots)
         return 0.0;
     const TrendSeries &s = st.series[series];
@@ -686,29 +686,29 @@ double TrendModel::YScale(int series) const {
     return (s.pane.bottom - s.pane.top - 1) / range;
 }
 
-int TrendModel::Column(int sample) const {
-    return st.plotRect.left + truncPixel((ClampedXPos(sample, false) - st.firstX) * XScale());
+int TrendModel::column(int sample) const {
+    return st.plotRect.left + truncPixel((clampedXPos(sample, false) - st.firstX) * xScale());
 }
 
 int TrendModel::Row(int series, double value) const {
     if (series < 0 || series >= kTrendSlots)
         return -1;
     const TrendSeries &s = st.series[series];
-    return truncPixel((s.pane.bottom - 1) - (value - s.yMin) * YScale(series));
+    return truncPixel((s.pane.bottom - 1) - (value - s.yMin) * yScale(series));
 }
 
-int TrendModel::ClampedRow(int series, int sample) const {
+int TrendModel::clampedRow(int series, int sample) const {
     if (series < 0 || series >= kTrendSlots || sample < 0 || sample >= st.sampleCount)
         return -1;
     const TrendSeries &s = st.series[series];
     if (s.pane.empty())
         return -1;
-    return std::clamp(Row(series, GetValue(series, sample)), s.pane.top, s.pane.bottom - 1);
+    return std::clamp(Row(series, sampleValue(series, sample)), s.pane.top, s.pane.bottom - 1);
 }
 
 // ---------------------------------------------------------------- ticks and texts
 
-std::vector<float> TrendModel::YTicks(float yMin, float yMax, float step) const {
+std::vector<float> TrendModel::yTicks(float yMin, float yMax, float step) const {
     std::vector<float> ticks;
     if (!(step > 0.0f) || !std::isfinite(yMin) || !std::isfinite(yMax))
         return ticks;
@@ -726,7 +726,7 @@ std::vector<float> TrendModel::YTicks(float yMin, float yMax, float step) const 
     return ticks;
 }
 
-std::vector<float> TrendModel::XTicks() const {
+std::vector<float> TrendModel::xTicks() const {
     std::vector<float> ticks;
     const float step = st.xTickStep;
     if (!(step > 0.0f))
@@ -746,7 +746,7 @@ std::vector<float> TrendModel::XTicks() const {
     return ticks;
 }
 
-std::string TrendModel::YLabel(double value, int decimals) {
+std::string TrendModel::yLabel(double value, int decimals) {
     char buf[kNumberBuffer];
     if (decimals >= 1)
         std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
@@ -757,7 +757,7 @@ std::string TrendModel::YLabel(double value, int decimals) {
     return s;
 }
 
-std::string TrendModel::TimeText(int64_t seconds) const {
+std::string TrendModel::timeText(int64_t seconds) const {
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tmv{};
     if (!localtime_r(&t, &tmv))
@@ -767,47 +767,47 @@ std::string TrendModel::TimeText(int64_t seconds) const {
     return std::string(buf, n);
 }
 
-std::string TrendModel::XLabel(float tick) const {
+std::string TrendModel::xLabel(float tick) const {
     if (st.indexMode) {
         if (!std::isfinite(tick) || tick < -1.0f || tick >= static_cast<float>(st.sampleCount))
             return {};
         const int n = static_cast<int>(tick);
         if (n < 0 || n >= st.sampleCount)
             return {};
-        return TimeText(XPos(n, true));
+        return timeText(xPos(n, true));
     }
     std::string s = formatNumber(tick, st.xLabelDecimals);
     trimZeros(s);
     return s;
 }
 
-std::string TrendModel::XReadout(int sample) const {
+std::string TrendModel::xReadout(int sample) const {
     if (st.indexMode)
-        return TimeText(ClampedXPos(sample, true));
+        return timeText(clampedXPos(sample, true));
     char buf[kNumberBuffer];
     std::snprintf(buf, sizeof buf, "%.*f %s", st.xReadoutDecimals,
-                  static_cast<double>(ClampedXPos(sample, true)), st.xUnit.c_str());
+                  static_cast<double>(clampedXPos(sample, true)), st.xUnit.c_str());
     return buf;
 }
 
-std::string TrendModel::SeriesReadout(int series, int sample) const {
+std::string TrendModel::seriesReadout(int series, int sample) const {
     if (series < 0 || series >= kTrendSlots)
         return {};
     const TrendSeries &s = st.series[series];
     char buf[kNumberBuffer];
-    std::snprintf(buf, sizeof buf, "%.*f %s", s.readoutDecimals, GetValue(series, sample), s.unit.c_str());
+    std::snprintf(buf, sizeof buf, "%.*f %s", s.readoutDecimals, sampleValue(series, sample), s.unit.c_str());
     return buf;
 }
 
-void TrendModel::FormatReadout(int sample) {
-    st.xReadoutText = XReadout(sample);
+void TrendModel::formatReadout(int sample) {
+    st.xReadoutText = xReadout(sample);
     for (int i = 0; i < kTrendSlots; ++i)
-        st.seriesReadoutText[i] = i < st.seriesCount ? SeriesReadout(i, sample) : std::string();
+        st.seriesReadoutText[i] = i < st.seriesCount ? seriesReadout(i, sample) : std::string();
 }
 
 // ---------------------------------------------------------------- interaction
 
-int TrendModel::PaneAt(int x, int y) const {
+int TrendModel::paneAt(int x, int y) const {
     if (!(st.style & TWS_PANES))
         return -1;
     for (int i = 0; i < kTrendSlots; ++i)
@@ -816,12 +816,12 @@ int TrendModel::PaneAt(int x, int y) const {
     return -1;
 }
 
-int TrendModel::BandAt(int px, int *column) const {
+int TrendModel::bandAt(int px, int *column) const {
     const int n = st.visibleCount;
     if (n <= 0)
         return -1;
-    const double xs = XScale();
-    auto col = [&](int k) { return truncPixel((XPos(st.firstVisible + k, false) - st.firstX) * xs); };
+    const double xs = xScale();
+    auto col = [&](int k) { return truncPixel((xPos(st.firstVisible + k, false) - st.firstX) * xs); };
     if (st.indexMode) {
         // Columns grow with the sample number here, so the band is the last sample whose
         // column is at or left of the pointer: a binary search instead of a scan.
@@ -853,7 +853,7 @@ int TrendModel::BandAt(int px, int *column) const {
     return -1;
 }
 
-TrendHit TrendModel::HitTest(int x, int y) const {
+TrendHit TrendModel::hitTest(int x, int y) const {
     TrendHit h;
     const TrendRect &p = st.plotRect;
     int bottom = p.top + st.plotHeight;
@@ -862,20 +862,20 @@ TrendHit TrendModel::HitTest(int x, int y) const {
     if (x < p.left || x >= p.right || y < p.top || y >= bottom)
         return h;
     int c = 0;
-    const int k = BandAt(x - p.left, &c);
+    const int k = bandAt(x - p.left, &c);
     if (k < 0)
         return h;
     h.hit = true;
     h.sample = st.firstVisible + k;
     h.column = p.left + c;
-    h.pane = PaneAt(x, y);
-    h.row = h.pane >= 0 ? ClampedRow(h.pane, h.sample) : -1;
+    h.pane = paneAt(x, y);
+    h.row = h.pane >= 0 ? clampedRow(h.pane, h.sample) : -1;
     return h;
 }
 
-bool TrendModel::DoubleClickSelect(int x, int y, int *pane, int *sample) {
-    const int pn = PaneAt(x, y);
-    const int k = BandAt(x - st.plotRect.left, nullptr);
+bool TrendModel::doubleClickSelect(int x, int y, int *pane, int *sample) {
+    const int pn = paneAt(x, y);
+    const int k = bandAt(x - st.plotRect.left, nullptr);
     const int sm = k < 0 ? -1 : st.firstVisible + k;
     if (pn == st.lastDblSeries && sm == st.lastDblSample)
         return false;

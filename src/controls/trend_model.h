@@ -1,6 +1,6 @@
 // Data, scaling and geometry of the trend chart, free of any window or painter so that every
 // rule (visible window, scroll scale, pixel mapping, ticks, labels, panes, hit bands) can be
-// tested on its own. CTrendWave (trend_wave.h) is the thin widget on top of it.
+// tested on its own. TrendChart (trend_chart.h) is the thin widget on top of it.
 #pragma once
 
 #include <cstdint>
@@ -145,86 +145,86 @@ class TrendModel {
     TrendState st;
 
     // --- storage and data ---
-    bool SetDataSize(int seriesCount, int sampleCount, const int *valueTypes = nullptr);
-    int SelectSeries(int series);
-    void SetValue(int index, float value);
-    void SetXPos(int index, int32_t x);
-    void SetSeriesPen(int width, int style);
-    double GetValue(int series, int sample) const;
-    double ReadSlot(int series, int slot) const; // raw slot read by element type, no clamping
-    int64_t XPos(int sample, bool forLabel) const;
-    int64_t ClampedXPos(int sample, bool forLabel) const;
-    const void *SeriesData(int series) const;
-    const int32_t *XPositions() const { return xPositions_.data(); }
+    bool setDataSize(int seriesCount, int sampleCount, const int *valueTypes = nullptr);
+    int selectSeries(int series);
+    void setValue(int index, float value);
+    void setXPos(int index, int32_t x);
+    void setSeriesPen(int width, int style);
+    double sampleValue(int series, int sample) const;
+    double readSlot(int series, int slot) const; // raw slot read by element type, no clamping
+    int64_t xPos(int sample, bool forLabel) const;
+    int64_t clampedXPos(int sample, bool forLabel) const;
+    const void *seriesData(int series) const;
+    const int32_t *xPositions() const { return xPositions_.data(); }
 
     // --- configuration; each notes in refreshWanted whether the widget must refresh ---
-    void SetTimeAxis(bool indexMode, const std::string &format);
-    void SetLabelSize(int charWidth, int charHeight);
-    bool SetSeriesRange(int series, float yMin, float yMax);
-    bool SetDefaultYRange(float yMin, float yMax);
-    bool SetXRange(float xMin, float xMax);
-    void SetSpan(int span);
-    float SetXTickStep(float step);
-    float SetTickStep(int series, float step);
-    void SetColour(int slot, uint32_t colour);
-    void SetPaneBk(int slot, uint32_t colour);
-    void SetPlotBk(uint32_t colour);
-    bool SetVisible(int series, bool flag);
-    void SetNames(int series, const char *name, const char *unit);
-    void SetReadoutDecimals(int series, int decimals);
-    void SetLabelDecimals(int series, int decimals);
-    void SetReadoutWidths(int count, const int *widths);
-    void FixedWidths(bool flag);
-    bool SetMultiPane(bool flag);
-    bool DualAxis(bool flag);
-    void SetAxisSeries(int side, int series);
-    bool ShowTitles(bool flag);
-    void SetMarkerRadius(int radius);
-    void EnableAlarms(int series, bool on0, bool on1);
-    void SetAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2]);
-    float SetMinYSpan(int series, float span);
-    bool SetRedraw(bool flag);
-    int SelectSample(int sample);
+    void setTimeAxis(bool indexMode, const std::string &format);
+    void setLabelSize(int charWidth, int charHeight);
+    bool setSeriesRange(int series, float yMin, float yMax);
+    bool setDefaultYRange(float yMin, float yMax);
+    bool setXRange(float xMin, float xMax);
+    void setSpan(int span);
+    float setXTickStep(float step);
+    float setTickStep(int series, float step);
+    void setColour(int slot, uint32_t colour);
+    void setPaneBackground(int slot, uint32_t colour);
+    void setPlotBackground(uint32_t colour);
+    bool setSeriesVisible(int series, bool flag);
+    void setNames(int series, const char *name, const char *unit);
+    void setReadoutDecimals(int series, int decimals);
+    void setLabelDecimals(int series, int decimals);
+    void setReadoutWidths(int count, const int *widths);
+    void setFixedWidths(bool flag);
+    bool setMultiPane(bool flag);
+    bool setDualAxis(bool flag);
+    void setAxisSeries(int side, int series);
+    bool setShowTitles(bool flag);
+    void setMarkerRadius(int radius);
+    void enableAlarms(int series, bool on0, bool on1);
+    void setAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2]);
+    float setMinYSpan(int series, float span);
+    bool setRedraw(bool flag);
+    int selectSample(int sample);
 
     // True once after an operation whose effect needs a re-layout and redraw.
-    bool TakeRefresh() {
+    bool takeRefresh() {
         bool r = refreshWanted_;
         refreshWanted_ = false;
         return r;
     }
 
     // --- window, scroll bar, geometry ---
-    bool ScrollBarNeeded() const;
-    void SetupScrollBar();
-    void ComputeVisibleRange();
-    void Layout(const TrendRect &r);
-    bool ScrollBy(int delta);
+    bool scrollBarNeeded() const;
+    void setupScrollBar();
+    void computeVisibleRange();
+    void layoutChart(const TrendRect &r);
+    bool scrollBy(int delta);
     // Handles one scroll-bar notification; true when the chart must be redrawn.
-    bool Scroll(TrendScrollCode code, int position);
+    bool applyScroll(TrendScrollCode code, int position);
 
     // --- scales and pixels (all truncating toward zero) ---
-    double XScale() const;
-    double YScale(int series) const;
-    int Column(int sample) const;
+    double xScale() const;
+    double yScale(int series) const;
+    int column(int sample) const;
     int Row(int series, double value) const;
-    int ClampedRow(int series, int sample) const;
+    int clampedRow(int series, int sample) const;
 
     // --- ticks and texts ---
-    std::vector<float> YTicks(float yMin, float yMax, float step) const;
-    std::vector<float> XTicks() const;
-    static std::string YLabel(double value, int decimals);
-    std::string XLabel(float tick) const;
-    std::string TimeText(int64_t seconds) const;
-    std::string XReadout(int sample) const;
-    std::string SeriesReadout(int series, int sample) const;
-    void FormatReadout(int sample);
+    std::vector<float> yTicks(float yMin, float yMax, float step) const;
+    std::vector<float> xTicks() const;
+    static std::string yLabel(double value, int decimals);
+    std::string xLabel(float tick) const;
+    std::string timeText(int64_t seconds) const;
+    std::string xReadout(int sample) const;
+    std::string seriesReadout(int series, int sample) const;
+    void formatReadout(int sample);
 
     // --- interaction ---
-    int PaneAt(int x, int y) const;
-    int BandAt(int px, int *column) const; // k of the column band holding px, or -1
-    TrendHit HitTest(int x, int y) const;
+    int paneAt(int x, int y) const;
+    int bandAt(int px, int *column) const; // k of the column band holding px, or -1
+    TrendHit hitTest(int x, int y) const;
     // Double-click selection; true when a new (pane, sample) was selected and must be notified.
-    bool DoubleClickSelect(int x, int y, int *pane, int *sample);
+    bool doubleClickSelect(int x, int y, int *pane, int *sample);
 
   private:
     bool refreshWanted_ = false;

@@ -1,5 +1,7 @@
 #include "trend_render.h"
 
+#include "cell_font.h"
+
 #include <QFontMetrics>
 #include <QPolygon>
 
@@ -120,11 +122,11 @@ template <class T>
 void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<Vertex> &out) {
     const TrendState &st = m.st;
     const TrendSeries &s = st.series[series];
-    const double xs = m.XScale();
-    const double ys = m.YScale(series);
+    const double xs = m.xScale();
+    const double ys = m.yScale(series);
     const double base = s.pane.bottom - 1;
     const double yMin = s.yMin;
-    const int32_t *xpos = m.XPositions();
+    const int32_t *xpos = m.xPositions();
     const int left = st.plotRect.left;
     const int firstX = st.firstX;
     const int first = st.firstVisible, end = st.firstVisible + st.visibleCount;
@@ -207,7 +209,7 @@ void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<V
 
 void seriesVertices(const TrendModel &m, int series, std::vector<Vertex> &out) {
     out.clear();
-    const void *data = m.SeriesData(series);
+    const void *data = m.seriesData(series);
     if (!data)
         return;
     switch (m.st.series[series].valueType) {
@@ -407,13 +409,13 @@ void drawYAxis(QPainter &p, const TrendState &st, const TrendRect &pane, float y
         return;
     const double ys = (pane.bottom - pane.top - 1) / range;
     int lastGrid = INT32_MIN;
-    for (float v : m.YTicks(yMin, yMax, step)) {
+    for (float v : m.yTicks(yMin, yMax, step)) {
         const int y = truncPixel((pane.bottom - 1) - (v - yMin) * ys);
         if (grid && pane.top < y && y < pane.bottom - 1 && y != lastGrid && v != yMax) {
             gridLine(p, st, pane.left, y, pane.width(), false);
             lastGrid = y;
         }
-        const QString text = QString::fromStdString(TrendModel::YLabel(v, decimals));
+        const QString text = QString::fromStdString(TrendModel::yLabel(v, decimals));
         const int w = static_cast<int>(text.size()) * mt.lw;
         int l, r;
         int align;
@@ -449,8 +451,8 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
     const TrendRect &pr = st.plotRect;
     const int bandTop = pr.bottom + st.borderWidth + 1;
     const int bandBottom = bandTop + st.marginBottom - 2;
-    const double xs = m.XScale();
-    const std::vector<float> ticks = m.XTicks();
+    const double xs = m.xScale();
+    const std::vector<float> ticks = m.xTicks();
     std::vector<TrendLabelBox> boxes;
     boxes.reserve(ticks.size());
     int lastGrid = INT32_MIN;
@@ -462,7 +464,7 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
             lastGrid = x;
         }
         TrendLabelBox lb;
-        lb.text = m.XLabel(v);
+        lb.text = m.xLabel(v);
         int n;
         if (st.labelLines == 2) {
             std::string up, low;
@@ -551,7 +553,7 @@ void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFo
         const TrendSeries &s = st.series[i];
         if (!s.visible)
             continue;
-        const double ys = m.YScale(i);
+        const double ys = m.yScale(i);
         for (int a = 0; a < 2; ++a) {
             const float v = s.alarmValue[a];
             if (!s.alarmOn[a] || v < s.yMin || v > s.yMax)
@@ -646,31 +648,12 @@ Qt::PenStyle trendPenStyle(int style) {
     }
 }
 
-QFont makeTrendFont(const QStringList &families, int height, int width, int weight) {
-    QFont f;
-    f.setFamilies(families);
-    f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
-    f.setHintingPreference(QFont::PreferFullHinting);
-    height = std::max(height, 1);
-    f.setPixelSize(height);
-    // Windows sizes a font by its cell height; Qt by its em. Scale the em to the cell.
-    const int cell = QFontMetrics(f).height();
-    if (cell > 0 && cell != height)
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(double(height) * height / cell))));
-    if (width > 0) {
-        const int avg = QFontMetrics(f).averageCharWidth();
-        if (avg > 0 && avg != width)
-            f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / avg)), 25, 400));
-    }
-    return f;
-}
-
 QFont makeTrendLabelFont(int charWidth, int charHeight) {
-    return makeTrendFont({"SimSun", "Liberation Sans", "Arial"}, charHeight, charWidth, 500);
+    return makeCellFont({"SimSun", "Liberation Sans", "Arial"}, charHeight, charWidth, 500);
 }
 
 QFont makeTrendTitleFont(int charHeight) {
-    return makeTrendFont({"SimSun", "Liberation Sans", "Arial"}, charHeight + 4, (charHeight + 4) / 2, 600);
+    return makeCellFont({"SimSun", "Liberation Sans", "Arial"}, charHeight + 4, (charHeight + 4) / 2, 600);
 }
 
 bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont &labelFont,
@@ -710,11 +693,11 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
         st.borderWidth = 2;
         st.marginTop = mt.lh;
         st.marginBottom = mt.lh * (st.labelLines + 1);
-        m.Layout(toTrendRect(r));
+        m.layoutChart(toTrendRect(r));
     } else {
         r = target.client;
         if (st.marginLeft != oldLeft || st.marginRight != oldRight)
-            m.Layout(toTrendRect(r));
+            m.layoutChart(toTrendRect(r));
     }
 
     p.save();
@@ -761,7 +744,7 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
                 st.cursorSample =
                     std::clamp(st.cursorSample, st.firstVisible, st.firstVisible + st.visibleCount - 1);
             drawTrendReadout(m, p, labelFont, st.cursorSample);
-            scrollBarRepaint = m.ScrollBarNeeded();
+            scrollBarRepaint = m.scrollBarNeeded();
         }
     }
     p.restore();
@@ -774,7 +757,7 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
 }
 
 void drawTrendReadout(TrendModel &m, QPainter &p, const QFont &labelFont, int sample) {
-    m.FormatReadout(sample);
+    m.formatReadout(sample);
     TrendState &st = m.st;
     p.save();
     p.setFont(labelFont);

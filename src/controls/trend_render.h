@@ -28,7 +28,6 @@ inline QRect toQRect(const TrendRect &r) {
 
 // A font whose reported line height and average character width come close to the given
 // pixel sizes, whatever face fontconfig substitutes for the requested families.
-QFont makeTrendFont(const QStringList &families, int height, int width, int weight);
 QFont makeTrendLabelFont(int charWidth, int charHeight);
 QFont makeTrendTitleFont(int charHeight);
 

@@ -1,4 +1,4 @@
-// The instrument commands of the main frame as core logic: Connect, Disconnect, Read and
+// The instrument commands of the main window as core logic: Connect, Disconnect, Read and
 // Set Parameters, Set Time, stop recording, the download and the status polling, with
 // the state the frame keeps for them. Everything shown to the user goes through DeviceUi;
 // the frame owns the timers and calls the tick handlers here.

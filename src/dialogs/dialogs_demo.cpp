@@ -1,7 +1,7 @@
 // Shows one dialog to look at by eye: dialogs_demo setparam MODEL | wait | select.
-#include "dlg_wait_info.h"
-#include "select_dialog.h"
-#include "set_param_dlg.h"
+#include "device_picker_dialog.h"
+#include "progress_dialog.h"
+#include "set_parameters_dialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,7 +12,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const char *what = argc > 1 ? argv[1] : "setparam";
     if (std::strcmp(what, "wait") == 0) {
-        vl::CDlgWaitInfo wait;
+        vl::ProgressDialog wait;
         wait.startWait(nullptr, "Downloading, please wait...", 600);
         wait.setProgress("50%(300/600)", 300);
         return app.exec();
@@ -20,7 +20,7 @@ int main(int argc, char **argv) {
     if (std::strcmp(what, "select") == 0)
         return vl::chooseDeviceDialog(nullptr, {"QD310 Temperature Logger", "QD320 Logger", "QD360 Logger"});
     const int model = argc > 2 ? std::atoi(argv[2]) : 1;
-    vl::CSetParamDlg dlg(vl::MeterParam{}, model, 0);
+    vl::SetParametersDialog dlg(vl::MeterParam{}, model, 0);
     dlg.show();
     return app.exec();
 }

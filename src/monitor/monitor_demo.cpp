@@ -2,10 +2,10 @@
 //   monitor_demo [MODEL] [--connect] [--quiet] [--manual] [--press COMMAND]
 // --connect connects at start, --quiet prints messages instead of showing boxes, --manual
 // starts with automatic reading off, --press clicks a command's button a second later.
-#include "dlg_wait_info.h"
 #include "logger_emulator.h"
 #include "monitor_device_ui.h"
-#include "qd310_view.h"
+#include "monitor_page.h"
+#include "progress_dialog.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -41,11 +41,11 @@ int main(int argc, char **argv) {
 
     QWidget frame;
     frame.setWindowTitle("Ventrolog - Communication");
-    auto *view = new vl::CQD310View(&frame);
+    auto *view = new vl::MonitorPage(&frame);
     auto *layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    auto *wait = new vl::CDlgWaitInfo(&frame);
+    auto *wait = new vl::ProgressDialog(&frame);
 
     vl::MonitorDeviceUi ui(&frame, view, wait);
     ui.hostZoneMinutes = zone;
@@ -57,11 +57,11 @@ int main(int argc, char **argv) {
     vl::DeviceSession session(bus, ui, clock);
     session.hostZoneMinutes = zone;
     view->setStateSource([&session] { return vl::monitorStateOf(session); });
-    QObject::connect(view, &vl::CQD310View::commandRequested, &frame,
+    QObject::connect(view, &vl::MonitorPage::commandRequested, &frame,
                      [&session, &frame](int id) { vl::runMonitorCommand(session, id, &frame); });
-    QObject::connect(view, &vl::CQD310View::autoRefreshToggled, &frame,
+    QObject::connect(view, &vl::MonitorPage::autoRefreshToggled, &frame,
                      [&session](bool) { session.lastPollClock = -1; });
-    QObject::connect(view, &vl::CQD310View::readIntervalChanged, &frame,
+    QObject::connect(view, &vl::MonitorPage::readIntervalChanged, &frame,
                      [&session](int) { session.lastPollClock = -1; });
 
     QTimer poll;

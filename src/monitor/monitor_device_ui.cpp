@@ -1,8 +1,8 @@
 #include "monitor_device_ui.h"
 
-#include "dlg_wait_info.h"
-#include "select_dialog.h"
-#include "set_param_dlg.h"
+#include "device_picker_dialog.h"
+#include "progress_dialog.h"
+#include "set_parameters_dialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -20,7 +20,7 @@ MonitorState monitorStateOf(const DeviceSession &session) {
     return s;
 }
 
-MonitorDeviceUi::MonitorDeviceUi(QWidget *frame, CQD310View *view, CDlgWaitInfo *wait)
+MonitorDeviceUi::MonitorDeviceUi(QWidget *frame, MonitorPage *view, ProgressDialog *wait)
     : frame_(frame), view_(view), wait_(wait) {}
 
 MessageAnswer MonitorDeviceUi::messageBox(const std::string &text, MessageIcon icon) {
@@ -81,10 +81,10 @@ void MonitorDeviceUi::showTestBlock(const MeterParam *block, int devType) {
     view_->showTestBlock(block, devType);
 }
 void MonitorDeviceUi::refreshReadings(const MeterStatus &, int) {
-    view_->RefreshDisp();
+    view_->refreshDisplay();
 }
 void MonitorDeviceUi::updateControls() {
-    view_->UpdataControl();
+    view_->updateControls();
 }
 
 void MonitorDeviceUi::testLoaded(const TestData &test) {

@@ -1,11 +1,11 @@
 // The device commands' user interface made of this page and the instrument dialogs, and the
 // link from the page's buttons to the commands. The demo and the tests run a DeviceSession
-// through it; the main frame can use it as it is or call the same widgets from its own.
+// through it; the main window can use it as it is or call the same widgets from its own.
 #pragma once
 
 #include "device_session.h"
 #include "device_ui.h"
-#include "qd310_view.h"
+#include "monitor_page.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class QWidget;
 
 namespace vl {
 
-class CDlgWaitInfo;
+class ProgressDialog;
 
 // The page's view of a session's state.
 MonitorState monitorStateOf(const DeviceSession &session);
@@ -21,7 +21,7 @@ MonitorState monitorStateOf(const DeviceSession &session);
 class MonitorDeviceUi : public DeviceUi {
   public:
     // frame: parent of the dialogs and the window the wait dialog disables and centres on.
-    MonitorDeviceUi(QWidget *frame, CQD310View *view, CDlgWaitInfo *wait);
+    MonitorDeviceUi(QWidget *frame, MonitorPage *view, ProgressDialog *wait);
 
     int hostZoneMinutes = 0;
     // Replace the platform dialogs (tests, scripted demos); unset means the real dialog.
@@ -45,8 +45,8 @@ class MonitorDeviceUi : public DeviceUi {
 
   private:
     QWidget *frame_;
-    CQD310View *view_;
-    CDlgWaitInfo *wait_;
+    MonitorPage *view_;
+    ProgressDialog *wait_;
 };
 
 // Runs the command of a page button on the session. A confirmed download starts after

@@ -1,6 +1,6 @@
 #include "readings_panel.h"
 
-#include "trend_render.h"
+#include "cell_font.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -145,12 +145,12 @@ QColor panelInk(bool connected, bool autoRead) {
 PanelFonts makePanelFonts() {
     const QStringList courier = {"Courier New", "Liberation Mono", "DejaVu Sans Mono"};
     PanelFonts fonts;
-    fonts.f[0] = makeTrendFont(courier, 14, 7, 800);
-    fonts.f[1] = makeTrendFont(courier, 18, 9, 400);
-    fonts.f[2] = makeTrendFont(courier, 60, 20, 700);
-    fonts.f[3] = makeTrendFont(courier, 36, 14, 1100);
-    fonts.f[4] = makeTrendFont(courier, 24, 10, 1100);
-    fonts.f[5] = makeTrendFont(courier, 50, 16, 1100);
+    fonts.f[0] = makeCellFont(courier, 14, 7, 800);
+    fonts.f[1] = makeCellFont(courier, 18, 9, 400);
+    fonts.f[2] = makeCellFont(courier, 60, 20, 700);
+    fonts.f[3] = makeCellFont(courier, 36, 14, 1100);
+    fonts.f[4] = makeCellFont(courier, 24, 10, 1100);
+    fonts.f[5] = makeCellFont(courier, 50, 16, 1100);
     return fonts;
 }
 

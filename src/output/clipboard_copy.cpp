@@ -13,7 +13,7 @@ QImage widgetPicture(QWidget &widget) {
     return widget.grab().toImage();
 }
 
-bool CopyTrendToClipboard(QWidget &chart) {
+bool copyTrendToClipboard(QWidget &chart) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;

@@ -12,6 +12,6 @@ QImage widgetPicture(QWidget &widget);
 
 // Puts the picture of the chart on the clipboard; false (nothing copied, no message) when
 // there is no clipboard or the chart has no size.
-bool CopyTrendToClipboard(QWidget &chart);
+bool copyTrendToClipboard(QWidget &chart);
 
 } // namespace vl

@@ -37,16 +37,7 @@ std::string exportFailureText(const std::string &path) {
     return "File:" + path + "\nExport Failed!";
 }
 
-bool ExportSpreadsheet(const std::string &path, const ListSource &params, const ListSource &records,
-                       std::string *error) {
-    return exportWorkbook(path, params, records, error);
-}
-
-bool ExportText(const std::string &path, const ListSource &params, const ListSource &records) {
-    return exportText(path, params, records);
-}
-
-ExportResult OnExport(const ExportRequest &request, ExportUi &ui) {
+ExportResult runExport(const ExportRequest &request, ExportUi &ui) {
     if (!request.recordLoaded || !request.exportPath || !request.params || !request.records)
         return ExportResult::NotLoaded;
     std::string &exportPath = *request.exportPath;
@@ -63,13 +54,13 @@ ExportResult OnExport(const ExportRequest &request, ExportUi &ui) {
         return ExportResult::NoExtension;
     case ExportKind::Workbook: {
         std::string error;
-        ok = ExportSpreadsheet(exportPath, *request.params, *request.records, &error);
+        ok = exportWorkbook(exportPath, *request.params, *request.records, &error);
         if (!ok && !error.empty())
             ui.showWarning(error);
         break;
     }
     case ExportKind::Text:
-        ok = ExportText(exportPath, *request.params, *request.records);
+        ok = exportText(exportPath, *request.params, *request.records);
         break;
     }
     if (ok) {

@@ -46,11 +46,6 @@ struct ExportRequest {
 
 enum class ExportResult { NotLoaded, Cancelled, NoExtension, Exported, Failed };
 
-ExportResult OnExport(const ExportRequest &request, ExportUi &ui);
-
-// Both replace a file of that name only once the new one is complete.
-bool ExportSpreadsheet(const std::string &path, const ListSource &params, const ListSource &records,
-                       std::string *error = nullptr);
-bool ExportText(const std::string &path, const ListSource &params, const ListSource &records);
+ExportResult runExport(const ExportRequest &request, ExportUi &ui);
 
 } // namespace vl

@@ -1,7 +1,7 @@
 #include "print_commands.h"
 
-#include "print_list_trend.h"
-#include "sel_print_dlg.h"
+#include "print_choice_dialog.h"
+#include "record_printer.h"
 
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -10,14 +10,14 @@
 
 namespace vl {
 
-void applyPrintOrientation(CPrintListTrend &renderer, QPrinter &printer) {
+void applyPrintOrientation(RecordPrinter &renderer, QPrinter &printer) {
     printer.setPageOrientation(renderer.mode == PrintMode::DataList ? QPageLayout::Portrait
                                                                     : QPageLayout::Landscape);
 }
 
-bool runPrintCommand(PrintCommand command, QWidget *owner, CPrintListTrend &renderer, QPrinter &printer,
+bool runPrintCommand(PrintCommand command, QWidget *owner, RecordPrinter &renderer, QPrinter &printer,
                      const PrintPrepare &prepare) {
-    CSelPrintDlg choose(renderer.mode, command == PrintCommand::Preview, owner);
+    PrintChoiceDialog choose(renderer.mode, command == PrintCommand::Preview, owner);
     if (choose.exec() != QDialog::Accepted)
         return false;
     renderer.mode = choose.choice();

@@ -5,8 +5,8 @@
 #include "list_source.h"
 #include "print_commands.h"
 #include "print_layout.h"
-#include "print_list_trend.h"
 #include "record_file.h"
+#include "record_printer.h"
 #include "record_table.h"
 #include "trend_demo_data.h"
 
@@ -40,11 +40,11 @@ int main(int argc, char **argv) {
         table = vl::buildRecordTable(*test, -1, -1);
     const vl::RecordTableList records(table);
 
-    vl::CTrendWave chart;
+    vl::TrendChart chart;
     chart.resize(1000, 600);
     vl::demo::fillDemoTrend(chart, 3000);
 
-    vl::CPrintListTrend printout;
+    vl::RecordPrinter printout;
     printout.list = &records;
     printout.chart = &chart;
     std::vector<int> widths;
@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
         timer->start(autoMs);
     }
     QPrinter printer(QPrinter::HighResolution);
-    vl::runPrintCommand(command, nullptr, printout, printer, [&](vl::CPrintListTrend &r) {
+    vl::runPrintCommand(command, nullptr, printout, printer, [&](vl::RecordPrinter &r) {
         r.hasChart = true;
         r.infoLine1 = QStringLiteral("Records:%1").arg(table.rowCount());
         r.footerText = QString::fromStdString(vl::printFooterText(std::time(nullptr), file.toStdString()));

@@ -1,17 +1,17 @@
 // The frame in demo mode, used as a person would: two demo loggers, the real Select Device,
 // Set Parameters and wait dialogs, the page's buttons; only the message boxes and the save
 // dialog are answered by the script. Ends with the downloaded record on the Data View page.
+#include "application.h"
 #include "command_ids.h"
-#include "data_view.h"
+#include "data_view_page.h"
 #include "demo_mode.h"
 #include "device_clock.h"
-#include "dlg_wait_info.h"
-#include "my_list_ctrl.h"
-#include "qd310_app.h"
-#include "qd310_view.h"
-#include "scripted_frame.h"
-#include "select_dialog.h"
-#include "set_param_dlg.h"
+#include "device_picker_dialog.h"
+#include "monitor_page.h"
+#include "progress_dialog.h"
+#include "report_list.h"
+#include "scripted_window.h"
+#include "set_parameters_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,19 +28,19 @@ namespace {
 
 TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     QTemporaryDir dir;
-    CQD310App app(std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat));
+    Application app(std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat));
     app.loadSettings();
     app.initDataFolder(dir.path(), dir.path());
     vl::ManualClock clock;
     auto bus = vl::makeDemoBus(clock, {1, 6}, 0);
-    ScriptedFrame f(app, *bus, clock);
+    ScriptedWindow f(app, *bus, clock);
     f.resize(1100, 760);
     f.show();
 
     // Connect: two loggers, so Select Device asks; the QD4899 is chosen.
     bool selectSeen = false;
     QTimer::singleShot(0, [&] {
-        auto *dlg = qobject_cast<vl::CSelectDialog *>(QApplication::activeModalWidget());
+        auto *dlg = qobject_cast<vl::DevicePickerDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         selectSeen = true;
         int i = int(dlg->deviceNames.indexOf("QD4899"));
@@ -54,7 +54,7 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     EXPECT_EQ(f.session().devType(), 6);
     EXPECT_TRUE(f.messages.contains("Connected to the device."));
     EXPECT_EQ(f.currentPage(), 0);
-    vl::CQD310View *page = f.monitorView();
+    vl::MonitorPage *page = f.monitorView();
 
     // Read Param fills the setting list.
     page->button(vl::kCmdReadParameters)->click();
@@ -64,7 +64,7 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     // Set Param: the real dialog, a new test name, OK; the logger and the list have it.
     bool setSeen = false;
     QTimer::singleShot(0, [&] {
-        auto *dlg = qobject_cast<vl::CSetParamDlg *>(QApplication::activeModalWidget());
+        auto *dlg = qobject_cast<vl::SetParametersDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         setSeen = true;
         dlg->edit(vl::ParamField::TestName)->setText("Cold room 2");

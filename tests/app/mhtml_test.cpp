@@ -1,5 +1,5 @@
 // The MIME HTML reader and the Help page that shows the packed help document.
-#include "help_view.h"
+#include "help_page.h"
 #include "mhtml_reader.h"
 
 #include <QBuffer>
@@ -129,7 +129,7 @@ bool hasImage(const QTextDocument *doc, QString *name) {
 }
 
 TEST(HelpView, ShowsThePackedDocumentWithItsPictures) {
-    CHelpView view;
+    HelpPage view;
     view.setHelpPath(QStringLiteral(VENTROLOG_HELP_MHT));
     ASSERT_TRUE(view.navigateHome());
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Ventrolog")));
@@ -142,11 +142,11 @@ TEST(HelpView, ShowsThePackedDocumentWithItsPictures) {
 
 TEST(HelpView, MissingDocumentShowsANotFoundPage) {
     QTemporaryDir dir;
-    CHelpView view;
+    HelpPage view;
     view.setHelpPath(dir.filePath("Help.mht"));
     EXPECT_FALSE(view.navigateHome());
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("not found")));
-    EXPECT_EQ(CHelpView::helpAddress(dir.filePath("Help.mht")).toString(),
+    EXPECT_EQ(HelpPage::helpAddress(dir.filePath("Help.mht")).toString(),
               QStringLiteral("file://") + dir.filePath("Help.mht"));
 }
 
@@ -158,11 +158,11 @@ TEST(HelpView, FindsTheDocumentBesideTheProgramOrInstalled) {
     QFile installed(root.filePath("share/ventrolog/Help.mht"));
     ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
     installed.close();
-    EXPECT_EQ(CHelpView::findHelpDocument(bin), root.filePath("share/ventrolog/Help.mht"));
+    EXPECT_EQ(HelpPage::findHelpDocument(bin), root.filePath("share/ventrolog/Help.mht"));
     QFile beside(QDir(bin).filePath("Help.mht"));
     ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
     beside.close();
-    EXPECT_EQ(CHelpView::findHelpDocument(bin), QDir(bin).filePath("Help.mht"));
+    EXPECT_EQ(HelpPage::findHelpDocument(bin), QDir(bin).filePath("Help.mht"));
 }
 
 } // namespace

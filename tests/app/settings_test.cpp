@@ -1,7 +1,7 @@
 // Settings defaults, forcing and clamping against a temporary store, the recent-file list
 // and the data folder choice.
 #include "app_settings.h"
-#include "qd310_app.h"
+#include "application.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ TEST_F(SettingsTest, AutoReadForcedOnAndMaxNFlooredThenWrittenBack) {
         store->setValue("READPARAM/DevType", 3);
         store->setValue("RECORD/DatRecFile", "/data/a.QDRec");
     }
-    CQD310App app(open());
+    Application app(open());
     app.loadSettings();
     EXPECT_EQ(app.settings.enAutoReadParam, 1);
     EXPECT_EQ(app.settings.maxN, vl::kMaxNFloor);
@@ -92,10 +92,11 @@ TEST_F(SettingsTest, RecentFilesKeepEightNewestFirstWithoutDuplicates) {
 TEST(DataFolder, BesideTheExecutableWhenWritableElseUnderDocuments) {
     QTemporaryDir portable;
     QTemporaryDir docs;
-    EXPECT_EQ(CQD310App::dataFolderFor(portable.path(), docs.path()), QDir(portable.path()).filePath("DAT"));
+    EXPECT_EQ(Application::dataFolderFor(portable.path(), docs.path()),
+              QDir(portable.path()).filePath("DAT"));
 
     // A program folder that is not there (or not ours to write) sends the data to documents.
-    EXPECT_EQ(CQD310App::dataFolderFor(QDir(portable.path()).filePath("missing"), docs.path()),
+    EXPECT_EQ(Application::dataFolderFor(QDir(portable.path()).filePath("missing"), docs.path()),
               QDir(docs.path()).filePath("Ventrolog/DAT"));
 }
 
@@ -107,7 +108,7 @@ TEST(DataFolder, ReadOnlyProgramFolderCreatesTheDocumentsFolder) {
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (QFileInfo(locked).isWritable())
         GTEST_SKIP() << "running with rights that ignore permissions";
-    CQD310App app(std::make_unique<QSettings>(docs.filePath("s.ini"), QSettings::IniFormat));
+    Application app(std::make_unique<QSettings>(docs.filePath("s.ini"), QSettings::IniFormat));
     app.initDataFolder(locked, docs.path());
     EXPECT_EQ(app.dataFolder, QDir(docs.path()).filePath("Ventrolog/DAT"));
     EXPECT_TRUE(QFileInfo(app.dataFolder).isDir());

@@ -2,7 +2,7 @@
 // encoding, decoded by the core, and record files from an emulated logger's download.
 #pragma once
 
-#include "data_view.h"
+#include "data_view_page.h"
 #include "device_session.h"
 #include "logger_emulator.h"
 #include "model_table.h"

@@ -20,11 +20,11 @@ TrendRect clientForPlot(int w, int h) {
 TrendModel makeModel(int series, int n) {
     TrendModel m;
     int types[8] = {3, 3, 3, 3, 3, 3, 3, 3};
-    EXPECT_TRUE(m.SetDataSize(series, n, types));
+    EXPECT_TRUE(m.setDataSize(series, n, types));
     for (int s = 0; s < series; ++s) {
-        m.SelectSeries(s);
+        m.selectSeries(s);
         for (int i = 0; i < n; ++i)
-            m.SetValue(i, static_cast<float>(i % 50));
+            m.setValue(i, static_cast<float>(i % 50));
     }
     return m;
 }
@@ -44,9 +44,9 @@ class SetDataSizeTest : public ::testing::TestWithParam<DataSizeCase> {};
 TEST_P(SetDataSizeTest, CapsAndRejects) {
     const DataSizeCase c = GetParam();
     TrendModel m;
-    ASSERT_TRUE(m.SetDataSize(2, 7));
-    m.SelectSample(3);
-    EXPECT_EQ(m.SetDataSize(c.series, c.samples), c.accepted);
+    ASSERT_TRUE(m.setDataSize(2, 7));
+    m.selectSample(3);
+    EXPECT_EQ(m.setDataSize(c.series, c.samples), c.accepted);
     if (c.accepted) {
         EXPECT_EQ(m.st.seriesCount, c.series);
         EXPECT_EQ(m.st.sampleCount, c.storedSamples);
@@ -70,85 +70,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetDataSizeTest,
 TEST(TrendStorage, TypesAreKeptOrReplacedAndUnknownTypesRejected) {
     TrendModel m;
     int floats[2] = {3, 3};
-    ASSERT_TRUE(m.SetDataSize(2, 10, floats));
-    ASSERT_TRUE(m.SetDataSize(3, 20)); // no list: old series keep float, the new one is int16
+    ASSERT_TRUE(m.setDataSize(2, 10, floats));
+    ASSERT_TRUE(m.setDataSize(3, 20)); // no list: old series keep float, the new one is int16
     EXPECT_EQ(m.st.series[0].valueType, 3);
     EXPECT_EQ(m.st.series[1].valueType, 3);
     EXPECT_EQ(m.st.series[2].valueType, 1);
     int bad[3] = {3, 9, 3};
-    EXPECT_FALSE(m.SetDataSize(3, 20, bad));
+    EXPECT_FALSE(m.setDataSize(3, 20, bad));
     EXPECT_EQ(m.st.series[1].valueType, 3);
 }
 
 TEST(TrendStorage, ValuesFollowTheSeriesTypeAndStayInsideTheBuffer) {
     TrendModel m;
     int types[3] = {1, 2, 3};
-    ASSERT_TRUE(m.SetDataSize(3, 4, types));
-    m.SetXRange(0, 3);
-    m.SetSpan(10);
+    ASSERT_TRUE(m.setDataSize(3, 4, types));
+    m.setXRange(0, 3);
+    m.setSpan(10);
     for (int s = 0; s < 3; ++s) {
-        m.SelectSeries(s);
-        m.SetValue(2, 12.75f);
-        m.SetValue(5, 99.0f);  // the second spare slot still exists
-        m.SetValue(6, 123.0f); // past it: ignored
-        m.SetValue(-1, 1.0f);
+        m.selectSeries(s);
+        m.setValue(2, 12.75f);
+        m.setValue(5, 99.0f);  // the second spare slot still exists
+        m.setValue(6, 123.0f); // past it: ignored
+        m.setValue(-1, 1.0f);
     }
-    EXPECT_DOUBLE_EQ(m.GetValue(0, 2), 12.0);
-    EXPECT_DOUBLE_EQ(m.GetValue(1, 2), 12.0);
-    EXPECT_DOUBLE_EQ(m.GetValue(2, 2), 12.75);
-    EXPECT_DOUBLE_EQ(m.ReadSlot(2, 5), 99.0);
-    EXPECT_DOUBLE_EQ(m.ReadSlot(2, 6), 0.0);
+    EXPECT_DOUBLE_EQ(m.sampleValue(0, 2), 12.0);
+    EXPECT_DOUBLE_EQ(m.sampleValue(1, 2), 12.0);
+    EXPECT_DOUBLE_EQ(m.sampleValue(2, 2), 12.75);
+    EXPECT_DOUBLE_EQ(m.readSlot(2, 5), 99.0);
+    EXPECT_DOUBLE_EQ(m.readSlot(2, 6), 0.0);
     // Reads are clamped into the visible window; a bad series or a missing buffer reads 0.
-    EXPECT_DOUBLE_EQ(m.GetValue(2, 100), m.ReadSlot(2, 3));
-    EXPECT_DOUBLE_EQ(m.GetValue(5, 2), 0.0);
-    EXPECT_DOUBLE_EQ(m.GetValue(8, 2), 0.0);
+    EXPECT_DOUBLE_EQ(m.sampleValue(2, 100), m.readSlot(2, 3));
+    EXPECT_DOUBLE_EQ(m.sampleValue(5, 2), 0.0);
+    EXPECT_DOUBLE_EQ(m.sampleValue(8, 2), 0.0);
 }
 
 TEST(TrendStorage, EmptyChartReadsZero) {
     TrendModel m;
-    ASSERT_TRUE(m.SetDataSize(8, 0));
-    m.ComputeVisibleRange();
+    ASSERT_TRUE(m.setDataSize(8, 0));
+    m.computeVisibleRange();
     EXPECT_EQ(m.st.visibleCount, 0);
-    EXPECT_DOUBLE_EQ(m.GetValue(0, 0), 0.0);
-    EXPECT_EQ(m.ClampedXPos(0, true), 0);
+    EXPECT_DOUBLE_EQ(m.sampleValue(0, 0), 0.0);
+    EXPECT_EQ(m.clampedXPos(0, true), 0);
 }
 
 TEST(TrendConfig, InvalidRangesAndIndexesAreIgnored) {
     TrendModel m = makeModel(2, 10);
-    m.TakeRefresh();
-    EXPECT_FALSE(m.SetSeriesRange(0, 5, 5));
-    EXPECT_FALSE(m.SetXRange(3, 1));
-    EXPECT_FALSE(m.SetDefaultYRange(1, 0));
-    EXPECT_FLOAT_EQ(m.SetTickStep(2, 5.0f), -1.0f);
-    EXPECT_FALSE(m.SetVisible(4, false));
-    m.SetNames(2, "x", "y");
-    EXPECT_FALSE(m.TakeRefresh());
+    m.takeRefresh();
+    EXPECT_FALSE(m.setSeriesRange(0, 5, 5));
+    EXPECT_FALSE(m.setXRange(3, 1));
+    EXPECT_FALSE(m.setDefaultYRange(1, 0));
+    EXPECT_FLOAT_EQ(m.setTickStep(2, 5.0f), -1.0f);
+    EXPECT_FALSE(m.setSeriesVisible(4, false));
+    m.setNames(2, "x", "y");
+    EXPECT_FALSE(m.takeRefresh());
     EXPECT_FLOAT_EQ(m.st.series[0].yMin, -200.0f);
 
-    EXPECT_TRUE(m.SetSeriesRange(1, 0, 10));
-    EXPECT_TRUE(m.TakeRefresh());
+    EXPECT_TRUE(m.setSeriesRange(1, 0, 10));
+    EXPECT_TRUE(m.takeRefresh());
     // Changes that alter nothing do not ask for a redraw.
-    m.SetColour(0, 0x0000FF);
-    m.SetPlotBk(0xFFFFFF);
-    m.SetMarkerRadius(0);
-    EXPECT_FALSE(m.TakeRefresh());
-    m.SetMarkerRadius(40);
+    m.setColour(0, 0x0000FF);
+    m.setPlotBackground(0xFFFFFF);
+    m.setMarkerRadius(0);
+    EXPECT_FALSE(m.takeRefresh());
+    m.setMarkerRadius(40);
     EXPECT_EQ(m.st.markerRadius, 10);
-    EXPECT_TRUE(m.TakeRefresh());
+    EXPECT_TRUE(m.takeRefresh());
 }
 
 TEST(TrendConfig, NamesAndDecimalsAreCutAndClamped) {
     TrendModel m = makeModel(1, 4);
-    m.SetNames(0, "Temperature", "degreesCC");
+    m.setNames(0, "Temperature", "degreesCC");
     EXPECT_EQ(m.st.series[0].name, "Temperatur");
     EXPECT_EQ(m.st.series[0].unit, "degreesC");
-    m.SetNames(-1, "Time", nullptr);
+    m.setNames(-1, "Time", nullptr);
     EXPECT_EQ(m.st.xName, "Time");
-    m.SetReadoutDecimals(0, 12);
-    m.SetLabelDecimals(-1, 9);
+    m.setReadoutDecimals(0, 12);
+    m.setLabelDecimals(-1, 9);
     EXPECT_EQ(m.st.series[0].readoutDecimals, 8);
     EXPECT_EQ(m.st.xLabelDecimals, 5);
-    EXPECT_FLOAT_EQ(m.SetMinYSpan(0, -3.0f), 1.0f);
+    EXPECT_FLOAT_EQ(m.setMinYSpan(0, -3.0f), 1.0f);
     EXPECT_FLOAT_EQ(m.st.series[0].minYSpan, 3.0f);
 }
 
@@ -157,30 +157,30 @@ TEST(TrendConfig, NamesAndDecimalsAreCutAndClamped) {
 TEST(TrendWindow, VisibleWindowIsInclusiveAtBothEnds) {
     TrendModel m = makeModel(1, 21);
     for (int i = 0; i < 21; ++i)
-        m.SetXPos(i, i * 5); // x = 0, 5, ..., 100
-    ASSERT_TRUE(m.SetXRange(0, 100));
-    m.SetSpan(10);
-    ASSERT_TRUE(m.Scroll(TrendScrollCode::ThumbTrack, 20));
+        m.setXPos(i, i * 5); // x = 0, 5, ..., 100
+    ASSERT_TRUE(m.setXRange(0, 100));
+    m.setSpan(10);
+    ASSERT_TRUE(m.applyScroll(TrendScrollCode::ThumbTrack, 20));
     EXPECT_EQ(m.st.firstX, 20);
     EXPECT_EQ(m.st.firstVisible, 4); // x = 20
     EXPECT_EQ(m.st.visibleCount, 3); // 20, 25, 30
 
-    m.SetTimeAxis(true, "%H:%M");
-    m.ComputeVisibleRange();
+    m.setTimeAxis(true, "%H:%M");
+    m.computeVisibleRange();
     EXPECT_EQ(m.st.firstVisible, 20);
     EXPECT_EQ(m.st.visibleCount, 1); // only sample 20 exists of 20..30
 }
 
 TEST(TrendWindow, ScrollScaleForWideRanges) {
     TrendModel m = makeModel(1, 1000);
-    ASSERT_TRUE(m.SetXRange(0, 100000));
-    m.SetSpan(1000);
+    ASSERT_TRUE(m.setXRange(0, 100000));
+    m.setSpan(1000);
     ASSERT_TRUE(m.st.scroll.shown);
     EXPECT_FLOAT_EQ(m.st.scrollScale, 100000.0f / 32767.0f);
     EXPECT_EQ(m.st.scroll.page, 327);
     EXPECT_EQ(m.st.lineStep, 50);
     for (int p : {0, 1, 1000, 32000}) {
-        m.Scroll(TrendScrollCode::ThumbTrack, p);
+        m.applyScroll(TrendScrollCode::ThumbTrack, p);
         EXPECT_EQ(m.st.firstX, static_cast<int>(p * static_cast<double>(100000.0f / 32767.0f))) << p;
         EXPECT_EQ(m.st.scroll.pos, p);
     }
@@ -188,12 +188,12 @@ TEST(TrendWindow, ScrollScaleForWideRanges) {
 
 TEST(TrendWindow, ScrollBarOnlyWhenSpanIsNarrowerThanRange) {
     TrendModel m = makeModel(1, 50);
-    m.SetXRange(10, 60);
-    m.SetSpan(50);
+    m.setXRange(10, 60);
+    m.setSpan(50);
     EXPECT_FALSE(m.st.scroll.shown);
     EXPECT_EQ(m.st.firstX, 10);
     EXPECT_EQ(m.st.lineStep, 1);
-    m.SetSpan(49);
+    m.setSpan(49);
     EXPECT_TRUE(m.st.scroll.shown);
     EXPECT_EQ(m.st.scroll.min, 10);
     EXPECT_EQ(m.st.scroll.max, 59);
@@ -201,53 +201,53 @@ TEST(TrendWindow, ScrollBarOnlyWhenSpanIsNarrowerThanRange) {
 
 TEST(TrendWindow, PageAndLineScrollingClampToTheRange) {
     TrendModel m = makeModel(1, 101);
-    m.SetTimeAxis(true, "%H");
-    m.SetXRange(0, 100);
-    m.SetSpan(20);
-    ASSERT_TRUE(m.ScrollBy(70));
+    m.setTimeAxis(true, "%H");
+    m.setXRange(0, 100);
+    m.setSpan(20);
+    ASSERT_TRUE(m.scrollBy(70));
     EXPECT_EQ(m.st.firstX, 70);
-    EXPECT_TRUE(m.Scroll(TrendScrollCode::PageRight, 0));
+    EXPECT_TRUE(m.applyScroll(TrendScrollCode::PageRight, 0));
     EXPECT_EQ(m.st.firstX, 80); // xMax - span, not 90
-    EXPECT_FALSE(m.Scroll(TrendScrollCode::PageRight, 0));
+    EXPECT_FALSE(m.applyScroll(TrendScrollCode::PageRight, 0));
     EXPECT_EQ(m.st.firstX, 80);
-    EXPECT_TRUE(m.Scroll(TrendScrollCode::LineLeft, 0));
+    EXPECT_TRUE(m.applyScroll(TrendScrollCode::LineLeft, 0));
     EXPECT_EQ(m.st.firstX, 79);
     EXPECT_EQ(m.st.scroll.pos, 79);
-    EXPECT_TRUE(m.Scroll(TrendScrollCode::PageLeft, 0));
-    EXPECT_TRUE(m.Scroll(TrendScrollCode::PageLeft, 0));
-    EXPECT_TRUE(m.Scroll(TrendScrollCode::PageLeft, 0));
-    EXPECT_TRUE(m.Scroll(TrendScrollCode::PageLeft, 0));
+    EXPECT_TRUE(m.applyScroll(TrendScrollCode::PageLeft, 0));
+    EXPECT_TRUE(m.applyScroll(TrendScrollCode::PageLeft, 0));
+    EXPECT_TRUE(m.applyScroll(TrendScrollCode::PageLeft, 0));
+    EXPECT_TRUE(m.applyScroll(TrendScrollCode::PageLeft, 0));
     EXPECT_EQ(m.st.firstX, 0);
-    EXPECT_FALSE(m.Scroll(TrendScrollCode::LineLeft, 0));
-    EXPECT_FALSE(m.Scroll(TrendScrollCode::ThumbPosition, 50));
+    EXPECT_FALSE(m.applyScroll(TrendScrollCode::LineLeft, 0));
+    EXPECT_FALSE(m.applyScroll(TrendScrollCode::ThumbPosition, 50));
     EXPECT_EQ(m.st.firstVisible, 0);
     EXPECT_EQ(m.st.visibleCount, 21);
 }
 
 TEST(TrendWindow, ThumbTrackWithScaleTwo) {
     TrendModel m = makeModel(1, 100);
-    m.SetXRange(0, 65534);
-    m.SetSpan(100);
+    m.setXRange(0, 65534);
+    m.setSpan(100);
     ASSERT_FLOAT_EQ(m.st.scrollScale, 2.0f);
-    EXPECT_TRUE(m.Scroll(TrendScrollCode::ThumbTrack, 123));
+    EXPECT_TRUE(m.applyScroll(TrendScrollCode::ThumbTrack, 123));
     EXPECT_EQ(m.st.firstX, 246);
 }
 
 TEST(TrendWindow, SelectSampleRevealsAndRecentres) {
     TrendModel m = makeModel(2, 1000);
-    m.SetTimeAxis(true, "%H:%M");
-    m.SetXRange(0, 999);
-    m.SetSpan(100);
-    m.SetSeriesRange(0, 0, 100);
-    m.SetSeriesRange(1, 0, 100);
-    m.SelectSeries(0);
-    m.SetValue(5, 1000.0f);
-    m.SetValue(900, -500.0f);
-    m.Layout(clientForPlot(300, 200));
-    m.Scroll(TrendScrollCode::ThumbTrack, 500);
+    m.setTimeAxis(true, "%H:%M");
+    m.setXRange(0, 999);
+    m.setSpan(100);
+    m.setSeriesRange(0, 0, 100);
+    m.setSeriesRange(1, 0, 100);
+    m.selectSeries(0);
+    m.setValue(5, 1000.0f);
+    m.setValue(900, -500.0f);
+    m.layoutChart(clientForPlot(300, 200));
+    m.applyScroll(TrendScrollCode::ThumbTrack, 500);
 
     // Left of the window: firstX = x - span / 10, never below xMin.
-    EXPECT_EQ(m.SelectSample(5), -1);
+    EXPECT_EQ(m.selectSample(5), -1);
     EXPECT_EQ(m.st.firstX, 0);
     EXPECT_EQ(m.st.selectedSample, 5);
     EXPECT_EQ(m.st.cursorSample, 5);
@@ -258,20 +258,20 @@ TEST(TrendWindow, SelectSampleRevealsAndRecentres) {
     EXPECT_NEAR(s0.yMax - s0.yMin, 100.0f, 1e-3f);
     EXPECT_FLOAT_EQ(m.st.series[1].yMin, 0.0f); // its value is inside: untouched
 
-    m.Scroll(TrendScrollCode::ThumbTrack, 500);
-    m.SelectSample(60);
+    m.applyScroll(TrendScrollCode::ThumbTrack, 500);
+    m.selectSample(60);
     EXPECT_EQ(m.st.firstX, 50);
 
     // Right of the window: firstX = x - span + span / 10; the scroll box follows.
-    EXPECT_EQ(m.SelectSample(900), 60);
+    EXPECT_EQ(m.selectSample(900), 60);
     EXPECT_EQ(m.st.firstX, 810);
     EXPECT_EQ(m.st.scroll.pos, 810);
     EXPECT_NEAR(m.Row(0, -500.0), mid, 1);
 
     // Clamped to the stored samples; -1 clears the selection.
-    m.SelectSample(5000);
+    m.selectSample(5000);
     EXPECT_EQ(m.st.selectedSample, 999);
-    m.SelectSample(-7);
+    m.selectSample(-7);
     EXPECT_EQ(m.st.selectedSample, -1);
 }
 
@@ -279,10 +279,10 @@ TEST(TrendWindow, SelectSampleRevealsAndRecentres) {
 
 TEST(TrendGeometry, ThreePanesInTwoHundredPixels) {
     TrendModel m = makeModel(3, 10);
-    m.SetXRange(0, 9);
-    m.SetSpan(100);
-    m.SetMultiPane(true);
-    m.Layout(clientForPlot(300, 200));
+    m.setXRange(0, 9);
+    m.setSpan(100);
+    m.setMultiPane(true);
+    m.layoutChart(clientForPlot(300, 200));
     const int top = m.st.plotRect.top;
     ASSERT_EQ(m.st.plotHeight, 200);
     EXPECT_EQ(m.st.visibleSeriesCount, 3);
@@ -296,8 +296,8 @@ TEST(TrendGeometry, ThreePanesInTwoHundredPixels) {
               (TrendRect{m.st.plotRect.left, top, m.st.plotRect.right, m.st.plotRect.bottom}));
 
     // A hidden series keeps the whole template; the others share the height.
-    m.SetVisible(1, false);
-    m.Layout(clientForPlot(300, 200));
+    m.setSeriesVisible(1, false);
+    m.layoutChart(clientForPlot(300, 200));
     EXPECT_EQ(m.st.series[1].pane.bottom, m.st.plotRect.bottom);
     EXPECT_EQ(m.st.series[0].pane.bottom, top + 99);
     EXPECT_EQ(m.st.series[2].pane.top, top + 101);
@@ -305,40 +305,40 @@ TEST(TrendGeometry, ThreePanesInTwoHundredPixels) {
 
 TEST(TrendGeometry, ScrollBarTakesItsHeightFromThePanes) {
     TrendModel m = makeModel(1, 100);
-    m.SetXRange(0, 99);
-    m.SetSpan(10);
-    m.Layout(clientForPlot(300, 200));
+    m.setXRange(0, 99);
+    m.setSpan(10);
+    m.layoutChart(clientForPlot(300, 200));
     EXPECT_EQ(m.st.plotHeight, 200 - kTrendScrollBarHeight);
     EXPECT_EQ(m.st.series[0].pane.bottom, m.st.plotRect.top + 184);
 }
 
 TEST(TrendGeometry, PixelMapping) {
     TrendModel m = makeModel(1, 11);
-    m.SetTimeAxis(true, "%H");
-    m.SetXRange(0, 10);
-    m.SetSpan(10);
-    m.SetSeriesRange(0, 0, 100);
-    m.Layout(clientForPlot(201, 101));
-    EXPECT_DOUBLE_EQ(m.XScale(), 20.0);
-    EXPECT_DOUBLE_EQ(m.YScale(0), 1.0);
-    EXPECT_EQ(m.Column(3), m.st.plotRect.left + 60);
+    m.setTimeAxis(true, "%H");
+    m.setXRange(0, 10);
+    m.setSpan(10);
+    m.setSeriesRange(0, 0, 100);
+    m.layoutChart(clientForPlot(201, 101));
+    EXPECT_DOUBLE_EQ(m.xScale(), 20.0);
+    EXPECT_DOUBLE_EQ(m.yScale(0), 1.0);
+    EXPECT_EQ(m.column(3), m.st.plotRect.left + 60);
     EXPECT_EQ(m.Row(0, 0.0), m.st.plotRect.bottom - 1);
     EXPECT_EQ(m.Row(0, 100.0), m.st.plotRect.top);
     EXPECT_EQ(m.Row(0, 1e30), -1000000); // far-off values stay representable
-    m.SelectSeries(0);
-    m.SetValue(4, 500.0f);
-    EXPECT_EQ(m.ClampedRow(0, 4), m.st.plotRect.top);
-    EXPECT_EQ(m.ClampedRow(0, 11), -1);
-    EXPECT_EQ(m.ClampedRow(9, 1), -1);
+    m.selectSeries(0);
+    m.setValue(4, 500.0f);
+    EXPECT_EQ(m.clampedRow(0, 4), m.st.plotRect.top);
+    EXPECT_EQ(m.clampedRow(0, 11), -1);
+    EXPECT_EQ(m.clampedRow(9, 1), -1);
 }
 
 TEST(TrendGeometry, HitBandsSnapToTheSampleAtOrLeftOfThePointer) {
     TrendModel m = makeModel(1, 5);
     for (int i = 0; i < 5; ++i)
-        m.SetXPos(i, i * 40); // columns 0, 40, 80, 120, 160
-    m.SetXRange(0, 199);
-    m.SetSpan(199); // xScale = (200 - 1) / 199 = 1
-    m.Layout(clientForPlot(200, 100));
+        m.setXPos(i, i * 40); // columns 0, 40, 80, 120, 160
+    m.setXRange(0, 199);
+    m.setSpan(199); // xScale = (200 - 1) / 199 = 1
+    m.layoutChart(clientForPlot(200, 100));
     ASSERT_EQ(m.st.plotWidth, 200);
     const int L = m.st.plotRect.left, y = m.st.plotRect.top + 10;
     struct {
@@ -346,53 +346,53 @@ TEST(TrendGeometry, HitBandsSnapToTheSampleAtOrLeftOfThePointer) {
     } cases[] = {{0, 0, 0},     {39, 0, 0},    {40, 1, 40},  {79, 1, 40},
                  {159, 3, 120}, {160, 4, 160}, {199, 4, 160}};
     for (auto c : cases) {
-        TrendHit h = m.HitTest(L + c.dx, y);
+        TrendHit h = m.hitTest(L + c.dx, y);
         ASSERT_TRUE(h.hit) << c.dx;
         EXPECT_EQ(h.sample, c.sample) << c.dx;
         EXPECT_EQ(h.column, L + c.column) << c.dx;
         EXPECT_EQ(h.pane, -1);
         EXPECT_EQ(h.row, -1);
     }
-    EXPECT_FALSE(m.HitTest(L + 200, y).hit);
-    EXPECT_FALSE(m.HitTest(L - 1, y).hit);
-    EXPECT_FALSE(m.HitTest(L + 5, m.st.plotRect.bottom).hit);
+    EXPECT_FALSE(m.hitTest(L + 200, y).hit);
+    EXPECT_FALSE(m.hitTest(L - 1, y).hit);
+    EXPECT_FALSE(m.hitTest(L + 5, m.st.plotRect.bottom).hit);
 
-    m.SetMultiPane(true);
-    m.Layout(clientForPlot(200, 100));
-    TrendHit h = m.HitTest(L + 79, y);
+    m.setMultiPane(true);
+    m.layoutChart(clientForPlot(200, 100));
+    TrendHit h = m.hitTest(L + 79, y);
     EXPECT_EQ(h.pane, 0);
-    EXPECT_EQ(h.row, m.ClampedRow(0, 1));
+    EXPECT_EQ(h.row, m.clampedRow(0, 1));
 }
 
 TEST(TrendGeometry, BottomStripAboveTheScrollBarIsAMiss) {
     TrendModel m = makeModel(1, 100);
-    m.SetTimeAxis(true, "%H");
-    m.SetXRange(0, 99);
-    m.SetSpan(10);
-    m.Layout(clientForPlot(200, 200));
+    m.setTimeAxis(true, "%H");
+    m.setXRange(0, 99);
+    m.setSpan(10);
+    m.layoutChart(clientForPlot(200, 200));
     const int L = m.st.plotRect.left, T = m.st.plotRect.top;
-    EXPECT_TRUE(m.HitTest(L + 5, T + 200 - 33).hit);
-    EXPECT_FALSE(m.HitTest(L + 5, T + 200 - 32).hit);
+    EXPECT_TRUE(m.hitTest(L + 5, T + 200 - 33).hit);
+    EXPECT_FALSE(m.hitTest(L + 5, T + 200 - 32).hit);
 }
 
 TEST(TrendGeometry, DoubleClickSelectsOncePerSample) {
     TrendModel m = makeModel(2, 5);
-    m.SetTimeAxis(true, "%H");
-    m.SetXRange(0, 4);
-    m.SetSpan(4);
-    m.SetMultiPane(true);
-    m.Layout(clientForPlot(201, 200));
+    m.setTimeAxis(true, "%H");
+    m.setXRange(0, 4);
+    m.setSpan(4);
+    m.setMultiPane(true);
+    m.layoutChart(clientForPlot(201, 200));
     const int L = m.st.plotRect.left;
     const int y1 = m.st.series[1].pane.top + 3;
     int pane = 0, sample = 0;
-    ASSERT_TRUE(m.DoubleClickSelect(L + 110, y1, &pane, &sample));
+    ASSERT_TRUE(m.doubleClickSelect(L + 110, y1, &pane, &sample));
     EXPECT_EQ(pane, 1);
     EXPECT_EQ(sample, 2);
     EXPECT_EQ(m.st.selectedSample, 2);
-    EXPECT_FALSE(m.DoubleClickSelect(L + 105, y1, &pane, &sample));
-    ASSERT_TRUE(m.DoubleClickSelect(L + 110, m.st.series[0].pane.top + 3, &pane, &sample));
+    EXPECT_FALSE(m.doubleClickSelect(L + 105, y1, &pane, &sample));
+    ASSERT_TRUE(m.doubleClickSelect(L + 110, m.st.series[0].pane.top + 3, &pane, &sample));
     EXPECT_EQ(pane, 0);
-    ASSERT_TRUE(m.DoubleClickSelect(L - 10, y1, &pane, &sample));
+    ASSERT_TRUE(m.doubleClickSelect(L - 10, y1, &pane, &sample));
     EXPECT_EQ(pane, -1);
     EXPECT_EQ(sample, -1);
 }
@@ -401,21 +401,21 @@ TEST(TrendGeometry, DoubleClickSelectsOncePerSample) {
 
 TEST(TrendTicks, YTicksCountUpFromTheFirstMultiple) {
     TrendModel m;
-    EXPECT_EQ(m.YTicks(-5.0f, 12.5f, 2.5f), (std::vector<float>{-5, -2.5, 0, 2.5, 5, 7.5, 10, 12.5}));
-    EXPECT_EQ(m.YTicks(1.0f, 9.0f, 4.0f), (std::vector<float>{4, 8}));
-    EXPECT_TRUE(m.YTicks(0.0f, 10.0f, 0.0f).empty());
-    EXPECT_TRUE(m.YTicks(0.0f, 10.0f, -1.0f).empty());
+    EXPECT_EQ(m.yTicks(-5.0f, 12.5f, 2.5f), (std::vector<float>{-5, -2.5, 0, 2.5, 5, 7.5, 10, 12.5}));
+    EXPECT_EQ(m.yTicks(1.0f, 9.0f, 4.0f), (std::vector<float>{4, 8}));
+    EXPECT_TRUE(m.yTicks(0.0f, 10.0f, 0.0f).empty());
+    EXPECT_TRUE(m.yTicks(0.0f, 10.0f, -1.0f).empty());
     // A step below the float resolution of the range must not hang.
-    EXPECT_LE(m.YTicks(1.0e9f, 2.0e9f, 1.0f).size(), 10000u);
+    EXPECT_LE(m.yTicks(1.0e9f, 2.0e9f, 1.0f).size(), 10000u);
 }
 
 TEST(TrendTicks, XTicksCoverTheWindowInclusive) {
     TrendModel m = makeModel(1, 101);
-    m.SetXRange(0, 100);
-    m.SetSpan(10);
-    m.SetXTickStep(3.0f);
-    m.ScrollBy(20);
-    EXPECT_EQ(m.XTicks(), (std::vector<float>{21, 24, 27, 30}));
+    m.setXRange(0, 100);
+    m.setSpan(10);
+    m.setXTickStep(3.0f);
+    m.scrollBy(20);
+    EXPECT_EQ(m.xTicks(), (std::vector<float>{21, 24, 27, 30}));
 }
 
 TEST(TrendLabels, NumberTexts) {
@@ -435,38 +435,38 @@ TEST(TrendLabels, NumberTexts) {
                  {-40.0, 5, "-40"},
                  {1234567.0, 0, "1.23457e+06"}};
     for (auto c : cases)
-        EXPECT_EQ(TrendModel::YLabel(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
+        EXPECT_EQ(TrendModel::yLabel(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
 
     TrendModel m = makeModel(1, 3);
-    m.SetLabelDecimals(-1, 2);
-    EXPECT_EQ(m.XLabel(2.5f), "2.5");
-    EXPECT_EQ(m.XLabel(40.0f), "40");
+    m.setLabelDecimals(-1, 2);
+    EXPECT_EQ(m.xLabel(2.5f), "2.5");
+    EXPECT_EQ(m.xLabel(40.0f), "40");
 }
 
 TEST(TrendLabels, IndexModeTimesAndTwoLineSplit) {
     setenv("TZ", "UTC", 1);
     tzset();
     TrendModel m = makeModel(2, 3);
-    m.SetTimeAxis(true, "%m-%d-%y %H:%M:%S");
-    m.SetXPos(0, 1700000000); // 2023-11-14 22:13:20 UTC
-    m.SetXPos(1, 1700000061);
-    m.SetXPos(2, 1700003600);
-    EXPECT_EQ(m.XLabel(0.0f), "11-14-23 22:13:20");
-    EXPECT_EQ(m.XLabel(1.9f), "11-14-23 22:14:21");
-    EXPECT_EQ(m.XLabel(-1.0f), "");
-    EXPECT_EQ(m.XLabel(3.0f), "");
+    m.setTimeAxis(true, "%m-%d-%y %H:%M:%S");
+    m.setXPos(0, 1700000000); // 2023-11-14 22:13:20 UTC
+    m.setXPos(1, 1700000061);
+    m.setXPos(2, 1700003600);
+    EXPECT_EQ(m.xLabel(0.0f), "11-14-23 22:13:20");
+    EXPECT_EQ(m.xLabel(1.9f), "11-14-23 22:14:21");
+    EXPECT_EQ(m.xLabel(-1.0f), "");
+    EXPECT_EQ(m.xLabel(3.0f), "");
     std::string up, low;
-    splitTwoLine(m.XLabel(2.0f), &up, &low);
+    splitTwoLine(m.xLabel(2.0f), &up, &low);
     EXPECT_EQ(up, "23:13:20");
     EXPECT_EQ(low, "11-14-23");
 
-    m.SetXRange(0, 2);
-    m.SetSpan(2);
-    m.SetReadoutDecimals(1, 2);
-    m.SetNames(1, "RH", "%");
-    m.SelectSeries(1);
-    m.SetValue(1, 45.678f);
-    m.FormatReadout(1);
+    m.setXRange(0, 2);
+    m.setSpan(2);
+    m.setReadoutDecimals(1, 2);
+    m.setNames(1, "RH", "%");
+    m.selectSeries(1);
+    m.setValue(1, 45.678f);
+    m.formatReadout(1);
     EXPECT_EQ(m.st.xReadoutText, "11-14-23 22:14:21");
     EXPECT_EQ(m.st.seriesReadoutText[1], "45.68 %");
     EXPECT_EQ(m.st.seriesReadoutText[0], "1 "); // no unit, no decimals
@@ -474,12 +474,12 @@ TEST(TrendLabels, IndexModeTimesAndTwoLineSplit) {
 
 TEST(TrendLabels, PositionModeReadoutUsesUnitAndDecimals) {
     TrendModel m = makeModel(1, 3);
-    m.SetXPos(1, 7);
-    m.SetXRange(0, 10);
-    m.SetSpan(10);
-    m.SetNames(-1, "t", "s");
-    m.SetReadoutDecimals(-1, 1);
-    EXPECT_EQ(m.XReadout(1), "7.0 s");
+    m.setXPos(1, 7);
+    m.setXRange(0, 10);
+    m.setSpan(10);
+    m.setNames(-1, "t", "s");
+    m.setReadoutDecimals(-1, 1);
+    EXPECT_EQ(m.xReadout(1), "7.0 s");
 }
 
 TEST(TrendLabels, CrowdedLabelsKeepOnlyTheEndsAndRepeatsAreDrawnOnce) {

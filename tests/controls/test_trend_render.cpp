@@ -1,7 +1,8 @@
 // Rendering checks on the chart's off-screen image and on print pictures.
+#include "cell_font.h"
+#include "trend_chart.h"
 #include "trend_demo_data.h"
 #include "trend_render.h"
-#include "trend_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +21,23 @@ QRgb rgb(uint32_t bbggrr) {
 
 // A one-series chart of n samples in index mode, range 0..100, with no grid in the way.
 struct Chart {
-    CTrendWave w;
+    TrendChart w;
     explicit Chart(int n, float value = 50.0f, int width = 420, int height = 300) {
         const int floats[1] = {3};
         w.resize(width, height);
-        w.SetRedraw(false);
-        w.SetTimeAxis(true, "%H:%M");
-        w.SetDataSize(1, n, floats);
-        w.SelectSeries(0);
+        w.setRedraw(false);
+        w.setTimeAxis(true, "%H:%M");
+        w.setDataSize(1, n, floats);
+        w.selectSeries(0);
         for (int i = 0; i < n; ++i)
-            w.SetValue(i, value);
-        w.SetXRange(0, static_cast<float>(std::max(n - 1, 1)));
-        w.SetSpan(std::max(n - 1, 1));
-        w.SetSeriesRange(0, 0, 100);
-        w.SetTickStep(0, 1000); // only the tick at 0: no grid rows over the curve
-        w.SetXTickStep(1.0e6f);
-        w.SetColour(0, kGreen);
-        w.SetRedraw(true);
+            w.setValue(i, value);
+        w.setXRange(0, static_cast<float>(std::max(n - 1, 1)));
+        w.setSpan(std::max(n - 1, 1));
+        w.setSeriesRange(0, 0, 100);
+        w.setTickStep(0, 1000); // only the tick at 0: no grid rows over the curve
+        w.setXTickStep(1.0e6f);
+        w.setColour(0, kGreen);
+        w.setRedraw(true);
     }
     const TrendModel &m() const { return w.model(); }
     int left() const { return m().st.plotRect.left; }
@@ -60,10 +61,10 @@ TEST(TrendRender, AlarmLinesAtTheirRowsOnlyWithinTheRange) {
     const float values[2] = {25.0f, 150.0f};
     const uint32_t colours[2] = {0xFF0000, 0x00FFFF};
     const int styles[2] = {kPenSolid, kPenSolid};
-    c.w.SetAlarms(0, values, colours, styles);
-    c.w.EnableAlarms(0, true, true);
+    c.w.setAlarms(0, values, colours, styles);
+    c.w.enableAlarms(0, true, true);
     const TrendSeries &s = c.m().st.series[0];
-    const int y = static_cast<int>((s.pane.bottom - 1) - 25.0 * c.m().YScale(0));
+    const int y = static_cast<int>((s.pane.bottom - 1) - 25.0 * c.m().yScale(0));
     for (int x : {c.left() + 1, c.left() + 100, s.pane.right - 1})
         EXPECT_EQ(c.at(x, y), rgb(0xFF0000)) << x;
     EXPECT_NE(c.at(c.left() + 100, y - 1), rgb(0xFF0000));
@@ -76,10 +77,10 @@ TEST(TrendRender, AlarmLinesAtTheirRowsOnlyWithinTheRange) {
 TEST(TrendRender, OneSampleExcursionVisibleAtFullZoomOut) {
     // 32512 samples in about 300 columns: ~100 samples per column.
     Chart c(demo::kDemoSamples, 10.0f);
-    c.w.SelectSeries(0);
-    c.w.SetValue(demo::kDemoSpikeSample, 90.0f);
-    c.w.Refresh();
-    const int col = c.m().Column(demo::kDemoSpikeSample);
+    c.w.selectSeries(0);
+    c.w.setValue(demo::kDemoSpikeSample, 90.0f);
+    c.w.refresh();
+    const int col = c.m().column(demo::kDemoSpikeSample);
     const int top = c.row(90.0);
     EXPECT_EQ(c.at(col, top), rgb(kGreen));
     EXPECT_EQ(c.at(col, c.row(50.0)), rgb(kGreen)); // the whole rise is drawn
@@ -89,20 +90,20 @@ TEST(TrendRender, OneSampleExcursionVisibleAtFullZoomOut) {
 
 TEST(TrendRender, NegativeExcursionAndLastValueOfAColumnSurvive) {
     Chart c(5000, 50.0f);
-    c.w.SelectSeries(0);
-    c.w.SetValue(2500, 5.0f);
-    c.w.SetValue(2501, 95.0f);
-    c.w.Refresh();
-    const int col = c.m().Column(2500);
-    ASSERT_EQ(col, c.m().Column(2501));
+    c.w.selectSeries(0);
+    c.w.setValue(2500, 5.0f);
+    c.w.setValue(2501, 95.0f);
+    c.w.refresh();
+    const int col = c.m().column(2500);
+    ASSERT_EQ(col, c.m().column(2501));
     EXPECT_EQ(c.at(col, c.row(5.0)), rgb(kGreen));
     EXPECT_EQ(c.at(col, c.row(95.0)), rgb(kGreen));
 }
 
 TEST(TrendRender, SelectedSampleGetsTheTriangle) {
     Chart c(11);
-    c.w.SelectSample(5);
-    const int x = c.m().Column(5), y = c.row(50.0);
+    c.w.selectSample(5);
+    const int x = c.m().column(5), y = c.row(50.0);
     // Triangle pen: the series colour shifted right by one bit.
     EXPECT_EQ(c.at(x, y - 5), rgb((kGreen >> 1) & 0xFFFFFF));
     EXPECT_EQ(c.at(x - 2, y - 7), rgb((kGreen >> 1) & 0xFFFFFF));
@@ -120,10 +121,10 @@ TEST(TrendRender, EmptyChartDrawsFrameButNoCurve) {
 }
 
 TEST(TrendRender, PanesGetSeparatorsAndTheirOwnBackgrounds) {
-    CTrendWave w;
+    TrendChart w;
     w.resize(400, 320);
     demo::fillDemoTrend(w, 200, true);
-    w.SetPaneBk(1, 0xE0FFFF);
+    w.setPaneBackground(1, 0xE0FFFF);
     const TrendState &st = w.model().st;
     ASSERT_EQ(st.visibleSeriesCount, 8);
     const TrendRect &p0 = st.series[0].pane;
@@ -135,10 +136,10 @@ TEST(TrendRender, PanesGetSeparatorsAndTheirOwnBackgrounds) {
 
 TEST(TrendRender, PrintingUsesPaperSettingsAndLeavesTheScreenUnchanged) {
     Chart c(11);
-    c.w.SetPlotBk(0x000000);
-    c.w.SelectSeries(0);
-    c.w.SetSeriesPen(1, kPenSolid);
-    c.w.Refresh();
+    c.w.setPlotBackground(0x000000);
+    c.w.selectSeries(0);
+    c.w.setSeriesPen(1, kPenSolid);
+    c.w.refresh();
     const QImage screen = c.w.image().copy();
     const TrendState before = c.m().st;
     ASSERT_EQ(c.at(c.left() + 5, c.row(80.0)), rgb(0x000000));
@@ -148,8 +149,8 @@ TEST(TrendRender, PrintingUsesPaperSettingsAndLeavesTheScreenUnchanged) {
     const QRect body(0, 40, 900, 500);
     {
         QPainter p(&page);
-        c.w.Render(p, makeTrendTitleFont(32), makeTrendFont({"Courier New", "Liberation Mono"}, 32, 16, 400),
-                   &body);
+        c.w.renderChart(p, makeTrendTitleFont(32),
+                        makeCellFont({"Courier New", "Liberation Mono"}, 32, 16, 400), &body);
     }
     // Paper: white plot, black frame, 3-pixel curves.
     TrendModel paper = c.m();
@@ -176,7 +177,7 @@ TEST(TrendRender, PrintingUsesPaperSettingsAndLeavesTheScreenUnchanged) {
     EXPECT_EQ(after.style, before.style);
     EXPECT_EQ(after.series[0].penWidth, 1);
     EXPECT_EQ(after.series[0].pane, before.series[0].pane);
-    c.w.Refresh();
+    c.w.refresh();
     EXPECT_EQ(c.w.image(), screen);
 }
 

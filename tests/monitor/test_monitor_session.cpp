@@ -1,11 +1,11 @@
 // The page and the dialogs driving a session over an emulated logger, as a user would:
 // Connect, Read Param, Set Param with OK, Set Time, Data Download, Stop Recording.
 #include "../model/fixtures.h"
-#include "dlg_wait_info.h"
 #include "logger_emulator.h"
 #include "monitor_device_ui.h"
-#include "my_list_ctrl.h"
-#include "set_param_dlg.h"
+#include "progress_dialog.h"
+#include "report_list.h"
+#include "set_parameters_dialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,8 +27,8 @@ struct Bench {
     ManualClock clock{1765792800};
     EmulatedBus bus{clock};
     QWidget frame;
-    CQD310View *view = new CQD310View(&frame);
-    CDlgWaitInfo *wait = new CDlgWaitInfo(&frame);
+    MonitorPage *view = new MonitorPage(&frame);
+    ProgressDialog *wait = new ProgressDialog(&frame);
     MonitorDeviceUi ui{&frame, view, wait};
     DeviceSession session{bus, ui, clock};
     std::vector<std::string> messages;
@@ -48,7 +48,7 @@ struct Bench {
             loadedRecords = test.decodedCount;
         };
         view->setStateSource([this] { return monitorStateOf(session); });
-        QObject::connect(view, &CQD310View::commandRequested, &frame,
+        QObject::connect(view, &MonitorPage::commandRequested, &frame,
                          [this](int id) { runMonitorCommand(session, id, &frame); });
         frame.resize(980, 560);
         view->initialUpdate(true, 2);
@@ -76,7 +76,7 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
     // Set Param: the real dialog, edited and confirmed with OK.
     bool dialogSeen = false;
     QTimer::singleShot(0, [&] {
-        auto *dlg = qobject_cast<CSetParamDlg *>(QApplication::activeModalWidget());
+        auto *dlg = qobject_cast<SetParametersDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         dialogSeen = true;
         dlg->edit(ParamField::TestName)->setText("Cold room 2");

@@ -13,13 +13,13 @@
 using namespace vl;
 
 TEST(ClipboardCopy, ClipboardHoldsThePictureTheChartShows) {
-    CTrendWave chart;
+    TrendChart chart;
     chart.resize(640, 360);
     demo::fillDemoTrend(chart, 3000);
-    chart.SetSpan(500); // brings the scroll bar, which is part of what the user sees
+    chart.setSpan(500); // brings the scroll bar, which is part of what the user sees
     chart.show();
     QApplication::processEvents();
-    ASSERT_TRUE(CopyTrendToClipboard(chart));
+    ASSERT_TRUE(copyTrendToClipboard(chart));
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     const QImage own = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(copied.size(), QSize(640, 360));

@@ -2,7 +2,7 @@
 // that leave no file behind.
 #include "export_command.h"
 #include "fixtures.h"
-#include "list_ctrl_source.h"
+#include "report_list_source.h"
 #include "text_export.h"
 #include "utf.h"
 
@@ -105,8 +105,8 @@ TEST(ExportCommand, ProposesTheRecordTitleFirstThenTheLastPath) {
     FakeUi ui;
     ExportRequest req = view.request(dir.path());
     ui.answers = {"  " + dir.file("first.txt") + " \n", std::nullopt};
-    EXPECT_EQ(OnExport(req, ui), ExportResult::Exported);
-    EXPECT_EQ(OnExport(req, ui), ExportResult::Cancelled);
+    EXPECT_EQ(runExport(req, ui), ExportResult::Exported);
+    EXPECT_EQ(runExport(req, ui), ExportResult::Cancelled);
     ASSERT_EQ(ui.proposed.size(), 2u);
     EXPECT_EQ(ui.proposed[0], dir.path() + "/Cold room.xlsx");
     EXPECT_EQ(ui.proposed[1], dir.file("first.txt")) << "chosen path, white space trimmed";
@@ -126,7 +126,7 @@ TEST(ExportCommand, NameDecidesTheFormat) {
         FakeUi ui;
         ui.answers = {dir.file(c.name)};
         ExportRequest req = view.request(dir.path());
-        ASSERT_EQ(OnExport(req, ui), ExportResult::Exported) << c.name;
+        ASSERT_EQ(runExport(req, ui), ExportResult::Exported) << c.name;
         const std::string bytes = bytesOf(dir.file(c.name));
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes.substr(0, 2), c.workbook ? std::string("PK") : std::string("\xFF\xFE")) << c.name;
@@ -139,7 +139,7 @@ TEST(ExportCommand, WorkbookOfACelsiusTestReadsBack) {
     FakeUi ui;
     ui.answers = {dir.file("run.xlsx")};
     ExportRequest req = view.request(dir.path());
-    ASSERT_EQ(OnExport(req, ui), ExportResult::Exported);
+    ASSERT_EQ(runExport(req, ui), ExportResult::Exported);
     // Every cell as "sheet|row|col|type|value", read by an independent reader.
     const std::string cmd = "/usr/bin/python3 -c \"import sys, openpyxl\n"
                             "wb = openpyxl.load_workbook(sys.argv[1])\n"
@@ -169,12 +169,12 @@ TEST(ExportCommand, NothingHappensWithoutRecordOrExtension) {
     FakeUi ui;
     ExportRequest req = view.request(dir.path());
     req.recordLoaded = false;
-    EXPECT_EQ(OnExport(req, ui), ExportResult::NotLoaded);
+    EXPECT_EQ(runExport(req, ui), ExportResult::NotLoaded);
     EXPECT_TRUE(ui.proposed.empty()) << "no dialog while no record is loaded";
 
     req.recordLoaded = true;
     ui.answers = {dir.file("noext")};
-    EXPECT_EQ(OnExport(req, ui), ExportResult::NoExtension);
+    EXPECT_EQ(runExport(req, ui), ExportResult::NoExtension);
     EXPECT_TRUE(ui.infos.empty());
     EXPECT_TRUE(ui.warnings.empty());
     EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -184,9 +184,9 @@ TEST(ExportCommand, TextFileBytesAndRepeatability) {
     vlt::TempDir dir;
     View view(2);
     const std::string path = dir.file("run.txt");
-    ASSERT_TRUE(ExportText(path, *view.params, *view.records));
+    ASSERT_TRUE(exportText(path, *view.params, *view.records));
     const std::string first = bytesOf(path);
-    ASSERT_TRUE(ExportText(path, *view.params, *view.records));
+    ASSERT_TRUE(exportText(path, *view.params, *view.records));
     EXPECT_EQ(bytesOf(path), first) << "the second export replaces the first, it does not append";
 
     std::string expected = "\xFF\xFE";
@@ -201,7 +201,7 @@ TEST(ExportCommand, TextFileBytesAndRepeatability) {
     // No selected sample: the parameter lines and the header line only.
     View empty(0);
     ASSERT_EQ(empty.records->rowCount(), 0);
-    ASSERT_TRUE(ExportText(path, *empty.params, *empty.records));
+    ASSERT_TRUE(exportText(path, *empty.params, *empty.records));
     const std::string none = bytesOf(path);
     EXPECT_EQ(none.substr(none.size() - 6), utf16le("\"\r\n")) << "ends with the header line";
     EXPECT_EQ(none.find(utf16le("06-11-15")), std::string::npos);
@@ -223,7 +223,7 @@ TEST(ExportCommand, FailuresShowTheMessageAndLeaveNoFile) {
         FakeUi ui;
         ui.answers = {c.path};
         ExportRequest req = view.request(dir.path());
-        EXPECT_EQ(OnExport(req, ui), ExportResult::Failed) << c.path;
+        EXPECT_EQ(runExport(req, ui), ExportResult::Failed) << c.path;
         ASSERT_FALSE(ui.warnings.empty());
         EXPECT_EQ(ui.warnings.back(), "File:" + c.path + "\nExport Failed!");
         // The workbook writer's own reason comes first.
@@ -243,6 +243,6 @@ TEST(ExportCommand, ListControlRowsInTheirShownOrder) {
         QString columnTitle(int c) const { return c ? QStringLiteral("Temp(℃)") : QStringLiteral("Record"); }
         QString itemText(int r, int c) const { return QString::number(c ? 20 + r : 2 - r); }
     } shown;
-    const ListCtrlSource<SortedList> source(shown);
+    const ReportListSource<SortedList> source(shown);
     EXPECT_EQ(listText(source, true), u"\"Record\",\"Temp(℃)\"\r\n2,20\r\n1,21\r\n");
 }

@@ -1,7 +1,7 @@
 // The printout drawn onto pictures and PDFs: which rows land in which block, the grid, the
 // body font by column count, the trend page and whole jobs through a PDF printer.
 #include "list_source.h"
-#include "print_list_trend.h"
+#include "record_printer.h"
 #include "trend_demo_data.h"
 
 #include <QImage>
@@ -63,8 +63,8 @@ bool hasInk(const QImage &img, QRect r) {
     return false;
 }
 
-CPrintListTrend listPrintout(const FakeList &list, int columns) {
-    CPrintListTrend p;
+RecordPrinter listPrintout(const FakeList &list, int columns) {
+    RecordPrinter p;
     p.list = &list;
     std::vector<int> widths(columns, 100);
     widths[0] = 60;
@@ -78,7 +78,7 @@ CPrintListTrend listPrintout(const FakeList &list, int columns) {
 
 TEST(PrintRender, LastPageHoldsTheLastRowAloneInItsLeftBlock) {
     FakeList list(1, 5);
-    CPrintListTrend printout = listPrintout(list, 5);
+    RecordPrinter printout = listPrintout(list, 5);
     QImage page = blankPage();
     ASSERT_TRUE(printout.beginPrinting(page));
     const int perBlock = printout.layout().rowsPerBlock;
@@ -111,7 +111,7 @@ TEST(PrintRender, LastPageHoldsTheLastRowAloneInItsLeftBlock) {
 
 TEST(PrintRender, HeaderBandAndFooterLine) {
     FakeList list(3, 4);
-    CPrintListTrend printout = listPrintout(list, 4);
+    RecordPrinter printout = listPrintout(list, 4);
     printout.infoLine1 =
         QStringLiteral("SN:SN0001 Test Name:Cold room  Total Records:3 Browse:All Records:3");
     QImage page = blankPage();
@@ -138,7 +138,7 @@ TEST(PrintRender, HeaderBandAndFooterLine) {
 
 TEST(PrintRender, ElevenColumnsPrintInTheNarrowFont) {
     FakeList ten(5, 10), eleven(5, 11);
-    CPrintListTrend a = listPrintout(ten, 10), b = listPrintout(eleven, 11);
+    RecordPrinter a = listPrintout(ten, 10), b = listPrintout(eleven, 11);
     QImage page = blankPage();
     ASSERT_TRUE(a.beginPrinting(page));
     ASSERT_TRUE(b.beginPrinting(page));
@@ -149,15 +149,15 @@ TEST(PrintRender, ElevenColumnsPrintInTheNarrowFont) {
 }
 
 TEST(PrintRender, TrendPageDrawsTheChartAndLeavesItUnchanged) {
-    CTrendWave chart;
+    TrendChart chart;
     chart.resize(900, 500);
     demo::fillDemoTrend(chart, 2000);
-    chart.Refresh();
+    chart.refresh();
     const QImage screenBefore = chart.image().copy();
     const uint32_t plotBefore = chart.model().st.plotColor;
 
     FakeList list(50, 4);
-    CPrintListTrend printout;
+    RecordPrinter printout;
     printout.list = &list;
     printout.chart = &chart;
     printout.mode = PrintMode::Trend;
@@ -177,7 +177,7 @@ TEST(PrintRender, TrendPageDrawsTheChartAndLeavesItUnchanged) {
         printout.endPrinting();
     }
     EXPECT_EQ(chart.model().st.plotColor, plotBefore);
-    chart.Refresh();
+    chart.refresh();
     EXPECT_EQ(chart.image(), screenBefore) << "printing leaves the screen chart as it was";
 }
 
@@ -194,7 +194,7 @@ TEST(PrintRender, PdfJobsWithTheirPageCountAndRange) {
             ::pclose(p);
         return pages;
     };
-    auto job = [&](CPrintListTrend &printout, const std::string &path, int from, int to) {
+    auto job = [&](RecordPrinter &printout, const std::string &path, int from, int to) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(path));
@@ -203,7 +203,7 @@ TEST(PrintRender, PdfJobsWithTheirPageCountAndRange) {
         return printout.print(printer);
     };
     FakeList list(1, 6);
-    CPrintListTrend printout = listPrintout(list, 6);
+    RecordPrinter printout = listPrintout(list, 6);
     ASSERT_TRUE(job(printout, dir + "/probe.pdf", 0, 0));
     list.setRows(4 * printout.layout().rowsPerBlock + 1);
     ASSERT_TRUE(job(printout, dir + "/all.pdf", 0, 0));

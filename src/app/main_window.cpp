@@ -1,0 +1,864 @@
+#include "main_window.h"
+
+#include "about_dialog.h"
+#include "application.h"
+#include "clipboard_copy.h"
+#include "command_ids.h"
+#include "device_picker_dialog.h"
+#include "export_command.h"
+#include "export_dialogs.h"
+#include "help_page.h"
+#include "model_table.h"
+#include "monitor_device_ui.h"
+#include "monitor_page.h"
+#include "pictures.h"
+#include "print_commands.h"
+#include "progress_dialog.h"
+#include "record_file.h"
+#include "record_printer.h"
+#include "report_list.h"
+#include "report_list_source.h"
+#include "set_parameters_dialog.h"
+#include "trend_chart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSocketNotifier>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const char *const MainWindow::kPageNames[kPageCount] = {"Communication", "Data View", "Help"};
+
+namespace {
+
+const char *kRecordFilter = "Record File(*.QDRec) (*.QDRec)";
+const char *kRecordExtension = "QDRec";
+constexpr int kCaptionPictureDataView = 333;
+constexpr int kCaptionPictureHelp = 334;
+constexpr int kShortcutsBarWidth = 150;
+// A stored window size outside these bounds (a damaged store) falls back to the default.
+constexpr int kSmallestWindow = 320;
+constexpr int kLargestWindow = 16384;
+
+QString fromStd(const std::string &s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::DeviceClock &clock, QWidget *parent)
+    : QMainWindow(parent), app_(app), clock_(clock), session_(transport, *this, clock) {
+    session_.hostZoneMinutes = app_.hostZoneMinutes;
+    session_.recordPath = app_.settings.datRecFile.toStdString();
+    session_.link.devType = app_.settings.devType;
+
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowIcon(vl::applicationIcon());
+    int cx = app_.settings.cx, cy = app_.settings.cy;
+    if (cx < kSmallestWindow || cx > kLargestWindow)
+        cx = vl::AppSettings().cx;
+    if (cy < kSmallestWindow || cy > kLargestWindow)
+        cy = vl::AppSettings().cy;
+    resize(cx, cy);
+    setAcceptDrops(true);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+
+    // The pages sit below the caption bar; one is shown at a time.
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createCaptionBar();
+    layout->addWidget(captionBar_);
+    stack_ = new QStackedWidget(central);
+    layout->addWidget(stack_, 1);
+    setCentralWidget(central);
+
+    monitorView_ = new vl::MonitorPage(stack_);
+    monitorView_->setStateSource([this] { return vl::monitorStateOf(session_); });
+    dataView_ = new vl::DataViewPage(stack_, app_.settings.trendPos, this,
+                                     [this]() -> int64_t { return clock_.utcSeconds(); });
+    printout_ = std::make_unique<vl::RecordPrinter>();
+    connect(dataView_, &vl::DataViewPage::printRequested, this, &MainWindow::printRecords);
+    helpView_ = new HelpPage(stack_);
+    helpView_->setHelpPath(HelpPage::findHelpDocument(QCoreApplication::applicationDirPath()));
+    pages_[0] = monitorView_;
+    pages_[1] = dataView_;
+    pages_[2] = helpView_;
+    for (QWidget *page : pages_)
+        stack_->addWidget(page);
+    stack_->setCurrentIndex(0);
+    connect(monitorView_, &vl::MonitorPage::commandRequested, this, &MainWindow::onCommand);
+    connect(monitorView_, &vl::MonitorPage::autoRefreshToggled, this, [this](bool on) {
+        app_.settings.enAutoReadParam = on ? 1 : 0;
+        // The next poll tick queries at once.
+        session_.lastPollClock = -1;
+        updateStatusPicture();
+    });
+    connect(monitorView_, &vl::MonitorPage::readIntervalChanged, this, [this](int seconds) {
+        app_.settings.readParamInterval = seconds;
+        session_.lastPollClock = -1;
+    });
+
+    createShortcutsBar();
+    restoreState(app_.store().value(QStringLiteral("Workspace/State")).toByteArray());
+
+    waitDialog_ = new vl::ProgressDialog(this);
+    waitDialog_->hide();
+
+    // Device arrivals and removals: the transport's descriptor when it has one, else
+    // (the emulator) its queue is read on every poll tick.
+    int fd = transport.changeNotifierFd();
+    if (fd >= 0) {
+        deviceNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(deviceNotifier_, &QSocketNotifier::activated, this, &MainWindow::processDeviceChanges);
+    }
+
+    pollTimer_ = new QTimer(this);
+    pollTimer_->setInterval(vl::kPollTimerMs);
+    connect(pollTimer_, &QTimer::timeout, this, [this] { onTimer(kPollTimer); });
+    blinkTimer_ = new QTimer(this);
+    blinkTimer_->setInterval(vl::kBlinkTimerMs);
+    connect(blinkTimer_, &QTimer::timeout, this, [this] { onTimer(kBlinkTimer); });
+    downloadTimer_ = new QTimer(this);
+    downloadTimer_->setSingleShot(true);
+    connect(downloadTimer_, &QTimer::timeout, this, [this] { onTimer(kDownloadTimer); });
+    pollTimer_->start();
+    blinkTimer_->start();
+
+    app_.settings.enAutoReadParam = 1;
+    currentPage_ = 0;
+    rebuildRecentFileMenu();
+    monitorView_->initialUpdate(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
+    updateCaption();
+    updateCommandUi();
+}
+
+MainWindow::~MainWindow() {
+    pollTimer_->stop();
+    blinkTimer_->stop();
+    downloadTimer_->stop();
+    session_.link.closeHandle();
+}
+
+// ---------------------------------------------------------------- window furniture
+
+QAction *MainWindow::addCommand(int id, const QString &text, const QString &prompt) {
+    auto *a = new QAction(text, this);
+    // A prompt is "status-bar text\ntooltip".
+    QStringList parts = prompt.split('\n');
+    a->setStatusTip(parts.value(0));
+    a->setToolTip(parts.value(1, parts.value(0)));
+    a->setIcon(vl::commandIcon(id));
+    a->setIconVisibleInMenu(false);
+    a->setData(id);
+    connect(a, &QAction::triggered, this, [this, id] { onCommand(id); });
+    actions_.insert(id, a);
+    return a;
+}
+
+void MainWindow::createActions() {
+    using namespace vl;
+    addCommand(kCmdFileOpen, tr("&Open..."), tr("Open an existing record file\nOpen"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    addCommand(kCmdExport, tr("&Export..."), tr("Export the records and parameters to a file\nExport"));
+    addCommand(kCmdCopyTrend, tr("&Copy Trend To Clipboard"),
+               tr("Copy the trend chart to the clipboard\nCopy Trend"));
+    addCommand(kCmdPrint, tr("&Print..."), tr("Print the record list or the trend\nPrint"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    addCommand(kCmdPrintDirect, tr("Print &Direct"),
+               tr("Print on the current printer without asking\nPrint Direct"));
+    addCommand(kCmdPrintPreview, tr("Print Pre&view..."), tr("Display full pages\nPrint Preview"));
+    addCommand(kCmdPrintSetup, tr("Print &Setup..."),
+               tr("Change the printer and printing options\nPrint Setup"));
+    addCommand(kCmdExit, tr("E&xit"), tr("Quit the application\nExit"));
+    addCommand(kCmdConnect, tr("&Connect"), tr("Connect to the instrument\nConnect"));
+    addCommand(kCmdDisconnect, tr("&Disconnect"), tr("Disconnect from the instrument\nDisconnect"));
+    addCommand(kCmdReadParameters, tr("&Read Parameters"),
+               tr("Read the parameters from the instrument\nRead Parameters"));
+    addCommand(kCmdSetParameters, tr("&Set Parameters"),
+               tr("Set the parameters of the instrument\nSet Parameters"));
+    addCommand(kCmdSetTime, tr("Set &Time"),
+               tr("Set the clock of the instrument to the computer's time\nSet Time"));
+    addCommand(kCmdDataDownload, tr("&Data Download"),
+               tr("Download the recorded data from the instrument\nData Download"));
+    addCommand(kCmdRefreshQuery, tr("Query Refresh"),
+               tr("Query information from the instrument and refresh the display\nQuery Refresh"));
+    addCommand(kCmdStopRecording, tr("Stop Recording"),
+               tr("Stop the recording of the instrument\nStop Recording"));
+    addCommand(kCmdToolBar, tr("&Tool Bar"), tr("Show or hide the toolbar\nToggle ToolBar"))
+        ->setCheckable(true);
+    addCommand(kCmdStatusBar, tr("&Status Bar"), tr("Show or hide the status bar\nToggle Status Bar"))
+        ->setCheckable(true);
+    addCommand(kCmdCaptionBar, tr("&Caption Bar"), tr("Show or hide the caption bar\nToggle Caption Bar"))
+        ->setCheckable(true);
+    addCommand(kCmdAbout, tr("About..."), tr("Display program information and version number\nAbout"));
+    for (int i = 0; i < kPageCount; ++i) {
+        QString name = QString::fromLatin1(kPageNames[i]);
+        QAction *page = addCommand(kCmdPageCommunication + i, name, tr("Show the %1 page\n%1").arg(name));
+        page->setCheckable(true);
+        page->setIcon(vl::pageIcon(i));
+    }
+}
+
+void MainWindow::createMenus() {
+    using namespace vl;
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    fileMenu_->addAction(action(kCmdFileOpen));
+    fileMenu_->addAction(action(kCmdExport));
+    fileMenu_->addAction(action(kCmdCopyTrend));
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(kCmdPrint));
+    fileMenu_->addAction(action(kCmdPrintPreview));
+    fileMenu_->addAction(action(kCmdPrintSetup));
+    fileMenu_->addSeparator();
+    recentAnchor_ = fileMenu_->addSeparator();
+    fileMenu_->addAction(action(kCmdExit));
+
+    QMenu *comm = menuBar()->addMenu(tr("&Communication"));
+    comm->addAction(action(kCmdConnect));
+    comm->addAction(action(kCmdDisconnect));
+    comm->addSeparator();
+    comm->addAction(action(kCmdReadParameters));
+    comm->addAction(action(kCmdSetParameters));
+    comm->addAction(action(kCmdSetTime));
+    comm->addSeparator();
+    comm->addAction(action(kCmdDataDownload));
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->addAction(action(kCmdToolBar));
+    view->addAction(action(kCmdStatusBar));
+    view->addAction(action(kCmdCaptionBar));
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(action(kCmdAbout));
+}
+
+void MainWindow::createToolBar() {
+    using namespace vl;
+    toolBar_ = addToolBar(tr("Standard"));
+    toolBar_->setObjectName(QStringLiteral("Standard"));
+    toolBar_->setIconSize(QSize(16, 16));
+    const int buttons[] = {kCmdConnect,      kCmdDisconnect,    0, kCmdFileOpen, kCmdExport,       0,
+                           kCmdDataDownload, kCmdSetParameters, 0, kCmdSetTime,  kCmdRefreshQuery, 0,
+                           kCmdAbout};
+    for (int id : buttons) {
+        if (id == 0)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(action(id));
+    }
+}
+
+void MainWindow::createStatusBar() {
+    QStatusBar *bar = statusBar();
+    auto *ready = new QLabel(tr("Ready"), bar);
+    bar->addWidget(ready, 1);
+
+    auto *devicePane = new QWidget(bar);
+    devicePane->setObjectName(QStringLiteral("DevicePane"));
+    auto *row = new QHBoxLayout(devicePane);
+    row->setContentsMargins(2, 0, 6, 0);
+    row->setSpacing(4);
+    devicePicture_ = new QLabel(devicePane);
+    devicePicture_->setFixedSize(16, 16);
+    devicePicture_->setPixmap(vl::statusPicture(vl::kPictureOffline, 16, devicePixelRatioF()));
+    deviceText_ = new QLabel(devicePane);
+    // Room for the longest text, so a change never waits for a relayout to show in full.
+    deviceText_->setMinimumWidth(
+        deviceText_->fontMetrics().horizontalAdvance(QStringLiteral("QD4899:Connected<Disconnected>")) + 8);
+    row->addWidget(devicePicture_);
+    row->addWidget(deviceText_);
+    bar->addPermanentWidget(devicePane);
+
+    // Qt cannot read the lock keys on every platform, so the indicators are shown dimmed.
+    for (const char *key : {"CAP", "NUM", "SCRL"}) {
+        auto *indicator = new QLabel(QString::fromLatin1(key), bar);
+        indicator->setEnabled(false);
+        indicator->setAlignment(Qt::AlignCenter);
+        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 10);
+        bar->addPermanentWidget(indicator);
+    }
+}
+
+void MainWindow::createCaptionBar() {
+    captionBar_ = new QFrame(this);
+    captionBar_->setObjectName(QStringLiteral("CaptionBar"));
+    captionBar_->setStyleSheet(QStringLiteral(
+        "#CaptionBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, stop:1 #afd2ff);"
+        " border-bottom: 1px solid #6593cf; }"
+        "#CaptionBar QLabel { color: #15428b; }"));
+    auto *row = new QHBoxLayout(captionBar_);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(8);
+    captionPicture_ = new QLabel(captionBar_);
+    captionPicture_->setFixedSize(24, 24);
+    captionLabel_ = new QLabel(tr("Ready"), captionBar_);
+    QFont f = captionLabel_->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    captionLabel_->setFont(f);
+    row->addWidget(captionPicture_);
+    row->addWidget(captionLabel_, 1);
+}
+
+void MainWindow::createShortcutsBar() {
+    auto *dock = new QDockWidget(tr("Shortcuts"), this);
+    dock->setObjectName(QStringLiteral("Shortcuts"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto *page = new QWidget(dock);
+    page->setObjectName(QStringLiteral("ShortcutsPage"));
+    page->setStyleSheet(
+        QStringLiteral("#ShortcutsPage { background: #d5e4f7; }"
+                       "#ShortcutsPage QToolButton { border: 1px solid transparent; border-radius: 3px; "
+                       "padding: 6px; color: #15428b; }"
+                       "#ShortcutsPage QToolButton:hover { background: #fff2c8; border-color: #e3c26b; }"
+                       "#ShortcutsPage QToolButton:checked { background: #ffd67a; border-color: #c2952d; }"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(6, 8, 6, 8);
+    column->setSpacing(6);
+    for (int i = 0; i < kPageCount; ++i) {
+        auto *button = new QToolButton(page);
+        button->setDefaultAction(action(vl::kCmdPageCommunication + i));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(32, 32));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        pageButtons_[i] = button;
+        column->addWidget(button);
+    }
+    column->addStretch(1);
+    dock->setWidget(page);
+    page->setMinimumWidth(kShortcutsBarWidth - 10);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    resizeDocks({dock}, {kShortcutsBarWidth}, Qt::Horizontal);
+}
+
+void MainWindow::rebuildRecentFileMenu() {
+    for (QAction *a : recentActions_) {
+        fileMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    recentActions_.clear();
+    const QStringList &entries = app_.recentFiles.entries();
+    if (entries.isEmpty()) {
+        auto *none = new QAction(tr("Recent File"), this);
+        none->setEnabled(false);
+        fileMenu_->insertAction(recentAnchor_, none);
+        recentActions_.append(none);
+        return;
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        QString label =
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(entries[i]).replace('&', "&&"));
+        auto *a = new QAction(label, this);
+        a->setData(vl::kCmdRecentFile1 + i);
+        a->setStatusTip(tr("Open this record file"));
+        connect(a, &QAction::triggered, this, [this, i] { openRecentFile(i); });
+        fileMenu_->insertAction(recentAnchor_, a);
+        recentActions_.append(a);
+    }
+}
+
+// ---------------------------------------------------------------- pages and caption
+
+void MainWindow::switchPage(int page) {
+    if (page < 0 || page >= kPageCount || !pages_[page] || page == currentPage_)
+        return;
+    currentPage_ = page;
+    stack_->setCurrentIndex(page);
+    pages_[page]->setFocus();
+    updateCaption();
+    updateCommandUi();
+}
+
+void MainWindow::updateCaption() {
+    QWidget *page = pages_[currentPage_];
+    QString pageName = QString::fromLatin1(kPageNames[currentPage_]);
+    captionLabel_->setText(QStringLiteral("%1  %2").arg(pageName, page ? page->windowTitle() : QString()));
+    if (currentPage_ == 1 && session_.recordLoaded)
+        documentTitle_ = QStringLiteral("%1[%2]").arg(
+            pageName, QFileInfo(fromStd(session_.recordPath)).completeBaseName());
+    else
+        documentTitle_ = pageName;
+    setWindowTitle(QStringLiteral("%1 - %2").arg(documentTitle_, QString::fromLatin1(kAppTitle)));
+    updateCaptionPicture();
+}
+
+void MainWindow::updateCaptionPicture() {
+    int id;
+    if (currentPage_ == 1)
+        id = kCaptionPictureDataView;
+    else if (currentPage_ == 2)
+        id = kCaptionPictureHelp;
+    else
+        id = statusPicture_ < 0 ? vl::kPictureOffline : statusPicture_;
+    captionPictureId_ = id;
+    qreal dpr = devicePixelRatioF();
+    if (id == kCaptionPictureDataView)
+        captionPicture_->setPixmap(vl::captionPicture(vl::CaptionPicture::DataView, 24, dpr));
+    else if (id == kCaptionPictureHelp)
+        captionPicture_->setPixmap(vl::captionPicture(vl::CaptionPicture::Help, 24, dpr));
+    else
+        captionPicture_->setPixmap(vl::statusPicture(id, 24, dpr));
+}
+
+QString MainWindow::captionText() const {
+    return captionLabel_->text();
+}
+
+void MainWindow::setStatusPicture(int index) {
+    if (index == statusPicture_ || index < 0 || index >= vl::kStatusPictureCount)
+        return;
+    statusPicture_ = index;
+    devicePicture_->setPixmap(vl::statusPicture(index, 16, devicePixelRatioF()));
+    if (currentPage_ == 0)
+        updateCaptionPicture();
+}
+
+QString MainWindow::deviceStatusText() const {
+    const vl::HidLink &link = session_.link;
+    QString model = QString::fromStdString(vl::modelName(link.devType));
+    if (link.isConnected)
+        return QStringLiteral("%1:Connected<%2>")
+            .arg(model, session_.statusOk ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
+    if (link.deviceIndex == -1)
+        return QStringLiteral("No device");
+    return QStringLiteral("%1:Disconnected").arg(model);
+}
+
+void MainWindow::updateCommandUi() {
+    using namespace vl;
+    const bool connected = session_.isConnected();
+    action(kCmdConnect)->setEnabled(!connected);
+    for (int id : std::initializer_list<int>{kCmdDisconnect, kCmdReadParameters, kCmdSetTime,
+                                             kCmdDataDownload, kCmdRefreshQuery})
+        action(id)->setEnabled(connected);
+    action(kCmdSetParameters)->setEnabled(connected && session_.statusOk);
+    for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview})
+        action(id)->setEnabled(session_.recordLoaded);
+    action(kCmdPrintSetup)->setEnabled(session_.recordLoaded);
+    for (int i = 0; i < kPageCount; ++i)
+        action(kCmdPageCommunication + i)->setChecked(i == currentPage_);
+    action(kCmdCaptionBar)->setChecked(!captionBar_->isHidden());
+    action(kCmdToolBar)->setChecked(!toolBar_->isHidden());
+    action(kCmdStatusBar)->setChecked(!statusBar()->isHidden());
+
+    QString text = deviceStatusText();
+    if (text.compare(lastStatusText_, Qt::CaseInsensitive) != 0) {
+        lastStatusText_ = text;
+        deviceText_->setText(text);
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void MainWindow::onCommand(int id) {
+    using namespace vl;
+    updateCommandUi();
+    // A page button may send a command the menus show disabled; it is refused the same way.
+    if (QAction *a = action(id); a && !a->isEnabled())
+        return;
+    switch (id) {
+    case kCmdConnect:
+        session_.connectCommand();
+        break;
+    case kCmdDisconnect:
+        session_.disconnectCommand();
+        break;
+    case kCmdReadParameters:
+        session_.readParametersCommand();
+        break;
+    case kCmdSetParameters:
+        session_.setParametersCommand();
+        break;
+    case kCmdSetTime:
+        session_.setTimeCommand();
+        break;
+    case kCmdDataDownload:
+        if (session_.dataDownloadCommand())
+            downloadTimer_->start(kDownloadTriggerMs);
+        break;
+    case kCmdRecvTestData:
+        session_.recvTestData();
+        break;
+    case kCmdRefreshQuery:
+        session_.refreshQuery();
+        break;
+    case kCmdStopRecording:
+        session_.stopRecordingCommand();
+        break;
+    case kCmdFileOpen:
+        openWithDialog();
+        break;
+    case kCmdExport:
+        exportRecords();
+        break;
+    case kCmdCopyTrend:
+        copyTrend();
+        break;
+    case kCmdPrint:
+    case kCmdPrintDirect:
+    case kCmdPrintPreview:
+        // The view checks that a record is shown and asks for the printout (printRecords).
+        dataView_->onPrintCommand(id);
+        break;
+    case kCmdPrintSetup: {
+        QPageSetupDialog dlg(&jobPrinter(), this);
+        dlg.exec();
+        break;
+    }
+    case kCmdExit:
+        close();
+        break;
+    case kCmdToolBar:
+        toolBar_->setVisible(toolBar_->isHidden());
+        break;
+    case kCmdStatusBar:
+        statusBar()->setVisible(statusBar()->isHidden());
+        break;
+    case kCmdCaptionBar:
+        captionBar_->setVisible(captionBar_->isHidden());
+        break;
+    case kCmdAbout: {
+        AboutDialog dlg(this);
+        dlg.exec();
+        break;
+    }
+    case kCmdPageCommunication:
+    case kCmdPageDataView:
+    case kCmdPageHelp:
+        switchPage(id - kCmdPageCommunication);
+        break;
+    default:
+        break;
+    }
+    updateCommandUi();
+}
+
+void MainWindow::onTimer(int timer) {
+    if (timer == kBlinkTimer) {
+        updateStatusPicture();
+        updateCommandUi();
+        return;
+    }
+    if (timer == kDownloadTimer) {
+        downloadTimer_->stop();
+        if (session_.onDownloadTrigger())
+            session_.recvTestData();
+        updateCommandUi();
+        return;
+    }
+    if (timer == kPollTimer) {
+        if (!deviceNotifier_ && session_.pollAllowed)
+            processDeviceChanges();
+        if (session_.isConnected())
+            session_.onPollTimer(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
+    }
+}
+
+void MainWindow::updateStatusPicture() {
+    if (app_.settings.enAutoReadParam &&
+        blinker_.tick(session_.statusOk, session_.isConnected(), clock_.nowMs()))
+        setStatusPicture(blinker_.shown());
+}
+
+bool MainWindow::timersRunning() const {
+    return pollTimer_->isActive() && blinkTimer_->isActive();
+}
+
+void MainWindow::processDeviceChanges() {
+    session_.processDeviceChanges();
+    updateCommandUi();
+}
+
+// ---------------------------------------------------------------- record files
+
+bool MainWindow::openRecordFile(const QString &path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    vl::RecordFileRead r = vl::loadRecordFile(QFile::encodeName(path).toStdString(),
+                                              session_.downloadBuffer(), session_.testData());
+    QApplication::restoreOverrideCursor();
+    if (r.model == 0) {
+        showMessageBox(QStringLiteral("File:%1\nCan not be opened!").arg(QDir::toNativeSeparators(path)),
+                       QString::fromLatin1(kAppTitle), vl::MessageIcon::Warning);
+        return false;
+    }
+    session_.recordPath = path.toStdString();
+    app_.settings.datRecFile = path;
+    session_.recordLoaded = true;
+    testLoaded(session_.testData());
+    return true;
+}
+
+bool MainWindow::openCommandLineFile(const QString &path) {
+    if (!openRecordFile(path))
+        return false;
+    addRecentFile(path);
+    return true;
+}
+
+void MainWindow::addRecentFile(const QString &path) {
+    app_.recentFiles.add(path);
+    rebuildRecentFileMenu();
+}
+
+void MainWindow::openRecentFile(int i) {
+    const QStringList &entries = app_.recentFiles.entries();
+    if (i < 0 || i >= entries.size())
+        return;
+    QString path = entries[i];
+    if (openRecordFile(path)) {
+        addRecentFile(path);
+    } else {
+        app_.recentFiles.remove(path);
+        rebuildRecentFileMenu();
+    }
+}
+
+QString MainWindow::chooseOpenPath() {
+    QString initial = session_.recordPath.empty() ? app_.dataFolder : fromStd(session_.recordPath);
+    return QFileDialog::getOpenFileName(this, tr("Open Record File"), initial,
+                                        QString::fromLatin1(kRecordFilter));
+}
+
+void MainWindow::openWithDialog() {
+    QString path = chooseOpenPath();
+    if (path.isEmpty())
+        return;
+    if (openRecordFile(path))
+        addRecentFile(path);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event) {
+    openDroppedFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void MainWindow::openDroppedFiles(const QList<QUrl> &urls) {
+    // Each file in turn; the last one that opens stays shown.
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        QString path = url.toLocalFile();
+        if (openRecordFile(path))
+            addRecentFile(path);
+    }
+}
+
+// ---------------------------------------------------------------- Data View and output
+
+void MainWindow::refreshCaptionBar() {
+    updateCaption();
+}
+
+void MainWindow::storeTrendPos(int layoutMode) {
+    app_.settings.trendPos = layoutMode;
+}
+
+QString MainWindow::recordFileTitle() const {
+    return QFileInfo(fromStd(session_.recordPath)).completeBaseName();
+}
+
+QPrinter &MainWindow::jobPrinter() {
+    if (QPrinter *printer = app_.printer())
+        return *printer;
+    if (!filePrinter_) {
+        filePrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        filePrinter_->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *filePrinter_;
+}
+
+void MainWindow::exportRecords() {
+    std::string path = dataView_->fields().exportPath;
+    vl::ReportListSource<vl::ReportList> records(*dataView_->recordList());
+    vl::ExportRequest request{&path,
+                              QFile::encodeName(app_.dataFolder).toStdString(),
+                              session_.recordPath,
+                              session_.recordLoaded,
+                              &dataView_->paramSource(),
+                              &records};
+    std::unique_ptr<vl::ExportUi> ui = makeExportUi();
+    vl::runExport(request, *ui);
+    dataView_->setExportPath(path);
+}
+
+std::unique_ptr<vl::ExportUi> MainWindow::makeExportUi() {
+    return std::make_unique<vl::ExportDialogs>(this);
+}
+
+void MainWindow::copyTrend() {
+    if (session_.recordLoaded)
+        vl::copyTrendToClipboard(*dataView_->chart());
+}
+
+void MainWindow::printRecords(int command) {
+    vl::DataViewPrintSources &sources = dataView_->printSources();
+    // The rows as sorted on screen.
+    vl::ReportListSource<vl::ReportList> shown(*sources.list);
+    printout_->list = &shown;
+    printout_->chart = sources.chart;
+    printout_->setColumns({sources.columnWidths.data(), size_t(sources.columnCount)});
+    vl::runPrintCommand(vl::PrintCommand(command), this, *printout_, jobPrinter(),
+                        [this](vl::RecordPrinter &r) {
+                            const vl::DataViewPrintJob job = dataView_->beginPrintJob();
+                            if (job.hasInfoLine1)
+                                r.infoLine1 = job.infoLine1;
+                            r.hasChart = job.hasChart;
+                            r.footerText = job.footerText;
+                        });
+    // The list source lives only for this job.
+    printout_->list = nullptr;
+}
+
+// ---------------------------------------------------------------- closing
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    if (showMessageBox(tr("Are you sure to exit?"), windowTitle(), vl::MessageIcon::Question) !=
+        vl::MessageAnswer::Ok) {
+        event->ignore();
+        return;
+    }
+    app_.settings.cx = frameGeometry().width();
+    app_.settings.cy = frameGeometry().height();
+    app_.settings.devType = session_.link.devType;
+    app_.settings.datRecFile = fromStd(session_.recordPath);
+    app_.store().setValue(QStringLiteral("Workspace/State"), saveState());
+    session_.link.closeHandle();
+    pollTimer_->stop();
+    blinkTimer_->stop();
+    downloadTimer_->stop();
+    event->accept();
+}
+
+// ---------------------------------------------------------------- what the session asks
+
+vl::MessageAnswer MainWindow::showMessageBox(const QString &text, const QString &caption,
+                                             vl::MessageIcon icon) {
+    QMessageBox box(this);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case vl::MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vl::MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case vl::MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    }
+    return box.exec() == QMessageBox::Ok ? vl::MessageAnswer::Ok : vl::MessageAnswer::Cancel;
+}
+
+vl::MessageAnswer MainWindow::messageBox(const std::string &text, vl::MessageIcon icon) {
+    return showMessageBox(fromStd(text), QString::fromLatin1(kAppTitle), icon);
+}
+
+int MainWindow::chooseDevice(const std::vector<std::string> &names) {
+    return vl::chooseDeviceDialog(this, names);
+}
+
+std::optional<vl::MeterParam> MainWindow::editSettingBlock(const vl::MeterParam &block, int devType) {
+    return vl::editSettingBlockDialog(this, block, devType, session_.hostZoneMinutes);
+}
+
+std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &recordPath) {
+    QString initial =
+        recordPath.empty() ? QDir(app_.dataFolder).filePath(QStringLiteral("Untitled")) : fromStd(recordPath);
+    QFileDialog dlg(this, tr("Save Record File"), initial, QString::fromLatin1(kRecordFilter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QString::fromLatin1(kRecordExtension));
+    dlg.selectFile(initial);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dlg.selectedFiles().first()).toStdString();
+}
+
+void MainWindow::beginWait(const std::string &title, int total) {
+    waitDialog_->startWait(this, fromStd(title), total);
+    // Device notifications wait until the download is over.
+    if (deviceNotifier_)
+        deviceNotifier_->setEnabled(false);
+}
+
+void MainWindow::setProgress(const std::string &text, int position) {
+    // The dialog repaints at once; the event loop must not run here, or the wait dialog's
+    // own timer would tick in the middle of the download.
+    waitDialog_->setProgress(fromStd(text), position);
+}
+
+void MainWindow::markFinished() {
+    // The dialog hides itself and gives the frame back on its next tick.
+    waitDialog_->markFinished();
+    if (deviceNotifier_)
+        deviceNotifier_->setEnabled(true);
+}
+
+void MainWindow::setFrameEnabled(bool enabled) {
+    // The whole window, so that the save dialog that follows a download opens usable even
+    // before the wait dialog's next tick gives the frame back.
+    setEnabled(enabled);
+}
+
+void MainWindow::showSettingBlock(const vl::MeterParam *block, int devType) {
+    monitorView_->showSettingBlock(block, devType);
+}
+
+void MainWindow::showTestBlock(const vl::MeterParam *block, int devType) {
+    monitorView_->showTestBlock(block, devType);
+}
+
+void MainWindow::refreshReadings(const vl::MeterStatus &, int) {
+    monitorView_->refreshDisplay();
+}
+
+void MainWindow::updateControls() {
+    monitorView_->updateControls();
+    updateCommandUi();
+}
+
+void MainWindow::showMonitorPage() {
+    switchPage(0);
+}
+
+void MainWindow::recordSaved(const std::string &path) {
+    app_.settings.datRecFile = fromStd(path);
+    addRecentFile(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+void MainWindow::testLoaded(const vl::TestData &test) {
+    dataView_->loadTest(&test);
+    if (currentPage_ == 0)
+        switchPage(1);
+    else
+        updateCaption();
+    updateCommandUi();
+}

@@ -1,0 +1,175 @@
+// The main window: menus, toolbar, status bar, caption bar, the Shortcuts bar and the
+// three pages; it routes the instrument commands to the device session and shows what
+// the session asks for.
+#pragma once
+
+#include "data_view_page.h"
+#include "device_session.h"
+#include "device_ui.h"
+#include "poll_rules.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <memory>
+
+namespace vl {
+class ExportUi;
+class MonitorPage;
+class ProgressDialog;
+class RecordPrinter;
+} // namespace vl
+
+class Application;
+class HelpPage;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QSocketNotifier;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewHost {
+    Q_OBJECT
+  public:
+    static constexpr const char *kAppTitle = "Ventrolog";
+    static constexpr int kPageCount = 3;
+    static const char *const kPageNames[kPageCount];
+    // Frame timers: 1 automatic poll, 2 status picture, 3 download trigger.
+    enum Timer { kPollTimer = 1, kBlinkTimer = 2, kDownloadTimer = 3 };
+
+    MainWindow(Application &app, vl::HidTransport &transport, vl::DeviceClock &clock,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    vl::DeviceSession &session() { return session_; }
+    vl::MonitorPage *monitorView() const { return monitorView_; }
+    vl::ProgressDialog *waitDialog() const { return waitDialog_; }
+    vl::DataViewPage *dataView() const { return dataView_; }
+    HelpPage *helpView() const { return helpView_; }
+    QAction *action(int commandId) const { return actions_.value(commandId); }
+
+    int currentPage() const { return currentPage_; }
+    int statusPicture() const { return statusPicture_; }
+    QString deviceStatusText() const;
+    QString captionText() const;
+    QString documentTitle() const { return documentTitle_; }
+    // Caption picture now shown: 0..9 a status picture, 333 Data View, 334 Help.
+    int captionPictureId() const { return captionPictureId_; }
+    bool timersRunning() const;
+
+    // Page buttons (commands 312..314).
+    void switchPage(int page);
+    // Runs a command of the frame by ID, as a menu item, a toolbar button or a page does.
+    void onCommand(int commandId);
+    // Reads, decodes and shows a record file; warns and changes nothing when it cannot.
+    bool openRecordFile(const QString &path) override;
+    void addRecentFile(const QString &path) override;
+    // The record named on the command line: opened, and on success put on the recent files.
+    bool openCommandLineFile(const QString &path);
+    // Files dropped on the window; local files only.
+    void openDroppedFiles(const QList<QUrl> &urls);
+    // Recent-file command i (0 is the newest): a file that cannot be opened leaves the list.
+    void openRecentFile(int i);
+    // Enabling and checking of every command, and the device pane.
+    void updateCommandUi();
+    void onTimer(int timer);
+    void setStatusPicture(int index);
+    // The status-picture rule, run by timer 2 and at once when automatic refresh changes.
+    void updateStatusPicture();
+    void processDeviceChanges();
+
+    // DeviceUi
+    vl::MessageAnswer messageBox(const std::string &text, vl::MessageIcon icon) override;
+    int chooseDevice(const std::vector<std::string> &names) override;
+    std::optional<vl::MeterParam> editSettingBlock(const vl::MeterParam &block, int devType) override;
+    std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
+    void beginWait(const std::string &title, int total) override;
+    void setProgress(const std::string &text, int position) override;
+    void markFinished() override;
+    void setFrameEnabled(bool enabled) override;
+    void showSettingBlock(const vl::MeterParam *block, int devType) override;
+    void showTestBlock(const vl::MeterParam *block, int devType) override;
+    void refreshReadings(const vl::MeterStatus &status, int devType) override;
+    void updateControls() override;
+    void showMonitorPage() override;
+    void recordSaved(const std::string &path) override;
+    void testLoaded(const vl::TestData &test) override;
+
+    // DataViewHost
+    bool recordLoaded() const override { return session_.recordLoaded; }
+    void refreshCaptionBar() override;
+    void storeTrendPos(int layoutMode) override;
+    QString recordFileTitle() const override;
+
+    // The printer the Data View prints and previews with: the application's, or one that
+    // writes PDF files when no printer is installed, so preview and printing to a file work.
+    QPrinter &jobPrinter();
+
+  protected:
+    // Every message box of the frame goes through here (tests answer it themselves).
+    virtual vl::MessageAnswer showMessageBox(const QString &text, const QString &caption,
+                                             vl::MessageIcon icon);
+    // The open dialog; an empty string when cancelled.
+    virtual QString chooseOpenPath();
+    // The save dialog and the message boxes of "&Export...".
+    virtual std::unique_ptr<vl::ExportUi> makeExportUi();
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+  private:
+    QAction *addCommand(int id, const QString &text, const QString &prompt);
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void createCaptionBar();
+    void createShortcutsBar();
+    void updateCaption();
+    void updateCaptionPicture();
+    void rebuildRecentFileMenu();
+    void openWithDialog();
+    void exportRecords();
+    void copyTrend();
+    void printRecords(int command);
+
+    Application &app_;
+    vl::DeviceClock &clock_;
+    vl::DeviceSession session_;
+    vl::StatusBlinker blinker_;
+
+    QWidget *pages_[kPageCount] = {};
+    vl::MonitorPage *monitorView_ = nullptr;
+    vl::DataViewPage *dataView_ = nullptr;
+    HelpPage *helpView_ = nullptr;
+    QStackedWidget *stack_ = nullptr;
+    int currentPage_ = 0;
+    int statusPicture_ = -1;
+    int captionPictureId_ = -1;
+    QString lastStatusText_;
+    QString documentTitle_;
+
+    QMap<int, QAction *> actions_;
+    QMenu *fileMenu_ = nullptr;
+    QAction *recentAnchor_ = nullptr; // the separator after the recent files
+    QList<QAction *> recentActions_;
+    QToolBar *toolBar_ = nullptr;
+    QWidget *captionBar_ = nullptr;
+    QLabel *captionPicture_ = nullptr;
+    QLabel *captionLabel_ = nullptr;
+    QToolButton *pageButtons_[kPageCount] = {};
+    QLabel *devicePicture_ = nullptr;
+    QLabel *deviceText_ = nullptr;
+
+    QTimer *pollTimer_ = nullptr;
+    QTimer *blinkTimer_ = nullptr;
+    QTimer *downloadTimer_ = nullptr;
+    QSocketNotifier *deviceNotifier_ = nullptr;
+    vl::ProgressDialog *waitDialog_ = nullptr;
+    std::unique_ptr<vl::RecordPrinter> printout_;
+    std::unique_ptr<QPrinter> filePrinter_;
+};

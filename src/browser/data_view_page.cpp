@@ -1,0 +1,829 @@
+#include "data_view_page.h"
+
+#include "model_table.h"
+#include "report_list.h"
+#include "trend_chart.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <ctime>
+
+namespace vl {
+
+namespace {
+
+constexpr int kSecondsPerDay = 86400;
+
+QColor colourOf(uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+Qt::PenStyle penOf(LegendPen pen) {
+    switch (pen) {
+    case LegendPen::Dot:
+        return Qt::DotLine;
+    case LegendPen::Dash:
+        return Qt::DashLine;
+    case LegendPen::DashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+int chartPen(AlarmPen pen) {
+    switch (pen) {
+    case AlarmPen::Dot:
+        return kPenDot;
+    case AlarmPen::Dash:
+        return kPenDash;
+    default:
+        return kPenDashDotDot;
+    }
+}
+
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+// Edit plus a pair of arrows. The arrows report the change request of an up-down control
+// with the default range (100 to 0): the upper arrow asks for -1, the lower for +1.
+QWidget *makeUpDown(QWidget *parent, const QRect &r, std::function<void(int)> onDelta) {
+    auto *box = new QWidget(parent);
+    box->setGeometry(r);
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new QToolButton(box);
+        b->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        b->setObjectName(i == 0 ? "up" : "down");
+        QObject::connect(b, &QToolButton::clicked, box, [onDelta, i] { onDelta(i == 0 ? -1 : 1); });
+        lay->addWidget(b);
+    }
+    return box;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *text, const QRect &r) {
+    auto *l = new QLabel(QString::fromUtf8(text), parent);
+    l->setGeometry(r);
+    return l;
+}
+
+} // namespace
+
+DataViewPage::DataViewPage(QWidget *parent, int layoutMode, DataViewHost *frame,
+                           std::function<int64_t()> clock)
+    : QWidget(parent), frame_(frame), clock_(std::move(clock)), channels_(startupChannelTables()),
+      table_(std::make_unique<RecordTable>()),
+      paramSource_(std::make_unique<ParamList>(std::vector<ParamRow>{})) {
+    f_.layoutMode = layoutMode == 0 ? 0 : 1;
+    f_.axisMax = initialAxisMax();
+    recordSource_ = std::make_unique<RecordTableList>(*table_);
+    buildForm();
+    initialUpdate();
+}
+
+DataViewPage::~DataViewPage() {
+    // The lists outlive this body (children go with the base), the tables they borrow do not.
+    recordList_->setSource(nullptr);
+    paramList_->setSource(nullptr);
+}
+
+int64_t DataViewPage::now() const {
+    return clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr));
+}
+
+bool DataViewPage::recordLoaded() const {
+    return frame_ ? frame_->recordLoaded() : currentTest_ != nullptr;
+}
+
+void DataViewPage::buildForm() {
+    // The faces fall back to a metric-compatible sans face where they are not installed; the
+    // generic fallback is too wide for the form's fixed rectangles.
+    QFont formFont;
+    formFont.setFamilies(
+        {QStringLiteral("Verdana"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    formFont.setPointSizeF(7);
+    setFont(formFont);
+    // A 14-pixel cell: an em of 12 pixels.
+    viewFont_.setFamilies(
+        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    viewFont_.setPixelSize(12);
+    viewFont_.setStyleHint(QFont::SansSerif);
+
+    // Group boxes first, so they stay beneath the controls they frame.
+    browseGroup_ = new QGroupBox(tr("Browse"), this);
+    browseGroup_->setGeometry(dluRect(3, 4, 93, 293));
+    auto *listTrendGroup = new QGroupBox(QStringLiteral("List && Trend"), this);
+    listTrendGroup->setGeometry(dluRect(3, 121, 93, 176));
+    auto *trendGroup = new QGroupBox(QStringLiteral("Trend"), this);
+    trendGroup->setGeometry(dluRect(3, 164, 93, 133));
+
+    const char *modeTexts[4] = {"All", "Forward", "Forward", "From"};
+    const int modeY[4] = {17, 33, 50, 67};
+    const int modeW[4] = {60, 36, 36, 28};
+    modeGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        modeButtons_[i] = new QRadioButton(QString::fromLatin1(modeTexts[i]), this);
+        modeButtons_[i]->setGeometry(dluRect(7, modeY[i], modeW[i], 10));
+        modeGroup_->addButton(modeButtons_[i], i);
+    }
+    modeButtons_[0]->setChecked(true);
+    connect(modeGroup_, &QButtonGroup::idClicked, this, [this] { onBrowseModeChanged(); });
+
+    daysEdit_ = new QLineEdit(QStringLiteral("1"), this);
+    daysEdit_->setGeometry(dluRect(44, 32, 18, 12));
+    monthsEdit_ = new QLineEdit(QStringLiteral("1"), this);
+    monthsEdit_->setGeometry(dluRect(44, 49, 18, 12));
+    daysUpDown_ = makeUpDown(this, dluRect(60, 32, 10, 12), [this](int d) { onDaysUpDown(d); });
+    monthsUpDown_ = makeUpDown(this, dluRect(60, 49, 10, 12), [this](int d) { onMonthsUpDown(d); });
+    makeLabel(this, "Days", dluRect(70, 34, 24, 8));
+    makeLabel(this, "Months", dluRect(71, 51, 24, 8));
+    makeLabel(this, "To", dluRect(16, 82, 16, 8));
+
+    // Numeric short date: the locale's may spell the month and not fit the picker.
+    const QString shortDate = QStringLiteral("yyyy-MM-dd");
+    fromPicker_ = new QDateTimeEdit(this);
+    fromPicker_->setGeometry(dluRect(36, 66, 54, 12));
+    toPicker_ = new QDateTimeEdit(this);
+    toPicker_->setGeometry(dluRect(36, 81, 54, 12));
+    for (QDateTimeEdit *p : {fromPicker_, toPicker_}) {
+        p->setDisplayFormat(shortDate);
+        p->setCalendarPopup(true);
+    }
+
+    browseButton_ = new QPushButton(QStringLiteral("Browse"), this);
+    browseButton_->setGeometry(dluRect(16, 99, 67, 17));
+    connect(browseButton_, &QPushButton::clicked, this, [this] { browse(); });
+
+    auto *layoutGroup = new QButtonGroup(this);
+    const char *layoutTexts[2] = {"Horizontal", "Vertical"};
+    for (int i = 0; i < 2; ++i) {
+        layoutButtons_[i] = new QRadioButton(QString::fromLatin1(layoutTexts[i]), this);
+        layoutButtons_[i]->setGeometry(dluRect(7, i == 0 ? 134 : 151, 50, 10));
+        layoutGroup->addButton(layoutButtons_[i], i);
+    }
+    connect(layoutGroup, &QButtonGroup::idClicked, this, [this] { onLayoutChanged(); });
+    listCheck_ = new QCheckBox(QStringLiteral("List"), this);
+    listCheck_->setGeometry(dluRect(58, 134, 34, 10));
+    trendCheck_ = new QCheckBox(QStringLiteral("Trend"), this);
+    trendCheck_->setGeometry(dluRect(58, 151, 34, 10));
+    connect(listCheck_, &QCheckBox::clicked, this, [this] { onPaneChecks(); });
+    connect(trendCheck_, &QCheckBox::clicked, this, [this] { onPaneChecks(); });
+
+    makeLabel(this, "X-Axis:", dluRect(8, 179, 28, 8));
+    makeLabel(this, "Y-Axis:", dluRect(8, 196, 28, 8));
+    xZoomBox_ = new QComboBox(this);
+    xZoomBox_->setGeometry(dluRect(36, 177, 56, 12));
+    yZoomBox_ = new QComboBox(this);
+    yZoomBox_->setGeometry(dluRect(36, 194, 56, 12));
+    connect(xZoomBox_, &QComboBox::activated, this, [this](int e) { onXZoomChanged(e); });
+    connect(yZoomBox_, &QComboBox::activated, this, [this](int e) { onYZoomChanged(e); });
+    nodeTagCheck_ = new QCheckBox(QStringLiteral("Node Tag"), this);
+    nodeTagCheck_->setGeometry(dluRect(8, 210, 54, 12));
+    connect(nodeTagCheck_, &QCheckBox::clicked, this, [this] { onNodeTag(); });
+
+    // The legend rows are painted inside this frame, above the group boxes that a tall legend
+    // reaches into; the frame draws its edge over them.
+    auto *legend = new QFrame(this);
+    legend->installEventFilter(this);
+    legend->setFrameShape(QFrame::Panel);
+    legend->setFrameShadow(QFrame::Sunken);
+    legend->setGeometry(dluRect(4, 224, 91, 48));
+    legendFrame_ = legend;
+    for (int k = 0; k < kChannelCount; ++k) {
+        channelChecks_[k] = new QCheckBox(this);
+        channelChecks_[k]->setGeometry(dluRect(6, 225 + 10 * k, 8, 10));
+        // Box 1078 has no action.
+        if (k < kChannelCount - 1)
+            connect(channelChecks_[k], &QCheckBox::clicked, this, [this] { applyChannelChecks(); });
+    }
+
+    placeholder_ = new QWidget(this);
+    placeholder_->setGeometry(dluRect(96, 7, 199, 165));
+    placeholder_->hide();
+
+    recordList_ = new ReportList(this);
+    recordList_->setGeometry(dluRect(97, 121, 190, 55));
+    paramList_ = new ReportList(this);
+    paramList_->setGeometry(dluRect(98, 179, 189, 77));
+    chart_ = new TrendChart(this, 1001);
+    chart_->setGeometry(dluRect(285, 7, 111, 316));
+
+    connect(recordList_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { onRecordDoubleClicked(index.isValid() ? index.row() : -1); });
+    connect(chart_, &TrendChart::trendNotify, this, [this](const TrendNotify &n) { onTrendNotify(n); });
+}
+
+void DataViewPage::initialUpdate() {
+    // Lists: the view font, report style, no sorting by header (rows are sample order).
+    for (ReportList *list : {recordList_, paramList_}) {
+        list->setFont(viewFont_);
+        setListStyle(*list);
+        list->setSortingEnabled(false);
+        list->horizontalHeader()->setSectionsClickable(false);
+    }
+    const int paramWidths[2] = {125, 150};
+    setColumns(*paramList_, paramWidths,
+               {QString::fromLatin1(kParamListHeaders[0]), QString::fromLatin1(kParamListHeaders[1])});
+    paramList_->setSource(paramSource_.get());
+    setupRecordList();
+
+    f_.toDate = now();
+    f_.fromDate = f_.toDate - kSecondsPerDay;
+    f_.browseMode = BrowseMode::All;
+
+    TrendChart &c = *chart_;
+    c.setRedraw(false);
+    const int floatTypes[kChannelCount] = {kTypeFloat, kTypeFloat, kTypeFloat, kTypeFloat,
+                                           kTypeFloat, kTypeFloat, kTypeFloat, kTypeFloat};
+    c.setDataSize(kChannelCount, 1, floatTypes);
+    c.setXRange(0, 1);
+    c.setSpan(1);
+    c.setXTickStep(1.0f / 6);
+    c.setNames(-1, "", "");
+    c.setReadoutDecimals(-1, 1);
+    c.setFixedWidths(true);
+    c.setMultiPane(false);
+    c.setLabelFont(7, 14);
+    const int readoutWidths[9] = {18, 8, 8, 7, 10, 10, 8, 8, 8};
+    c.setReadoutWidths(9, readoutWidths);
+    // Points are placed by index; the times are only labels.
+    c.setTimeAxis(true, "%m-%d-%y %H:%M:%S");
+    c.state().labelLines = 2;
+    c.state().marginBottom = 2 * c.state().charHeight + 4;
+    c.setReadoutDecimals(-1, 0);
+    c.setPlotBackground(0);
+    const auto initMax = initialAxisMax();
+    const auto initTick = initialTickStep();
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        c.selectSeries(ch);
+        c.setSeriesPen(2, kPenSolid);
+        c.setNames(ch, channels_.names[ch].c_str(), channels_.units[ch].c_str());
+        c.setColour(ch, channelColour(ch));
+        c.setReadoutDecimals(ch, ch == 7 ? 0 : 1);
+        c.setLabelDecimals(ch, 0);
+        c.setSeriesRange(ch, 0, initMax[ch]);
+        c.setTickStep(ch, initTick[ch]);
+        c.setMinYSpan(ch, 1.0f);
+    }
+    c.setMarkerRadius(0);
+    c.setValue(0, 0);
+    c.setXPos(0, static_cast<int32_t>(now()));
+    c.setDataSize(kChannelCount, 0);
+    c.setDualAxis(true);
+    c.setAxisSeries(0, 0);
+    c.setAxisSeries(1, 1);
+    c.setShowTitles(false);
+    c.state().dblClickSelect = true;
+    c.setRedraw(true);
+
+    for (const char *e : kXZoomEntries)
+        xZoomBox_->addItem(QString::fromLatin1(e));
+    for (const char *e : kYZoomEntries)
+        yZoomBox_->addItem(QString::fromLatin1(e));
+    resetZoomBoxes();
+
+    printSources_.list = recordList_;
+    printSources_.listSource = recordSource_.get();
+    printSources_.chart = chart_;
+
+    exchangeControls(false);
+    onBrowseModeChanged();
+    applyEnabling();
+    showChannelChecks();
+    arrangePanes();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form exchange
+
+bool DataViewPage::readEdit(QLineEdit *edit, int lo, int hi, int &value) {
+    bool ok = false;
+    const int v = edit->text().trimmed().toInt(&ok);
+    if (!ok) {
+        showValidationMessage(tr("Enter an integer."));
+    } else if (v < lo || v > hi) {
+        showValidationMessage(tr("Enter an integer between %1 and %2.").arg(lo).arg(hi));
+        ok = false;
+    }
+    if (!ok) {
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool DataViewPage::exchangeControls(bool save) {
+    if (save) {
+        // Buttons and boxes first: they cannot be rejected, so a bad edit never loses them.
+        for (int i = 0; i < 4; ++i)
+            if (modeButtons_[i]->isChecked())
+                f_.browseMode = static_cast<BrowseMode>(i);
+        f_.layoutMode = layoutButtons_[1]->isChecked() ? 1 : 0;
+        f_.showList = listCheck_->isChecked();
+        f_.showTrend = trendCheck_->isChecked();
+        f_.showNodeTags = nodeTagCheck_->isChecked();
+        for (int k = 0; k < kChannelCount; ++k)
+            f_.channelChecks[k] = channelChecks_[k]->isChecked();
+        f_.fromDate = fromPicker_->dateTime().toSecsSinceEpoch();
+        f_.toDate = toPicker_->dateTime().toSecsSinceEpoch();
+        return readEdit(daysEdit_, kForwardDaysMin, kForwardDaysMax, f_.forwardDays) &&
+               readEdit(monthsEdit_, kForwardMonthsMin, kForwardMonthsMax, f_.forwardMonths);
+    }
+    modeButtons_[static_cast<int>(f_.browseMode)]->setChecked(true);
+    layoutButtons_[f_.layoutMode == 1 ? 1 : 0]->setChecked(true);
+    listCheck_->setChecked(f_.showList);
+    trendCheck_->setChecked(f_.showTrend);
+    nodeTagCheck_->setChecked(f_.showNodeTags);
+    for (int k = 0; k < kChannelCount; ++k)
+        channelChecks_[k]->setChecked(f_.channelChecks[k]);
+    fromPicker_->setDateTime(QDateTime::fromSecsSinceEpoch(f_.fromDate));
+    toPicker_->setDateTime(QDateTime::fromSecsSinceEpoch(f_.toDate));
+    daysEdit_->setText(QString::number(f_.forwardDays));
+    monthsEdit_->setText(QString::number(f_.forwardMonths));
+    return true;
+}
+
+void DataViewPage::showValidationMessage(const QString &text) {
+    QMessageBox::warning(this, QStringLiteral("Ventrolog"), text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Browse and selection
+
+void DataViewPage::loadTest(const TestData *test) {
+    if (!test)
+        return;
+    const int oldDevType = f_.viewDevType;
+    f_.viewDevType = test->devType;
+    slots_ = channelSlots(f_.viewDevType);
+    f_.exportPath.clear();
+    applyChannelChecks();
+    setupRecordList();
+
+    const MeterParam block = test->param();
+    f_.paramTexts = formatParamTexts(&block, f_.viewDevType);
+    auto params = std::make_unique<ParamList>(paramRows(&f_.paramTexts, f_.viewDevType));
+    paramList_->setSource(params.get());
+    paramSource_ = std::move(params);
+
+    currentTest_ = test;
+    // The block's count, cut to the samples actually decoded: a header that promises more
+    // than the file held must not show empty rows.
+    f_.recordCount = heldRecordCount(*test);
+
+    f_.browseMode = BrowseMode::All;
+    modeButtons_[0]->setChecked(true);
+    onBrowseModeChanged();
+    f_.browseText = browseSpan(BrowseRequest{}, 0).browseText;
+    f_.headerText = browseHeaderText(f_.paramTexts.serialText, f_.paramTexts.testNameText);
+
+    fillRecords(-1, -1);
+    updateCaption();
+    if (f_.viewDevType != oldDevType) {
+        arrangePanes();
+        legendFrame_->update();
+    }
+    showChannelChecks();
+}
+
+void DataViewPage::browse() {
+    if (!exchangeControls(true))
+        return;
+    BrowseRequest req;
+    req.mode = f_.browseMode;
+    req.forwardDays = f_.forwardDays;
+    req.forwardMonths = f_.forwardMonths;
+    req.fromDate = f_.fromDate;
+    req.toDate = f_.toDate;
+    const BrowseSpan span = browseSpan(req, now());
+    f_.browseText = span.browseText;
+    if (req.mode == BrowseMode::ForwardDays || req.mode == BrowseMode::ForwardMonths) {
+        // The pickers show the span that was used.
+        f_.fromDate = span.start;
+        f_.toDate = span.end;
+        exchangeControls(false);
+    }
+    if (req.mode == BrowseMode::All)
+        fillRecords(-1, -1);
+    else
+        fillRecords(span.start32(), span.end32());
+    updateCaption();
+}
+
+void DataViewPage::onBrowseModeChanged() {
+    BrowseMode mode = BrowseMode::All;
+    for (int i = 0; i < 4; ++i)
+        if (modeButtons_[i]->isChecked())
+            mode = static_cast<BrowseMode>(i);
+    const bool days = mode == BrowseMode::ForwardDays, months = mode == BrowseMode::ForwardMonths,
+               range = mode == BrowseMode::DateRange;
+    daysEdit_->setEnabled(days);
+    daysUpDown_->setEnabled(days);
+    monthsEdit_->setEnabled(months);
+    monthsUpDown_->setEnabled(months);
+    fromPicker_->setEnabled(range);
+    toPicker_->setEnabled(range);
+}
+
+namespace {
+void stepEdit(QLineEdit *edit, int delta, int lo, int hi) {
+    // A text that is not a number counts as 0, as the edit's integer read gives it.
+    const long long shown = edit->text().trimmed().toInt();
+    edit->setText(QString::number(std::clamp<long long>(shown - delta, lo, hi)));
+}
+} // namespace
+
+void DataViewPage::onDaysUpDown(int delta) {
+    stepEdit(daysEdit_, delta, kForwardDaysMin, kForwardDaysMax);
+}
+void DataViewPage::onMonthsUpDown(int delta) {
+    stepEdit(monthsEdit_, delta, kForwardMonthsMin, kForwardMonthsMax);
+}
+
+void DataViewPage::updateCaption() {
+    f_.captionText = browseCaption(f_.headerText, f_.recordCount, f_.browseText, f_.selectedCount);
+    setWindowTitle(qs(f_.captionText));
+    emit captionChanged(windowTitle());
+    if (frame_)
+        frame_->refreshCaptionBar();
+}
+
+void DataViewPage::onDocumentUpdated(const QString &path) {
+    if (path.isEmpty() || !frame_)
+        return;
+    if (frame_->openRecordFile(path))
+        frame_->addRecentFile(path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record list and trend fill
+
+void DataViewPage::setupRecordList() {
+    recordList_->setUpdatesEnabled(false);
+    recordList_->setSource(nullptr);
+    auto cols =
+        channelGroups(f_.viewDevType) != 0 ? setupRecordColumns(f_.viewDevType) : std::vector<RecordColumn>{};
+    std::vector<int> widths;
+    QStringList titles;
+    for (const RecordColumn &c : cols) {
+        widths.push_back(c.width);
+        titles << qs(c.header);
+    }
+    setColumns(*recordList_, widths, titles);
+    // An empty table with these columns until the first fill.
+    RecordTable empty;
+    empty.devType = f_.viewDevType;
+    empty.columns = std::move(cols);
+    *table_ = std::move(empty);
+    recordList_->setSource(recordSource_.get());
+    recordList_->setUpdatesEnabled(true);
+
+    printSources_.columnCount = std::min<int>(static_cast<int>(widths.size()), 20);
+    printSources_.columnWidths.fill(100);
+    for (int i = 0; i < printSources_.columnCount; ++i)
+        printSources_.columnWidths[i] = widths[i];
+}
+
+void DataViewPage::resetZoomBoxes() {
+    xZoomBox_->setCurrentIndex(kXZoomRestore);
+    yZoomBox_->setCurrentIndex(kYZoomRestore);
+}
+
+void DataViewPage::applyEnabling() {
+    const bool any = f_.selectedCount >= 1;
+    xZoomBox_->setEnabled(any);
+    yZoomBox_->setEnabled(any);
+    nodeTagCheck_->setEnabled(any);
+    browseButton_->setEnabled(f_.recordCount >= 1);
+}
+
+void DataViewPage::fillRecords(int32_t start, int32_t end) {
+    resetZoomBoxes();
+    f_.selectedCount = 0;
+    TrendChart &c = *chart_;
+
+    if (f_.recordCount < 1 || !currentTest_) {
+        RecordTable empty;
+        empty.devType = table_->devType;
+        empty.columns = table_->columns;
+        *table_ = std::move(empty);
+        recordList_->sourceChanged();
+        c.setRedraw(false);
+        c.setDataSize(kChannelCount, 0);
+        c.setRedraw(true);
+        applyEnabling();
+        return;
+    }
+
+    recordList_->setUpdatesEnabled(false);
+    *table_ = buildRecordTable(*currentTest_, start, end);
+    channels_ = table_->channels;
+    legendFrame_->update();
+    // Column headers now carry the test's units; widths are those set up for the model.
+    recordList_->sourceChanged();
+    for (int i = 0; i < table_->columnCount() && i < recordList_->columnCount(); ++i)
+        recordList_->setColumnWidth(i, table_->columns[i].width);
+
+    const int n = table_->rowCount();
+    f_.selectedCount = n;
+    applyEnabling();
+    c.setRedraw(false);
+    if (f_.viewDevType == 11)
+        c.setReadoutDecimals(7, 2);
+    c.setDataSize(kChannelCount, n);
+    for (int ch = 0; ch < kChannelCount; ++ch)
+        c.setNames(ch, channels_.names[ch].c_str(), channels_.units[ch].c_str());
+    if (n == 0) {
+        c.setRedraw(true);
+        recordList_->setUpdatesEnabled(true);
+        return;
+    }
+
+    const MeterParam block = currentTest_->param();
+    const TrendFill fill = computeTrendFill(*table_, block, f_.axisMin, f_.axisMax);
+    c.setXRange(0, fill.xFullMax);
+    c.setSpan(static_cast<int>(fill.xDefaultSpan));
+    c.setXTickStep(static_cast<float>(fill.xTickStep));
+    f_.xFullMax = fill.xFullMax;
+    f_.xDefaultSpan = fill.xDefaultSpan;
+
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        c.selectSeries(ch);
+        for (int r = 0; r < n; ++r)
+            c.setValue(r, table_->values[r][ch]);
+    }
+    for (int r = 0; r < n; ++r)
+        c.setXPos(r, table_->times[r]);
+    recordList_->scrollToBottom();
+
+    applyFill(fill);
+    applyYScale(f_.showList ? 10 : 5);
+    c.setMinYSpan(0, 1.0f);
+    c.setRedraw(true);
+    recordList_->setUpdatesEnabled(true);
+    exchangeControls(false);
+    applyChannelChecks();
+}
+
+void DataViewPage::applyFill(const TrendFill &fill) {
+    TrendChart &c = *chart_;
+    f_.axisMin = fill.axisMin;
+    f_.axisMax = fill.axisMax;
+    c.setDualAxis(true);
+    c.setAxisSeries(0, fill.leftAxisSeries);
+    c.setAxisSeries(1, fill.rightAxisSeries);
+    for (const AlarmLines &a : fill.alarms) {
+        const float values[2] = {a.low, a.high};
+        const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
+        const int styles[2] = {chartPen(a.lowPen), chartPen(a.highPen)};
+        c.setAlarms(a.channel, values, colours, styles);
+        c.enableAlarms(a.channel, a.showLow, a.showHigh);
+    }
+}
+
+void DataViewPage::applyYScale(int divisions) {
+    TrendChart &c = *chart_;
+    c.setPlotBackground(0);
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        c.setPaneBackground(ch, 0);
+        c.selectSeries(ch);
+        c.setSeriesRange(ch, f_.axisMin[ch], f_.axisMax[ch]);
+        c.setTickStep(ch, axisTickStep(f_.axisMin[ch], f_.axisMax[ch], divisions));
+    }
+    if (slots_.size() == 1)
+        c.setDefaultYRange(f_.axisMin[slots_[0]], f_.axisMax[slots_[0]]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout, legend and view controls
+
+void DataViewPage::arrangePanes() {
+    if (chart_ && recordList_) {
+        const PaneRects r =
+            layoutPanes(rect(), placeholder_->geometry(), f_.showList, f_.showTrend, f_.layoutMode);
+        if (r.moved) {
+            recordList_->setGeometry(r.recordList);
+            paramList_->setGeometry(r.paramList);
+            chart_->setGeometry(r.chart);
+            recordList_->setVisible(r.listsShown);
+            paramList_->setVisible(r.listsShown);
+            chart_->setVisible(r.chartShown);
+        }
+        chart_->setRedraw(false);
+        chart_->setMultiPane(r.multiPane);
+        if (recordLoaded())
+            applyYScale(f_.showList ? 10 : 5);
+        chart_->setRedraw(true);
+    }
+    const int pitch = checkPitch(channelChecks_[0]->geometry(), channelChecks_[2]->geometry());
+    QRect g = legendFrame_->geometry();
+    g.setHeight(legendRows(f_.viewDevType) * pitch + 4);
+    legendFrame_->setGeometry(g);
+}
+
+void DataViewPage::paintLegend(QPainter &p) {
+    legendDrawn_ = 0;
+    if (!channelChecks_[0] || !channelChecks_[2])
+        return;
+    if (channelGroups(f_.viewDevType) == 0)
+        return;
+    const QRect frame = legendFrame_->geometry().adjusted(-1, -1, 1, 1);
+    const int fLeft = frame.x(), fRight = frame.x() + frame.width();
+    const int pitch = checkPitch(channelChecks_[0]->geometry(), channelChecks_[2]->geometry());
+    p.save();
+    p.setFont(viewFont_);
+    p.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics fm(viewFont_);
+    const int boxShift = channelChecks_[0]->width() + 2;
+    const std::vector<LegendEntry> entries = legendEntries(f_.viewDevType, channels_);
+    // The lines start past "Low Alarm(dB)", or past a wider text of this face, so no line
+    // crosses its text.
+    int textWidth = fm.horizontalAdvance(QStringLiteral("Low Alarm(dB)"));
+    for (const LegendEntry &e : entries)
+        textWidth =
+            std::max(textWidth, fm.horizontalAdvance(qs(e.text)) + (e.entry < kChannelCount ? boxShift : 0));
+    const int lineRight = fRight - 6;
+    const int lineLeft = std::min(fLeft + 4 + textWidth + 4, lineRight - 12);
+    int top = channelChecks_[0]->y();
+    for (const LegendEntry &e : entries) {
+        const int textLeft = fLeft + 4 + (e.entry < kChannelCount ? boxShift : 0);
+        const QRect textRect = rectLTRB(textLeft, top, fRight - 4, top + pitch);
+        p.fillRect(textRect, legendDrawn_ % 2 ? QColor(200, 200, 200) : QColor(220, 220, 220));
+        const QColor colour = colourOf(e.colour);
+        p.setPen(colour);
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qs(e.text));
+        QPen pen(colour, 1, penOf(e.pen));
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        const int y = top + pitch / 2;
+        p.drawLine(lineLeft, y, lineRight, y);
+        top += pitch;
+        ++legendDrawn_;
+    }
+    p.restore();
+}
+
+void DataViewPage::showChannelChecks() {
+    const int n = static_cast<int>(slots_.size());
+    for (int k = 0; k < kChannelCount; ++k)
+        channelChecks_[k]->setHidden(k >= n);
+}
+
+void DataViewPage::applyChannelChecks() {
+    const auto remembered = f_.channelChecks;
+    for (int k = 0; k < kChannelCount; ++k)
+        f_.channelChecks[k] = channelChecks_[k]->isChecked();
+    const int n = static_cast<int>(slots_.size());
+    auto anyShown = [&] {
+        for (int k = 0; k < n; ++k)
+            if (f_.channelChecks[k])
+                return true;
+        return false;
+    };
+    if (n > 0 && !anyShown()) {
+        // The last visible channel cannot be switched off.
+        f_.channelChecks = remembered;
+        // After a model change the remembered boxes may all lie beyond the new model's
+        // channels; the first channel is then shown rather than none.
+        if (!anyShown())
+            f_.channelChecks[0] = true;
+        for (int k = 0; k < kChannelCount; ++k)
+            channelChecks_[k]->setChecked(f_.channelChecks[k]);
+        if (remembered == f_.channelChecks)
+            return;
+    }
+    if (!recordLoaded())
+        return;
+    chart_->setRedraw(false);
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        bool v = false;
+        for (int k = 0; k < n; ++k)
+            if (slots_[k] == ch && f_.channelChecks[k])
+                v = true;
+        chart_->setSeriesVisible(ch, v);
+    }
+    chart_->setRedraw(true);
+}
+
+void DataViewPage::onXZoomChanged(int entry) {
+    if (f_.selectedCount == 0)
+        return;
+    const XZoom z = xZoom(entry, f_.xDefaultSpan);
+    chart_->setRedraw(false);
+    chart_->setSpan(z.span);
+    chart_->setXTickStep(static_cast<float>(z.tickStep));
+    chart_->setRedraw(true);
+}
+
+void DataViewPage::onYZoomChanged(int entry) {
+    if (f_.selectedCount == 0)
+        return;
+    const float factor = yZoomFactor(entry);
+    chart_->setRedraw(false);
+    // Temperature, humidity and dew point only: the other axes keep their ranges.
+    for (int ch = 0; ch <= 2; ++ch) {
+        const float top = f_.axisMax[ch] / factor;
+        chart_->selectSeries(ch);
+        chart_->setSeriesRange(ch, f_.axisMin[ch], top);
+        chart_->setTickStep(ch, (top - f_.axisMin[ch]) / 10);
+    }
+    chart_->setRedraw(true);
+}
+
+void DataViewPage::onNodeTag() {
+    f_.showNodeTags = nodeTagCheck_->isChecked();
+    chart_->setRedraw(false);
+    chart_->setMarkerRadius(f_.showNodeTags ? 3 : 0);
+    chart_->setRedraw(true);
+}
+
+void DataViewPage::onLayoutChanged() {
+    f_.layoutMode = layoutButtons_[1]->isChecked() ? 1 : 0;
+    arrangePanes();
+    if (frame_)
+        frame_->storeTrendPos(f_.layoutMode);
+}
+
+void DataViewPage::onPaneChecks() {
+    f_.showList = listCheck_->isChecked();
+    f_.showTrend = trendCheck_->isChecked();
+    arrangePanes();
+}
+
+void DataViewPage::onRecordDoubleClicked(int row) {
+    if (f_.selectedCount != 0 && row >= 0)
+        chart_->selectSample(row);
+}
+
+void DataViewPage::onTrendNotify(const TrendNotify &n) {
+    // Without panes the chart reports no series; the sample alone names the row then.
+    const bool paned = (chart_->model().st.style & TWS_PANES) != 0;
+    if ((paned && n.series == -1) || n.sample < 0 || n.sample >= recordList_->rowCount())
+        return;
+    const QModelIndex index = recordList_->listModel()->index(n.sample, 0);
+    recordList_->scrollTo(index);
+    recordList_->setCurrentIndex(index);
+    recordList_->selectRow(n.sample);
+}
+
+void DataViewPage::onPrintCommand(int command) {
+    if (!recordLoaded())
+        return;
+    if (command != kPrintCommand && command != kPrintDirectCommand && command != kPrintPreviewCommand)
+        return;
+    emit printRequested(command);
+}
+
+DataViewPrintJob DataViewPage::beginPrintJob() const {
+    DataViewPrintJob job;
+    job.hasInfoLine1 = paramList_->rowCount() >= 1;
+    if (job.hasInfoLine1)
+        job.infoLine1 = qs(f_.captionText);
+    job.hasChart = recordLoaded();
+    const std::string printed = formatLocalTime(now(), "%Y-%m-%d %H:%M");
+    const QString title = frame_ ? frame_->recordFileTitle() : QString();
+    job.footerText =
+        QStringLiteral("Print Time:%1  Data File:%2.%3").arg(qs(printed), title, QStringLiteral("QDRec"));
+    return job;
+}
+
+bool DataViewPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == legendFrame_ && event->type() == QEvent::Paint) {
+        QPainter p(legendFrame_);
+        p.translate(-legendFrame_->pos());
+        paintLegend(p);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DataViewPage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    arrangePanes();
+}
+
+} // namespace vl

@@ -1,0 +1,234 @@
+// DataViewPage: the "Data View" page. Shows one test: a "Browse" group choosing which samples
+// are shown, the record list and parameter list, the trend chart with its legend, channel
+// check boxes and zoom boxes. Values, texts and axis ranges come from the core (record
+// table, trend fill, browse spans); the view only hands them to its controls.
+#pragma once
+
+#include "browse_span.h"
+#include "browser_layout.h"
+#include "list_source.h"
+#include "record_table.h"
+#include "texts.h"
+#include "trend_fill.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace vl {
+
+class ReportList;
+class TrendChart;
+struct TrendNotify;
+
+// What the view needs from the main window. Without one the view treats its own loaded test
+// as the frame's record and does nothing else.
+class DataViewHost {
+  public:
+    virtual ~DataViewHost() = default;
+    virtual bool recordLoaded() const = 0;
+    // Opens a record file as the frame's record; true on success.
+    virtual bool openRecordFile(const QString &path) = 0;
+    virtual void addRecentFile(const QString &path) = 0;
+    // The caption bar shows the page name and the view's title.
+    virtual void refreshCaptionBar() = 0;
+    // TREND/TrendPos.
+    virtual void storeTrendPos(int layoutMode) = 0;
+    // Title of the frame's record file: name without folder and extension.
+    virtual QString recordFileTitle() const = 0;
+};
+
+// Print, direct print and preview commands.
+enum DataViewPrintCommand : int {
+    kPrintCommand = 57607,
+    kPrintDirectCommand = 57608,
+    kPrintPreviewCommand = 57609
+};
+
+// What the print renderer is handed: the record list (as the control and as a read-only
+// table), the chart, and the record list's columns as set on screen.
+struct DataViewPrintSources {
+    ReportList *list = nullptr;
+    const ListSource *listSource = nullptr;
+    TrendChart *chart = nullptr;
+    int columnCount = 1;
+    std::array<int, 20> columnWidths{100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
+                                     100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
+};
+// Set at the start of each print job.
+struct DataViewPrintJob {
+    bool hasInfoLine1 = false; // only when the parameter list has rows
+    QString infoLine1;
+    bool hasChart = false;
+    QString footerText;
+};
+
+class DataViewPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Fields the browse, the fill, the layout and the exports share.
+    struct Fields {
+        int64_t fromDate = 0;
+        int64_t toDate = 0;
+        int forwardDays = 1;
+        int forwardMonths = 1;
+        BrowseMode browseMode = BrowseMode::All;
+        int layoutMode = 1;
+        bool showNodeTags = false;
+        bool showList = true;
+        bool showTrend = true;
+        std::array<bool, kChannelCount> channelChecks{true, false, false, false, false, false, false, false};
+        int viewDevType = 0;
+        int recordCount = 0;
+        int selectedCount = 0;
+        ParamTexts paramTexts;
+        std::string browseText, headerText, captionText;
+        std::string exportPath;
+        std::array<float, kChannelCount> axisMax{}, axisMin{};
+        float xFullMax = 0, xDefaultSpan = 0;
+    };
+
+    // layoutMode: the TREND/TrendPos setting. clock: seconds since 1970, the system's by default.
+    explicit DataViewPage(QWidget *parent = nullptr, int layoutMode = 1, DataViewHost *frame = nullptr,
+                          std::function<int64_t()> clock = {});
+    ~DataViewPage() override;
+
+    // --- browse and selection ---
+    void loadTest(const TestData *test);
+    void browse();
+    void onBrowseModeChanged();
+    // Up-down change request of the days (1040) or months (1043) control.
+    void onDaysUpDown(int delta);
+    void onMonthsUpDown(int delta);
+    void updateCaption();
+    // The document was updated with a path: open it as a record file through the frame.
+    void onDocumentUpdated(const QString &path);
+
+    // --- list and chart fill ---
+    void setupRecordList();
+    void fillRecords(int32_t start, int32_t end);
+    void applyYScale(int divisions);
+
+    // --- layout, legend and view controls ---
+    void arrangePanes();
+    // Paints the legend rows with a painter in view coordinates (the legend frame's paint).
+    void paintLegend(QPainter &painter);
+    void showChannelChecks();
+    void applyChannelChecks();
+    void onXZoomChanged(int entry);
+    void onYZoomChanged(int entry);
+    void onNodeTag();
+    void onLayoutChanged(); // "Horizontal" / "Vertical"
+    void onPaneChecks();    // "List" / "Trend"
+    void onRecordDoubleClicked(int row);
+    void onTrendNotify(const TrendNotify &notify);
+    // 57607, 57608, 57609: act only while a record is loaded.
+    void onPrintCommand(int command);
+    bool printEnabled() const { return recordLoaded(); }
+    // Begin printing: what the renderer gets for this job.
+    DataViewPrintJob beginPrintJob() const;
+    DataViewPrintSources &printSources() { return printSources_; }
+
+    // Reads the form into the fields (false when an edit was rejected; the message is shown),
+    // or writes the fields into the form.
+    bool exchangeControls(bool save);
+
+    const Fields &fields() const { return f_; }
+    void setExportPath(const std::string &path) { f_.exportPath = path; }
+    const TestData *currentTest() const { return currentTest_; }
+    const RecordTable &recordTable() const { return *table_; }
+    const ListSource &paramSource() const { return *paramSource_; }
+    const ChannelTables &channelTables() const { return channels_; }
+    const std::vector<int> &channelSlotMap() const { return slots_; }
+    int legendRowsDrawn() const { return legendDrawn_; }
+
+    // Controls, for the frame, the output and tests.
+    ReportList *recordList() const { return recordList_; }
+    ReportList *paramList() const { return paramList_; }
+    TrendChart *chart() const { return chart_; }
+    QPushButton *browseButton() const { return browseButton_; }
+    QRadioButton *modeButton(BrowseMode mode) const { return modeButtons_[static_cast<int>(mode)]; }
+    QLineEdit *daysEdit() const { return daysEdit_; }
+    QLineEdit *monthsEdit() const { return monthsEdit_; }
+    QDateTimeEdit *fromPicker() const { return fromPicker_; }
+    QDateTimeEdit *toPicker() const { return toPicker_; }
+    QRadioButton *layoutButton(int mode) const { return layoutButtons_[mode]; }
+    QCheckBox *listCheck() const { return listCheck_; }
+    QCheckBox *trendCheck() const { return trendCheck_; }
+    QComboBox *xZoomBox() const { return xZoomBox_; }
+    QComboBox *yZoomBox() const { return yZoomBox_; }
+    QCheckBox *nodeTagCheck() const { return nodeTagCheck_; }
+    QCheckBox *channelCheck(int k) const { return channelChecks_[k]; }
+    QWidget *legendFrame() const { return legendFrame_; }
+    QWidget *placeholder() const { return placeholder_; }
+
+  signals:
+    // The print commands hand over to the print renderer (choice dialog, orientation, job).
+    void printRequested(int command);
+    void captionChanged(const QString &caption);
+
+  protected:
+    // The form's standard validation message; a warning box unless overridden.
+    virtual void showValidationMessage(const QString &text);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    void buildForm();
+    void initialUpdate();
+    void applyEnabling();
+    void applyFill(const TrendFill &fill);
+    void resetZoomBoxes();
+    bool recordLoaded() const;
+    int64_t now() const;
+    bool readEdit(QLineEdit *edit, int lo, int hi, int &value);
+
+    Fields f_;
+    DataViewHost *frame_;
+    std::function<int64_t()> clock_;
+    const TestData *currentTest_ = nullptr;
+    bool loadedHere_ = false;
+    ChannelTables channels_;
+    std::vector<int> slots_;
+    std::unique_ptr<RecordTable> table_;
+    std::unique_ptr<RecordTableList> recordSource_;
+    std::unique_ptr<ParamList> paramSource_;
+    DataViewPrintSources printSources_;
+    int legendDrawn_ = 0;
+    bool zoomSync_ = false;
+
+    QFont viewFont_;
+    QGroupBox *browseGroup_ = nullptr;
+    std::array<QRadioButton *, 4> modeButtons_{};
+    QButtonGroup *modeGroup_ = nullptr;
+    QLineEdit *daysEdit_ = nullptr, *monthsEdit_ = nullptr;
+    QWidget *daysUpDown_ = nullptr, *monthsUpDown_ = nullptr;
+    QDateTimeEdit *fromPicker_ = nullptr, *toPicker_ = nullptr;
+    QPushButton *browseButton_ = nullptr;
+    std::array<QRadioButton *, 2> layoutButtons_{};
+    QCheckBox *listCheck_ = nullptr, *trendCheck_ = nullptr;
+    QComboBox *xZoomBox_ = nullptr, *yZoomBox_ = nullptr;
+    QCheckBox *nodeTagCheck_ = nullptr;
+    QWidget *legendFrame_ = nullptr;
+    std::array<QCheckBox *, kChannelCount> channelChecks_{};
+    QWidget *placeholder_ = nullptr;
+    ReportList *recordList_ = nullptr;
+    ReportList *paramList_ = nullptr;
+    TrendChart *chart_ = nullptr;
+};
+
+} // namespace vl

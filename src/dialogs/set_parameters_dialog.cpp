@@ -1,0 +1,485 @@
+#include "set_parameters_dialog.h"
+
+#include "dialog_texts.h"
+#include "texts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <ctime>
+
+namespace vl {
+
+namespace {
+
+const QString kCelsius = QStringLiteral("\u2103");
+const QString kFahrenheit = QStringLiteral("\u2109");
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretch = true) {
+    auto *box = new QHBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : widgets)
+        box->addWidget(w);
+    if (stretch)
+        box->addStretch(1);
+    return box;
+}
+
+int checkedOf(const QRadioButton *second) {
+    return second->isChecked() ? 1 : 0;
+}
+
+} // namespace
+
+SetParametersDialog::SetParametersDialog(const MeterParam &block, int devType, int hostZoneMinutes,
+                                         QWidget *parent)
+    : QDialog(parent), block_(block), devType_(devType), hostZoneMinutes_(hostZoneMinutes) {
+    setWindowTitle(QStringLiteral("Set Parameters"));
+    buildControls();
+
+    totalRecords_->addItems(totalRecordsEntries(devType_));
+    alarmMode_->addItems(alarmModeEntries());
+    workLed_->addItems(workLedEntries());
+    pressureUnit_->addItems(pressureUnitEntries(devType_));
+    flowUnit_->addItems(flowUnitEntries());
+    applyVisibility();
+
+    const SetParamForm form = openForm(block_, devType_);
+    writeForm(form);
+    if (devType_ == 2)
+        totalRecords_->setEnabled(!cycleRecord_->isChecked());
+    if (devType_ == 11) {
+        gasLabel_->setText(QStringLiteral("HCHO Alarm"));
+        gasUnit_->setText(QStringLiteral("mg/m3"));
+    }
+    connect(&clock_, &QTimer::timeout, this, &SetParametersDialog::showClock);
+    clock_.start(1000);
+    showClock();
+}
+
+void SetParametersDialog::buildControls() {
+    const auto label = [this](const char *text, ParamGroup *group = nullptr) {
+        auto *l = new QLabel(QString::fromUtf8(text), this);
+        if (group)
+            groupWidgets_[int(*group)].append(l);
+        return l;
+    };
+    const auto lineEdit = [this](int id, int width) {
+        auto *e = new QLineEdit(this);
+        e->setFixedWidth(width);
+        controls_.insert(id, e);
+        return e;
+    };
+    const auto combo = [this](int id, bool editable = false) {
+        auto *c = new QComboBox(this);
+        c->setEditable(editable);
+        c->setMinimumWidth(110);
+        controls_.insert(id, c);
+        return c;
+    };
+    const auto radio = [this](int id, const char *text) {
+        auto *r = new QRadioButton(QString::fromUtf8(text), this);
+        controls_.insert(id, r);
+        return r;
+    };
+    const auto pair = [this](QRadioButton *a, QRadioButton *b) {
+        auto *g = new QButtonGroup(this);
+        g->addButton(a, 0);
+        g->addButton(b, 1);
+        a->setChecked(true);
+    };
+    const auto inGroup = [this](ParamGroup g, std::initializer_list<QWidget *> widgets) {
+        for (QWidget *w : widgets)
+            groupWidgets_[int(g)].append(w);
+    };
+
+    address_ = lineEdit(1022, 60);
+    serial_ = lineEdit(1023, 110);
+    serial_->setMaxLength(10);
+    testName_ = lineEdit(1047, 200);
+    totalRecords_ = combo(1116, true);
+    interval_ = lineEdit(1035, 50);
+    intervalUnit_ = combo(1024);
+    intervalUnit_->setMinimumWidth(70);
+    intervalUnit_->addItems(intervalUnitEntries());
+    cycleRecord_ = new QCheckBox(QStringLiteral("Cycle Record"), this);
+    controls_.insert(1028, cycleRecord_);
+    workLed_ = combo(1117);
+    duration_ = new QLabel(this);
+    duration_->setAlignment(Qt::AlignCenter);
+    controls_.insert(1046, duration_);
+    celsius_ = radio(1243, "℃(Celsius)");
+    fahrenheit_ = radio(1244, "℉(Fahrenheit)");
+    pair(celsius_, fahrenheit_);
+    tempLow_ = lineEdit(1036, 60);
+    tempHigh_ = lineEdit(1037, 60);
+    tempUnitLow_ = new QLabel(kCelsius, this);
+    tempUnitHigh_ = new QLabel(kCelsius, this);
+    controls_.insert(1238, tempUnitLow_);
+    controls_.insert(1239, tempUnitHigh_);
+    soundLow_ = lineEdit(2001, 60);
+    soundHigh_ = lineEdit(2002, 60);
+    auto *dbLow = new QLabel(QStringLiteral("dB"), this);
+    auto *dbHigh = new QLabel(QStringLiteral("dB"), this);
+    controls_.insert(2003, dbLow);
+    controls_.insert(2004, dbHigh);
+    humLow_ = lineEdit(1240, 60);
+    humHigh_ = lineEdit(1241, 60);
+    gasHigh_ = lineEdit(1092, 60);
+    gasUnit_ = new QLabel(QStringLiteral("PPM"), this);
+    controls_.insert(1093, gasUnit_);
+    alarmMode_ = combo(1048);
+    pressureUnit_ = combo(1025);
+    flowUnit_ = combo(1027);
+    k1_ = lineEdit(1245, 70);
+    k2_ = lineEdit(1246, 70);
+    k3_ = lineEdit(1247, 70);
+    fast_ = radio(2011, "Fast");
+    slow_ = radio(2012, "Slow");
+    pair(fast_, slow_);
+    weightA_ = radio(2014, "A");
+    weightC_ = radio(2015, "C");
+    pair(weightA_, weightC_);
+    manual_ = radio(1053, "Manual");
+    immediately_ = radio(1054, "Immediately");
+    pair(manual_, immediately_);
+    delay_ = lineEdit(1038, 60);
+    auto *delayUnit = new QLabel(QStringLiteral("Min."), this);
+    controls_.insert(1248, delayUnit);
+    currentTime_ = lineEdit(1225, 160);
+    currentTime_->setReadOnly(true);
+    auto *defaults = new QPushButton(QStringLiteral("Default"), this);
+    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    controls_.insert(1233, defaults);
+    controls_.insert(1, ok);
+    controls_.insert(2, cancel);
+    ok->setDefault(true);
+
+    // Columns: caption | "Low" | field | unit | caption or "High" | field | unit.
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    int r = 0;
+    grid->addWidget(label("Address(1-254):"), r, 0, right);
+    grid->addWidget(address_, r, 1, 1, 3);
+    grid->addWidget(label("Serial Number:"), r, 4, right);
+    grid->addWidget(serial_, r, 5, 1, 2);
+    ++r;
+    grid->addWidget(label("Test Name:"), r, 0, right);
+    grid->addWidget(testName_, r, 1, 1, 6);
+    ++r;
+    grid->addWidget(label("Total Records:"), r, 0, right);
+    grid->addWidget(totalRecords_, r, 1, 1, 3);
+    grid->addWidget(label("Interval:"), r, 4, right);
+    grid->addLayout(row({interval_, intervalUnit_}), r, 5, 1, 2);
+    ++r;
+    grid->addWidget(cycleRecord_, r, 1, 1, 3);
+    inGroup(ParamGroup::CycleRecord, {cycleRecord_});
+    ++r;
+    grid->addWidget(duration_, r, 0, 1, 7);
+    ++r;
+    QLabel *workLedLabel = label("Work LED:");
+    QLabel *alarmModeLabel = label("Alarm Mode:");
+    grid->addWidget(workLedLabel, r, 0, right);
+    grid->addWidget(workLed_, r, 1, 1, 3);
+    grid->addWidget(alarmModeLabel, r, 4, right);
+    grid->addWidget(alarmMode_, r, 5, 1, 2);
+    inGroup(ParamGroup::WorkLedAndAlarmMode, {workLedLabel, workLed_, alarmModeLabel, alarmMode_});
+    ++r;
+    QLabel *pressureLabel = label("Pressure Unit:");
+    QLabel *flowLabel = label("Flow Unit:");
+    grid->addWidget(pressureLabel, r, 0, right);
+    grid->addWidget(pressureUnit_, r, 1, 1, 3);
+    grid->addWidget(flowLabel, r, 4, right);
+    grid->addWidget(flowUnit_, r, 5, 1, 2);
+    inGroup(ParamGroup::PressureUnit, {pressureLabel, pressureUnit_});
+    inGroup(ParamGroup::Flow, {flowLabel, flowUnit_});
+    ++r;
+    QLabel *tempUnitLabel = label("Temperature Unit:");
+    grid->addWidget(tempUnitLabel, r, 0, right);
+    grid->addLayout(row({celsius_, fahrenheit_}), r, 1, 1, 6);
+    ++r;
+    QLabel *tempAlarmLabel = label("Temperature Alarm:");
+    grid->addWidget(tempAlarmLabel, r, 0, right);
+    grid->addWidget(label("Low"), r, 1, right);
+    grid->addWidget(tempLow_, r, 2);
+    grid->addWidget(soundLow_, r, 2);
+    grid->addWidget(tempUnitLow_, r, 3);
+    grid->addWidget(dbLow, r, 3);
+    grid->addWidget(label("High"), r, 4, right);
+    grid->addWidget(tempHigh_, r, 5);
+    grid->addWidget(soundHigh_, r, 5);
+    grid->addWidget(tempUnitHigh_, r, 6);
+    grid->addWidget(dbHigh, r, 6);
+    inGroup(ParamGroup::Temperature, {tempUnitLabel, celsius_, fahrenheit_, tempAlarmLabel, tempLow_,
+                                      tempUnitLow_, tempHigh_, tempUnitHigh_});
+    inGroup(ParamGroup::SoundAlarm, {soundLow_, dbLow, soundHigh_, dbHigh});
+    ++r;
+    QLabel *humLabel = label("Humidity Alarm:");
+    QLabel *humLowLabel = label("Low");
+    QLabel *humHighLabel = label("High");
+    QLabel *rhLow = label("%RH");
+    QLabel *rhHigh = label("%RH");
+    grid->addWidget(humLabel, r, 0, right);
+    grid->addWidget(humLowLabel, r, 1, right);
+    grid->addWidget(humLow_, r, 2);
+    grid->addWidget(rhLow, r, 3);
+    grid->addWidget(humHighLabel, r, 4, right);
+    grid->addWidget(humHigh_, r, 5);
+    grid->addWidget(rhHigh, r, 6);
+    inGroup(ParamGroup::HumidityAlarm,
+            {humLabel, humLowLabel, humLow_, rhLow, humHighLabel, humHigh_, rhHigh});
+    ++r;
+    gasLabel_ = label("CO2 Alarm:");
+    QLabel *gasHighLabel = label("High");
+    grid->addWidget(gasLabel_, r, 0, right);
+    grid->addWidget(gasHighLabel, r, 4, right);
+    grid->addWidget(gasHigh_, r, 5);
+    grid->addWidget(gasUnit_, r, 6);
+    inGroup(ParamGroup::GasAlarm, {gasLabel_, gasHighLabel, gasHigh_, gasUnit_});
+    ++r;
+    QLabel *flowParamLabel = label("Flow Param:");
+    grid->addWidget(flowParamLabel, r, 0, right);
+    grid->addLayout(row({k1_, k2_, k3_}), r, 1, 1, 6);
+    inGroup(ParamGroup::Flow, {flowParamLabel, k1_, k2_, k3_});
+    ++r;
+    QLabel *sampleLabel = label("SampleLevel:");
+    QLabel *noiseLabel = label("NoiseLevel:");
+    grid->addWidget(sampleLabel, r, 0, right);
+    grid->addLayout(row({fast_, slow_}), r, 1, 1, 3);
+    grid->addWidget(noiseLabel, r, 4, right);
+    grid->addLayout(row({weightA_, weightC_}), r, 5, 1, 2);
+    inGroup(ParamGroup::SampleAndNoiseLevel, {sampleLabel, fast_, slow_, noiseLabel, weightA_, weightC_});
+    ++r;
+    QLabel *delayLabel = label("Delay:");
+    grid->addLayout(row({manual_, immediately_}), r, 1, 1, 3);
+    grid->addWidget(delayLabel, r, 4, right);
+    grid->addLayout(row({delay_, delayUnit}), r, 5, 1, 2);
+    inGroup(ParamGroup::StartDelay, {delayLabel, delay_, delayUnit});
+    ++r;
+    grid->addWidget(label("Current Time:"), r, 0, right);
+    grid->addWidget(currentTime_, r, 1, 1, 6, Qt::AlignLeft);
+    grid->setColumnStretch(7, 1);
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding), 0, 7);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(defaults);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addSpacing(6);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ok, &QPushButton::clicked, this, &SetParametersDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &SetParametersDialog::reject);
+    connect(defaults, &QPushButton::clicked, this, &SetParametersDialog::restoreDefaults);
+    connect(cycleRecord_, &QCheckBox::clicked, this,
+            [this](bool checked) { totalRecords_->setEnabled(!checked); });
+    connect(interval_, &QLineEdit::textEdited, this, [this] {
+        if (auto message = intervalTypingCheck(interval_->text(), intervalUnit_->currentIndex()))
+            warnAndRefocus(interval_, *message);
+        else
+            updateDuration(totalRecords_->currentText());
+    });
+    connect(totalRecords_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (auto message = totalRecordsTypingCheck(text, devType_))
+            warnAndRefocus(totalRecords_, *message);
+        else
+            updateDuration(text);
+    });
+    connect(totalRecords_, &QComboBox::activated, this,
+            [this](int index) { updateDuration(totalRecords_->itemText(index)); });
+    connect(intervalUnit_, &QComboBox::activated, this,
+            [this] { updateDuration(totalRecords_->currentText()); });
+    connect(tempLow_, &QLineEdit::textEdited, this, [this] { onTemperatureEdited(tempLow_); });
+    connect(tempHigh_, &QLineEdit::textEdited, this, [this] { onTemperatureEdited(tempHigh_); });
+    connect(celsius_, &QRadioButton::clicked, this, &SetParametersDialog::onUnitRadio);
+    connect(fahrenheit_, &QRadioButton::clicked, this, &SetParametersDialog::onUnitRadio);
+}
+
+void SetParametersDialog::applyVisibility() {
+    for (int g = 0; g < 10; ++g) {
+        const bool shown = groupShown(ParamGroup(g), devType_);
+        for (QWidget *w : groupWidgets_[g])
+            w->setVisible(shown);
+    }
+}
+
+QLineEdit *SetParametersDialog::edit(ParamField field) const {
+    switch (field) {
+    case ParamField::Address:
+        return address_;
+    case ParamField::Serial:
+        return serial_;
+    case ParamField::Interval:
+        return interval_;
+    case ParamField::TestName:
+        return testName_;
+    case ParamField::TempLow:
+        return tempLow_;
+    case ParamField::TempHigh:
+        return tempHigh_;
+    case ParamField::HumLow:
+        return humLow_;
+    case ParamField::HumHigh:
+        return humHigh_;
+    case ParamField::GasHigh:
+        return gasHigh_;
+    case ParamField::SoundLow:
+        return soundLow_;
+    case ParamField::SoundHigh:
+        return soundHigh_;
+    case ParamField::K1:
+        return k1_;
+    case ParamField::K2:
+        return k2_;
+    case ParamField::K3:
+        return k3_;
+    case ParamField::Delay:
+        return delay_;
+    }
+    return nullptr;
+}
+
+SetParamForm SetParametersDialog::readForm() const {
+    SetParamForm f;
+    f.address = address_->text();
+    f.serial = serial_->text();
+    f.testName = testName_->text();
+    f.totalRecords = totalRecords_->currentText();
+    f.interval = interval_->text();
+    f.intervalUnit = intervalUnit_->currentIndex();
+    f.cycleRecord = cycleRecord_->isChecked();
+    f.workLed = workLed_->currentIndex();
+    f.tempUnit = checkedOf(fahrenheit_);
+    f.tempLow = tempLow_->text();
+    f.tempHigh = tempHigh_->text();
+    f.soundLow = soundLow_->text();
+    f.soundHigh = soundHigh_->text();
+    f.humLow = humLow_->text();
+    f.humHigh = humHigh_->text();
+    f.gasHigh = gasHigh_->text();
+    f.alarmMode = alarmMode_->currentIndex();
+    f.pressureUnit = pressureUnit_->currentIndex();
+    f.flowUnit = flowUnit_->currentIndex();
+    f.k1 = k1_->text();
+    f.k2 = k2_->text();
+    f.k3 = k3_->text();
+    f.sampleLevel = checkedOf(slow_);
+    f.noiseLevel = checkedOf(weightC_);
+    f.startMode = checkedOf(immediately_);
+    f.delay = delay_->text();
+    return f;
+}
+
+void SetParametersDialog::writeForm(const SetParamForm &f) {
+    address_->setText(f.address);
+    serial_->setText(f.serial);
+    testName_->setText(f.testName);
+    totalRecords_->setEditText(f.totalRecords);
+    interval_->setText(f.interval);
+    intervalUnit_->setCurrentIndex(f.intervalUnit);
+    cycleRecord_->setChecked(f.cycleRecord);
+    workLed_->setCurrentIndex(f.workLed);
+    (f.tempUnit ? fahrenheit_ : celsius_)->setChecked(true);
+    lastTempUnit_ = f.tempUnit;
+    tempLow_->setText(f.tempLow);
+    tempHigh_->setText(f.tempHigh);
+    soundLow_->setText(f.soundLow);
+    soundHigh_->setText(f.soundHigh);
+    humLow_->setText(f.humLow);
+    humHigh_->setText(f.humHigh);
+    gasHigh_->setText(f.gasHigh);
+    alarmMode_->setCurrentIndex(f.alarmMode);
+    pressureUnit_->setCurrentIndex(f.pressureUnit);
+    flowUnit_->setCurrentIndex(f.flowUnit);
+    k1_->setText(f.k1);
+    k2_->setText(f.k2);
+    k3_->setText(f.k3);
+    (f.sampleLevel ? slow_ : fast_)->setChecked(true);
+    (f.noiseLevel ? weightC_ : weightA_)->setChecked(true);
+    (f.startMode ? immediately_ : manual_)->setChecked(true);
+    delay_->setText(f.delay);
+    if (devType_ != 7 && devType_ != 9)
+        setTemperatureUnitLabels(f.tempUnit != 0);
+    updateDuration(totalRecords_->currentText());
+}
+
+void SetParametersDialog::updateDuration(const QString &totalRecordsText) {
+    duration_->setText(durationText(totalRecordsText, interval_->text(), intervalUnit_->currentIndex()));
+}
+
+void SetParametersDialog::setTemperatureUnitLabels(bool fahrenheit) {
+    tempUnitLow_->setText(fahrenheit ? kFahrenheit : kCelsius);
+    tempUnitHigh_->setText(fahrenheit ? kFahrenheit : kCelsius);
+}
+
+void SetParametersDialog::warnAndRefocus(QWidget *control, const QString &message) {
+    showDialogMessage(this, message, QMessageBox::Information);
+    control->setFocus();
+}
+
+void SetParametersDialog::onTemperatureEdited(QLineEdit *edit) {
+    if (auto message = temperatureTypingCheck(edit->text(), lastTempUnit_ != 0))
+        warnAndRefocus(edit, *message);
+}
+
+void SetParametersDialog::onUnitRadio() {
+    SetParamValues values;
+    if (auto error = exchangeOut(readForm(), devType_, values)) {
+        showDialogMessage(this, error->message, QMessageBox::Warning);
+        edit(error->field)->setFocus();
+    }
+    lastTempUnit_ = checkedOf(fahrenheit_);
+    setTemperatureUnitLabels(lastTempUnit_ != 0);
+    onTemperatureEdited(tempLow_);
+    onTemperatureEdited(tempHigh_);
+}
+
+void SetParametersDialog::restoreDefaults() {
+    block_ = defaultBlock(devType_);
+    SetParamForm form = readForm();
+    loadForm(form, block_, devType_);
+    writeForm(form);
+}
+
+void SetParametersDialog::showClock() {
+    currentTime_->setText(QString::fromStdString(formatLocalTime(std::time(nullptr), "%m-%d-%Y %H:%M:%S")));
+}
+
+void SetParametersDialog::accept() {
+    const ApplyResult result = applyForm(readForm(), block_, devType_, hostZoneMinutes_);
+    if (result.error) {
+        showDialogMessage(this, result.error->message, QMessageBox::Warning);
+        QLineEdit *failed = edit(result.error->field);
+        failed->setFocus();
+        failed->selectAll();
+        return;
+    }
+    block_ = result.block;
+    QDialog::accept();
+}
+
+std::optional<MeterParam> editSettingBlockDialog(QWidget *parent, const MeterParam &block, int devType,
+                                                 int hostZoneMinutes) {
+    SetParametersDialog dialog(block, devType, hostZoneMinutes, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.block();
+}
+
+} // namespace vl

@@ -1,0 +1,81 @@
+// SetParametersDialog: "Set Parameters", the editor of the logger's setting block. It shows the
+// fields the model uses, warns while typing, checks everything on OK and writes the edited
+// values back into its copy of the block; it never talks to the logger.
+#pragma once
+
+#include "set_param_rules.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QTimer>
+
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vl {
+
+class SetParametersDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    // block is the copy to edit; devType decides the layout.
+    SetParametersDialog(const MeterParam &block, int devType, int hostZoneMinutes, QWidget *parent = nullptr);
+
+    // The edited block; valid after the dialog was accepted.
+    const MeterParam &block() const { return block_; }
+
+    // The controls by their template ids (labels without an id are not listed).
+    QWidget *control(int id) const { return controls_.value(id); }
+    QLineEdit *edit(ParamField field) const;
+    QComboBox *totalRecordsBox() const { return totalRecords_; }
+    QLabel *durationLabel() const { return duration_; }
+    SetParamForm readForm() const;
+
+    void accept() override;
+    // "Default": a fresh block for the model, loaded into the controls.
+    void restoreDefaults();
+
+  private:
+    void buildControls();
+    void applyVisibility();
+    void writeForm(const SetParamForm &form);
+    void updateDuration(const QString &totalRecordsText);
+    void setTemperatureUnitLabels(bool fahrenheit);
+    void warnAndRefocus(QWidget *control, const QString &message);
+    void onUnitRadio();
+    void onTemperatureEdited(QLineEdit *edit);
+    void showClock();
+
+    MeterParam block_;
+    const int devType_;
+    const int hostZoneMinutes_;
+    int lastTempUnit_ = 0;
+    QHash<int, QWidget *> controls_;
+    QList<QWidget *> groupWidgets_[10];
+
+    QLineEdit *address_ = nullptr, *serial_ = nullptr, *testName_ = nullptr, *interval_ = nullptr;
+    QComboBox *totalRecords_ = nullptr, *intervalUnit_ = nullptr, *workLed_ = nullptr, *alarmMode_ = nullptr,
+              *pressureUnit_ = nullptr, *flowUnit_ = nullptr;
+    QCheckBox *cycleRecord_ = nullptr;
+    QLabel *duration_ = nullptr, *tempUnitLow_ = nullptr, *tempUnitHigh_ = nullptr, *gasLabel_ = nullptr,
+           *gasUnit_ = nullptr;
+    QRadioButton *celsius_ = nullptr, *fahrenheit_ = nullptr, *fast_ = nullptr, *slow_ = nullptr,
+                 *weightA_ = nullptr, *weightC_ = nullptr, *manual_ = nullptr, *immediately_ = nullptr;
+    QLineEdit *tempLow_ = nullptr, *tempHigh_ = nullptr, *soundLow_ = nullptr, *soundHigh_ = nullptr,
+              *humLow_ = nullptr, *humHigh_ = nullptr, *gasHigh_ = nullptr, *k1_ = nullptr, *k2_ = nullptr,
+              *k3_ = nullptr, *delay_ = nullptr, *currentTime_ = nullptr;
+    QTimer clock_;
+};
+
+// Runs the dialog modally on a copy of block: the edited block, or nothing when cancelled.
+std::optional<MeterParam> editSettingBlockDialog(QWidget *parent, const MeterParam &block, int devType,
+                                                 int hostZoneMinutes);
+
+} // namespace vl

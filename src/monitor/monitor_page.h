@@ -1,0 +1,123 @@
+// MonitorPage: the "Communication" page. Left, the readings panel drawn over a display face on
+// a tiled background; right, the setting list above the test list; along the top, automatic
+// refresh and the instrument buttons. The page never talks to the logger: its buttons ask the
+// frame to run a command (commandRequested) and the frame redraws it with updateControls,
+// refreshDisplay, showSettingBlock and showTestBlock.
+#pragma once
+
+#include "meter_param.h"
+#include "meter_status.h"
+#include "readings_panel.h"
+#include "texts.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+namespace vl {
+
+class ReportList;
+
+// Command ids the page's buttons send to the frame.
+enum MonitorCommand : int {
+    kCmdRefreshQuery = 32788,
+    kCmdSetTime = 32785,
+    kCmdReadParameters = 32793,
+    kCmdSetParameters = 32775,
+    kCmdDataDownload = 32776,
+    kCmdStopRecording = 32798,
+};
+
+// What the page reads of the frame's link state when it redraws.
+struct MonitorState {
+    bool connected = false;
+    bool statusOk = false;    // the last status query succeeded
+    bool statusValid = false; // a status has ever been received
+    MeterStatus status;
+    int devType = 0;
+};
+
+class MonitorPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit MonitorPage(QWidget *parent = nullptr);
+    ~MonitorPage() override;
+
+    // Where the page reads the link state; called at every redraw.
+    void setStateSource(std::function<MonitorState()> source) { stateSource_ = std::move(source); }
+    // First update: lists set up, the refresh controls set from the settings, controls updated.
+    void initialUpdate(bool autoRead, int intervalSeconds);
+
+    // Command 32779: enable the controls by the link state, fit the panel, redraw the readings.
+    void updateControls();
+    // Command 32783: redraw the readings.
+    void refreshDisplay() { showReadings(); }
+    // A null block leaves the names with empty contents.
+    void showSettingBlock(const MeterParam *block, int devType);
+    void showTestBlock(const MeterParam *block, int devType);
+
+    void ensurePanel(int devType, bool invalidate);
+    void drawPanel();
+    void showReadings();
+
+    bool autoRead() const;
+    int readInterval() const;
+
+    // For tests and screenshots.
+    const QImage &panelImage() const { return panel_; }
+    QRect panelRect() const { return panelRect_; }
+    QPoint panelPosition() const;
+    bool panelPending() const { return panelPending_; }
+    const ReadingTexts &readingTexts() const { return readingTexts_; }
+    ReportList *settingList() const { return settingList_; }
+    ReportList *testList() const { return testList_; }
+    QPushButton *button(int commandId) const;
+    QCheckBox *autoRefreshBox() const { return autoRefresh_; }
+    QComboBox *intervalBox() const { return interval_; }
+
+  signals:
+    // A button asks the frame to run its command (MonitorCommand).
+    void commandRequested(int commandId);
+    // "Auto Refresh" changed: the frame stores it, polls at the next tick and updates its
+    // status indicator; the page redraws the panel in the new ink itself.
+    void autoRefreshToggled(bool on);
+    // The interval list changed: seconds 1 to 5; the frame stores it and polls at the next tick.
+    void readIntervalChanged(int seconds);
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    MonitorState state() const;
+    void layoutPage();
+    void fillParamList(ReportList &list, const ParamTexts *texts, int devType);
+
+    std::function<MonitorState()> stateSource_;
+    ReadingTexts readingTexts_;
+    ParamTexts paramTexts_;
+    QImage panel_;
+    int panelHeight_ = 0;
+    int panelOffsetX_ = 20;
+    int panelDevType_ = 0;
+    QRect panelRect_;
+    bool panelPending_ = true;
+    QFont listFont_;
+    PanelFonts fonts_;
+    QImage tile_, face_, tallFace_;
+
+    QWidget *controlsRow_;
+    QCheckBox *autoRefresh_;
+    QComboBox *interval_;
+    QPushButton *buttons_[6];
+    ReportList *settingList_;
+    ReportList *testList_;
+};
+
+} // namespace vl

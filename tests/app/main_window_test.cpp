@@ -1,0 +1,470 @@
+// The main window against emulated loggers: pages and captions, command enabling per link
+// state, the device pane, Connect with one and with several loggers, the status picture,
+// record files and the exit question.
+#include "application.h"
+#include "command_ids.h"
+#include "data_view_page.h"
+#include "demo_mode.h"
+#include "device_clock.h"
+#include "logger_emulator.h"
+#include "main_window.h"
+#include "model_table.h"
+#include "monitor_page.h"
+#include "print_choice_dialog.h"
+#include "record_file.h"
+#include "report_list.h"
+#include "scripted_window.h"
+#include "trend_chart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <cstring>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+using vl::MessageAnswer;
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest() {
+        auto store = std::make_unique<QSettings>(dir.filePath("QD_ENU.ini"), QSettings::IniFormat);
+        app = std::make_unique<Application>(std::move(store));
+        app->loadSettings();
+        app->initDataFolder(dir.path(), dir.path());
+    }
+
+    ScriptedWindow &frame() {
+        if (!frame_)
+            frame_ = std::make_unique<ScriptedWindow>(*app, bus, clock);
+        return *frame_;
+    }
+
+    bool enabled(int id) { return frame().action(id)->isEnabled(); }
+
+    // A small record file of the model with n samples.
+    QString writeRecord(const QString &name, int devType, int n) {
+        auto buffer = std::make_unique<vl::DownloadBuffer>();
+        buffer->fill(0);
+        vl::MeterParam block;
+        block.testRecords = static_cast<uint16_t>(n);
+        block.intervalValue = 1;
+        block.intervalUnit = 1;
+        block.startTime = 1700000000;
+        vl::ParamWire bytes = vl::paramBytes(block);
+        std::memcpy(buffer->data() + 8, bytes.data(), bytes.size());
+        QString path = dir.filePath(name);
+        EXPECT_TRUE(vl::writeRecordFile(QFile::encodeName(path).toStdString(), *buffer, devType));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Application> app;
+    vl::ManualClock clock;
+    vl::EmulatedBus bus{clock};
+    std::unique_ptr<ScriptedWindow> frame_;
+};
+
+TEST_F(MainWindowTest, PagesSwitchWithCaptionAndTitle) {
+    ScriptedWindow &f = frame();
+    EXPECT_EQ(f.currentPage(), 0);
+    EXPECT_EQ(f.captionText(), "Communication  ");
+    EXPECT_EQ(f.windowTitle(), "Communication - Ventrolog");
+    EXPECT_EQ(f.captionPictureId(), vl::kPictureOffline);
+    EXPECT_TRUE(f.action(vl::kCmdPageCommunication)->isChecked());
+
+    const struct {
+        int command;
+        const char *caption;
+        int picture;
+    } pages[] = {{vl::kCmdPageHelp, "Help  ", 334},
+                 {vl::kCmdPageDataView, "Data View  ", 333},
+                 {vl::kCmdPageCommunication, "Communication  ", vl::kPictureOffline}};
+    for (const auto &p : pages) {
+        f.onCommand(p.command);
+        EXPECT_EQ(f.currentPage(), p.command - vl::kCmdPageCommunication);
+        EXPECT_EQ(f.captionText(), p.caption);
+        EXPECT_EQ(f.documentTitle(), QString(p.caption).trimmed());
+        EXPECT_EQ(f.captionPictureId(), p.picture);
+        EXPECT_TRUE(f.action(p.command)->isChecked());
+    }
+
+    // Switching to the page already shown does nothing, not even a caption update.
+    f.monitorView()->setWindowTitle("changed");
+    f.switchPage(0);
+    EXPECT_EQ(f.captionText(), "Communication  ");
+    f.switchPage(7);
+    EXPECT_EQ(f.currentPage(), 0);
+}
+
+TEST_F(MainWindowTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName) {
+    QString path = writeRecord("Cellar.Week2.QDRec", 1, 10);
+    ScriptedWindow &f = frame();
+    ASSERT_TRUE(f.openRecordFile(path));
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('|').toStdString();
+    EXPECT_EQ(f.currentPage(), 1);
+    EXPECT_EQ(f.documentTitle(), "Data View[Cellar.Week2]");
+    EXPECT_EQ(f.windowTitle(), "Data View[Cellar.Week2] - Ventrolog");
+    EXPECT_EQ(f.dataView()->currentTest(), &f.session().testData());
+    EXPECT_GT(f.dataView()->paramList()->rowCount(), 0);
+    EXPECT_EQ(f.dataView()->fields().recordCount, 10);
+    EXPECT_EQ(f.dataView()->recordList()->rowCount(), 10);
+    EXPECT_EQ(app->settings.datRecFile, path);
+    EXPECT_TRUE(f.session().recordLoaded);
+
+    // From the Help page the page stays; its title keeps the plain page name.
+    f.switchPage(2);
+    ASSERT_TRUE(f.openRecordFile(writeRecord("Other.QDRec", 6, 4)));
+    EXPECT_EQ(f.currentPage(), 2);
+    EXPECT_EQ(f.documentTitle(), "Help");
+    f.switchPage(1);
+    EXPECT_EQ(f.documentTitle(), "Data View[Other]");
+}
+
+TEST_F(MainWindowTest, OutputCommandsFollowTheLoadedRecord) {
+    ScriptedWindow &f = frame();
+    const int outputCommands[] = {vl::kCmdExport, vl::kCmdCopyTrend, vl::kCmdPrint, vl::kCmdPrintDirect,
+                                  vl::kCmdPrintPreview};
+    for (int id : outputCommands)
+        EXPECT_FALSE(enabled(id)) << id;
+    ASSERT_TRUE(f.openRecordFile(writeRecord("Cellar.QDRec", 1, 12)));
+    for (int id : outputCommands)
+        EXPECT_TRUE(enabled(id)) << id;
+
+    // Export: proposed in the data folder under the record's name; text, then workbook.
+    f.exportPath = QFile::encodeName(dir.filePath("out.txt")).toStdString();
+    f.onCommand(vl::kCmdExport);
+    ASSERT_EQ(f.exportProposed.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(f.exportProposed[0]), QDir(app->dataFolder).filePath("Cellar.xlsx"));
+    EXPECT_EQ(f.exportMessages.value(0),
+              QStringLiteral("File:%1\nSuccessfully Exported.").arg(dir.filePath("out.txt")));
+    QFile text(dir.filePath("out.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QByteArray bytes = text.readAll();
+    ASSERT_GE(bytes.size(), 2);
+    EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2)) << "UTF-16 with its byte-order mark";
+    // 12 records and the parameters: well over a dozen lines.
+    EXPECT_GT(
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+            .count('\n'),
+        12);
+    // The next export proposes the last path.
+    f.exportPath = QFile::encodeName(dir.filePath("out.xlsx")).toStdString();
+    f.onCommand(vl::kCmdExport);
+    EXPECT_EQ(QString::fromStdString(f.exportProposed.back()), dir.filePath("out.txt"));
+    QFile book(dir.filePath("out.xlsx"));
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    EXPECT_EQ(book.read(2), "PK");
+
+    // Copy: the chart's picture, as laid out on the shown page, on the clipboard.
+    f.resize(1000, 700);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(f.dataView()->chart()->size().isEmpty());
+    QApplication::clipboard()->clear();
+    f.onCommand(vl::kCmdCopyTrend);
+    const QImage picture = QApplication::clipboard()->image();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), f.dataView()->chart()->size());
+
+    // Direct print of the data list, chosen in the real choice dialog, into a PDF file.
+    const QString pdf = dir.filePath("list.pdf");
+    f.jobPrinter().setOutputFormat(QPrinter::PdfFormat);
+    f.jobPrinter().setOutputFileName(pdf);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<vl::PrintChoiceDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        chosen = true;
+        dlg->dataListButton()->setChecked(true);
+        dlg->accept();
+    });
+    f.onCommand(vl::kCmdPrintDirect);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(f.jobPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed.read(5), "%PDF-");
+    EXPECT_GT(printed.size(), 1000);
+}
+
+TEST_F(MainWindowTest, UnreadableRecordsWarnAndChangeNothing) {
+    QString good = writeRecord("good.QDRec", 1, 5);
+    QFile bad(dir.filePath("bad.QDRec"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x27\x23\x22\x20 not a record", 18);
+    bad.close();
+    const QString missing = dir.filePath("missing.QDRec");
+
+    ScriptedWindow &f = frame();
+    ASSERT_TRUE(f.openRecordFile(good));
+    for (const QString &path : {bad.fileName(), missing}) {
+        f.messages.clear();
+        EXPECT_FALSE(f.openRecordFile(path));
+        ASSERT_EQ(f.messages.size(), 1);
+        EXPECT_EQ(f.messages[0], QStringLiteral("File:%1\nCan not be opened!").arg(path));
+        EXPECT_EQ(f.captions[0], "Ventrolog");
+        EXPECT_EQ(app->settings.datRecFile, good);
+        EXPECT_EQ(f.documentTitle(), "Data View[good]");
+    }
+
+    // A recent entry that no longer opens leaves the list; one that opens moves to the top.
+    app->recentFiles.add(good);
+    app->recentFiles.add(missing);
+    f.openRecentFile(0);
+    EXPECT_EQ(app->recentFiles.entries(), QStringList{good});
+    f.openRecentFile(0);
+    EXPECT_EQ(app->recentFiles.entries(), QStringList{good});
+}
+
+TEST_F(MainWindowTest, DroppedAndCommandLineFilesOpenAndGoOnTheRecentList) {
+    QString first = writeRecord("first.QDRec", 1, 3);
+    QString second = writeRecord("second.QDRec", 6, 3);
+    QString broken = dir.filePath("broken.QDRec");
+    ScriptedWindow &f = frame();
+    ASSERT_TRUE(f.openCommandLineFile(first));
+    EXPECT_EQ(app->recentFiles.entries(), QStringList{first});
+
+    f.openDroppedFiles(
+        {QUrl::fromLocalFile(second), QUrl::fromLocalFile(broken), QUrl("https://example.org/x.QDRec")});
+    // The last file that opens stays shown; the one that does not is reported and not listed.
+    EXPECT_EQ(f.messages, QStringList{QStringLiteral("File:%1\nCan not be opened!").arg(broken)});
+    EXPECT_EQ(f.documentTitle(), "Data View[second]");
+    EXPECT_EQ(f.session().testData().devType, 6);
+    EXPECT_EQ(app->recentFiles.entries(), (QStringList{second, first}));
+}
+
+TEST_F(MainWindowTest, CommandsAndDevicePaneFollowTheLink) {
+    bus.attach(6);
+    ScriptedWindow &f = frame();
+    const int linkCommands[] = {vl::kCmdDisconnect, vl::kCmdReadParameters, vl::kCmdSetTime,
+                                vl::kCmdDataDownload, vl::kCmdRefreshQuery};
+    EXPECT_TRUE(enabled(vl::kCmdConnect));
+    for (int id : linkCommands)
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(vl::kCmdSetParameters));
+    EXPECT_TRUE(enabled(vl::kCmdFileOpen));
+    EXPECT_EQ(f.deviceStatusText(), "No device");
+    // The page's buttons follow the link through updateControls.
+    for (int id : linkCommands) {
+        if (QPushButton *b = f.monitorView()->button(id)) {
+            EXPECT_FALSE(b->isEnabled()) << id;
+        }
+    }
+
+    f.onCommand(vl::kCmdConnect);
+    ASSERT_TRUE(f.session().isConnected());
+    EXPECT_TRUE(f.messages.contains("Connected to the device."));
+    EXPECT_EQ(f.captions.last(), "Ventrolog");
+    EXPECT_TRUE(f.offered.empty()) << "one logger needs no choice";
+    EXPECT_FALSE(enabled(vl::kCmdConnect));
+    for (int id : linkCommands)
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_EQ(enabled(vl::kCmdSetParameters), f.session().statusOk);
+    f.onCommand(vl::kCmdRefreshQuery);
+    ASSERT_TRUE(f.session().statusOk);
+    EXPECT_TRUE(enabled(vl::kCmdSetParameters));
+    EXPECT_EQ(f.deviceStatusText(), "Meter:Connected<Connected>");
+    EXPECT_TRUE(f.monitorView()->button(vl::kCmdReadParameters)->isEnabled());
+    EXPECT_TRUE(f.monitorView()->button(vl::kCmdStopRecording)->isEnabled());
+    EXPECT_FALSE(f.monitorView()->readingTexts().temperatureText.empty());
+
+    // A second Connect while connected is refused.
+    const size_t before = f.messages.size();
+    f.onCommand(vl::kCmdConnect);
+    EXPECT_EQ(f.messages.size(), before);
+
+    bus.injectFault(vl::FaultKind::FailTransfer, 1, 3);
+    f.onCommand(vl::kCmdRefreshQuery);
+    EXPECT_FALSE(f.session().statusOk);
+    EXPECT_EQ(f.deviceStatusText(), "Meter:Connected<Disconnected>");
+    EXPECT_FALSE(enabled(vl::kCmdSetParameters));
+
+    f.onCommand(vl::kCmdDisconnect);
+    EXPECT_FALSE(f.session().isConnected());
+    EXPECT_EQ(f.deviceStatusText(), "No device");
+    EXPECT_TRUE(enabled(vl::kCmdConnect));
+    for (int id : linkCommands)
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(f.monitorView()->button(vl::kCmdDataDownload)->isEnabled());
+    EXPECT_TRUE(f.monitorView()->autoRefreshBox()->isEnabled());
+    // A logger still chosen but not connected is named.
+    f.session().link.deviceIndex = 0;
+    EXPECT_EQ(f.deviceStatusText(), "Meter:Disconnected");
+}
+
+TEST_F(MainWindowTest, ConnectWithSeveralLoggersAsksWhichOne) {
+    bus.attach(1);
+    bus.attach(6);
+    ScriptedWindow &f = frame();
+    f.deviceChoice = -1;
+    f.onCommand(vl::kCmdConnect);
+    EXPECT_EQ(f.offered.size(), 2u);
+    EXPECT_FALSE(f.session().isConnected());
+
+    f.deviceChoice = 1;
+    f.onCommand(vl::kCmdConnect);
+    ASSERT_TRUE(f.session().isConnected());
+    EXPECT_EQ(f.session().devType(), 6);
+    EXPECT_EQ(f.currentPage(), 0);
+}
+
+TEST_F(MainWindowTest, StatusPictureBlinksWhileTheLinkIsGood) {
+    bus.attach(6);
+    ScriptedWindow &f = frame();
+    f.onTimer(MainWindow::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureOffline);
+    f.onCommand(vl::kCmdConnect);
+    f.onCommand(vl::kCmdRefreshQuery);
+    ASSERT_TRUE(f.session().statusOk);
+    f.onTimer(MainWindow::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
+    EXPECT_EQ(f.captionPictureId(), vl::kPictureLit);
+    clock.advanceMs(600);
+    f.onTimer(MainWindow::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureDark);
+    // Off the monitor page the caption keeps the page's own picture.
+    f.switchPage(2);
+    clock.advanceMs(400);
+    f.onTimer(MainWindow::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
+    EXPECT_EQ(f.captionPictureId(), 334);
+}
+
+TEST_F(MainWindowTest, RefreshControlsOfTheMonitorPageDriveThePoll) {
+    app->settings.readParamInterval = 3;
+    bus.attach(6);
+    ScriptedWindow &f = frame();
+    EXPECT_TRUE(f.monitorView()->autoRefreshBox()->isChecked()) << "automatic reading is forced on";
+    EXPECT_EQ(f.monitorView()->intervalBox()->currentText(), "3s");
+    f.onCommand(vl::kCmdConnect);
+    ASSERT_TRUE(f.session().statusOk);
+
+    // Off: stored, no status picture chosen, no poll however long it waits.
+    f.monitorView()->autoRefreshBox()->click();
+    EXPECT_EQ(app->settings.enAutoReadParam, 0);
+    f.onTimer(MainWindow::kBlinkTimer);
+    EXPECT_EQ(f.statusPicture(), -1);
+    clock.advanceMs(10000);
+    int64_t before = bus.transferCount();
+    f.onTimer(MainWindow::kPollTimer);
+    EXPECT_EQ(bus.transferCount(), before);
+
+    // On again: the status picture is chosen at once and the next tick polls.
+    f.monitorView()->autoRefreshBox()->click();
+    EXPECT_EQ(app->settings.enAutoReadParam, 1);
+    EXPECT_EQ(f.session().lastPollClock, -1);
+    EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
+    f.onTimer(MainWindow::kPollTimer);
+    EXPECT_GT(bus.transferCount(), before);
+
+    // A new interval is stored and also polls at the next tick.
+    before = bus.transferCount();
+    QComboBox *interval = f.monitorView()->intervalBox();
+    interval->setCurrentIndex(0);
+    emit interval->activated(0);
+    EXPECT_EQ(app->settings.readParamInterval, 1);
+    EXPECT_EQ(f.session().lastPollClock, -1);
+    f.onTimer(MainWindow::kPollTimer);
+    EXPECT_GT(bus.transferCount(), before);
+}
+
+TEST_F(MainWindowTest, PollTimerQueriesOncePerInterval) {
+    bus.attach(6);
+    ScriptedWindow &f = frame();
+    f.onTimer(MainWindow::kPollTimer);
+    EXPECT_EQ(bus.transferCount(), 0) << "no poll while not connected";
+    f.onCommand(vl::kCmdConnect);
+    clock.advanceMs(2000);
+    int64_t before = bus.transferCount();
+    f.onTimer(MainWindow::kPollTimer);
+    int64_t afterFirst = bus.transferCount();
+    EXPECT_GT(afterFirst, before);
+    clock.advanceMs(500);
+    f.onTimer(MainWindow::kPollTimer);
+    EXPECT_EQ(bus.transferCount(), afterFirst) << "interval 1 s: not yet due";
+    clock.advanceMs(500);
+    f.onTimer(MainWindow::kPollTimer);
+    EXPECT_GT(bus.transferCount(), afterFirst);
+}
+
+TEST_F(MainWindowTest, ExitCancelKeepsLinkAndTimersOkStoresTheSize) {
+    bus.attach(6);
+    ScriptedWindow &f = frame();
+    f.resize(900, 650);
+    f.onCommand(vl::kCmdConnect);
+    f.onCommand(vl::kCmdRefreshQuery);
+    ASSERT_TRUE(f.session().link.isOpen);
+
+    f.messages.clear();
+    f.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(f.messages, QStringList{"Are you sure to exit?"});
+    EXPECT_EQ(f.captions.last(), f.windowTitle());
+    EXPECT_TRUE(f.session().isConnected());
+    EXPECT_TRUE(f.session().link.isOpen);
+    EXPECT_TRUE(f.timersRunning());
+    EXPECT_EQ(app->settings.cx, 1000);
+
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.timersRunning());
+    EXPECT_FALSE(f.session().link.isOpen);
+    EXPECT_EQ(bus.openHandles(), 0);
+    EXPECT_EQ(app->settings.cx, f.frameGeometry().width());
+    EXPECT_EQ(app->settings.cy, f.frameGeometry().height());
+    EXPECT_EQ(app->settings.devType, 6);
+}
+
+TEST(DemoMode, ModelListsByCodeOrName) {
+    const struct {
+        const char *value;
+        bool ok;
+        std::vector<int> models;
+    } cases[] = {
+        {"", true, {vl::kDefaultDemoModel}},
+        {"1", true, {1}},
+        {"2,qd4899, QD310B", true, {2, 6, 4}},
+        {"12", false, {}},
+        {"0", false, {}},
+        {"QD999", false, {}},
+        {"1,,2", false, {}},
+    };
+    for (const auto &c : cases) {
+        std::vector<int> models;
+        QString error;
+        EXPECT_EQ(vl::parseDemoModels(QString::fromLatin1(c.value), models, error), c.ok) << c.value;
+        if (c.ok)
+            EXPECT_EQ(models, c.models) << c.value;
+        else
+            EXPECT_FALSE(error.isEmpty()) << c.value;
+    }
+}
+
+TEST(DemoMode, EveryModelConnects) {
+    vl::ManualClock clock;
+    QTemporaryDir dir;
+    Application app(std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat));
+    for (int m = 1; m <= vl::kModelCount; ++m) {
+        auto bus = vl::makeDemoBus(clock, {m}, 0);
+        ScriptedWindow f(app, *bus, clock);
+        f.onCommand(vl::kCmdConnect);
+        EXPECT_TRUE(f.session().isConnected()) << m;
+        EXPECT_TRUE(f.session().statusOk) << m;
+        EXPECT_EQ(f.session().devType(), m);
+        EXPECT_GT(f.monitorView()->settingList()->rowCount(), 0) << m;
+    }
+}
+
+} // namespace

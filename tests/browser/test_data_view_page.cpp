@@ -1,0 +1,520 @@
+// The Data View driven as a user would, offscreen: browse spans and texts, the fill of the
+// list and chart with its axis rules, layout, legend, channel boxes, zoom and the list-chart
+// link, and record files of every model downloaded from an emulated logger.
+#include "browser_fixtures.h"
+
+#include "report_list.h"
+#include "trend_chart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vl;
+using vlt::signal;
+
+namespace {
+
+// 2015-06-10 14:00:00 UTC (the tests run with TZ=UTC).
+constexpr int64_t kJune10At14 = 1433944800;
+constexpr int64_t kDay = 86400;
+
+struct FakeHost : DataViewHost {
+    bool loaded = false;
+    bool openResult = true;
+    std::vector<QString> opened, recent;
+    std::vector<int> trendPos;
+    int captionRefreshes = 0;
+    bool recordLoaded() const override { return loaded; }
+    bool openRecordFile(const QString &path) override {
+        opened.push_back(path);
+        return openResult;
+    }
+    void addRecentFile(const QString &path) override { recent.push_back(path); }
+    void refreshCaptionBar() override { ++captionRefreshes; }
+    void storeTrendPos(int mode) override { trendPos.push_back(mode); }
+    QString recordFileTitle() const override { return QStringLiteral("cold-room"); }
+};
+
+// A view that records validation messages instead of opening a box.
+class TestView : public DataViewPage {
+  public:
+    TestView(FakeHost *frame, int64_t *clock, int layoutMode = 1)
+        : DataViewPage(nullptr, layoutMode, frame, [clock] { return *clock; }) {
+        resize(1000, 700);
+    }
+    std::vector<QString> messages;
+
+  protected:
+    void showValidationMessage(const QString &text) override { messages.push_back(text); }
+};
+
+class DataViewTest : public ::testing::Test {
+  protected:
+    void load(std::unique_ptr<TestData> t) {
+        test_ = std::move(t);
+        frame_.loaded = true;
+        view_.loadTest(test_.get());
+    }
+    std::string cell(int row, int column) const {
+        return view_.recordList()->itemText(row, column).toStdString();
+    }
+    const TrendSeries &series(int ch) const { return view_.chart()->model().st.series[ch]; }
+
+    int64_t now_ = kJune10At14;
+    FakeHost frame_;
+    TestView view_{&frame_, &now_};
+    std::unique_ptr<TestData> test_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Browse filter
+
+TEST_F(DataViewTest, ForwardDaysSelectsTheLastDaysInclusiveAndShowsTheSpanInThePickers) {
+    // Hourly from 2015-06-08 14:00 to 2015-06-10 14:00: 49 samples.
+    load(vlt::evenTest(1, 49, 3600, static_cast<uint32_t>(kJune10At14 - 2 * kDay)));
+    EXPECT_EQ(view_.fields().selectedCount, 49);
+
+    view_.modeButton(BrowseMode::ForwardDays)->click();
+    view_.daysEdit()->setText("1");
+    view_.browse();
+    // 2015-06-09 14:00 .. 2015-06-10 14:00, both ends selected.
+    EXPECT_EQ(view_.fields().selectedCount, 25);
+    EXPECT_EQ(cell(0, 1), "06-09-15 14:00:00");
+    EXPECT_EQ(cell(24, 1), "06-10-15 14:00:00");
+    EXPECT_EQ(view_.fields().browseText, "Current date[2015-06-10],forward 1 days");
+    EXPECT_EQ(view_.fromPicker()->dateTime().toSecsSinceEpoch(), kJune10At14 - kDay);
+    EXPECT_EQ(view_.toPicker()->dateTime().toSecsSinceEpoch(), kJune10At14);
+    EXPECT_EQ(
+        view_.fields().captionText,
+        "SN:SN0001 Test Name:Cold room  Total Records:49 Browse:Current date[2015-06-10],forward 1 days "
+        "Records:25");
+    EXPECT_EQ(view_.windowTitle().toStdString(), view_.fields().captionText);
+    EXPECT_GE(frame_.captionRefreshes, 2);
+}
+
+TEST_F(DataViewTest, ForwardMonthsStartsOnTheSameDayAndRollsMissingDaysOver) {
+    struct Case {
+        const char *now;
+        int months;
+        const char *start;
+    };
+    const Case cases[] = {
+        {"2015-03-15T10:20:30Z", 3, "2014-12-15T10:20:30Z"},
+        {"2015-03-15T10:20:30Z", 15, "2013-12-15T10:20:30Z"},
+        {"2015-03-31T08:00:00Z", 1, "2015-03-03T08:00:00Z"}, // no 31 February in 2015
+    };
+    load(vlt::evenTest(1, 10, 3600, 1420070400));
+    for (const Case &c : cases) {
+        now_ = QDateTime::fromString(c.now, Qt::ISODate).toSecsSinceEpoch();
+        view_.modeButton(BrowseMode::ForwardMonths)->click();
+        view_.monthsEdit()->setText(QString::number(c.months));
+        view_.browse();
+        EXPECT_EQ(view_.fields().fromDate, QDateTime::fromString(c.start, Qt::ISODate).toSecsSinceEpoch())
+            << c.now;
+        EXPECT_EQ(view_.fields().toDate, now_);
+        EXPECT_EQ(view_.fields().browseText, "Current date[" + std::string(c.now).substr(0, 10) +
+                                                 "],forward " + std::to_string(c.months) + " months");
+    }
+}
+
+TEST_F(DataViewTest, DateRangeSelectsWholeLocalDays) {
+    // Every 30 minutes from 2015-05-31 23:00: 2015-06-01 holds 48 samples.
+    const int64_t may31At23 = 1433113200;
+    load(vlt::evenTest(1, 60, 1800, static_cast<uint32_t>(may31At23)));
+    view_.modeButton(BrowseMode::DateRange)->click();
+    const int64_t june1Noon = may31At23 + 13 * 3600;
+    view_.fromPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(june1Noon));
+    view_.toPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(june1Noon));
+    view_.browse();
+    EXPECT_EQ(view_.fields().selectedCount, 48);
+    EXPECT_EQ(cell(0, 1), "06-01-15 00:00:00");
+    EXPECT_EQ(cell(47, 1), "06-01-15 23:30:00");
+    EXPECT_EQ(view_.fields().browseText, "Date from[2015-06-01] to [2015-06-01]");
+    // The pickers keep what the user chose.
+    EXPECT_EQ(view_.fields().fromDate, june1Noon);
+
+    // A "From" after the "To" selects nothing and empties list and chart.
+    view_.fromPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(june1Noon + kDay));
+    view_.browse();
+    EXPECT_EQ(view_.fields().selectedCount, 0);
+    EXPECT_EQ(view_.recordList()->rowCount(), 0);
+    EXPECT_EQ(view_.chart()->model().st.sampleCount, 0);
+    EXPECT_FALSE(view_.xZoomBox()->isEnabled());
+    EXPECT_FALSE(view_.nodeTagCheck()->isEnabled());
+    EXPECT_TRUE(view_.browseButton()->isEnabled());
+}
+
+TEST_F(DataViewTest, BoundsAreInclusive) {
+    const int64_t start = kJune10At14;
+    load(vlt::evenTest(1, 10, 60, static_cast<uint32_t>(start)));
+    view_.fillRecords(static_cast<int32_t>(start + 60), static_cast<int32_t>(start + 180));
+    EXPECT_EQ(view_.fields().selectedCount, 3);
+    view_.fillRecords(static_cast<int32_t>(start + 61), static_cast<int32_t>(start + 179));
+    EXPECT_EQ(view_.fields().selectedCount, 1);
+}
+
+TEST_F(DataViewTest, RejectedDaysShowTheMessageAndKeepTheSelection) {
+    load(vlt::evenTest(1, 49, 3600, static_cast<uint32_t>(kJune10At14 - 2 * kDay)));
+    view_.modeButton(BrowseMode::ForwardDays)->click();
+    view_.daysEdit()->setText("301");
+    view_.browse();
+    view_.daysEdit()->setText("two");
+    view_.browse();
+    EXPECT_EQ(view_.messages,
+              (std::vector<QString>{"Enter an integer between 1 and 300.", "Enter an integer."}));
+    EXPECT_EQ(view_.fields().selectedCount, 49);
+    EXPECT_EQ(view_.fields().browseText, "All");
+}
+
+TEST_F(DataViewTest, UpDownArrowsStepAndClamp) {
+    struct Case {
+        const char *shown;
+        int delta; // upper arrow -1, lower arrow +1
+        const char *days;
+    };
+    const Case cases[] = {{"300", -1, "300"}, {"1", 1, "1"}, {"7", -1, "8"}, {"7", 1, "6"}, {"x", -1, "1"}};
+    for (const Case &c : cases) {
+        view_.daysEdit()->setText(c.shown);
+        view_.onDaysUpDown(c.delta);
+        EXPECT_EQ(view_.daysEdit()->text().toStdString(), c.days) << c.shown << " " << c.delta;
+    }
+    view_.monthsEdit()->setText("30");
+    view_.onMonthsUpDown(-1);
+    EXPECT_EQ(view_.monthsEdit()->text(), "30");
+}
+
+TEST_F(DataViewTest, ModeChangeEnablesOnlyTheInputsOfTheMode) {
+    view_.modeButton(BrowseMode::ForwardMonths)->click();
+    EXPECT_TRUE(view_.monthsEdit()->isEnabled());
+    EXPECT_FALSE(view_.daysEdit()->isEnabled());
+    EXPECT_FALSE(view_.fromPicker()->isEnabled());
+    view_.modeButton(BrowseMode::DateRange)->click();
+    EXPECT_TRUE(view_.fromPicker()->isEnabled() && view_.toPicker()->isEnabled());
+    EXPECT_FALSE(view_.monthsEdit()->isEnabled());
+}
+
+TEST_F(DataViewTest, NoTestLeavesBrowseDisabledAndASecondTestResetsToAll) {
+    EXPECT_FALSE(view_.browseButton()->isEnabled());
+    EXPECT_EQ(view_.recordList()->columnCount(), 0);
+
+    load(vlt::evenTest(1, 49, 3600, static_cast<uint32_t>(kJune10At14 - 2 * kDay)));
+    view_.setExportPath("/tmp/x.txt");
+    view_.modeButton(BrowseMode::ForwardDays)->click();
+    view_.browse();
+    ASSERT_EQ(view_.fields().selectedCount, 25);
+
+    load(vlt::evenTest(4, 30, 3600, static_cast<uint32_t>(kJune10At14 - 10 * kDay)));
+    EXPECT_TRUE(view_.modeButton(BrowseMode::All)->isChecked());
+    EXPECT_FALSE(view_.daysEdit()->isEnabled());
+    EXPECT_EQ(view_.fields().selectedCount, 30);
+    EXPECT_EQ(view_.recordList()->rowCount(), 30);
+    EXPECT_EQ(view_.fields().browseText, "All");
+    EXPECT_TRUE(view_.fields().exportPath.empty());
+    EXPECT_EQ(view_.fields().captionText,
+              "SN:SN0001 Test Name:Cold room  Total Records:30 Browse:All Records:30");
+}
+
+TEST_F(DataViewTest, WrappedCycleMemoryDatesTheFirstHeldSampleAfterTheSkippedOnes) {
+    // Model 2, cycle recording wrapped once, 42 samples into the new round, every 10 s, zone +60 min.
+    MeterParam p = vlt::block(42, 10, 1433000000);
+    p.modelWord1 = 1;
+    p.totalRecords = 0xFFFF;
+    p.timeZoneMinutes = 60;
+    load(vlt::makeTest(2, p, std::vector<LoggerSignals>(kCycleMemorySamples, signal(20)), true));
+    EXPECT_EQ(view_.fields().recordCount, 21378);
+    EXPECT_EQ(view_.recordTable().times[0], 1433000000 + 10 * 42 + 3600);
+    EXPECT_EQ(view_.recordList()->rowCount(), 21378);
+}
+
+TEST_F(DataViewTest, DocumentUpdateOpensThePathThroughTheFrame) {
+    view_.onDocumentUpdated(QString());
+    EXPECT_TRUE(frame_.opened.empty());
+    view_.onDocumentUpdated("/data/a.QDRec");
+    frame_.openResult = false;
+    view_.onDocumentUpdated("/data/b.QDRec");
+    EXPECT_EQ(frame_.opened.size(), 2u);
+    EXPECT_EQ(frame_.recent, (std::vector<QString>{"/data/a.QDRec"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record list and trend fill
+
+TEST_F(DataViewTest, TemperatureAxisRoundsToTensAndIncludesTheLimits) {
+    std::vector<LoggerSignals> v;
+    for (int i = 0; i <= 64; ++i)
+        v.push_back(signal(18.0 + i * 0.1, 55));
+    load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), v));
+    EXPECT_FLOAT_EQ(view_.fields().axisMin[0], 0);
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 60);
+    EXPECT_FLOAT_EQ(series(0).yMin, 0);
+    EXPECT_FLOAT_EQ(series(0).yMax, 60);
+    // List shown: ten divisions.
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 6);
+    // Dew point cell of 21.3 degC / 55 %RH.
+    load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), {signal(21.3, 55)}));
+    EXPECT_EQ(cell(0, 2), "21.3");
+    EXPECT_EQ(cell(0, 4), "11.9");
+    EXPECT_EQ(view_.recordList()->columnTitle(2).toStdString(), "Temp(℃)");
+}
+
+TEST_F(DataViewTest, NegativeTemperaturesFallToTheNextBucket) {
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    p.alarmLow = vlt::rawTemperatureLimit(-10);
+    p.alarmHigh = vlt::rawTemperatureLimit(30);
+    load(vlt::makeTest(4, p, {signal(-12), signal(5), signal(35)}));
+    EXPECT_FLOAT_EQ(view_.fields().axisMin[0], -20);
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 40);
+
+    // Y zoom 2x: temperature -20..20 with a tick of 4; the pressure axis keeps its range.
+    const TrendSeries before3 = series(3);
+    view_.yZoomBox()->setCurrentIndex(3);
+    view_.onYZoomChanged(3);
+    EXPECT_FLOAT_EQ(series(0).yMin, -20);
+    EXPECT_FLOAT_EQ(series(0).yMax, 20);
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 4);
+    EXPECT_FLOAT_EQ(series(3).yMin, before3.yMin);
+    EXPECT_FLOAT_EQ(series(3).yMax, before3.yMax);
+    // A new fill restores both zoom boxes.
+    view_.browse();
+    EXPECT_EQ(view_.yZoomBox()->currentIndex(), 0);
+    EXPECT_EQ(view_.xZoomBox()->currentIndex(), 3);
+    EXPECT_FLOAT_EQ(series(0).yMax, 40);
+}
+
+TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
+    // CO2 400..900 ppm with a 1000 ppm limit.
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    p.setGasAlarmLimit(1000);
+    load(vlt::makeTest(8, p, {signal(20, 40, 400), signal(22, 60, 900)}));
+    EXPECT_FLOAT_EQ(series(7).yMin, 300);
+    EXPECT_FLOAT_EQ(series(7).yMax, 1000);
+    const auto &st = view_.chart()->model().st;
+    EXPECT_EQ(st.leftAxisSeries, 0);
+    EXPECT_EQ(st.rightAxisSeries, 7);
+    // Temperature 0..60 and humidity 0..80 share one range.
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 80);
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[1], 80);
+    EXPECT_FLOAT_EQ(view_.fields().axisMin[0], view_.fields().axisMin[1]);
+    EXPECT_EQ(view_.recordList()->columnTitle(5).toStdString(), "CO2(PPM)");
+    EXPECT_TRUE(series(7).alarmOn[1]);
+    EXPECT_FALSE(series(7).alarmOn[0]);
+
+    // HCHO 0.03..0.08 mg/m3 with a 0.10 limit: 0..1.
+    MeterParam h = vlt::block(0, 60, 1433000000);
+    h.setGasAlarmLimit(10);
+    load(vlt::makeTest(11, h, {signal(20, 40, 0.03), signal(20, 40, 0.08)}));
+    EXPECT_FLOAT_EQ(series(7).yMin, 0);
+    EXPECT_FLOAT_EQ(series(7).yMax, 1);
+    EXPECT_EQ(view_.recordList()->columnTitle(5).toStdString(), "HCHO(mg/m3)");
+    EXPECT_EQ(series(7).readoutDecimals, 2);
+
+    // Model 5: the pressure axis is the right one.
+    load(vlt::makeTest(5, vlt::block(0, 60, 1433000000), {signal(20), signal(21)}));
+    EXPECT_EQ(st.rightAxisSeries, 3);
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[0], view_.fields().axisMax[1]);
+}
+
+TEST_F(DataViewTest, TimeAxisOfSmallAndLargeSelections) {
+    struct Case {
+        int samples;
+        float xMax;
+        int span, tick;
+    };
+    const Case cases[] = {{2, 6, 10, 2}, {601, 600, 500, 100}, {1000, 999, 500, 100}};
+    for (const Case &c : cases) {
+        load(vlt::evenTest(1, c.samples, 60, 1433000000));
+        const auto &st = view_.chart()->model().st;
+        EXPECT_FLOAT_EQ(st.xMin, 0) << c.samples;
+        EXPECT_FLOAT_EQ(st.xMax, c.xMax) << c.samples;
+        EXPECT_EQ(st.visibleSpan, c.span) << c.samples;
+        EXPECT_FLOAT_EQ(st.xTickStep, static_cast<float>(c.tick)) << c.samples;
+        EXPECT_EQ(st.sampleCount, c.samples);
+        EXPECT_FLOAT_EQ(view_.fields().xDefaultSpan, static_cast<float>(c.span));
+    }
+    // Values and times reach the chart.
+    EXPECT_EQ(view_.chart()->model().xPos(999, true), 1433000000 + 999 * 60);
+    EXPECT_NEAR(view_.chart()->sampleValue(0, 999), 20.0, 0.05);
+}
+
+TEST_F(DataViewTest, XZoomFromTheDefaultSpan) {
+    load(vlt::evenTest(1, 2, 60, 1433000000));
+    view_.onXZoomChanged(6);
+    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 1);
+    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 1);
+    load(vlt::evenTest(1, 601, 60, 1433000000));
+    view_.onXZoomChanged(0);
+    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 5000);
+    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 833);
+}
+
+TEST_F(DataViewTest, AirDensityModelShowsNineColumnsWithThreeDecimals) {
+    load(vlt::makeTest(6, vlt::block(0, 60, 1433000000), {signal(20, 50)}));
+    ASSERT_EQ(view_.recordList()->columnCount(), 9);
+    EXPECT_EQ(view_.recordList()->columnTitle(4).toStdString(), "AirDensity(kg/m3)");
+    EXPECT_EQ(view_.recordList()->columnWidth(4), 120);
+    EXPECT_EQ(cell(0, 4).find('.'), cell(0, 4).size() - 4);
+    EXPECT_EQ(view_.printSources().columnCount, 9);
+    EXPECT_EQ(view_.printSources().columnWidths[4], 120);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout, legend and view controls
+
+int paintLegend(DataViewPage &view) {
+    QImage image(view.size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    view.paintLegend(p);
+    return view.legendRowsDrawn();
+}
+
+TEST_F(DataViewTest, LegendRowsAndCheckBoxesFollowTheModel) {
+    const int pitch = view_.channelCheck(1)->y() - view_.channelCheck(0)->y();
+    load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 500)}));
+    EXPECT_EQ(paintLegend(view_), 9);
+    EXPECT_EQ(view_.legendFrame()->height(), 9 * pitch + 4);
+    for (int k = 0; k < kChannelCount; ++k)
+        EXPECT_EQ(view_.channelCheck(k)->isHidden(), k >= 4) << k;
+
+    load(vlt::makeTest(7, vlt::block(0, 60, 1433000000), {signal(20, 40, 60)}));
+    EXPECT_EQ(paintLegend(view_), 3);
+    EXPECT_EQ(view_.legendFrame()->height(), 3 * pitch + 4);
+    EXPECT_FALSE(view_.channelCheck(0)->isHidden());
+    EXPECT_TRUE(view_.channelCheck(1)->isHidden());
+}
+
+TEST_F(DataViewTest, TheLastCheckedChannelStaysOn) {
+    load(vlt::evenTest(1, 5, 60, 1433000000));
+    ASSERT_TRUE(view_.channelCheck(0)->isChecked());
+    view_.channelCheck(0)->click();
+    EXPECT_TRUE(view_.channelCheck(0)->isChecked());
+    EXPECT_TRUE(series(0).visible);
+
+    // Humidity on, temperature off: only the humidity curve is drawn.
+    view_.channelCheck(1)->click();
+    view_.channelCheck(0)->click();
+    EXPECT_FALSE(series(0).visible);
+    EXPECT_TRUE(series(1).visible);
+    EXPECT_FALSE(series(2).visible);
+
+    // A model with one channel: the remembered humidity box lies beyond it, temperature is shown.
+    load(vlt::evenTest(4, 5, 60, 1433000000));
+    EXPECT_TRUE(view_.channelCheck(0)->isChecked());
+    EXPECT_TRUE(series(0).visible);
+    EXPECT_FALSE(series(1).visible);
+}
+
+TEST_F(DataViewTest, LayoutButtonsArrangeThePanesAndStoreTheChoice) {
+    view_.show();
+    load(vlt::evenTest(1, 20, 60, 1433000000));
+    view_.layoutButton(0)->click();
+    const QRect p = view_.placeholder()->geometry();
+    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x() + p.width(), 0, 1000, 700));
+    EXPECT_EQ(view_.recordList()->x(), p.x());
+    EXPECT_EQ(frame_.trendPos, (std::vector<int>{0}));
+
+    view_.layoutButton(1)->click();
+    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x(), p.y() + p.height(), 1000, 700));
+    EXPECT_EQ(frame_.trendPos, (std::vector<int>{0, 1}));
+
+    // Trend only: the chart takes the pane area in panes, the axes in five parts.
+    view_.listCheck()->click();
+    EXPECT_TRUE(view_.recordList()->isHidden());
+    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x(), 0, 1000, 700));
+    EXPECT_TRUE(view_.chart()->model().st.style & TWS_PANES);
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 60.0f / 5);
+
+    // List only.
+    view_.listCheck()->click();
+    view_.trendCheck()->click();
+    EXPECT_TRUE(view_.chart()->isHidden());
+    EXPECT_FALSE(view_.recordList()->isHidden());
+    EXPECT_FALSE(view_.chart()->model().st.style & TWS_PANES);
+}
+
+TEST_F(DataViewTest, ListAndChartSelectEachOther) {
+    view_.show();
+    load(vlt::evenTest(1, 20, 60, 1433000000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+
+    // Double click on row 7 selects sample 7 in the chart.
+    ReportList *list = view_.recordList();
+    list->scrollToTop();
+    const QRect cellRect = list->visualRect(list->listModel()->index(7, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellRect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellRect.center());
+    EXPECT_EQ(view_.chart()->model().st.selectedSample, 7);
+
+    // Double click on the chart's sample 12 selects row 12.
+    TrendChart *chart = view_.chart();
+    const auto &st = chart->model().st;
+    const int x = chart->model().column(12);
+    const int y = (st.plotRect.top + st.plotRect.bottom) / 2;
+    QTest::mouseDClick(chart, Qt::LeftButton, {}, QPoint(x, y));
+    EXPECT_EQ(list->currentIndex().row(), 12);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(12, {}));
+}
+
+TEST_F(DataViewTest, NodeTagAndPrintHandOff) {
+    int requested = 0;
+    QObject::connect(&view_, &DataViewPage::printRequested, [&](int c) { requested = c; });
+    view_.onPrintCommand(kPrintPreviewCommand);
+    EXPECT_EQ(requested, 0);
+
+    load(vlt::evenTest(1, 20, 60, 1433000000));
+    view_.nodeTagCheck()->click();
+    EXPECT_EQ(view_.chart()->model().st.markerRadius, 3);
+    view_.onPrintCommand(kPrintPreviewCommand);
+    EXPECT_EQ(requested, kPrintPreviewCommand);
+    const DataViewPrintJob job = view_.beginPrintJob();
+    EXPECT_TRUE(job.hasInfoLine1);
+    EXPECT_EQ(job.infoLine1.toStdString(), view_.fields().captionText);
+    EXPECT_TRUE(job.hasChart);
+    EXPECT_EQ(job.footerText, "Print Time:2015-06-10 14:00  Data File:cold-room.QDRec");
+    EXPECT_EQ(view_.printSources().list, view_.recordList());
+    EXPECT_EQ(view_.printSources().listSource->rowCount(), 20);
+    EXPECT_EQ(view_.printSources().columnCount, 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record files of every model, downloaded from an emulated logger
+
+class EveryModel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryModel, DownloadedRecordFileShowsListParametersChartAndLegend) {
+    const int model = GetParam();
+    vlt::TempDir dir;
+    const std::string path = dir.file("model" + std::to_string(model) + ".QDRec");
+    ASSERT_TRUE(vlt::downloadRecordFile(model, path));
+    auto buffer = std::make_unique<DownloadBuffer>();
+    auto test = std::make_unique<TestData>();
+    ASSERT_EQ(loadRecordFile(path, *buffer, *test).model, model);
+
+    int64_t now = 1700000000;
+    FakeHost frame;
+    frame.loaded = true;
+    TestView view(&frame, &now);
+    view.loadTest(test.get());
+    const int n = view.fields().recordCount;
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(view.fields().selectedCount, n);
+    EXPECT_EQ(view.recordList()->rowCount(), n);
+    EXPECT_EQ(view.recordList()->columnCount(), 2 + static_cast<int>(view.channelSlotMap().size()));
+    EXPECT_GT(view.paramList()->rowCount(), 5);
+    EXPECT_EQ(view.chart()->model().st.sampleCount, n);
+    EXPECT_EQ(paintLegend(view), legendRows(model));
+    for (int ch = 0; ch < kChannelCount; ++ch)
+        EXPECT_GT(view.fields().axisMax[ch], view.fields().axisMin[ch]) << "channel " << ch;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::Range(1, kModelCount + 1));
+
+} // namespace
