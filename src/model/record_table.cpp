@@ -90,14 +90,19 @@ ChannelTables channelTablesFor(const MeterParam &p, int devType) {
     return c;
 }
 
-int32_t sampleTime(const MeterParam &p, int devType, int i) {
-    // Wrapping 32-bit arithmetic, as the logger software has always computed it.
-    auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
+int32_t sampleInterval(const MeterParam &p) {
     int32_t step = p.intervalValue;
     if (p.intervalUnit == 1)
         step *= 60;
     else if (p.intervalUnit == 2)
         step *= 3600;
+    return step;
+}
+
+int32_t sampleTime(const MeterParam &p, int devType, int i) {
+    // Wrapping 32-bit arithmetic, as the logger software has always computed it.
+    auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
+    const int32_t step = sampleInterval(p);
     int32_t base = static_cast<int32_t>(p.startTime);
     if (devType == 2 && p.modelWord1 != 0 && p.totalRecords == 0xFFFF) {
         int32_t skipped = p.modelWord1 * kCycleRecordMax + p.testRecords - effectiveRecordCount(p, devType);

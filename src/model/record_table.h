@@ -39,6 +39,8 @@ struct ChannelTables {
 ChannelTables startupChannelTables();
 ChannelTables channelTablesFor(const MeterParam &block, int devType);
 
+// Seconds between samples, from the block's interval value and unit.
+int32_t sampleInterval(const MeterParam &block);
 // Time of sample i, in 32-bit signed seconds as the logger software computes it.
 int32_t sampleTime(const MeterParam &block, int devType, int i);
 // Selection rule: bounds inclusive, -1 for no bound.

@@ -56,7 +56,44 @@ void commonRange(float &max, float &min) {
         min = -10;
 }
 
+// The limits of a block in the units the table shows.
+struct DisplayLimits {
+    AlarmLimits t;
+    float humLow, humHigh, soundLow, soundHigh, gasLimit;
+};
+DisplayLimits displayLimits(const MeterParam &p, int model) {
+    return {alarmLimitsInDisplayUnit(p),
+            p.humidityAlarmLow / 10.0f,
+            p.humidityAlarmHigh / 10.0f,
+            p.alarmLow / 10.0f,
+            p.alarmHigh / 10.0f,
+            model == 11 ? p.gasAlarmLimit() / 100.0f : static_cast<float>(p.gasAlarmLimit())};
+}
+
 } // namespace
+
+std::vector<AlarmLines> alarmLinesFor(const MeterParam &p, int model) {
+    std::vector<AlarmLines> alarms;
+    const DisplayLimits lim = displayLimits(p, model);
+    const AlarmLimits t = lim.t;
+    const float humLow = lim.humLow, humHigh = lim.humHigh;
+    const float soundLow = lim.soundLow, soundHigh = lim.soundHigh;
+    const float gasLimit = lim.gasLimit;
+    if (isSoundModel(model)) {
+        alarms.push_back({5, soundLow, soundHigh, rgb(110, 20, 100), rgb(220, 20, 100), AlarmPen::Dash,
+                          AlarmPen::DashDotDot, true, true});
+    } else {
+        alarms.push_back({0, t.low, t.high, rgb(128, 120, 20), rgb(200, 20, 120), AlarmPen::Dot,
+                          AlarmPen::Dot, true, true});
+        if (std::max(channelGroups(model), 1) > 1)
+            alarms.push_back({1, humLow, humHigh, rgb(150, 120, 20), rgb(250, 200, 20), AlarmPen::Dash,
+                              AlarmPen::DashDotDot, true, true});
+    }
+    if (isGasModel(model))
+        alarms.push_back({7, 0, gasLimit, rgb(220, 120, 100), rgb(220, 120, 100), AlarmPen::Dash,
+                          AlarmPen::DashDotDot, false, true});
+    return alarms;
+}
 
 TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
                            const std::array<float, kChannelCount> &previousMin,
@@ -86,10 +123,11 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
     }
 
     // Alarm limits in the units the table shows.
-    const AlarmLimits t = alarmLimitsInDisplayUnit(p);
-    const float humLow = p.humidityAlarmLow / 10.0f, humHigh = p.humidityAlarmHigh / 10.0f;
-    const float soundLow = p.alarmLow / 10.0f, soundHigh = p.alarmHigh / 10.0f;
-    const float gasLimit = model == 11 ? p.gasAlarmLimit() / 100.0f : static_cast<float>(p.gasAlarmLimit());
+    const DisplayLimits lim = displayLimits(p, model);
+    const AlarmLimits t = lim.t;
+    const float humLow = lim.humLow, humHigh = lim.humHigh;
+    const float soundLow = lim.soundLow, soundHigh = lim.soundHigh;
+    const float gasLimit = lim.gasLimit;
 
     f.axisMin = previousMin;
     f.axisMax = previousMax;
@@ -176,19 +214,7 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
         if (f.axisMax[ch] - f.axisMin[ch] < 0.005f)
             f.axisMax[ch] = f.axisMin[ch] + 1;
 
-    if (sound) {
-        f.alarms.push_back({5, soundLow, soundHigh, rgb(110, 20, 100), rgb(220, 20, 100), AlarmPen::Dash,
-                            AlarmPen::DashDotDot, true, true});
-    } else {
-        f.alarms.push_back({0, t.low, t.high, rgb(128, 120, 20), rgb(200, 20, 120), AlarmPen::Dot,
-                            AlarmPen::Dot, true, true});
-        if (g > 1)
-            f.alarms.push_back({1, humLow, humHigh, rgb(150, 120, 20), rgb(250, 200, 20), AlarmPen::Dash,
-                                AlarmPen::DashDotDot, true, true});
-    }
-    if (isGasModel(model))
-        f.alarms.push_back({7, 0, gasLimit, rgb(220, 120, 100), rgb(220, 120, 100), AlarmPen::Dash,
-                            AlarmPen::DashDotDot, false, true});
+    f.alarms = alarmLinesFor(p, model);
     return f;
 }
 

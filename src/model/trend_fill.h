@@ -32,6 +32,9 @@ struct TrendFill {
     std::vector<AlarmLines> alarms;
 };
 
+// The alarm lines the chart draws for a test of the model, in the units the table shows.
+std::vector<AlarmLines> alarmLinesFor(const MeterParam &block, int devType);
+
 // The chart's ranges before any test is shown; channels the fill leaves alone keep them.
 std::array<float, kChannelCount> initialAxisMax();
 std::array<float, kChannelCount> initialTickStep();
