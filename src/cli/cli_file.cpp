@@ -5,10 +5,14 @@
 #include "list_source.h"
 #include "model_table.h"
 #include "record_file.h"
+#include "statistics_text.h"
+#include "test_statistics.h"
 #include "text_export.h"
 #include "workbook_export.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -22,7 +26,9 @@ int usage(const std::string &why) {
         std::cerr << "ventrolog-cli: " << why << "\n";
     std::cerr << "usage: ventrolog-cli info FILE\n"
                  "       ventrolog-cli export FILE -o OUT.txt|OUT.csv|OUT.xlsx [--days N | --months M | "
-                 "--from YYYY-MM-DD --to YYYY-MM-DD]\n";
+                 "--from YYYY-MM-DD --to YYYY-MM-DD]\n"
+                 "       ventrolog-cli stats FILE [--json] [--days N | --months M | --from YYYY-MM-DD "
+                 "--to YYYY-MM-DD] [--mkt-dh KJ_PER_MOL]\n";
     return 2;
 }
 
@@ -36,6 +42,13 @@ bool parseInt(const std::string &s, int &out) {
         return false;
     out = static_cast<int>(v);
     return true;
+}
+
+bool parseNumber(const std::string &s, double &out) {
+    // from_chars, not strtod: a comma-decimal locale must not change what the flag means.
+    const char *end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 
 std::optional<int64_t> parseDate(const std::string &s) {
@@ -93,9 +106,17 @@ int runInfo(const std::vector<std::string> &args) {
     return 0;
 }
 
-int runExport(const std::vector<std::string> &args) {
+// Options shared by the commands that read a selection of a record file.
+struct SelectionArgs {
     std::string file, out;
     vl::BrowseRequest request;
+    bool json = false;
+    double mktActivationEnergy = vl::kDefaultMktActivationEnergy;
+};
+
+// Parses FILE, -o, the browse options and, where allowed, --json and --mkt-dh. Returns 0 or
+// the usage exit code.
+int parseSelectionArgs(const std::vector<std::string> &args, SelectionArgs &sel, bool statsOptions) {
     std::optional<int64_t> from, to;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -107,19 +128,26 @@ int runExport(const std::vector<std::string> &args) {
         };
         std::string v;
         if (a == "-o" || a == "--output") {
-            if (!value(out))
+            if (statsOptions)
+                return usage("unknown option " + a);
+            if (!value(sel.out))
                 return usage("-o needs a path");
         } else if (a == "--days") {
-            if (!value(v) || !parseInt(v, request.forwardDays) || request.forwardDays < vl::kForwardDaysMin ||
-                request.forwardDays > vl::kForwardDaysMax)
+            if (!value(v) || !parseInt(v, sel.request.forwardDays) ||
+                sel.request.forwardDays < vl::kForwardDaysMin ||
+                sel.request.forwardDays > vl::kForwardDaysMax)
                 return usage("Enter an integer between 1 and 300.");
-            request.mode = vl::BrowseMode::ForwardDays;
+            if (sel.request.mode != vl::BrowseMode::All)
+                return usage("choose one of --days, --months, --from/--to");
+            sel.request.mode = vl::BrowseMode::ForwardDays;
         } else if (a == "--months") {
-            if (!value(v) || !parseInt(v, request.forwardMonths) ||
-                request.forwardMonths < vl::kForwardMonthsMin ||
-                request.forwardMonths > vl::kForwardMonthsMax)
+            if (!value(v) || !parseInt(v, sel.request.forwardMonths) ||
+                sel.request.forwardMonths < vl::kForwardMonthsMin ||
+                sel.request.forwardMonths > vl::kForwardMonthsMax)
                 return usage("Enter an integer between 1 and 30.");
-            request.mode = vl::BrowseMode::ForwardMonths;
+            if (sel.request.mode != vl::BrowseMode::All)
+                return usage("choose one of --days, --months, --from/--to");
+            sel.request.mode = vl::BrowseMode::ForwardMonths;
         } else if (a == "--from" || a == "--to") {
             if (!value(v))
                 return usage(a + " needs a date");
@@ -127,25 +155,40 @@ int runExport(const std::vector<std::string> &args) {
             if (!d)
                 return usage("not a date (YYYY-MM-DD): " + v);
             (a == "--from" ? from : to) = d;
+        } else if (statsOptions && a == "--json") {
+            sel.json = true;
+        } else if (statsOptions && a == "--mkt-dh") {
+            if (!value(v) || !parseNumber(v, sel.mktActivationEnergy) ||
+                !vl::validMktActivationEnergy(sel.mktActivationEnergy))
+                return usage("--mkt-dh takes an activation energy in kJ/mol between 1 and 1000");
         } else if (!a.empty() && a[0] == '-') {
             return usage("unknown option " + a);
-        } else if (file.empty()) {
-            file = a;
+        } else if (sel.file.empty()) {
+            sel.file = a;
         } else {
             return usage("more than one record file");
         }
     }
-    if (file.empty() || out.empty())
-        return usage("export needs a record file and -o OUT");
     if (from || to) {
         if (!from || !to)
             return usage("--from and --to go together");
-        if (request.mode != vl::BrowseMode::All)
+        if (sel.request.mode != vl::BrowseMode::All)
             return usage("choose one of --days, --months, --from/--to");
-        request.mode = vl::BrowseMode::DateRange;
-        request.fromDate = *from;
-        request.toDate = *to;
+        sel.request.mode = vl::BrowseMode::DateRange;
+        sel.request.fromDate = *from;
+        sel.request.toDate = *to;
     }
+    return 0;
+}
+
+int runExport(const std::vector<std::string> &args) {
+    SelectionArgs sel;
+    if (const int rc = parseSelectionArgs(args, sel, false))
+        return rc;
+    const std::string &file = sel.file, &out = sel.out;
+    const vl::BrowseRequest &request = sel.request;
+    if (file.empty() || out.empty())
+        return usage("export needs a record file and -o OUT");
 
     const auto f = openRecord(file);
     if (!f)
@@ -179,10 +222,45 @@ int runExport(const std::vector<std::string> &args) {
     return 0;
 }
 
+int runStats(const std::vector<std::string> &args) {
+    SelectionArgs sel;
+    if (const int rc = parseSelectionArgs(args, sel, true))
+        return rc;
+    if (sel.file.empty())
+        return usage("stats needs a record file");
+    const auto f = openRecord(sel.file);
+    if (!f)
+        return 1;
+    const vl::BrowseSpan span = vl::browseSpan(sel.request, static_cast<int64_t>(std::time(nullptr)));
+    const vl::RecordTable table = vl::buildRecordTable(f->test, span.start32(), span.end32());
+    const vl::TestStatistics stats =
+        vl::computeStatistics(f->test, table, vl::StatisticsOptions{sel.mktActivationEnergy});
+    if (sel.json) {
+        std::cout << vl::statisticsJson(stats) << "\n";
+    } else {
+        std::cout << "Samples: " << stats.samples;
+        if (stats.first)
+            std::cout << "  " << vl::statisticTimeText(*stats.first) << " - "
+                      << vl::statisticTimeText(*stats.last);
+        std::cout << "  Interval: " << vl::durationText(stats.intervalS) << "\n";
+        std::cout << "Verdict: " << stats.verdict() << "  (MKT dH "
+                  << vl::statisticNumber(stats.mktActivationEnergy) << " kJ/mol)\n\n";
+        std::cout << vl::alignedText(vl::statisticsTable(stats, table.devType, table.units));
+        const vl::TextTable runs = vl::excursionTable(stats, table.devType, table.units);
+        if (!runs.rows.empty())
+            std::cout << "\nExcursions\n" << vl::alignedText(runs);
+    }
+    if (!std::cout.flush()) {
+        std::cerr << "ventrolog-cli: could not write the statistics\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool isFileCommand(const std::string &name) {
-    return name == "info" || name == "export";
+    return name == "info" || name == "export" || name == "stats";
 }
 
 int runFileCommand(const std::vector<std::string> &args) {
@@ -192,5 +270,7 @@ int runFileCommand(const std::vector<std::string> &args) {
         return runInfo(args);
     if (args[0] == "export")
         return runExport(args);
+    if (args[0] == "stats")
+        return runStats(args);
     return usage("unknown command " + args[0]);
 }

@@ -50,6 +50,8 @@ inline bool sampleSelected(int32_t t, int32_t start, int32_t end) {
 
 // The channel vector of one sample: unit conversions and derived values.
 std::array<float, kChannelCount> channelValues(const TestRecord &r, int devType, const TestUnits &units);
+// Decimals of channel ch's cells; -1 for the general format of CO2 ("%g").
+int channelDecimals(int ch, int devType, const TestUnits &units);
 // Cell text of channel ch for a value.
 std::string channelCellText(float value, int ch, int devType, const TestUnits &units);
 

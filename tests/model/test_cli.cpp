@@ -121,3 +121,97 @@ TEST_F(CliTest, ErrorsExitNonZeroWithTheMessage) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
     }
 }
+
+namespace {
+
+// Sixteen samples five minutes apart from 2026-07-01 06:00 UTC, limits 15 and 25 degC: two low
+// samples (600 s) and one high run of three (900 s). 26.4 decodes to the float 26.400002.
+class CliStatsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const int t10[16] = {600, 610, 540, 545, 600, 620, 660, 664, 655, 640, 600, 610, 620, 630, 600, 600};
+        std::vector<std::vector<uint8_t>> samples;
+        for (int v : t10)
+            samples.push_back(vlt::compact(v, 500));
+        MeterParam p = vlt::basicParam(16, 5, 1782885600u); // 2026-07-01T06:00:00Z
+        p.intervalUnit = 1;
+        p.alarmLow = 550;
+        p.alarmHigh = 650;
+        buf = vlt::rawTest(1, p, samples);
+        record = dir.file("cold.QDRec");
+        ASSERT_TRUE(writeRecordFile(record, *buf, 1));
+    }
+    vlt::TempDir dir;
+    std::unique_ptr<DownloadBuffer> buf;
+    std::string record;
+};
+
+} // namespace
+
+TEST_F(CliStatsTest, JsonHasTheFiguresTimesAndNulls) {
+    const CliRun r = runCli("stats " + record + " --json", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const char *expected[] = {
+        R"({"samples": 16, "first": "2026-07-01T06:00:00+00:00", "last": "2026-07-01T07:15:00+00:00", )"
+        R"("interval_s": 300, "verdict": "ALARM", "channels": [{"name": "Temp", "unit": "℃", "count": 16, )",
+        R"("min": 14.0, "min_time": "2026-07-01T06:10:00+00:00", )",
+        R"("low_limit": 15.0, "high_limit": 25.0, "time_below_s": 600, "time_above_s": 900, )",
+        R"("excursions": [{"kind": "low", "start": "2026-07-01T06:10:00+00:00", "end": )"
+        R"("2026-07-01T06:15:00+00:00", "samples": 2, "duration_s": 600, "peak": 14.0}, {"kind": "high", )"
+        R"("start": "2026-07-01T06:30:00+00:00", "end": "2026-07-01T06:40:00+00:00", "samples": 3, )"
+        R"("duration_s": 900, "peak": 26.400002}]}, {"name": "Humi", "unit": "%RH", "count": 16, "min": 50.0, )",
+        R"("mkt": null, "low_limit": 20.0, "high_limit": 80.0, )",
+        R"({"name": "DP", "unit": "℃", )",
+        R"("mkt": null, "low_limit": null, "high_limit": null, "time_below_s": 0, "time_above_s": 0, )"
+        R"("excursions": []}]})"
+        "\n",
+    };
+    for (const char *part : expected)
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+
+    // Times carry the local offset, as the CSV export writes them.
+    const CliRun india =
+        vlt::runCliWith("TZ=Asia/Kolkata ", VENTROLOG_CLI, "stats " + record + " --json", dir);
+    EXPECT_NE(india.out.find(R"("first": "2026-07-01T11:30:00+05:30")"), std::string::npos) << india.out;
+
+    // A larger dH weighs the warm samples more.
+    const CliRun dh = runCli("stats " + record + " --json --mkt-dh 150", dir);
+    ASSERT_EQ(dh.exitCode, 0) << dh.err;
+    auto mkt = [](const std::string &out) { return std::stod(out.substr(out.find("\"mkt\": ") + 7)); };
+    EXPECT_GT(mkt(dh.out), mkt(r.out));
+}
+
+TEST_F(CliStatsTest, TableSelectionAndErrors) {
+    CliRun r = runCli("stats " + record, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Verdict: ALARM"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Temp(℃)"), std::string::npos);
+    EXPECT_NE(r.out.find("Excursions\n"), std::string::npos);
+
+    r = runCli("stats " + record + " --json --from 2026-07-02 --to 2026-07-03", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(R"({"samples": 0, "first": null, "last": null, )"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("verdict": "OK")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("min": null, "min_time": null)"), std::string::npos);
+
+    struct Case {
+        std::string args;
+        int code;
+        const char *message;
+    } cases[] = {
+        {"stats " + record + " --mkt-dh 0", 2, "--mkt-dh"},
+        {"stats " + record + " --mkt-dh abc", 2, "--mkt-dh"},
+        {"stats " + record + " --mkt-dh", 2, "--mkt-dh"},
+        {"stats " + record + " --days 1 --months 1", 2, "choose one"},
+        {"stats " + record + " -o x.txt", 2, "unknown option"},
+        {"stats " + dir.file("missing.QDRec"), 1, "Can not be opened!"},
+        {"stats", 2, "usage:"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.args);
+        const CliRun e = runCli(k.args, dir);
+        EXPECT_EQ(e.exitCode, k.code);
+        EXPECT_TRUE(e.out.empty()) << e.out;
+        EXPECT_NE(e.err.find(k.message), std::string::npos) << e.err;
+    }
+}
