@@ -208,7 +208,8 @@ int runExport(const std::vector<std::string> &args) {
         const vl::RecordTableList records(table);
         if (vl::isWorkbookPath(out)) {
             std::string error;
-            ok = vl::exportWorkbook(out, params, records, &error);
+            const vl::TestStatistics summary = vl::computeStatistics(f->test, table);
+            ok = vl::exportWorkbook(out, params, records, &error, &summary);
             if (!ok && !error.empty())
                 std::cerr << error << "\n";
         } else {

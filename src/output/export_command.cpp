@@ -54,7 +54,7 @@ ExportResult runExport(const ExportRequest &request, ExportUi &ui) {
         return ExportResult::NoExtension;
     case ExportKind::Workbook: {
         std::string error;
-        ok = exportWorkbook(exportPath, *request.params, *request.records, &error);
+        ok = exportWorkbook(exportPath, *request.params, *request.records, &error, request.summary);
         if (!ok && !error.empty())
             ui.showWarning(error);
         break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "list_source.h"
+#include "test_statistics.h"
 
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ struct ExportRequest {
     bool recordLoaded = false;
     const ListSource *params = nullptr;
     const ListSource *records = nullptr;
+    const TestStatistics *summary = nullptr; // the workbook's "Summary" sheet when set
 };
 
 enum class ExportResult { NotLoaded, Cancelled, NoExtension, Exported, Failed };

@@ -1,5 +1,8 @@
 #include "workbook_export.h"
 
+#include "statistics_text.h"
+#include "text_export.h"
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -65,6 +68,104 @@ void writeSheet(lxw_worksheet *ws, const ListSource &list, bool numeric, lxw_for
     }
 }
 
+// Rows are written top to bottom: the workbook streams each sheet in constant memory.
+class SummaryWriter {
+  public:
+    SummaryWriter(lxw_worksheet *ws, lxw_format *bold) : ws_(ws), bold_(bold) {}
+    void text(int col, const std::string &s, bool header = false) {
+        check(worksheet_write_string(ws_, row_, static_cast<lxw_col_t>(col), s.c_str(),
+                                     header ? bold_ : nullptr));
+    }
+    void number(int col, const std::optional<double> &v) {
+        if (v && std::isfinite(*v))
+            check(
+                worksheet_write_number(ws_, row_, static_cast<lxw_col_t>(col), statisticValue(*v), nullptr));
+    }
+    void integer(int col, int64_t v) {
+        check(
+            worksheet_write_number(ws_, row_, static_cast<lxw_col_t>(col), static_cast<double>(v), nullptr));
+    }
+    void time(int col, const std::optional<int32_t> &t) {
+        if (t)
+            text(col, isoLocalTime(*t));
+    }
+    void headers(std::initializer_list<const char *> names) {
+        int c = 0;
+        for (const char *n : names)
+            text(c++, n, true);
+        next();
+    }
+    void next(int rows = 1) { row_ += static_cast<lxw_row_t>(rows); }
+
+  private:
+    lxw_worksheet *ws_;
+    lxw_format *bold_;
+    lxw_row_t row_ = 0;
+};
+
+void writeSummary(lxw_worksheet *ws, const TestStatistics &s, lxw_format *bold) {
+    check(worksheet_set_column(ws, 0, 0, 18.0, nullptr));
+    check(worksheet_set_column(ws, 1, 16, 14.0, nullptr));
+    check(worksheet_set_column(ws, 4, 4, 26.0, nullptr));
+    check(worksheet_set_column(ws, 6, 6, 26.0, nullptr));
+    SummaryWriter w(ws, bold);
+    w.text(0, "Verdict", true);
+    w.text(1, s.verdict());
+    w.next();
+    w.text(0, "Samples", true);
+    w.integer(1, s.samples);
+    w.next();
+    w.text(0, "First", true);
+    w.time(1, s.first);
+    w.next();
+    w.text(0, "Last", true);
+    w.time(1, s.last);
+    w.next();
+    w.text(0, "Interval (s)", true);
+    w.integer(1, s.intervalS);
+    w.next();
+    w.text(0, "MKT dH (kJ/mol)", true);
+    w.number(1, s.mktActivationEnergy);
+    w.next(2);
+
+    w.headers({"Channel", "Unit", "Count", "Min", "Min Time", "Max", "Max Time", "Mean", "Stdev", "MKT",
+               "Low Limit", "High Limit", "Time Below (s)", "Time Above (s)", "Excursions"});
+    for (const ChannelStatistics &c : s.channels) {
+        w.text(0, c.name);
+        w.text(1, c.unit);
+        w.integer(2, c.count);
+        w.number(3, c.min);
+        w.time(4, c.min ? std::optional<int32_t>(c.minTime) : std::nullopt);
+        w.number(5, c.max);
+        w.time(6, c.max ? std::optional<int32_t>(c.maxTime) : std::nullopt);
+        w.number(7, c.mean);
+        w.number(8, c.stdev);
+        w.number(9, c.mkt);
+        w.number(10, c.lowLimit);
+        w.number(11, c.highLimit);
+        if (c.lowLimit)
+            w.integer(12, c.timeBelowS);
+        if (c.highLimit)
+            w.integer(13, c.timeAboveS);
+        w.integer(14, static_cast<int64_t>(c.excursions.size()));
+        w.next();
+    }
+    w.next();
+
+    w.headers({"Channel", "Kind", "Start", "End", "Samples", "Duration (s)", "Peak"});
+    for (const ChannelStatistics &c : s.channels)
+        for (const Excursion &e : c.excursions) {
+            w.text(0, c.name);
+            w.text(1, excursionKindText(e.kind));
+            w.time(2, e.start);
+            w.time(3, e.end);
+            w.integer(4, e.samples);
+            w.integer(5, e.durationS);
+            w.number(6, e.peak);
+            w.next();
+        }
+}
+
 } // namespace
 
 bool isWorkbookPath(const std::string &path) {
@@ -76,7 +177,7 @@ bool isWorkbookPath(const std::string &path) {
 }
 
 bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
-                    std::string *error) {
+                    std::string *error, const TestStatistics *summary) {
     namespace fs = std::filesystem;
     // Written beside the target and renamed into place: never a half-written workbook.
     const std::string temp = path + ".part";
@@ -103,6 +204,12 @@ bool exportWorkbook(const std::string &path, const ListSource &params, const Lis
             throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
         writeSheet(data, records, true, bold);
         writeSheet(par, params, false, bold);
+        if (summary) {
+            lxw_worksheet *sum = workbook_add_worksheet(wb, "Summary");
+            if (!sum)
+                throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
+            writeSummary(sum, *summary, bold);
+        }
     } catch (const SheetError &e) {
         result = e.code;
     }

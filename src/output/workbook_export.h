@@ -1,8 +1,10 @@
 // The spreadsheet export: a real workbook with the sheets "Data Record" (the record list,
-// numbers as numbers) and "Parameters" (the parameter rows as texts).
+// numbers as numbers), "Parameters" (the parameter rows as texts) and, when statistics are
+// given, "Summary" (the figures per channel, limits, MKT with its dH and the excursions).
 #pragma once
 
 #include "list_source.h"
+#include "test_statistics.h"
 
 #include <string>
 
@@ -14,6 +16,6 @@ bool isWorkbookPath(const std::string &path);
 // Writes the workbook; on failure returns false with a displayable message in error and
 // leaves no file under the path (an earlier file of that name stays as it was).
 bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
-                    std::string *error = nullptr);
+                    std::string *error = nullptr, const TestStatistics *summary = nullptr);
 
 } // namespace vl

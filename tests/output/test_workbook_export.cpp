@@ -1,5 +1,6 @@
 // The workbook export, read back with an independent reader (openpyxl).
 #include "fixtures.h"
+#include "test_statistics.h"
 #include "workbook_export.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,46 @@ TEST(WorkbookExport, WorkbookPathRule) {
         EXPECT_TRUE(isWorkbookPath(yes)) << yes;
     for (const char *no : {"a.txt", "a.xlsm", "xls", "a.csv", "a.xls.txt"})
         EXPECT_FALSE(isWorkbookPath(no)) << no;
+}
+
+TEST(WorkbookExport, SummarySheetHoldsNumbersLimitsAndExcursions) {
+    vlt::TempDir dir;
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    MeterParam p = vlt::basicParam(2);
+    p.unitFlags = 1; // degF; the lines at 0 and 60 degC are 32 and 140 degF
+    auto test = std::make_unique<TestData>();
+    auto raw = vlt::rawTest(1, p, {vlt::compact(613, 550), vlt::compact(1050, 500)}); // 21.3 and 65 degC
+    decodeTest(1, raw->data(), raw->size(), *test);
+    const RecordTable table = buildRecordTable(*test, -1, -1);
+    const TestStatistics stats = computeStatistics(*test, table);
+    const ParamTexts t = formatParamTexts(&p, 1);
+    const ParamList params(paramRows(&t, 1));
+    const std::string path = dir.file("sum.xlsx");
+    std::string error;
+    ASSERT_TRUE(exportWorkbook(path, params, RecordTableList(table), &error, &stats)) << error;
+    const std::string dump = readBack(path);
+    for (const char *line : {
+             "Summary|0|1|str|ALARM\n",
+             "Summary|1|1|int|2\n",
+             "Summary|2|1|str|2015-06-11T05:20:00+00:00\n",
+             "Summary|5|0|str|MKT dH (kJ/mol)\n",
+             "Summary|5|1|float|83.144\n",
+             "Summary|7|9|str|MKT\n",
+             "Summary|8|0|str|Temp\n",
+             "Summary|8|1|str|℉\n",
+             "Summary|8|2|int|2\n",
+             "Summary|8|3|float|70.34\n", // the value, not the cell's rounded 70.3
+             "Summary|8|10|int|32\n",
+             "Summary|8|11|int|140\n",
+             "Summary|8|13|int|60\n",
+             "Summary|10|0|str|DP\n",
+             "Summary|10|10|NoneType|None\n", // no line, no limit
+             "Summary|12|6|str|Peak\n",
+             "Summary|13|1|str|high\n",
+             "Summary|13|2|str|2015-06-11T05:21:00+00:00\n",
+             "Summary|13|5|int|60\n",
+             "Summary|13|6|int|149\n",
+         })
+        EXPECT_TRUE(contains(dump, line)) << line << dump;
 }
