@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -106,17 +107,10 @@ int runInfo(const std::vector<std::string> &args) {
     return 0;
 }
 
-// Options shared by the commands that read a selection of a record file.
-struct SelectionArgs {
-    std::string file, out;
-    vl::BrowseRequest request;
-    bool json = false;
-    double mktActivationEnergy = vl::kDefaultMktActivationEnergy;
-};
+} // namespace
 
-// Parses FILE, -o, the browse options and, where allowed, --json and --mkt-dh. Returns 0 or
-// the usage exit code.
-int parseSelectionArgs(const std::vector<std::string> &args, SelectionArgs &sel, bool statsOptions) {
+int parseSelectionArgs(const std::vector<std::string> &args, SelectionArgs &sel, SelectionOptions allowed,
+                       const std::function<int(const std::string &)> &usage) {
     std::optional<int64_t> from, to;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -128,7 +122,7 @@ int parseSelectionArgs(const std::vector<std::string> &args, SelectionArgs &sel,
         };
         std::string v;
         if (a == "-o" || a == "--output") {
-            if (statsOptions)
+            if (!allowed.output)
                 return usage("unknown option " + a);
             if (!value(sel.out))
                 return usage("-o needs a path");
@@ -155,9 +149,9 @@ int parseSelectionArgs(const std::vector<std::string> &args, SelectionArgs &sel,
             if (!d)
                 return usage("not a date (YYYY-MM-DD): " + v);
             (a == "--from" ? from : to) = d;
-        } else if (statsOptions && a == "--json") {
+        } else if (allowed.json && a == "--json") {
             sel.json = true;
-        } else if (statsOptions && a == "--mkt-dh") {
+        } else if (allowed.mktDh && a == "--mkt-dh") {
             if (!value(v) || !parseNumber(v, sel.mktActivationEnergy) ||
                 !vl::validMktActivationEnergy(sel.mktActivationEnergy))
                 return usage("--mkt-dh takes an activation energy in kJ/mol between 1 and 1000");
@@ -181,9 +175,11 @@ int parseSelectionArgs(const std::vector<std::string> &args, SelectionArgs &sel,
     return 0;
 }
 
+namespace {
+
 int runExport(const std::vector<std::string> &args) {
     SelectionArgs sel;
-    if (const int rc = parseSelectionArgs(args, sel, false))
+    if (const int rc = parseSelectionArgs(args, sel, {true, false, false}, usage))
         return rc;
     const std::string &file = sel.file, &out = sel.out;
     const vl::BrowseRequest &request = sel.request;
@@ -225,7 +221,7 @@ int runExport(const std::vector<std::string> &args) {
 
 int runStats(const std::vector<std::string> &args) {
     SelectionArgs sel;
-    if (const int rc = parseSelectionArgs(args, sel, true))
+    if (const int rc = parseSelectionArgs(args, sel, {false, true, true}, usage))
         return rc;
     if (sel.file.empty())
         return usage("stats needs a record file");

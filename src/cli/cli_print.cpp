@@ -1,5 +1,9 @@
 #include "cli_print.h"
 
+#include "cli_file.h"
+#include "test_report.h"
+#include "test_statistics.h"
+
 #include "browse_span.h"
 #include "list_source.h"
 #include "print_layout.h"
@@ -8,9 +12,10 @@
 #include "record_table.h"
 #include "texts.h"
 #include "trend_chart.h"
-#include "trend_fill.h"
+#include "whole_test_chart.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -29,75 +34,6 @@ int usage(const std::string &why) {
         std::cerr << "ventrolog-cli: " << why << "\n";
     std::cerr << "usage: ventrolog-cli print FILE --list|--trend -o OUT.pdf\n";
     return 2;
-}
-
-// Chart colours of the eight channels, 0xBBGGRR.
-constexpr uint32_t kChannelColours[vl::kChannelCount] = {0x961C19, 0x0080FF, 0xFF0000, 0x008000,
-                                                         0x00FF00, 0x800000, 0x008080, 0x008000};
-
-int penOf(vl::AlarmPen pen) {
-    switch (pen) {
-    case vl::AlarmPen::Dot:
-        return vl::kPenDot;
-    case vl::AlarmPen::Dash:
-        return vl::kPenDash;
-    case vl::AlarmPen::DashDotDot:
-        return vl::kPenDashDotDot;
-    }
-    return vl::kPenSolid;
-}
-
-// The chart as the Data View fills it for a whole test at zoom 1x.
-void fillChart(vl::TrendChart &w, const vl::RecordTable &table, const vl::MeterParam &block) {
-    const int n = table.rowCount();
-    w.setRedraw(false);
-    w.setLabelFont(7, 14);
-    w.setTimeAxis(true, "%m-%d-%y %H:%M:%S");
-    w.state().labelLines = 2;
-    w.state().marginBottom = 2 * w.state().charHeight + 4;
-    const int floats[vl::kChannelCount] = {3, 3, 3, 3, 3, 3, 3, 3};
-    w.setDataSize(vl::kChannelCount, n, floats);
-    for (int ch = 0; ch < vl::kChannelCount; ++ch) {
-        w.selectSeries(ch);
-        w.setSeriesPen(1, vl::kPenSolid);
-        w.setNames(ch, table.channels.names[ch].c_str(), table.channels.units[ch].c_str());
-        w.setColour(ch, kChannelColours[ch]);
-        for (int r = 0; r < n; ++r)
-            w.setValue(r, table.values[r][ch]);
-    }
-    for (int r = 0; r < n; ++r)
-        w.setXPos(r, table.times[r]);
-
-    const vl::TrendFill f = vl::computeTrendFill(table, block, {}, vl::initialAxisMax());
-    w.setXRange(0, f.xFullMax);
-    // The whole test on paper rather than the first screenful.
-    w.setSpan(static_cast<int>(f.xFullMax));
-    w.setXTickStep(std::max(f.xFullMax / 6, 1.0f));
-    w.setDualAxis(true);
-    w.setAxisSeries(0, f.leftAxisSeries);
-    w.setAxisSeries(1, f.rightAxisSeries);
-    for (const vl::AlarmLines &a : f.alarms) {
-        const float values[2] = {a.low, a.high};
-        const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
-        const int styles[2] = {penOf(a.lowPen), penOf(a.highPen)};
-        w.setAlarms(a.channel, values, colours, styles);
-        w.enableAlarms(a.channel, a.showLow, a.showHigh);
-    }
-    w.setPlotBackground(0);
-    for (int ch = 0; ch < vl::kChannelCount; ++ch) {
-        w.setPaneBackground(ch, 0);
-        w.selectSeries(ch);
-        w.setSeriesRange(ch, f.axisMin[ch], f.axisMax[ch]);
-        float step = (f.axisMax[ch] - f.axisMin[ch]) / 5;
-        if (step > 20)
-            step = 5 * static_cast<float>(static_cast<int>(step / 5));
-        w.setTickStep(ch, step);
-    }
-    const std::vector<int> shown = vl::channelSlots(table.devType);
-    for (int ch = 0; ch < vl::kChannelCount; ++ch)
-        w.setSeriesVisible(ch, std::find(shown.begin(), shown.end(), ch) != shown.end());
-    w.setMinYSpan(0, 1.0f);
-    w.setRedraw(true);
 }
 
 } // namespace
@@ -151,7 +87,7 @@ int runPrintCommand(const std::vector<std::string> &args) {
     vl::TrendChart chart;
     chart.resize(1200, 700);
     if (table.rowCount() > 0)
-        fillChart(chart, table, block);
+        vl::fillWholeTestChart(chart, table, block);
 
     vl::RecordPrinter printout;
     printout.list = &records;
@@ -193,5 +129,56 @@ int runPrintCommand(const std::vector<std::string> &args) {
         return 1;
     }
     std::cout << out << ": " << printout.maxPage() << (printout.maxPage() == 1 ? " page\n" : " pages\n");
+    return 0;
+}
+
+namespace {
+
+int reportUsage(const std::string &why) {
+    if (!why.empty())
+        std::cerr << "ventrolog-cli: " << why << "\n";
+    std::cerr
+        << "usage: ventrolog-cli report FILE -o OUT.pdf [--days N | --months M | --from YYYY-MM-DD --to "
+           "YYYY-MM-DD] [--mkt-dh KJ_PER_MOL]\n";
+    return 2;
+}
+
+} // namespace
+
+int runReportCommand(const std::vector<std::string> &args) {
+    SelectionArgs sel;
+    if (const int rc = parseSelectionArgs(args, sel, {true, false, true}, reportUsage))
+        return rc;
+    if (sel.file.empty() || sel.out.empty())
+        return reportUsage("report needs a record file and -o OUT.pdf");
+
+    auto buffer = std::make_unique<vl::DownloadBuffer>();
+    auto test = std::make_unique<vl::TestData>();
+    if (vl::loadRecordFile(sel.file, *buffer, *test).model == 0) {
+        std::cerr << "File:" << sel.file << "\nCan not be opened!\n";
+        return 1;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "ventrolog-cli";
+    static char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const vl::BrowseSpan span = vl::browseSpan(sel.request, now);
+    const vl::RecordTable table = vl::buildRecordTable(*test, span.start32(), span.end32());
+    const vl::TestStatistics stats =
+        vl::computeStatistics(*test, table, vl::StatisticsOptions{sel.mktActivationEnergy});
+    const QString path = QString::fromLocal8Bit(sel.file.c_str());
+    vl::ReportInfo info{QFileInfo(path).fileName(), vl::fileSha256(path),
+                        QString::fromStdString(span.browseText), now};
+    vl::TestReport report(*test, table, stats, info);
+    if (!report.writePdf(QString::fromLocal8Bit(sel.out.c_str()))) {
+        std::cerr << "File:" << sel.out << "\nPrint Failed!\n";
+        return 1;
+    }
+    std::cout << sel.out << ": " << stats.verdict() << ", " << report.pageCount()
+              << (report.pageCount() == 1 ? " page\n" : " pages\n");
     return 0;
 }

@@ -45,6 +45,8 @@ int main(int argc, char **argv) {
 #ifdef VENTROLOG_CLI_PRINT
     if (command == "print" && !args.empty() && args[0] == command)
         return runPrintCommand(args);
+    if (command == "report" && !args.empty() && args[0] == command)
+        return runReportCommand(args);
 #endif
     if (isDeviceCommand(command))
         return runDeviceCommand(args);
