@@ -100,3 +100,64 @@ TEST_F(CliPrint, ExportWritesTheSameWorkbookWithoutDisplay) {
     in.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "PK");
 }
+
+TEST_F(CliPrint, ReportPdfCarriesVerdictMktAndTheFilesDigest) {
+    const std::string out = dir.file("report.pdf");
+    CliRun r = runCli("report " + record + " -o " + out, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(run("pdfinfo " + out).find("Pages:           1\n"), std::string::npos);
+    const std::string text = run("pdftotext -layout " + out + " -");
+    const std::string digest = run("sha256sum " + record).substr(0, 64);
+    for (const std::string &part :
+         {std::string("Test Report"), std::string("OK"), std::string("Temp(℃)"), std::string("MKT"),
+          std::string("ΔH = 83.144 kJ/mol"), std::string("Samples: 250 of 250"),
+          std::string("Serial: SN0001"), std::string("cold.QDRec"), "SHA-256: " + digest,
+          std::string("Page 1 / 1")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("ALARM"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+}
+
+TEST_F(CliPrint, ReportOfManyExcursionsRunsOntoFurtherPages) {
+    // Every other sample at 65 degC, above the 60 degC line: 125 excursions of one sample.
+    std::vector<std::vector<uint8_t>> samples;
+    for (int i = 0; i < 250; ++i)
+        samples.push_back(vlt::compact(i % 2 ? 1050 : 600, 500));
+    auto buf = vlt::rawTest(1, vlt::basicParam(250), samples);
+    const std::string hot = dir.file("hot.QDRec"), out = dir.file("hot.pdf");
+    ASSERT_TRUE(writeRecordFile(hot, *buf, 1));
+    CliRun r = runCli("report " + hot + " -o " + out + " --mkt-dh 100", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string info = run("pdfinfo " + out);
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    const int pages = std::stoi(info.substr(at + 6));
+    EXPECT_GE(pages, 2);
+    const std::string first = run("pdftotext -layout -f 1 -l 1 " + out + " -");
+    EXPECT_NE(first.find("ALARM"), std::string::npos) << first;
+    EXPECT_NE(first.find("125 excursions"), std::string::npos);
+    EXPECT_NE(first.find("ΔH = 100.0 kJ/mol"), std::string::npos);
+    const std::string last = run("pdftotext -layout -f " + std::to_string(pages) + " -l " +
+                                 std::to_string(pages) + " " + out + " -");
+    EXPECT_NE(last.find("Page " + std::to_string(pages) + " / " + std::to_string(pages)), std::string::npos);
+    // The last excursion, the 250th sample 249 minutes after the first, is listed.
+    EXPECT_NE(last.find("06-11-15 09:29:00"), std::string::npos) << last;
+
+    struct Case {
+        std::string args;
+        int code;
+        const char *message;
+    } cases[] = {
+        {"report " + hot, 2, "usage:"},
+        {"report " + hot + " -o " + out + " --mkt-dh -5", 2, "--mkt-dh"},
+        {"report " + dir.file("none.QDRec") + " -o " + out, 1, "Can not be opened!"},
+        {"report " + hot + " -o " + dir.file("no/dir/x.pdf"), 1, "Print Failed!"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.args);
+        const CliRun e = runCli(k.args, dir);
+        EXPECT_EQ(e.exitCode, k.code);
+        EXPECT_NE(e.err.find(k.message), std::string::npos) << e.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
+}

@@ -1,6 +1,7 @@
 // Page arithmetic of the printout: virtual page, rows per block, pages, rows per page, body
 // font by column count and the footer texts.
 #include "print_layout.h"
+#include "report_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -101,4 +102,31 @@ TEST(PrintLayout, FooterTexts) {
               "Print Time:2015-06-11 05:20  Data File:run7.QDRec");
     EXPECT_EQ(printPageText(2, 3), "Page 2 / 3");
     EXPECT_EQ(fileTitle("/a.b/noext"), "noext");
+}
+
+TEST(ReportLayout, FurtherPagesOnlyForTheExcursionsThatDoNotFit) {
+    struct Case {
+        int excursions, first, later, pages;
+        std::vector<std::pair<int, int>> rows; // first row and count per page
+    } cases[] = {
+        {0, 16, 60, 1, {{0, 0}}},
+        {16, 16, 60, 1, {{0, 16}}},
+        {17, 16, 60, 2, {{0, 16}, {16, 1}}},
+        {136, 16, 60, 3, {{0, 16}, {16, 60}, {76, 60}}},
+        {137, 16, 60, 4, {{0, 16}, {16, 60}, {76, 60}, {136, 1}}},
+        {5, 0, 0, 5, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}}, // never fewer than one row a page
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.excursions);
+        const ReportLayout l = computeReportLayout(k.excursions, k.first, k.later);
+        EXPECT_EQ(l.pages, k.pages);
+        for (int page = 1; page <= l.pages; ++page) {
+            const ReportRows r = reportPageRows(l, page);
+            EXPECT_EQ(r.first, k.rows[page - 1].first);
+            EXPECT_EQ(r.count, k.rows[page - 1].second);
+        }
+        EXPECT_EQ(reportPageRows(l, l.pages + 1).count, 0);
+    }
+    EXPECT_EQ(rowsThatFit(100, 38), 2);
+    EXPECT_EQ(rowsThatFit(-50, 38), 1);
 }
