@@ -1,5 +1,7 @@
 #include "app_settings.h"
 
+#include "test_statistics.h"
+
 #include <QFileInfo>
 
 namespace vl {
@@ -35,6 +37,12 @@ AppSettings loadSettings(QSettings &store) {
         s.maxN = kMaxNFloor;
     s.datRecFile = store.value("DatRecFile", QString()).toString();
     store.endGroup();
+    store.beginGroup("SUMMARY");
+    bool ok = false;
+    const double dh = store.value("MktDeltaH", s.mktDeltaH).toDouble(&ok);
+    if (ok && validMktActivationEnergy(dh))
+        s.mktDeltaH = dh;
+    store.endGroup();
     return s;
 }
 
@@ -54,6 +62,9 @@ void saveSettings(QSettings &store, const AppSettings &s) {
     store.beginGroup("RECORD");
     store.setValue("MaxN", s.maxN);
     store.setValue("DatRecFile", s.datRecFile);
+    store.endGroup();
+    store.beginGroup("SUMMARY");
+    store.setValue("MktDeltaH", s.mktDeltaH);
     store.endGroup();
 }
 

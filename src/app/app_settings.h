@@ -26,6 +26,7 @@ struct AppSettings {
     int trendPos = 1;          // TREND/TrendPos, 0 horizontal, 1 vertical
     int maxN = 432000;         // RECORD/MaxN
     QString datRecFile;        // RECORD/DatRecFile
+    double mktDeltaH = 83.144; // SUMMARY/MktDeltaH, kJ/mol; out-of-range values read as the default
 };
 
 // Reads every value with its default, turns automatic reading on and floors MaxN.

@@ -29,6 +29,9 @@ enum CommandId : int {
     kCmdPageCommunication = 312,
     kCmdPageDataView = 313,
     kCmdPageHelp = 314,
+    kCmdPrintReport = 32850,
+    kCmdExportReport = 32851,
+    kCmdMktDeltaH = 32852,
 };
 
 } // namespace vl

@@ -29,11 +29,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSocketNotifier>
 #include <QStackedWidget>
@@ -189,6 +191,12 @@ void MainWindow::createActions() {
     addCommand(kCmdPrintDirect, tr("Print &Direct"),
                tr("Print on the current printer without asking\nPrint Direct"));
     addCommand(kCmdPrintPreview, tr("Print Pre&view..."), tr("Display full pages\nPrint Preview"));
+    addCommand(kCmdPrintReport, tr("Print &Report..."),
+               tr("Print the test report: verdict, statistics, chart and excursions\nPrint Report"));
+    addCommand(kCmdExportReport, tr("Export Report (P&DF)..."),
+               tr("Write the test report to a PDF file\nExport Report"));
+    addCommand(kCmdMktDeltaH, tr("MKT &Activation Energy..."),
+               tr("Set the activation energy of the mean kinetic temperature\nMKT Activation Energy"));
     addCommand(kCmdPrintSetup, tr("Print &Setup..."),
                tr("Change the printer and printing options\nPrint Setup"));
     addCommand(kCmdExit, tr("E&xit"), tr("Quit the application\nExit"));
@@ -230,6 +238,8 @@ void MainWindow::createMenus() {
     fileMenu_->addSeparator();
     fileMenu_->addAction(action(kCmdPrint));
     fileMenu_->addAction(action(kCmdPrintPreview));
+    fileMenu_->addAction(action(kCmdPrintReport));
+    fileMenu_->addAction(action(kCmdExportReport));
     fileMenu_->addAction(action(kCmdPrintSetup));
     fileMenu_->addSeparator();
     recentAnchor_ = fileMenu_->addSeparator();
@@ -249,6 +259,8 @@ void MainWindow::createMenus() {
     view->addAction(action(kCmdToolBar));
     view->addAction(action(kCmdStatusBar));
     view->addAction(action(kCmdCaptionBar));
+    view->addSeparator();
+    view->addAction(action(kCmdMktDeltaH));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(action(kCmdAbout));
@@ -454,7 +466,8 @@ void MainWindow::updateCommandUi() {
                                              kCmdDataDownload, kCmdRefreshQuery})
         action(id)->setEnabled(connected);
     action(kCmdSetParameters)->setEnabled(connected && session_.statusOk);
-    for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview})
+    for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdPrintReport,
+                   kCmdExportReport})
         action(id)->setEnabled(session_.recordLoaded);
     action(kCmdPrintSetup)->setEnabled(session_.recordLoaded);
     for (int i = 0; i < kPageCount; ++i)
@@ -521,6 +534,15 @@ void MainWindow::onCommand(int id) {
     case kCmdPrintPreview:
         // The view checks that a record is shown and asks for the printout (printRecords).
         dataView_->onPrintCommand(id);
+        break;
+    case kCmdPrintReport:
+        printReport();
+        break;
+    case kCmdExportReport:
+        exportReport();
+        break;
+    case kCmdMktDeltaH:
+        askMktDeltaH();
         break;
     case kCmdPrintSetup: {
         QPageSetupDialog dlg(&jobPrinter(), this);
@@ -697,12 +719,14 @@ QPrinter &MainWindow::jobPrinter() {
 void MainWindow::exportRecords() {
     std::string path = dataView_->fields().exportPath;
     vl::ReportListSource<vl::ReportList> records(*dataView_->recordList());
+    const std::optional<vl::TestStatistics> summary = currentStatistics();
     vl::ExportRequest request{&path,
                               QFile::encodeName(app_.dataFolder).toStdString(),
                               session_.recordPath,
                               session_.recordLoaded,
                               &dataView_->paramSource(),
-                              &records};
+                              &records,
+                              summary ? &*summary : nullptr};
     std::unique_ptr<vl::ExportUi> ui = makeExportUi();
     vl::runExport(request, *ui);
     dataView_->setExportPath(path);
@@ -734,6 +758,79 @@ void MainWindow::printRecords(int command) {
                         });
     // The list source lives only for this job.
     printout_->list = nullptr;
+}
+
+std::optional<vl::TestStatistics> MainWindow::currentStatistics() const {
+    const vl::TestData *test = dataView_->currentTest();
+    if (!session_.recordLoaded || !test)
+        return std::nullopt;
+    return vl::computeStatistics(*test, dataView_->recordTable(),
+                                 vl::StatisticsOptions{app_.settings.mktDeltaH});
+}
+
+std::unique_ptr<vl::TestReport> MainWindow::makeReport(const vl::TestStatistics &stats) const {
+    const QString path = fromStd(session_.recordPath);
+    vl::ReportInfo info{path.isEmpty() ? QString() : QFileInfo(path).fileName(),
+                        path.isEmpty() ? QString() : vl::fileSha256(path),
+                        fromStd(dataView_->fields().browseText), static_cast<int64_t>(std::time(nullptr))};
+    return std::make_unique<vl::TestReport>(*dataView_->currentTest(), dataView_->recordTable(), stats, info);
+}
+
+void MainWindow::printReport() {
+    const std::optional<vl::TestStatistics> stats = currentStatistics();
+    if (!stats)
+        return;
+    const std::unique_ptr<vl::TestReport> report = makeReport(*stats);
+    // The preview's print button sends the same pages to paper.
+    QPrinter &printer = jobPrinter();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(tr("Print Report"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&report](QPrinter *p) { report->print(*p); });
+    preview.exec();
+}
+
+QString MainWindow::chooseReportPath(const QString &proposed) {
+    return QFileDialog::getSaveFileName(this, tr("Export Report (PDF)"), proposed, tr("PDF File(*.pdf)"));
+}
+
+void MainWindow::exportReport() {
+    if (!session_.recordLoaded)
+        return;
+    const QString title = recordFileTitle().isEmpty() ? QStringLiteral("Untitled") : recordFileTitle();
+    QString path = chooseReportPath(QDir(app_.dataFolder).filePath(title + QStringLiteral(" Report.pdf")));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    exportReportTo(path);
+}
+
+bool MainWindow::exportReportTo(const QString &path) {
+    const std::optional<vl::TestStatistics> stats = currentStatistics();
+    if (stats && makeReport(*stats)->writePdf(path))
+        return true;
+    showMessageBox(QStringLiteral("File:%1\nExport Failed!").arg(path), QString::fromLatin1(kAppTitle),
+                   vl::MessageIcon::Warning);
+    return false;
+}
+
+void MainWindow::askMktDeltaH() {
+    bool ok = false;
+    const double v = QInputDialog::getDouble(
+        this, tr("MKT Activation Energy"),
+        tr("Activation energy \u0394H of the mean kinetic temperature (kJ/mol):"), app_.settings.mktDeltaH,
+        vl::kMktActivationEnergyMin, vl::kMktActivationEnergyMax, 3, &ok);
+    if (ok)
+        setMktDeltaH(v);
+}
+
+void MainWindow::setMktDeltaH(double kJPerMol) {
+    if (!vl::validMktActivationEnergy(kJPerMol))
+        return;
+    app_.settings.mktDeltaH = kJPerMol;
+    app_.saveSettings();
 }
 
 // ---------------------------------------------------------------- closing

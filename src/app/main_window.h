@@ -8,9 +8,13 @@
 #include "device_ui.h"
 #include "poll_rules.h"
 
+#include "test_report.h"
+#include "test_statistics.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <memory>
+#include <optional>
 
 namespace vl {
 class ExportUi;
@@ -109,6 +113,13 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     // writes PDF files when no printer is installed, so preview and printing to a file work.
     QPrinter &jobPrinter();
 
+    // The statistics of the Data View's selection with the dH of the settings; none without a record.
+    std::optional<vl::TestStatistics> currentStatistics() const;
+    // Writes the test report of the shown selection as a PDF; false (and a warning) on failure.
+    bool exportReportTo(const QString &path);
+    // Sets the MKT activation energy (kJ/mol), stores it and refreshes what shows statistics.
+    void setMktDeltaH(double kJPerMol);
+
   protected:
     // Every message box of the frame goes through here (tests answer it themselves).
     virtual vl::MessageAnswer showMessageBox(const QString &text, const QString &caption,
@@ -117,6 +128,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     virtual QString chooseOpenPath();
     // The save dialog and the message boxes of "&Export...".
     virtual std::unique_ptr<vl::ExportUi> makeExportUi();
+    // The save dialog of "Export Report (PDF)"; an empty string when cancelled.
+    virtual QString chooseReportPath(const QString &proposed);
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -136,6 +149,10 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void exportRecords();
     void copyTrend();
     void printRecords(int command);
+    void printReport();
+    void exportReport();
+    void askMktDeltaH();
+    std::unique_ptr<vl::TestReport> makeReport(const vl::TestStatistics &stats) const;
 
     Application &app_;
     vl::DeviceClock &clock_;

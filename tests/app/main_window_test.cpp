@@ -21,9 +21,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -468,3 +470,37 @@ TEST(DemoMode, EveryModelConnects) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, ReportExportsTheShownSelectionWithTheSettingsDeltaH) {
+    ScriptedWindow &f = frame();
+    for (int id : {vl::kCmdPrintReport, vl::kCmdExportReport})
+        EXPECT_FALSE(enabled(id)) << id;
+    const QString record = writeRecord("Cellar.QDRec", 1, 12);
+    ASSERT_TRUE(f.openRecordFile(record));
+    for (int id : {vl::kCmdPrintReport, vl::kCmdExportReport})
+        EXPECT_TRUE(enabled(id)) << id;
+
+    f.setMktDeltaH(100.0);
+    EXPECT_DOUBLE_EQ(app->settings.mktDeltaH, 100.0);
+    const QString pdf = dir.filePath("report.pdf");
+    ASSERT_TRUE(f.exportReportTo(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+    for (const QString &part :
+         {QStringLiteral("Test Report"), QStringLiteral("Samples: 12 of 12"),
+          QStringLiteral("\u0394H = 100.0 kJ/mol"), QStringLiteral("Cellar.QDRec"), digest})
+        EXPECT_TRUE(out.contains(part)) << part.toStdString() << "\n" << out.toStdString();
+
+    // A folder that does not exist: a warning, and no file.
+    f.messages.clear();
+    EXPECT_FALSE(f.exportReportTo(dir.filePath("no/such/report.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("no/such/report.pdf")));
+    ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_TRUE(f.messages[0].contains(QStringLiteral("Export Failed!")));
+}

@@ -116,3 +116,21 @@ TEST(DataFolder, ReadOnlyProgramFolderCreatesTheDocumentsFolder) {
 }
 
 } // namespace
+
+TEST_F(SettingsTest, MktActivationEnergyRoundTripsAndRejectsNonsense) {
+    {
+        auto store = open();
+        vl::AppSettings s = vl::loadSettings(*store);
+        EXPECT_DOUBLE_EQ(s.mktDeltaH, 83.144);
+        s.mktDeltaH = 100.5;
+        vl::saveSettings(*store, s);
+    }
+    {
+        auto store = open();
+        EXPECT_DOUBLE_EQ(vl::loadSettings(*store).mktDeltaH, 100.5);
+        for (const char *bad : {"0", "-5", "1e9", "warm"}) {
+            store->setValue("SUMMARY/MktDeltaH", bad);
+            EXPECT_DOUBLE_EQ(vl::loadSettings(*store).mktDeltaH, 83.144) << bad;
+        }
+    }
+}
