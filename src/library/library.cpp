@@ -45,6 +45,11 @@ QVariant nullable(const std::optional<int> &v) {
 }
 
 // The kTestColumns of a row, starting at column first.
+// A null QString binds as SQL NULL; the text columns hold "" instead.
+QString text(const QString &s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 ArchivedTest readTest(const QSqlQuery &q, int first = 0) {
     ArchivedTest t;
     int i = first;
@@ -377,9 +382,9 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
         " verdict = COALESCE(tests.verdict, excluded.verdict)"));
     q.bindValue(QStringLiteral(":sha"), ix->sha256);
     q.bindValue(QStringLiteral(":model"), ix->model);
-    q.bindValue(QStringLiteral(":prefix"), ix->modelPrefix);
-    q.bindValue(QStringLiteral(":serial"), ix->serial);
-    q.bindValue(QStringLiteral(":name"), ix->testName);
+    q.bindValue(QStringLiteral(":prefix"), text(ix->modelPrefix));
+    q.bindValue(QStringLiteral(":serial"), text(ix->serial));
+    q.bindValue(QStringLiteral(":name"), text(ix->testName));
     q.bindValue(QStringLiteral(":start"), ix->startTime);
     q.bindValue(QStringLiteral(":end"), ix->endTime);
     q.bindValue(QStringLiteral(":interval"), ix->intervalSeconds);
@@ -395,10 +400,10 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
     q.bindValue(QStringLiteral(":verdict"), summary.verdict.isEmpty()
                                                 ? QVariant(QMetaType::fromType<QString>())
                                                 : QVariant(summary.verdict));
-    q.bindValue(QStringLiteral(":source"), source);
-    q.bindValue(QStringLiteral(":sserial"), loggerSerial);
-    q.bindValue(QStringLiteral(":host"), host);
-    q.bindValue(QStringLiteral(":user"), user);
+    q.bindValue(QStringLiteral(":source"), text(source));
+    q.bindValue(QStringLiteral(":sserial"), text(loggerSerial));
+    q.bindValue(QStringLiteral(":host"), text(host));
+    q.bindValue(QStringLiteral(":user"), text(user));
     q.bindValue(QStringLiteral(":at"), now);
     if (!q.exec())
         return fail(QStringLiteral("cannot index the file"), q);
@@ -410,8 +415,8 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
             " ON CONFLICT (sha256, channel) DO NOTHING"));
         q.bindValue(QStringLiteral(":sha"), ix->sha256);
         q.bindValue(QStringLiteral(":ch"), c.channel);
-        q.bindValue(QStringLiteral(":name"), c.name);
-        q.bindValue(QStringLiteral(":unit"), c.unit);
+        q.bindValue(QStringLiteral(":name"), text(c.name));
+        q.bindValue(QStringLiteral(":unit"), text(c.unit));
         q.bindValue(QStringLiteral(":min"), c.minimum);
         q.bindValue(QStringLiteral(":max"), c.maximum);
         q.bindValue(QStringLiteral(":mean"), c.mean);
@@ -424,8 +429,8 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
                                  " VALUES (:host, :path, :name, :sha, :at)"
                                  " ON CONFLICT (host, path) DO UPDATE SET file_name = excluded.file_name,"
                                  " sha256 = excluded.sha256, seen_at = excluded.seen_at"));
-        q.bindValue(QStringLiteral(":host"), host);
-        q.bindValue(QStringLiteral(":path"), file);
+        q.bindValue(QStringLiteral(":host"), text(host));
+        q.bindValue(QStringLiteral(":path"), text(file));
         q.bindValue(QStringLiteral(":name"), QFileInfo(file).fileName());
         q.bindValue(QStringLiteral(":sha"), ix->sha256);
         q.bindValue(QStringLiteral(":at"), now);
@@ -439,12 +444,12 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
         q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
                                  " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
         q.bindValue(QStringLiteral(":at"), now);
-        q.bindValue(QStringLiteral(":kind"), source);
-        q.bindValue(QStringLiteral(":serial"), loggerSerial.isEmpty() ? ix->serial : loggerSerial);
+        q.bindValue(QStringLiteral(":kind"), text(source));
+        q.bindValue(QStringLiteral(":serial"), text(loggerSerial.isEmpty() ? ix->serial : loggerSerial));
         q.bindValue(QStringLiteral(":sha"), ix->sha256);
-        q.bindValue(QStringLiteral(":host"), host);
-        q.bindValue(QStringLiteral(":user"), user);
-        q.bindValue(QStringLiteral(":detail"), file);
+        q.bindValue(QStringLiteral(":host"), text(host));
+        q.bindValue(QStringLiteral(":user"), text(user));
+        q.bindValue(QStringLiteral(":detail"), text(file));
         if (!q.exec())
             return fail(QStringLiteral("cannot record the event"), q);
     }
@@ -612,7 +617,7 @@ QStringList Library::knownPaths(const QString &sha256) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("SELECT path FROM paths WHERE sha256 = :sha AND host = :host ORDER BY path"));
     q.bindValue(QStringLiteral(":sha"), sha256.toLower());
-    q.bindValue(QStringLiteral(":host"), hostName());
+    q.bindValue(QStringLiteral(":host"), text(hostName()));
     if (q.exec())
         while (q.next())
             out << q.value(0).toString();
@@ -625,13 +630,13 @@ bool Library::logEvent(const QString &kind, const QString &serial, const QString
     q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
                              " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
     q.bindValue(QStringLiteral(":at"), QDateTime::currentMSecsSinceEpoch());
-    q.bindValue(QStringLiteral(":kind"), kind);
-    q.bindValue(QStringLiteral(":serial"), serial);
+    q.bindValue(QStringLiteral(":kind"), text(kind));
+    q.bindValue(QStringLiteral(":serial"), text(serial));
     q.bindValue(QStringLiteral(":sha"),
                 sha256.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(sha256));
-    q.bindValue(QStringLiteral(":host"), hostName());
-    q.bindValue(QStringLiteral(":user"), osUserName());
-    q.bindValue(QStringLiteral(":detail"), detail);
+    q.bindValue(QStringLiteral(":host"), text(hostName()));
+    q.bindValue(QStringLiteral(":user"), text(osUserName()));
+    q.bindValue(QStringLiteral(":detail"), text(detail));
     if (!q.exec())
         return setError(QStringLiteral("cannot record the event"), q.lastError());
     return true;
@@ -652,7 +657,7 @@ std::vector<LibraryEvent> Library::events(const QString &serial, const QString &
     q.setForwardOnly(true);
     q.prepare(sql);
     if (!serial.isEmpty())
-        q.bindValue(QStringLiteral(":serial"), serial);
+        q.bindValue(QStringLiteral(":serial"), text(serial));
     if (!sha256.isEmpty())
         q.bindValue(QStringLiteral(":sha"), sha256.toLower());
     if (limit >= 0)
@@ -692,9 +697,9 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
         QStringLiteral(" FROM paths p JOIN tests t ON t.sha256 = p.sha256 JOIN blobs b ON b.sha256 = t.sha256"
                        " WHERE (p.host = :host AND p.path = :path) OR p.file_name = :name"
                        " ORDER BY t.archived_at DESC"));
-    q.bindValue(QStringLiteral(":host"), hostName());
-    q.bindValue(QStringLiteral(":path"), path);
-    q.bindValue(QStringLiteral(":name"), QFileInfo(path).fileName());
+    q.bindValue(QStringLiteral(":host"), text(hostName()));
+    q.bindValue(QStringLiteral(":path"), text(path));
+    q.bindValue(QStringLiteral(":name"), text(QFileInfo(path).fileName()));
     if (!q.exec()) {
         setError(QStringLiteral("cannot read the library"), q.lastError());
         return c;
@@ -751,7 +756,7 @@ std::vector<FileCheck> Library::verifyFiles(const QString &dir) {
     } else {
         QSqlQuery q(QSqlDatabase::database(connection_, false));
         q.prepare(QStringLiteral("SELECT path FROM paths WHERE host = :host"));
-        q.bindValue(QStringLiteral(":host"), hostName());
+        q.bindValue(QStringLiteral(":host"), text(hostName()));
         if (!q.exec()) {
             setError(QStringLiteral("cannot read the library"), q.lastError());
             return out;
