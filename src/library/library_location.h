@@ -7,6 +7,9 @@
 
 namespace vl {
 
+// The settings key of the library URL (without its password).
+constexpr const char *kLibraryUrlKey = "LIBRARY/Url";
+
 struct LibraryLocation {
     enum class Engine { None, Sqlite, Postgres };
     Engine engine = Engine::None;
