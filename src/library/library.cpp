@@ -401,7 +401,9 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
                                                 ? QVariant(QMetaType::fromType<QString>())
                                                 : QVariant(summary.verdict));
     q.bindValue(QStringLiteral(":source"), text(source));
-    q.bindValue(QStringLiteral(":sserial"), text(loggerSerial));
+    q.bindValue(QStringLiteral(":sserial"),
+                text(loggerSerial.isEmpty() && source == QLatin1String(event::kDownload) ? ix->serial
+                                                                                         : loggerSerial));
     q.bindValue(QStringLiteral(":host"), text(host));
     q.bindValue(QStringLiteral(":user"), text(user));
     q.bindValue(QStringLiteral(":at"), now);

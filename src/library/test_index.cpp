@@ -6,11 +6,13 @@
 #include "record_file.h"
 #include "record_table.h"
 #include "test_data.h"
+#include "texts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cmath>
 #include <cstring>
@@ -70,6 +72,19 @@ std::optional<TestIndex> indexRecordBytes(const QByteArray &bytes, const Summary
     if (summary)
         ix.summary = summary(*test);
     return ix;
+}
+
+QString parameterChanges(const MeterParam &before, const MeterParam &after, int devType) {
+    const ParamTexts a = formatParamTexts(&before, devType), b = formatParamTexts(&after, devType);
+    const std::vector<ParamRow> oldRows = paramRows(&a, devType), newRows = paramRows(&b, devType);
+    QStringList lines;
+    for (size_t i = 0; i < oldRows.size() && i < newRows.size(); ++i)
+        if (oldRows[i].text != newRows[i].text)
+            lines << QStringLiteral("%1: %2 \u2192 %3")
+                         .arg(QString::fromStdString(oldRows[i].name),
+                              QString::fromStdString(oldRows[i].text),
+                              QString::fromStdString(newRows[i].text));
+    return lines.join(QLatin1Char('\n'));
 }
 
 static QString fileNamePart(QString s) {

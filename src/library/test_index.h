@@ -53,6 +53,10 @@ QString sha256Hex(const QByteArray &bytes);
 // The index of a record file's bytes; empty when they are not a record file.
 std::optional<TestIndex> indexRecordBytes(const QByteArray &bytes, const SummaryFunction &summary = {});
 
+// The audit text of a Set Parameters: one "name: old → new" line per parameter row whose
+// text changed; empty when nothing did.
+QString parameterChanges(const struct MeterParam &before, const struct MeterParam &after, int devType);
+
 // "{serial}_{test name}_{start yyyyMMdd-HHmm}.QDRec", with characters a file name cannot
 // hold replaced by "_".
 QString recordFileName(const TestIndex &index);

@@ -250,8 +250,9 @@ TEST_P(Lib, AuditTrailIsAppendOnly) {
          {"UPDATE events SET kind = 'open'", "DELETE FROM events", "DELETE FROM events WHERE id = 1",
           "UPDATE blobs SET size = 0", "DELETE FROM blobs"})
         EXPECT_FALSE(raw.run(QString::fromLatin1(sql)).isEmpty()) << sql;
-    if (GetParam() == Engine::Postgres)
+    if (GetParam() == Engine::Postgres) {
         EXPECT_FALSE(raw.run(QStringLiteral("TRUNCATE events")).isEmpty());
+    }
     const std::vector<LibraryEvent> events = lib.events(QStringLiteral("SN0001"));
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].kind, QStringLiteral("stop-recording"));
@@ -425,6 +426,19 @@ TEST(LibraryFileNames, PatternAndNoOverwrite) {
     }
     EXPECT_EQ(uniqueFilePath(folder, name),
               folder + QStringLiteral("/EM1000_Van 3_A_ cold_20260304-0506-3.QDRec"));
+}
+
+TEST(LibraryAudit, SetParametersListsTheChangedFields) {
+    vl::MeterParam before = vlt::basicParam(100);
+    vl::MeterParam after = before;
+    vl::setTestName(after, u"Warm room");
+    after.intervalValue = 30;
+    const QStringList lines = parameterChanges(before, after, 1).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Test Name: Cold room \u2192 Warm room")))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("Interval")).size() == 1);
+    EXPECT_TRUE(parameterChanges(before, before, 1).isEmpty());
 }
 
 } // namespace
