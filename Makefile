@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 DEB_PACKAGES := cmake ninja-build g++ pkg-config \
-  qt6-base-dev libhidapi-dev libudev-dev libxlsxwriter-dev \
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql libhidapi-dev libudev-dev libxlsxwriter-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth fonts-liberation2 fonts-wqy-microhei python3-openpyxl poppler-utils tzdata \
   libqcustomplot-dev \

@@ -29,6 +29,8 @@ enum CommandId : int {
     kCmdPageCommunication = 312,
     kCmdPageDataView = 313,
     kCmdPageHelp = 314,
+    kCmdPageLibrary = 315,
+    kCmdLibrarySettings = 316,
     kCmdPrintReport = 32850,
     kCmdExportReport = 32851,
     kCmdMktDeltaH = 32852,

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "library_page.h"
+
 #include "about_dialog.h"
 #include "application.h"
 #include "clipboard_copy.h"
@@ -45,7 +47,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const char *const MainWindow::kPageNames[kPageCount] = {"Communication", "Data View", "Help"};
+const char *const MainWindow::kPageNames[kPageCount] = {"Communication", "Data View", "Help", "Library"};
 
 namespace {
 
@@ -107,6 +109,12 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     pages_[0] = monitorView_;
     pages_[1] = dataView_;
     pages_[2] = helpView_;
+    libraryView_ = new LibraryPage(app_.store().value(QLatin1String(vl::kLibraryUrlKey)).toString(), stack_);
+    connect(libraryView_, &LibraryPage::openRequested, this, [this](const QString &path) {
+        if (openRecordFile(path))
+            addRecentFile(path);
+    });
+    pages_[3] = libraryView_;
     for (QWidget *page : pages_)
         stack_->addWidget(page);
     stack_->setCurrentIndex(0);
@@ -254,6 +262,12 @@ void MainWindow::createMenus() {
     comm->addAction(action(kCmdSetTime));
     comm->addSeparator();
     comm->addAction(action(kCmdDataDownload));
+
+    QMenu *tools = menuBar()->addMenu(tr("&Tools"));
+    QAction *librarySettings = tools->addAction(tr("&Library Settings..."));
+    connect(librarySettings, &QAction::triggered, this, [this] {
+        app_.store().setValue(QLatin1String(vl::kLibraryUrlKey), libraryView_->askLibraryUrl());
+    });
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(action(kCmdToolBar));
@@ -501,11 +515,17 @@ void MainWindow::onCommand(int id) {
     case kCmdReadParameters:
         session_.readParametersCommand();
         break;
-    case kCmdSetParameters:
-        session_.setParametersCommand();
+    case kCmdSetParameters: {
+        const vl::MeterParam before = session_.settingBlock;
+        if (session_.setParametersCommand())
+            libraryView_->recordLoggerCommand(
+                vl::event::kSetParameters, session_.settingBlock,
+                vl::parameterChanges(before, session_.settingBlock, session_.devType()));
         break;
+    }
     case kCmdSetTime:
-        session_.setTimeCommand();
+        if (session_.setTimeCommand())
+            libraryView_->recordLoggerCommand(vl::event::kSetTime, session_.settingBlock);
         break;
     case kCmdDataDownload:
         if (session_.dataDownloadCommand())
@@ -518,7 +538,8 @@ void MainWindow::onCommand(int id) {
         session_.refreshQuery();
         break;
     case kCmdStopRecording:
-        session_.stopRecordingCommand();
+        if (session_.stopRecordingCommand())
+            libraryView_->recordLoggerCommand(vl::event::kStopRecording, session_.settingBlock);
         break;
     case kCmdFileOpen:
         openWithDialog();
@@ -569,6 +590,7 @@ void MainWindow::onCommand(int id) {
     case kCmdPageCommunication:
     case kCmdPageDataView:
     case kCmdPageHelp:
+    case kCmdPageLibrary:
         switchPage(id - kCmdPageCommunication);
         break;
     default:
@@ -615,7 +637,11 @@ void MainWindow::processDeviceChanges() {
 
 // ---------------------------------------------------------------- record files
 
-bool MainWindow::openRecordFile(const QString &path) {
+bool MainWindow::openRecordFile(const QString &requested) {
+    // The library warns when the file differs from its archived copy and may open that instead.
+    QString path = requested;
+    if (libraryView_ && !libraryView_->confirmOpen(requested, path))
+        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     vl::RecordFileRead r = vl::loadRecordFile(QFile::encodeName(path).toStdString(),
                                               session_.downloadBuffer(), session_.testData());
@@ -629,6 +655,8 @@ bool MainWindow::openRecordFile(const QString &path) {
     app_.settings.datRecFile = path;
     session_.recordLoaded = true;
     testLoaded(session_.testData());
+    if (libraryView_)
+        libraryView_->recordOpened(path);
     return true;
 }
 
@@ -949,6 +977,8 @@ void MainWindow::showMonitorPage() {
 void MainWindow::recordSaved(const std::string &path) {
     app_.settings.datRecFile = fromStd(path);
     addRecentFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (libraryView_)
+        libraryView_->recordDownloaded(QFile::decodeName(QByteArray::fromStdString(path)), {});
 }
 
 void MainWindow::testLoaded(const vl::TestData &test) {

@@ -25,6 +25,7 @@ class RecordPrinter;
 
 class Application;
 class HelpPage;
+class LibraryPage;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -40,7 +41,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     Q_OBJECT
   public:
     static constexpr const char *kAppTitle = "Ventrolog";
-    static constexpr int kPageCount = 3;
+    static constexpr int kPageCount = 4;
     static const char *const kPageNames[kPageCount];
     // Frame timers: 1 automatic poll, 2 status picture, 3 download trigger.
     enum Timer { kPollTimer = 1, kBlinkTimer = 2, kDownloadTimer = 3 };
@@ -54,6 +55,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     vl::ProgressDialog *waitDialog() const { return waitDialog_; }
     vl::DataViewPage *dataView() const { return dataView_; }
     HelpPage *helpView() const { return helpView_; }
+    LibraryPage *libraryView() const { return libraryView_; }
     QAction *action(int commandId) const { return actions_.value(commandId); }
 
     int currentPage() const { return currentPage_; }
@@ -163,6 +165,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     vl::MonitorPage *monitorView_ = nullptr;
     vl::DataViewPage *dataView_ = nullptr;
     HelpPage *helpView_ = nullptr;
+    LibraryPage *libraryView_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     int currentPage_ = 0;
     int statusPicture_ = -1;

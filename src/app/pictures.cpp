@@ -270,6 +270,19 @@ void drawPrinter(QPainter &p) {
     p.drawRect(QRectF(4, 10, 8, 4.5));
 }
 
+// Two drawers of an archive cabinet, the Library page's picture.
+void drawArchive(QPainter &p) {
+    p.setPen(pen(QColor(90, 60, 20), 0.8));
+    p.setBrush(QColor(214, 168, 96));
+    p.drawRoundedRect(QRectF(2, 1.5, 12, 13), 1, 1);
+    p.setBrush(QColor(236, 200, 140));
+    p.drawRect(QRectF(3.5, 3, 9, 4.5));
+    p.drawRect(QRectF(3.5, 8.5, 9, 4.5));
+    p.setBrush(QColor(90, 60, 20));
+    p.drawRect(QRectF(6.5, 4.6, 3, 1));
+    p.drawRect(QRectF(6.5, 10.1, 3, 1));
+}
+
 void drawCommunication(QPainter &p) {
     drawLogger(p, QRectF(3.5, 1, 9, 12), QColor(225, 230, 240));
     p.setPen(pen(QColor(30, 80, 50), 0.7));
@@ -343,6 +356,8 @@ QIcon pageIcon(int page) {
         return iconOf(drawCommunication);
     case 1:
         return iconOf(drawChart);
+    case 3:
+        return iconOf(drawArchive);
     default:
         return iconOf(drawBook);
     }

@@ -1,0 +1,439 @@
+#include "library_page.h"
+
+#include "model_table.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace vl;
+
+namespace {
+
+enum Column { ColStart, ColSerial, ColModel, ColName, ColSamples, ColVerdict, ColArchived, ColCount };
+const TestFilter::Sort kColumnSort[ColCount] = {TestFilter::Sort::Start,   TestFilter::Sort::Serial,
+                                                TestFilter::Sort::Model,   TestFilter::Sort::TestName,
+                                                TestFilter::Sort::Samples, TestFilter::Sort::Verdict,
+                                                TestFilter::Sort::Archived};
+
+QString secondsText(qint64 s) {
+    return QDateTime::fromSecsSinceEpoch(s).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QTableWidgetItem *cell(const QString &text) {
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(parent), url_(libraryUrl) {
+    setWindowTitle(tr("Archived tests"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+
+    auto *filters = new QHBoxLayout;
+    search_ = new QLineEdit(this);
+    search_->setPlaceholderText(tr("Search serial, test name, model"));
+    search_->setClearButtonEnabled(true);
+    filters->addWidget(search_, 2);
+    model_ = new QComboBox(this);
+    model_->addItem(tr("All models"), 0);
+    for (int m = 1; m <= kModelCount; ++m)
+        model_->addItem(QString::fromLatin1(modelPrefix(m)), m);
+    filters->addWidget(model_);
+    dates_ = new QCheckBox(tr("Started"), this);
+    filters->addWidget(dates_);
+    from_ = new QDateEdit(QDate::currentDate().addMonths(-3), this);
+    to_ = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit *d : {from_, to_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setEnabled(false);
+    }
+    filters->addWidget(from_);
+    filters->addWidget(new QLabel(tr("to"), this));
+    filters->addWidget(to_);
+    verdict_ = new QComboBox(this);
+    verdict_->addItem(tr("Any verdict"), QString());
+    verdict_->addItem(tr("OK"), QStringLiteral("ok"));
+    verdict_->addItem(tr("Alarm"), QStringLiteral("alarm"));
+    filters->addWidget(verdict_);
+    auto *import = new QPushButton(tr("Import Folder..."), this);
+    filters->addWidget(import);
+    layout->addLayout(filters);
+
+    tabs_ = new QTabWidget(this);
+    tests_ = new QTableWidget(0, ColCount, this);
+    tests_->setHorizontalHeaderLabels({tr("Start"), tr("Serial"), tr("Model"), tr("Test name"), tr("Samples"),
+                                       tr("Verdict"), tr("Archived")});
+    tests_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tests_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tests_->verticalHeader()->hide();
+    tests_->horizontalHeader()->setStretchLastSection(true);
+    tests_->horizontalHeader()->setSortIndicatorShown(true);
+    tests_->horizontalHeader()->setSectionsClickable(true);
+    tests_->horizontalHeader()->setSortIndicator(ColStart, Qt::DescendingOrder);
+    tabs_->addTab(tests_, tr("Tests"));
+
+    auto *historyPage = new QWidget(this);
+    auto *historyLayout = new QVBoxLayout(historyPage);
+    historyScope_ = new QComboBox(historyPage);
+    historyScope_->addItem(tr("Selected test"));
+    historyScope_->addItem(tr("Logger of the selected test"));
+    historyScope_->addItem(tr("Everything"));
+    historyLayout->addWidget(historyScope_, 0, Qt::AlignLeft);
+    history_ = new QTableWidget(0, 6, historyPage);
+    history_->setHorizontalHeaderLabels(
+        {tr("Time"), tr("Event"), tr("Logger"), tr("User"), tr("Host"), tr("Detail")});
+    history_->verticalHeader()->hide();
+    history_->horizontalHeader()->setStretchLastSection(true);
+    history_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    historyLayout->addWidget(history_);
+    tabs_->addTab(historyPage, tr("History"));
+    layout->addWidget(tabs_, 1);
+
+    status_ = new QLabel(this);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(status_);
+
+    searchDelay_ = new QTimer(this);
+    searchDelay_->setSingleShot(true);
+    searchDelay_->setInterval(120);
+    connect(searchDelay_, &QTimer::timeout, this, &LibraryPage::refresh);
+    connect(search_, &QLineEdit::textChanged, searchDelay_, qOverload<>(&QTimer::start));
+    connect(model_, &QComboBox::currentIndexChanged, this, &LibraryPage::refresh);
+    connect(verdict_, &QComboBox::currentIndexChanged, this, &LibraryPage::refresh);
+    connect(dates_, &QCheckBox::toggled, this, [this](bool on) {
+        from_->setEnabled(on);
+        to_->setEnabled(on);
+        refresh();
+    });
+    connect(from_, &QDateEdit::dateChanged, this, &LibraryPage::refresh);
+    connect(to_, &QDateEdit::dateChanged, this, &LibraryPage::refresh);
+    connect(import, &QPushButton::clicked, this, &LibraryPage::chooseImportFolder);
+    connect(tests_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column < 0 || column >= ColCount)
+            return;
+        descending_ =
+            kColumnSort[column] == sort_ ? !descending_ : column == ColStart || column == ColArchived;
+        sort_ = kColumnSort[column];
+        tests_->horizontalHeader()->setSortIndicator(column,
+                                                     descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+        refresh();
+    });
+    connect(tests_, &QTableWidget::cellDoubleClicked, this, &LibraryPage::openSelected);
+    connect(tests_, &QTableWidget::itemSelectionChanged, this, &LibraryPage::refreshHistory);
+    connect(historyScope_, &QComboBox::currentIndexChanged, this, &LibraryPage::refreshHistory);
+}
+
+LibraryPage::~LibraryPage() = default;
+
+Library *LibraryPage::library() {
+    if (library_)
+        return library_.get();
+    auto lib = std::make_unique<Library>();
+    auto ask = [this](const QString &url) {
+        return QInputDialog::getText(this, tr("Library Password"), tr("Password for %1:").arg(url),
+                                     QLineEdit::Password);
+    };
+    if (!lib->open(chooseLibraryUrl({}, url_), ask)) {
+        error_ = lib->lastError();
+        return nullptr;
+    }
+    error_.clear();
+    library_ = std::move(lib);
+    return library_.get();
+}
+
+void LibraryPage::setLibraryUrl(const QString &url) {
+    url_ = url;
+    library_.reset();
+    if (isVisible())
+        refresh();
+}
+
+void LibraryPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+QString LibraryPage::selectedSha() const {
+    const QList<QTableWidgetItem *> items = tests_->selectedItems();
+    return items.isEmpty() ? QString()
+                           : tests_->item(items.first()->row(), ColStart)->data(Qt::UserRole).toString();
+}
+
+void LibraryPage::refresh() {
+    Library *lib = library();
+    if (!lib) {
+        tests_->setRowCount(0);
+        status_->setText(tr("The library cannot be opened: %1").arg(error_));
+        return;
+    }
+    TestFilter f;
+    f.text = search_->text().trimmed();
+    f.model = model_->currentData().toInt();
+    f.verdict = verdict_->currentData().toString();
+    if (dates_->isChecked()) {
+        f.from = from_->date().startOfDay().toSecsSinceEpoch();
+        f.to = to_->date().addDays(1).startOfDay().toSecsSinceEpoch();
+    }
+    f.sort = sort_;
+    f.descending = descending_;
+    f.limit = kRowLimit;
+    const QString keep = selectedSha();
+    const std::vector<ArchivedTest> rows = lib->findTests(f);
+    tests_->setUpdatesEnabled(false);
+    tests_->setRowCount(static_cast<int>(rows.size()));
+    int reselect = -1;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const ArchivedTest &t = rows[static_cast<size_t>(r)];
+        QTableWidgetItem *start = cell(secondsText(t.startTime));
+        start->setData(Qt::UserRole, t.sha256);
+        tests_->setItem(r, ColStart, start);
+        tests_->setItem(r, ColSerial, cell(t.serial));
+        tests_->setItem(r, ColModel, cell(t.modelPrefix));
+        tests_->setItem(r, ColName, cell(t.testName));
+        QTableWidgetItem *samples = cell(QString::number(t.samples));
+        samples->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        tests_->setItem(r, ColSamples, samples);
+        const QString verdict = t.summary ? t.summary->verdict : QString();
+        QTableWidgetItem *v = cell(verdict == QLatin1String("alarm") ? tr("Alarm")
+                                   : verdict == QLatin1String("ok")  ? tr("OK")
+                                                                     : QStringLiteral("-"));
+        if (verdict == QLatin1String("alarm"))
+            v->setForeground(QColor(200, 30, 30));
+        tests_->setItem(r, ColVerdict, v);
+        tests_->setItem(r, ColArchived,
+                        cell(libraryTimeText(t.archivedAt) + QStringLiteral("  ") + t.osUser +
+                             QLatin1Char('@') + t.host));
+        if (t.sha256 == keep)
+            reselect = r;
+    }
+    tests_->resizeColumnsToContents();
+    tests_->setUpdatesEnabled(true);
+    if (reselect >= 0)
+        tests_->selectRow(reselect);
+    status_->setText(
+        tr("%1 tests shown%2 - library %3")
+            .arg(rows.size())
+            .arg(rows.size() >= static_cast<size_t>(kRowLimit) ? tr(" (first %1)").arg(kRowLimit) : QString())
+            .arg(lib->displayUrl()));
+    refreshHistory();
+}
+
+void LibraryPage::refreshHistory() {
+    Library *lib = library_.get();
+    history_->setRowCount(0);
+    if (!lib)
+        return;
+    const QString sha = selectedSha();
+    std::vector<LibraryEvent> events;
+    // With no test selected the whole trail is shown.
+    if (historyScope_->currentIndex() == 2 || sha.isEmpty())
+        events = lib->events({}, {}, kRowLimit);
+    else {
+        if (historyScope_->currentIndex() == 0)
+            events = lib->events({}, sha, kRowLimit);
+        else if (std::optional<ArchivedTest> t = lib->test(sha))
+            events = lib->events(t->serial, {}, kRowLimit);
+    }
+    history_->setRowCount(static_cast<int>(events.size()));
+    for (int r = 0; r < static_cast<int>(events.size()); ++r) {
+        const LibraryEvent &e = events[static_cast<size_t>(r)];
+        history_->setItem(
+            r, 0, cell(QDateTime::fromMSecsSinceEpoch(e.at).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        history_->setItem(r, 1, cell(e.kind));
+        history_->setItem(r, 2, cell(e.serial));
+        history_->setItem(r, 3, cell(e.osUser));
+        history_->setItem(r, 4, cell(e.host));
+        history_->setItem(r, 5, cell(e.detail));
+    }
+    history_->resizeColumnsToContents();
+}
+
+void LibraryPage::chooseImportFolder() {
+    const QString dir = QFileDialog::getExistingDirectory(this, tr("Import Folder"), QDir::homePath());
+    if (!dir.isEmpty())
+        importFolder(dir);
+}
+
+void LibraryPage::importFolder(const QString &dir) {
+    Library *lib = library();
+    if (!lib) {
+        QMessageBox::warning(this, tr("Library"), tr("The library cannot be opened: %1").arg(error_));
+        return;
+    }
+    QProgressDialog progress(tr("Archiving record files..."), tr("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    const ImportSummary s = lib->importFolder(dir, [&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    refresh();
+    QString text = tr("%1 tests archived, %2 already in the library.").arg(s.added).arg(s.known);
+    if (s.differs)
+        text += QLatin1Char('\n') +
+                tr("%1 files differ from their archived copies and were not archived.").arg(s.differs);
+    if (s.skipped)
+        text += QLatin1Char('\n') + tr("%1 files could not be read as record files.").arg(s.skipped);
+    QMessageBox box(s.differs || s.skipped ? QMessageBox::Warning : QMessageBox::Information,
+                    tr("Import Folder"), text, QMessageBox::Ok, this);
+    if (!s.messages.isEmpty())
+        box.setDetailedText(s.messages.join(QLatin1Char('\n')));
+    box.exec();
+}
+
+QString LibraryPage::archivedCopyPath(const QString &sha256) {
+    Library *lib = library();
+    if (!lib)
+        return {};
+    for (const QString &p : lib->knownPaths(sha256)) {
+        QFile f(p);
+        if (f.open(QIODevice::ReadOnly) && sha256Hex(f.readAll()) == sha256)
+            return p;
+    }
+    const std::optional<QByteArray> bytes = lib->content(sha256);
+    const std::optional<ArchivedTest> t = lib->test(sha256);
+    if (!bytes || !t)
+        return {};
+    // The archive is the reference: a read-only copy in the cache folder, named as downloads are.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                        QStringLiteral("/Ventrolog/archive/") + sha256.left(16);
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(recordFileName(*t));
+    QFile f(path);
+    if (!(f.exists() && f.open(QIODevice::ReadOnly) && sha256Hex(f.readAll()) == sha256)) {
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(*bytes) != bytes->size())
+            return {};
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return path;
+}
+
+void LibraryPage::openSelected() {
+    const QString sha = selectedSha();
+    if (sha.isEmpty())
+        return;
+    const QString path = archivedCopyPath(sha);
+    if (path.isEmpty()) {
+        QMessageBox::warning(
+            this, tr("Library"),
+            tr("The archived copy cannot be read: %1").arg(library_ ? library_->lastError() : error_));
+        return;
+    }
+    emit openRequested(path);
+}
+
+bool LibraryPage::confirmOpen(const QString &path, QString &openPath) {
+    openPath = path;
+    Library *lib = library();
+    if (!lib)
+        return true; // the library is a help, never a gate
+    const FileCheck c = lib->checkFile(path);
+    if (c.status != FileCheck::Status::Differs)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Record File"), tamperWarningText(c.archived),
+                    QMessageBox::NoButton, this);
+    box.setInformativeText(QDir::toNativeSeparators(path));
+    QPushButton *archived = box.addButton(tr("Open Archived Copy"), QMessageBox::AcceptRole);
+    QPushButton *file = box.addButton(tr("Open This File"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(archived);
+    box.exec();
+    if (box.clickedButton() == archived) {
+        openPath = archivedCopyPath(c.archived.sha256);
+        return !openPath.isEmpty();
+    }
+    return box.clickedButton() == file;
+}
+
+void LibraryPage::recordOpened(const QString &path) {
+    Library *lib = library();
+    if (!lib)
+        return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = f.read(1 << 20);
+    const ArchiveResult r = lib->archive(bytes, QString::fromLatin1(event::kImport), path);
+    const QString sha = sha256Hex(bytes);
+    lib->logEvent(QString::fromLatin1(event::kOpen), r.index.serial, r.ok || r.differs ? sha : QString(),
+                  path);
+    if (isVisible())
+        refresh();
+}
+
+void LibraryPage::recordDownloaded(const QString &path, const QString &loggerSerial) {
+    Library *lib = library();
+    if (!lib)
+        return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    lib->archive(f.read(1 << 20), QString::fromLatin1(event::kDownload), path, loggerSerial);
+    if (isVisible())
+        refresh();
+}
+
+void LibraryPage::recordLoggerCommand(const char *kind, const MeterParam &block, const QString &detail) {
+    Library *lib = library();
+    if (!lib)
+        return;
+    const QString serial =
+        QString::fromLatin1(reinterpret_cast<const char *>(block.serialNumber),
+                            static_cast<int>(qstrnlen(reinterpret_cast<const char *>(block.serialNumber),
+                                                      sizeof block.serialNumber)))
+            .trimmed();
+    lib->logEvent(QString::fromLatin1(kind), serial, {}, detail);
+    if (isVisible())
+        refreshHistory();
+}
+
+QString LibraryPage::askLibraryUrl() {
+    bool ok = false;
+    const QString current = parseLibraryLocation(chooseLibraryUrl({}, url_)).displayUrl();
+    const QString text = QInputDialog::getText(
+        this, tr("Library Settings"),
+        tr("Library: an SQLite file, or a shared PostgreSQL library such as postgresql://user@host/dbname.\n"
+           "Leave empty for the default file %1.\nPasswords come from ~/.pgpass or are asked for; none is "
+           "stored.")
+            .arg(defaultLibraryPath()),
+        QLineEdit::Normal, current == defaultLibraryPath() ? QString() : current, &ok);
+    if (!ok)
+        return url_;
+    const LibraryLocation loc = parseLibraryLocation(text.isEmpty() ? defaultLibraryPath() : text);
+    if (!loc.isValid()) {
+        QMessageBox::warning(this, tr("Library Settings"), loc.error);
+        return url_;
+    }
+    setLibraryUrl(text.trimmed()); // a typed password serves this session only
+    return text.isEmpty() ? QString() : loc.displayUrl();
+}

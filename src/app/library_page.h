@@ -1,0 +1,83 @@
+// The Library page: the archived tests with instant search, filters and sorting, their audit
+// trail, and folder import. It also archives what the main window opens and downloads, and
+// warns when an opened file differs from its archived copy.
+#pragma once
+
+#include "library.h"
+#include "meter_param.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTabWidget;
+class QTimer;
+
+class LibraryPage : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kRowLimit = 5000;
+
+    LibraryPage(const QString &libraryUrl, QWidget *parent = nullptr);
+    ~LibraryPage() override;
+
+    // The library, opened on first use; nullptr (with the reason in lastError) when it cannot be.
+    vl::Library *library();
+    QString lastError() const { return error_; }
+    // Names another library (the setting's URL, possibly with a password for this session).
+    void setLibraryUrl(const QString &url);
+    QString libraryUrl() const { return url_; }
+
+    // Before a record file is opened: true to go on, with the path to open (the file, or the
+    // archived copy when the user picks it after the differs warning).
+    bool confirmOpen(const QString &path, QString &openPath);
+    // After a file was opened or saved from a download: archive it and record the event.
+    void recordOpened(const QString &path);
+    void recordDownloaded(const QString &path, const QString &loggerSerial);
+    // A command that changed the logger whose block is given (Set Parameters, Set Time,
+    // Stop Recording), for the audit trail.
+    void recordLoggerCommand(const char *kind, const vl::MeterParam &block, const QString &detail = {});
+    // A file holding the archived bytes: a known path with those bytes, else a cached copy.
+    QString archivedCopyPath(const QString &sha256);
+    // Tools > Library Settings: asks for the URL; returns the URL to store (no password).
+    QString askLibraryUrl();
+
+    void refresh();
+    void importFolder(const QString &dir);
+
+  signals:
+    void openRequested(const QString &path);
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    void refreshHistory();
+    void chooseImportFolder();
+    void openSelected();
+    QString selectedSha() const;
+
+    QString url_;
+    QString error_;
+    std::unique_ptr<vl::Library> library_;
+    QLineEdit *search_ = nullptr;
+    QComboBox *model_ = nullptr;
+    QCheckBox *dates_ = nullptr;
+    QDateEdit *from_ = nullptr;
+    QDateEdit *to_ = nullptr;
+    QComboBox *verdict_ = nullptr;
+    QTabWidget *tabs_ = nullptr;
+    QTableWidget *tests_ = nullptr;
+    QComboBox *historyScope_ = nullptr;
+    QTableWidget *history_ = nullptr;
+    QLabel *status_ = nullptr;
+    QTimer *searchDelay_ = nullptr;
+    vl::TestFilter::Sort sort_ = vl::TestFilter::Sort::Start;
+    bool descending_ = true;
+};

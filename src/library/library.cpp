@@ -1,0 +1,789 @@
+#include "library.h"
+
+#include "library_schema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSysInfo>
+
+#include <atomic>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace vl {
+
+namespace {
+
+// Record files are at most about 128 KB; anything far larger is not one.
+constexpr qint64 kLargestFileRead = 1 << 20;
+
+const char *const kTestColumns =
+    "t.sha256, b.size, t.model, t.model_prefix, t.serial, t.test_name, t.start_time, t.end_time,"
+    " t.interval_seconds, t.samples, t.alarm_low, t.alarm_high, t.humidity_alarm_low, t.humidity_alarm_high,"
+    " t.alarm_unit, t.mkt, t.excursions, t.verdict, t.source, t.source_serial, t.host, t.os_user, "
+    "t.archived_at";
+
+std::optional<double> optDouble(const QVariant &v) {
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+QVariant nullable(const std::optional<double> &v) {
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+}
+QVariant nullable(const std::optional<int> &v) {
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>());
+}
+
+// The kTestColumns of a row, starting at column first.
+// A null QString binds as SQL NULL; the text columns hold "" instead.
+QString text(const QString &s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+ArchivedTest readTest(const QSqlQuery &q, int first = 0) {
+    ArchivedTest t;
+    int i = first;
+    t.sha256 = q.value(i++).toString();
+    t.size = q.value(i++).toLongLong();
+    t.model = q.value(i++).toInt();
+    t.modelPrefix = q.value(i++).toString();
+    t.serial = q.value(i++).toString();
+    t.testName = q.value(i++).toString();
+    t.startTime = q.value(i++).toLongLong();
+    t.endTime = q.value(i++).toLongLong();
+    t.intervalSeconds = q.value(i++).toInt();
+    t.samples = q.value(i++).toInt();
+    t.alarmLow = optDouble(q.value(i++));
+    t.alarmHigh = optDouble(q.value(i++));
+    t.humidityAlarmLow = optDouble(q.value(i++));
+    t.humidityAlarmHigh = optDouble(q.value(i++));
+    t.alarmUnit = q.value(i++).toString();
+    const QVariant mkt = q.value(i++), excursions = q.value(i++), verdict = q.value(i++);
+    if (!mkt.isNull() || !excursions.isNull() || !verdict.isNull()) {
+        TestSummary s;
+        s.mkt = optDouble(mkt);
+        if (!excursions.isNull())
+            s.excursions = excursions.toInt();
+        s.verdict = verdict.toString();
+        t.summary = s;
+    }
+    t.source = q.value(i++).toString();
+    t.sourceSerial = q.value(i++).toString();
+    t.host = q.value(i++).toString();
+    t.osUser = q.value(i++).toString();
+    t.archivedAt = q.value(i++).toLongLong();
+    return t;
+}
+
+QString absolutePath(const QString &path) {
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool readSmallFile(const QString &path, QByteArray &bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.read(kLargestFileRead + 1);
+    return f.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+QString libraryTimeText(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString tamperWarningText(const ArchivedTest &a) {
+    const QString when = libraryTimeText(a.archivedAt);
+    if (a.source == QLatin1String(event::kDownload))
+        return QStringLiteral(
+                   "This file differs from the copy archived on %1 (downloaded from logger %2 by %3 on %4)")
+            .arg(when, a.sourceSerial.isEmpty() ? a.serial : a.sourceSerial, a.osUser, a.host);
+    return QStringLiteral("This file differs from the copy archived on %1 (imported from a file by %2 on %3)")
+        .arg(when, a.osUser, a.host);
+}
+
+QString Library::hostName() {
+    return QSysInfo::machineHostName();
+}
+
+QString Library::osUserName() {
+    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+Library::Library() {
+    static std::atomic<int> counter{0};
+    connection_ = QStringLiteral("ventrolog-library-%1").arg(++counter);
+}
+
+Library::~Library() {
+    close();
+}
+
+void Library::close() {
+    if (QSqlDatabase::contains(connection_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection_);
+    }
+}
+
+bool Library::isOpen() const {
+    return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
+}
+
+bool Library::setError(const QString &what, const QSqlError &e) {
+    error_ = what + QStringLiteral(": ") + e.text();
+    return false;
+}
+
+bool Library::open(const QString &url, const PasswordPrompt &ask) {
+    const LibraryLocation loc = parseLibraryLocation(url);
+    if (!loc.isValid()) {
+        error_ = loc.error;
+        return false;
+    }
+    return open(loc, ask);
+}
+
+bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int targetVersion) {
+    close();
+    error_.clear();
+    displayUrl_ = loc.displayUrl();
+    postgres_ = loc.engine == LibraryLocation::Engine::Postgres;
+    if (!loc.isValid()) {
+        error_ = loc.error;
+        return false;
+    }
+    const QString driver = postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        error_ = QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver);
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_);
+        if (postgres_) {
+            db.setHostName(loc.host);
+            if (loc.port > 0)
+                db.setPort(loc.port);
+            db.setDatabaseName(loc.database);
+            db.setUserName(loc.user);
+            QString options = QStringLiteral("connect_timeout=15;application_name=ventrolog");
+            if (!loc.sslMode.isEmpty())
+                options += QStringLiteral(";sslmode=") + loc.sslMode;
+            db.setConnectOptions(options);
+            // libpq reads ~/.pgpass (or PGPASSFILE) itself when no password is given.
+            if (!loc.password.isEmpty())
+                db.setPassword(loc.password);
+            bool opened = db.open();
+            if (!opened && ask && loc.password.isEmpty() &&
+                db.lastError().text().contains(QLatin1String("password"), Qt::CaseInsensitive)) {
+                QString password = ask(displayUrl_);
+                if (!password.isEmpty()) {
+                    db.setPassword(password);
+                    password.fill(QLatin1Char(' '));
+                    opened = db.open();
+                }
+            }
+            if (!opened) {
+                setError(QStringLiteral("cannot open the library %1").arg(displayUrl_), db.lastError());
+                db = QSqlDatabase();
+                close();
+                return false;
+            }
+        } else {
+            const QFileInfo file(loc.sqlitePath);
+            if (!QDir().mkpath(file.absolutePath())) {
+                error_ = QStringLiteral("cannot create the folder %1").arg(file.absolutePath());
+                db = QSqlDatabase();
+                close();
+                return false;
+            }
+            db.setDatabaseName(loc.sqlitePath);
+            // Another process importing at the same time holds the write lock for one file.
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=60000"));
+            if (!db.open()) {
+                setError(QStringLiteral("cannot open the library %1").arg(displayUrl_), db.lastError());
+                db = QSqlDatabase();
+                close();
+                return false;
+            }
+        }
+    }
+    if (!postgres_) {
+        // WAL lets readers go on while another process writes.
+        if (!exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !exec(QStringLiteral("PRAGMA foreign_keys=ON")) ||
+            !exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+            close();
+            return false;
+        }
+    }
+    if (!migrate(targetVersion < 0 ? kLibrarySchemaVersion : targetVersion)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool Library::exec(const QString &sql) {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(sql))
+        return setError(QStringLiteral("library query failed"), q.lastError());
+    return true;
+}
+
+bool Library::begin() {
+    // SQLite takes the write lock at once, so two writers queue instead of failing later.
+    return exec(postgres_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool Library::commit() {
+    return exec(QStringLiteral("COMMIT"));
+}
+
+void Library::rollback() {
+    const QString keep = error_;
+    exec(QStringLiteral("ROLLBACK"));
+    error_ = keep;
+}
+
+int Library::schemaVersion() {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!db.tables().contains(QStringLiteral("schema_versions")))
+        return 0;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_versions")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+bool Library::migrate(int target) {
+    if (!begin())
+        return false;
+    // Two workstations opening a new shared library at once: one creates, the other waits.
+    if (postgres_ && !exec(QStringLiteral("SELECT pg_advisory_xact_lock(7472657301)"))) {
+        rollback();
+        return false;
+    }
+    const int current = schemaVersion();
+    if (current < 0) {
+        error_ = QStringLiteral("cannot read the library's schema version");
+        rollback();
+        return false;
+    }
+    if (current > kLibrarySchemaVersion) {
+        error_ = QStringLiteral("the library %1 has schema version %2, newer than this program knows (%3)")
+                     .arg(displayUrl_)
+                     .arg(current)
+                     .arg(kLibrarySchemaVersion);
+        rollback();
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    for (int v = current + 1; v <= target; ++v) {
+        for (const QString &sql : migrationStatements(v, postgres_))
+            if (!exec(sql)) {
+                rollback();
+                return false;
+            }
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO schema_versions (version, applied_at) VALUES (:v, :at)"));
+        q.bindValue(QStringLiteral(":v"), v);
+        q.bindValue(QStringLiteral(":at"), QDateTime::currentMSecsSinceEpoch());
+        if (!q.exec()) {
+            setError(QStringLiteral("cannot record the schema version"), q.lastError());
+            rollback();
+            return false;
+        }
+    }
+    return commit();
+}
+
+ArchiveResult Library::importFile(const QString &path) {
+    ArchiveResult r;
+    QByteArray bytes;
+    if (!readSmallFile(path, bytes)) {
+        r.error = QStringLiteral("cannot read %1").arg(path);
+        return r;
+    }
+    return archive(bytes, QString::fromLatin1(event::kImport), path);
+}
+
+ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, const QString &path,
+                               const QString &loggerSerial) {
+    ArchiveResult r;
+    std::optional<TestIndex> ix = indexRecordBytes(bytes, summary_);
+    if (!ix) {
+        r.error = path.isEmpty() ? QStringLiteral("not a record file")
+                                 : QStringLiteral("%1 is not a record file").arg(path);
+        return r;
+    }
+    r.index = *ix;
+    const QString file = absolutePath(path);
+    if (!file.isEmpty() && source != QLatin1String(event::kDownload)) {
+        const FileCheck check = checkBytes(file, ix->sha256, ix->serial);
+        if (check.status == FileCheck::Status::Differs) {
+            r.differs = true;
+            r.error = file + QStringLiteral(": ") + tamperWarningText(check.archived);
+            return r;
+        }
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString host = hostName(), user = osUserName();
+    if (!begin()) {
+        r.error = error_;
+        return r;
+    }
+    auto fail = [&](const QString &what, const QSqlQuery &q) {
+        setError(what, q.lastError());
+        rollback();
+        r.error = error_;
+        return r;
+    };
+
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO blobs (sha256, size, content) VALUES (:sha, :size, :content)"
+                             " ON CONFLICT (sha256) DO NOTHING"));
+    q.bindValue(QStringLiteral(":sha"), ix->sha256);
+    q.bindValue(QStringLiteral(":size"), ix->size);
+    q.bindValue(QStringLiteral(":content"), bytes);
+    if (!q.exec())
+        return fail(QStringLiteral("cannot archive the file"), q);
+    r.added = q.numRowsAffected() == 1;
+
+    // A test archived before the statistics core existed gets its summary when seen again;
+    // nothing else of an archived test ever changes.
+    const TestSummary summary = ix->summary.value_or(TestSummary{});
+    q.prepare(QStringLiteral(
+        "INSERT INTO tests (sha256, model, model_prefix, serial, test_name, start_time, end_time,"
+        " interval_seconds, samples, alarm_low, alarm_high, humidity_alarm_low, humidity_alarm_high, "
+        "alarm_unit,"
+        " mkt, excursions, verdict, source, source_serial, host, os_user, archived_at)"
+        " VALUES (:sha, :model, :prefix, :serial, :name, :start, :end, :interval, :samples, :alow, :ahigh,"
+        " :hlow, :hhigh, :aunit, :mkt, :excursions, :verdict, :source, :sserial, :host, :user, :at)"
+        " ON CONFLICT (sha256) DO UPDATE SET mkt = COALESCE(tests.mkt, excluded.mkt),"
+        " excursions = COALESCE(tests.excursions, excluded.excursions),"
+        " verdict = COALESCE(tests.verdict, excluded.verdict)"));
+    q.bindValue(QStringLiteral(":sha"), ix->sha256);
+    q.bindValue(QStringLiteral(":model"), ix->model);
+    q.bindValue(QStringLiteral(":prefix"), text(ix->modelPrefix));
+    q.bindValue(QStringLiteral(":serial"), text(ix->serial));
+    q.bindValue(QStringLiteral(":name"), text(ix->testName));
+    q.bindValue(QStringLiteral(":start"), ix->startTime);
+    q.bindValue(QStringLiteral(":end"), ix->endTime);
+    q.bindValue(QStringLiteral(":interval"), ix->intervalSeconds);
+    q.bindValue(QStringLiteral(":samples"), ix->samples);
+    q.bindValue(QStringLiteral(":alow"), nullable(ix->alarmLow));
+    q.bindValue(QStringLiteral(":ahigh"), nullable(ix->alarmHigh));
+    q.bindValue(QStringLiteral(":hlow"), nullable(ix->humidityAlarmLow));
+    q.bindValue(QStringLiteral(":hhigh"), nullable(ix->humidityAlarmHigh));
+    q.bindValue(QStringLiteral(":aunit"),
+                ix->alarmUnit.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(ix->alarmUnit));
+    q.bindValue(QStringLiteral(":mkt"), nullable(summary.mkt));
+    q.bindValue(QStringLiteral(":excursions"), nullable(summary.excursions));
+    q.bindValue(QStringLiteral(":verdict"), summary.verdict.isEmpty()
+                                                ? QVariant(QMetaType::fromType<QString>())
+                                                : QVariant(summary.verdict));
+    q.bindValue(QStringLiteral(":source"), text(source));
+    q.bindValue(QStringLiteral(":sserial"),
+                text(loggerSerial.isEmpty() && source == QLatin1String(event::kDownload) ? ix->serial
+                                                                                         : loggerSerial));
+    q.bindValue(QStringLiteral(":host"), text(host));
+    q.bindValue(QStringLiteral(":user"), text(user));
+    q.bindValue(QStringLiteral(":at"), now);
+    if (!q.exec())
+        return fail(QStringLiteral("cannot index the file"), q);
+
+    for (const ChannelSummary &c : summary.channels) {
+        q.prepare(QStringLiteral(
+            "INSERT INTO channel_summaries (sha256, channel, name, unit, minimum, maximum, mean)"
+            " VALUES (:sha, :ch, :name, :unit, :min, :max, :mean)"
+            " ON CONFLICT (sha256, channel) DO NOTHING"));
+        q.bindValue(QStringLiteral(":sha"), ix->sha256);
+        q.bindValue(QStringLiteral(":ch"), c.channel);
+        q.bindValue(QStringLiteral(":name"), text(c.name));
+        q.bindValue(QStringLiteral(":unit"), text(c.unit));
+        q.bindValue(QStringLiteral(":min"), c.minimum);
+        q.bindValue(QStringLiteral(":max"), c.maximum);
+        q.bindValue(QStringLiteral(":mean"), c.mean);
+        if (!q.exec())
+            return fail(QStringLiteral("cannot store the summary"), q);
+    }
+
+    if (!file.isEmpty()) {
+        q.prepare(QStringLiteral("INSERT INTO paths (host, path, file_name, sha256, seen_at)"
+                                 " VALUES (:host, :path, :name, :sha, :at)"
+                                 " ON CONFLICT (host, path) DO UPDATE SET file_name = excluded.file_name,"
+                                 " sha256 = excluded.sha256, seen_at = excluded.seen_at"));
+        q.bindValue(QStringLiteral(":host"), text(host));
+        q.bindValue(QStringLiteral(":path"), text(file));
+        q.bindValue(QStringLiteral(":name"), QFileInfo(file).fileName());
+        q.bindValue(QStringLiteral(":sha"), ix->sha256);
+        q.bindValue(QStringLiteral(":at"), now);
+        if (!q.exec())
+            return fail(QStringLiteral("cannot record the file's path"), q);
+    }
+
+    // A download is always an event; an import only when it brought new bytes, so two
+    // workstations importing the same folder leave one entry.
+    if (r.added || source == QLatin1String(event::kDownload)) {
+        q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
+                                 " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
+        q.bindValue(QStringLiteral(":at"), now);
+        q.bindValue(QStringLiteral(":kind"), text(source));
+        q.bindValue(QStringLiteral(":serial"), text(loggerSerial.isEmpty() ? ix->serial : loggerSerial));
+        q.bindValue(QStringLiteral(":sha"), ix->sha256);
+        q.bindValue(QStringLiteral(":host"), text(host));
+        q.bindValue(QStringLiteral(":user"), text(user));
+        q.bindValue(QStringLiteral(":detail"), text(file));
+        if (!q.exec())
+            return fail(QStringLiteral("cannot record the event"), q);
+    }
+    if (!commit()) {
+        rollback();
+        r.error = error_;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+ImportSummary Library::importFolder(const QString &dir, const Progress &progress) {
+    ImportSummary s;
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Readable | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith(QLatin1String(".QDRec"), Qt::CaseInsensitive))
+            files << f;
+    }
+    files.sort();
+    const int total = static_cast<int>(files.size());
+    if (progress && !progress(0, total))
+        return s;
+    for (int i = 0; i < total; ++i) {
+        const ArchiveResult r = importFile(files[i]);
+        if (r.ok)
+            ++(r.added ? s.added : s.known);
+        else {
+            ++(r.differs ? s.differs : s.skipped);
+            s.messages << r.error;
+        }
+        if (progress && !progress(i + 1, total))
+            break;
+    }
+    return s;
+}
+
+std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
+    std::vector<ArchivedTest> out;
+    // Only fixed fragments make up the text; every value is bound.
+    QString sql = QStringLiteral("SELECT ") + QLatin1String(kTestColumns) +
+                  QStringLiteral(" FROM tests t JOIN blobs b ON b.sha256 = t.sha256 WHERE 1 = 1");
+    QString pattern;
+    if (!f.text.isEmpty()) {
+        pattern = f.text.toLower();
+        pattern.replace(QLatin1String("\\"), QLatin1String("\\\\"))
+            .replace(QLatin1String("%"), QLatin1String("\\%"))
+            .replace(QLatin1String("_"), QLatin1String("\\_"));
+        pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+        sql += QStringLiteral(
+            " AND (LOWER(t.serial) LIKE :t1 ESCAPE '\\' OR LOWER(t.test_name) LIKE :t2 ESCAPE '\\'"
+            " OR LOWER(t.model_prefix) LIKE :t3 ESCAPE '\\' OR t.sha256 LIKE :t4 ESCAPE '\\')");
+    }
+    if (!f.serial.isEmpty())
+        sql += QStringLiteral(" AND t.serial = :serial");
+    if (f.model > 0)
+        sql += QStringLiteral(" AND t.model = :model");
+    if (f.from)
+        sql += QStringLiteral(" AND t.start_time >= :from");
+    if (f.to)
+        sql += QStringLiteral(" AND t.start_time < :to");
+    if (!f.verdict.isEmpty())
+        sql += QStringLiteral(" AND t.verdict = :verdict");
+    const char *column = "t.start_time";
+    switch (f.sort) {
+    case TestFilter::Sort::Start:
+        column = "t.start_time";
+        break;
+    case TestFilter::Sort::Serial:
+        column = "t.serial";
+        break;
+    case TestFilter::Sort::TestName:
+        column = "t.test_name";
+        break;
+    case TestFilter::Sort::Model:
+        column = "t.model";
+        break;
+    case TestFilter::Sort::Samples:
+        column = "t.samples";
+        break;
+    case TestFilter::Sort::Verdict:
+        column = "t.verdict";
+        break;
+    case TestFilter::Sort::Archived:
+        column = "t.archived_at";
+        break;
+    }
+    sql += QStringLiteral(" ORDER BY ") + QLatin1String(column) +
+           (f.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) + QStringLiteral(", t.sha256");
+    if (f.limit >= 0)
+        sql += QStringLiteral(" LIMIT :limit");
+
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    if (!pattern.isEmpty())
+        for (const char *name : {":t1", ":t2", ":t3", ":t4"})
+            q.bindValue(QLatin1String(name), pattern);
+    if (!f.serial.isEmpty())
+        q.bindValue(QStringLiteral(":serial"), f.serial);
+    if (f.model > 0)
+        q.bindValue(QStringLiteral(":model"), f.model);
+    if (f.from)
+        q.bindValue(QStringLiteral(":from"), *f.from);
+    if (f.to)
+        q.bindValue(QStringLiteral(":to"), *f.to);
+    if (!f.verdict.isEmpty())
+        q.bindValue(QStringLiteral(":verdict"), f.verdict);
+    if (f.limit >= 0)
+        q.bindValue(QStringLiteral(":limit"), f.limit);
+    if (!q.exec()) {
+        setError(QStringLiteral("cannot search the library"), q.lastError());
+        return out;
+    }
+    while (q.next())
+        out.push_back(readTest(q));
+    return out;
+}
+
+std::optional<ArchivedTest> Library::test(const QString &sha256) {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT ") + QLatin1String(kTestColumns) +
+              QStringLiteral(" FROM tests t JOIN blobs b ON b.sha256 = t.sha256 WHERE t.sha256 = :sha"));
+    q.bindValue(QStringLiteral(":sha"), sha256.toLower());
+    if (!q.exec()) {
+        setError(QStringLiteral("cannot read the library"), q.lastError());
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return readTest(q);
+}
+
+std::vector<ArchivedTest> Library::testsOfSerial(const QString &serial) {
+    TestFilter f;
+    f.serial = serial;
+    f.descending = false;
+    return findTests(f);
+}
+
+std::optional<QByteArray> Library::content(const QString &sha256) {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT content FROM blobs WHERE sha256 = :sha"));
+    q.bindValue(QStringLiteral(":sha"), sha256.toLower());
+    if (!q.exec()) {
+        setError(QStringLiteral("cannot read the library"), q.lastError());
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        error_ = QStringLiteral("%1 is not archived").arg(sha256);
+        return std::nullopt;
+    }
+    QByteArray bytes = q.value(0).toByteArray();
+    if (sha256Hex(bytes) != sha256.toLower()) {
+        error_ = QStringLiteral("the archived copy of %1 is damaged").arg(sha256);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QStringList Library::knownPaths(const QString &sha256) {
+    QStringList out;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT path FROM paths WHERE sha256 = :sha AND host = :host ORDER BY path"));
+    q.bindValue(QStringLiteral(":sha"), sha256.toLower());
+    q.bindValue(QStringLiteral(":host"), text(hostName()));
+    if (q.exec())
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+bool Library::logEvent(const QString &kind, const QString &serial, const QString &sha256,
+                       const QString &detail) {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
+                             " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
+    q.bindValue(QStringLiteral(":at"), QDateTime::currentMSecsSinceEpoch());
+    q.bindValue(QStringLiteral(":kind"), text(kind));
+    q.bindValue(QStringLiteral(":serial"), text(serial));
+    q.bindValue(QStringLiteral(":sha"),
+                sha256.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(sha256));
+    q.bindValue(QStringLiteral(":host"), text(hostName()));
+    q.bindValue(QStringLiteral(":user"), text(osUserName()));
+    q.bindValue(QStringLiteral(":detail"), text(detail));
+    if (!q.exec())
+        return setError(QStringLiteral("cannot record the event"), q.lastError());
+    return true;
+}
+
+std::vector<LibraryEvent> Library::events(const QString &serial, const QString &sha256, int limit) {
+    std::vector<LibraryEvent> out;
+    QString sql =
+        QStringLiteral("SELECT id, at, kind, serial, sha256, host, os_user, detail FROM events WHERE 1 = 1");
+    if (!serial.isEmpty())
+        sql += QStringLiteral(" AND serial = :serial");
+    if (!sha256.isEmpty())
+        sql += QStringLiteral(" AND sha256 = :sha");
+    sql += QStringLiteral(" ORDER BY at DESC, id DESC");
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT :limit");
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    if (!serial.isEmpty())
+        q.bindValue(QStringLiteral(":serial"), text(serial));
+    if (!sha256.isEmpty())
+        q.bindValue(QStringLiteral(":sha"), sha256.toLower());
+    if (limit >= 0)
+        q.bindValue(QStringLiteral(":limit"), limit);
+    if (!q.exec()) {
+        setError(QStringLiteral("cannot read the audit trail"), q.lastError());
+        return out;
+    }
+    while (q.next()) {
+        LibraryEvent e;
+        e.id = q.value(0).toLongLong();
+        e.at = q.value(1).toLongLong();
+        e.kind = q.value(2).toString();
+        e.serial = q.value(3).toString();
+        e.sha256 = q.value(4).toString();
+        e.host = q.value(5).toString();
+        e.osUser = q.value(6).toString();
+        e.detail = q.value(7).toString();
+        out.push_back(e);
+    }
+    return out;
+}
+
+FileCheck Library::checkBytes(const QString &path, const QString &sha, const QString &serial) {
+    FileCheck c;
+    c.path = path;
+    c.sha256 = sha;
+    // Bytes archived under any name are an untouched copy of some test.
+    if (std::optional<ArchivedTest> t = test(sha)) {
+        c.status = FileCheck::Status::Archived;
+        c.archived = *t;
+        return c;
+    }
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(
+        QStringLiteral("SELECT p.host, p.path, ") + QLatin1String(kTestColumns) +
+        QStringLiteral(" FROM paths p JOIN tests t ON t.sha256 = p.sha256 JOIN blobs b ON b.sha256 = t.sha256"
+                       " WHERE (p.host = :host AND p.path = :path) OR p.file_name = :name"
+                       " ORDER BY t.archived_at DESC"));
+    q.bindValue(QStringLiteral(":host"), text(hostName()));
+    q.bindValue(QStringLiteral(":path"), text(path));
+    q.bindValue(QStringLiteral(":name"), text(QFileInfo(path).fileName()));
+    if (!q.exec()) {
+        setError(QStringLiteral("cannot read the library"), q.lastError());
+        return c;
+    }
+    std::optional<ArchivedTest> samePath, sameName;
+    const QString host = hostName();
+    while (q.next()) {
+        const bool exact = q.value(0).toString() == host && q.value(1).toString() == path;
+        const ArchivedTest t = readTest(q, 2);
+        if (exact && !samePath)
+            samePath = t;
+        // A different test that merely shares a common name is not a changed copy.
+        else if (!sameName && (serial.isEmpty() || t.serial == serial))
+            sameName = t;
+    }
+    if (samePath || sameName) {
+        c.status = FileCheck::Status::Differs;
+        c.archived = samePath ? *samePath : *sameName;
+    } else
+        c.status = FileCheck::Status::Unknown;
+    return c;
+}
+
+FileCheck Library::checkFile(const QString &path, const QByteArray &bytes) {
+    const QString file = absolutePath(path);
+    const std::optional<TestIndex> ix = indexRecordBytes(bytes);
+    FileCheck c = checkBytes(file, sha256Hex(bytes), ix ? ix->serial : QString());
+    if (!ix && c.status == FileCheck::Status::Unknown)
+        c.status = FileCheck::Status::NotRecord;
+    return c;
+}
+
+FileCheck Library::checkFile(const QString &path) {
+    QByteArray bytes;
+    if (!readSmallFile(path, bytes)) {
+        FileCheck c;
+        c.path = absolutePath(path);
+        c.status = FileCheck::Status::Unreadable;
+        return c;
+    }
+    return checkFile(path, bytes);
+}
+
+std::vector<FileCheck> Library::verifyFiles(const QString &dir) {
+    std::vector<FileCheck> out;
+    QStringList files;
+    if (!dir.isEmpty()) {
+        QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (f.endsWith(QLatin1String(".QDRec"), Qt::CaseInsensitive))
+                files << f;
+        }
+    } else {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.prepare(QStringLiteral("SELECT path FROM paths WHERE host = :host"));
+        q.bindValue(QStringLiteral(":host"), text(hostName()));
+        if (!q.exec()) {
+            setError(QStringLiteral("cannot read the library"), q.lastError());
+            return out;
+        }
+        while (q.next())
+            files << q.value(0).toString();
+    }
+    files.sort();
+    for (const QString &f : files)
+        out.push_back(checkFile(f));
+    return out;
+}
+
+QStringList Library::damagedBlobs() {
+    QStringList out;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT sha256, content FROM blobs ORDER BY sha256"))) {
+        setError(QStringLiteral("cannot read the library"), q.lastError());
+        return out;
+    }
+    while (q.next())
+        if (sha256Hex(q.value(1).toByteArray()) != q.value(0).toString())
+            out << q.value(0).toString();
+    return out;
+}
+
+} // namespace vl

@@ -1,0 +1,158 @@
+// The record library: every archived test's original bytes (content-addressed by SHA-256),
+// its index and provenance, the paths where this host has seen it, and an append-only audit
+// trail. Works the same on an SQLite file and on a PostgreSQL database; every value that
+// comes from outside reaches the SQL only as a bound value.
+#pragma once
+
+#include "library_location.h"
+#include "test_index.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QSqlError;
+
+namespace vl {
+
+struct ArchivedTest : TestIndex {
+    QString source;       // "download" or "import"
+    QString sourceSerial; // the logger it was downloaded from
+    QString host, osUser;
+    qint64 archivedAt = 0; // ms since 1970 UTC
+};
+
+struct TestFilter {
+    QString text;                   // part of the serial, test name, model or hash, any case
+    QString serial;                 // exact
+    int model = 0;                  // 0: any
+    std::optional<qint64> from, to; // start time in [from, to)
+    QString verdict;                // "ok", "alarm" or empty for any
+    enum class Sort { Start, Serial, TestName, Model, Samples, Verdict, Archived };
+    Sort sort = Sort::Start;
+    bool descending = true;
+    int limit = -1;
+};
+
+struct LibraryEvent {
+    qint64 id = 0;
+    qint64 at = 0; // ms since 1970 UTC
+    QString kind, serial, sha256, host, osUser, detail;
+};
+
+// Kinds of audit events.
+namespace event {
+inline const char *const kDownload = "download";
+inline const char *const kImport = "import";
+inline const char *const kOpen = "open";
+inline const char *const kExport = "export";
+inline const char *const kReport = "report";
+inline const char *const kSetParameters = "set-parameters";
+inline const char *const kSetTime = "set-time";
+inline const char *const kStopRecording = "stop-recording";
+} // namespace event
+
+struct ArchiveResult {
+    bool ok = false;
+    bool added = false;   // false: these bytes were archived before
+    bool differs = false; // not archived: the file differs from the archived copy of its name
+    TestIndex index;
+    QString error;
+};
+
+// A file compared with the archive.
+struct FileCheck {
+    enum class Status { Archived, Differs, Unknown, NotRecord, Unreadable };
+    Status status = Status::Unknown;
+    QString path;
+    QString sha256;
+    ArchivedTest archived; // Differs: the archived test the file was expected to be
+};
+
+struct ImportSummary {
+    int added = 0, known = 0, differs = 0, skipped = 0;
+    QStringList messages; // one line per file that was not archived
+};
+
+class Library {
+  public:
+    using PasswordPrompt = std::function<QString(const QString &displayUrl)>;
+    // Return false to stop; done counts files, total is known before the first call.
+    using Progress = std::function<bool(int done, int total)>;
+
+    Library();
+    ~Library();
+    Library(const Library &) = delete;
+    Library &operator=(const Library &) = delete;
+
+    // Opens the library (creating an SQLite file and its folder when missing) and brings its
+    // schema forward to targetVersion. A PostgreSQL server that asks for a password not
+    // found in ~/.pgpass gets one from ask, if given.
+    bool open(const LibraryLocation &location, const PasswordPrompt &ask = {},
+              int targetVersion = -1 /* latest */);
+    bool open(const QString &url, const PasswordPrompt &ask = {});
+    void close();
+    bool isOpen() const;
+    bool isPostgres() const { return postgres_; }
+    QString displayUrl() const { return displayUrl_; }
+    QString lastError() const { return error_; }
+    int schemaVersion();
+
+    void setSummaryFunction(SummaryFunction f) { summary_ = std::move(f); }
+
+    // Archives a record file's bytes. path (may be empty) is remembered as a known path on
+    // this host. An import whose name matches an archived test of other bytes is refused
+    // (differs), so the reference copy stays the reference; a download always archives.
+    ArchiveResult archive(const QByteArray &bytes, const QString &source, const QString &path = {},
+                          const QString &loggerSerial = {});
+    ArchiveResult importFile(const QString &path);
+    ImportSummary importFolder(const QString &dir, const Progress &progress = {});
+
+    std::vector<ArchivedTest> findTests(const TestFilter &filter);
+    std::optional<ArchivedTest> test(const QString &sha256);
+    std::vector<ArchivedTest> testsOfSerial(const QString &serial);
+    // The archived bytes, checked against their hash; empty when missing or damaged.
+    std::optional<QByteArray> content(const QString &sha256);
+    QStringList knownPaths(const QString &sha256);
+
+    bool logEvent(const QString &kind, const QString &serial, const QString &sha256 = {},
+                  const QString &detail = {});
+    // Newest first; empty filters match all.
+    std::vector<LibraryEvent> events(const QString &serial = {}, const QString &sha256 = {}, int limit = -1);
+
+    FileCheck checkFile(const QString &path, const QByteArray &bytes);
+    FileCheck checkFile(const QString &path);
+    // Files of dir (recursively), or every known path on this host when dir is empty.
+    std::vector<FileCheck> verifyFiles(const QString &dir);
+    // Hashes of archived bytes that no longer match their name.
+    QStringList damagedBlobs();
+
+    static QString hostName();
+    static QString osUserName();
+
+  private:
+    bool exec(const QString &sql);
+    bool begin();
+    bool commit();
+    void rollback();
+    bool migrate(int targetVersion);
+    FileCheck checkBytes(const QString &path, const QString &sha, const QString &serial);
+    bool setError(const QString &what, const QSqlError &e);
+
+    QString connection_;
+    QString displayUrl_;
+    QString error_;
+    bool postgres_ = false;
+    SummaryFunction summary_;
+};
+
+// "This file differs from the copy archived on … (downloaded from logger … by … on …)".
+QString tamperWarningText(const ArchivedTest &archived);
+// Local "yyyy-MM-dd HH:mm" of ms since 1970.
+QString libraryTimeText(qint64 msSinceEpoch);
+
+} // namespace vl
