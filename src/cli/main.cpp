@@ -1,6 +1,7 @@
 // ventrolog-cli: the logger and record-file commands without the window.
 #include "cli_device.h"
 #include "cli_file.h"
+#include "cli_usage.h"
 #ifdef VENTROLOG_CLI_PRINT
 #include "cli_print.h"
 #endif
@@ -9,27 +10,16 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-const char *kUsage = "usage: ventrolog-cli COMMAND [ARGS]\n"
-                     "\n"
-                     "Record files:\n"
-                     "  info FILE                         parameter rows of a record file\n"
-                     "  export FILE -o OUT.txt|.csv|.xlsx  samples and parameters; select with\n"
-                     "         [--days N | --months M | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
-                     "  print FILE --list|--trend -o OUT.pdf  the data list or the trend as a PDF\n"
-                     "\n"
-                     "Loggers ([--demo[=MODEL,...]] attaches emulated loggers; try --demo first):\n"
-                     "  list | status | params | set-time | stop | download -o FILE.QDRec [--yes]\n";
-
-} // namespace
-
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command;
     for (const std::string &a : args) {
         if (a == "-h" || a == "--help") {
-            std::cout << kUsage;
+            std::cout << kCliUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << kCliVersion;
             return 0;
         }
         if (!a.empty() && a[0] != '-') {
@@ -45,6 +35,6 @@ int main(int argc, char **argv) {
 #endif
     if (isDeviceCommand(command))
         return runDeviceCommand(args);
-    std::cerr << kUsage;
+    std::cerr << kCliUsage;
     return 2;
 }
