@@ -87,6 +87,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     int chooseDevice(const std::vector<std::string> &names) override;
     std::optional<vl::MeterParam> editSettingBlock(const vl::MeterParam &block, int devType) override;
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
+    // "{serial}_{test name}_{start}.QDRec" of the downloaded test, in the data folder.
+    QString proposedRecordPath() const;
     void beginWait(const std::string &title, int total) override;
     void setProgress(const std::string &text, int position) override;
     void markFinished() override;
@@ -108,6 +110,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     // The printer the Data View prints and previews with: the application's, or one that
     // writes PDF files when no printer is installed, so preview and printing to a file work.
     QPrinter &jobPrinter();
+    // The folder of the last export (kept across sessions), else the data folder.
+    QString exportFolder() const;
 
   protected:
     // Every message box of the frame goes through here (tests answer it themselves).
@@ -136,6 +140,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void exportRecords();
     void copyTrend();
     void printRecords(int command);
+    void restoreWindowPlacement();
+    void storeWindowPlacement();
 
     Application &app_;
     vl::DeviceClock &clock_;
