@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql libhidapi-dev libudev-dev libxlsxwriter-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth fonts-liberation2 fonts-wqy-microhei python3-openpyxl poppler-utils tzdata \
+  xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei python3-openpyxl poppler-utils tzdata locales \
   libqcustomplot-dev \
   clang libclang-rt-14-dev
 
@@ -24,6 +24,8 @@ deps:
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
+	@# The comma-decimal tests run under this locale.
+	@locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' || $(SUDO) localedef -i de_DE -f UTF-8 de_DE.UTF-8
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)

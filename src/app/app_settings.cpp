@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vl {
 
 namespace {
@@ -21,10 +23,15 @@ AppSettings loadSettings(QSettings &store) {
     store.beginGroup("WINSIZE");
     s.cx = readInt(store, "Cx", s.cx);
     s.cy = readInt(store, "Cy", s.cy);
+    s.x = readInt(store, "X", s.x);
+    s.y = readInt(store, "Y", s.y);
+    s.maximized = readInt(store, "Maximized", 0) != 0;
     store.endGroup();
     store.beginGroup("READPARAM");
     s.devType = readInt(store, "DevType", s.devType);
-    s.readParamInterval = readInt(store, "ReadParamInterval", s.readParamInterval);
+    // The Interval box offers 1 to 5 seconds; a value beyond them would leave it blank.
+    s.readParamInterval = std::clamp(readInt(store, "ReadParamInterval", s.readParamInterval),
+                                     kShortestReadInterval, kLongestReadInterval);
     store.endGroup();
     // A user who turned automatic reading off last time still gets live readings now.
     s.enAutoReadParam = 1;
@@ -43,6 +50,7 @@ AppSettings loadSettings(QSettings &store) {
     if (ok && validMktActivationEnergy(dh))
         s.mktDeltaH = dh;
     store.endGroup();
+    s.exportFolder = store.value("EXPORT/Folder", QString()).toString();
     return s;
 }
 
@@ -50,6 +58,11 @@ void saveSettings(QSettings &store, const AppSettings &s) {
     store.beginGroup("WINSIZE");
     store.setValue("Cx", s.cx);
     store.setValue("Cy", s.cy);
+    if (s.x != kNoPosition && s.y != kNoPosition) {
+        store.setValue("X", s.x);
+        store.setValue("Y", s.y);
+    }
+    store.setValue("Maximized", s.maximized ? 1 : 0);
     store.endGroup();
     store.beginGroup("READPARAM");
     store.setValue("DevType", s.devType);
@@ -66,6 +79,8 @@ void saveSettings(QSettings &store, const AppSettings &s) {
     store.beginGroup("SUMMARY");
     store.setValue("MktDeltaH", s.mktDeltaH);
     store.endGroup();
+    if (!s.exportFolder.isEmpty())
+        store.setValue("EXPORT/Folder", s.exportFolder);
 }
 
 void RecentFileList::load(QSettings &store) {

@@ -16,10 +16,21 @@ constexpr const char *kSettingsApplication = "QD_ENU";
 // The largest record count setting is never stored below this.
 constexpr int kMaxNFloor = 14400;
 constexpr int kRecentFileCount = 8;
+// The automatic reading interval, seconds.
+constexpr int kShortestReadInterval = 1;
+constexpr int kLongestReadInterval = 5;
+
+// The window manager places a window whose position was never stored.
+constexpr int kNoPosition = -32768;
 
 struct AppSettings {
+    // The main window's inner size, top-left corner and state when it is not maximised; the
+    // size is what resize() takes, so a start gives back exactly what the last exit stored.
     int cx = 1000;             // WINSIZE/Cx
     int cy = 700;              // WINSIZE/Cy
+    int x = kNoPosition;       // WINSIZE/X
+    int y = kNoPosition;       // WINSIZE/Y
+    bool maximized = false;    // WINSIZE/Maximized
     int devType = 6;           // READPARAM/DevType
     int readParamInterval = 1; // READPARAM/ReadParamInterval, seconds
     int enAutoReadParam = 1;   // READPARAM/EnAutoReadParam, forced on at every start
@@ -27,6 +38,7 @@ struct AppSettings {
     int maxN = 432000;         // RECORD/MaxN
     QString datRecFile;        // RECORD/DatRecFile
     double mktDeltaH = 83.144; // SUMMARY/MktDeltaH, kJ/mol; out-of-range values read as the default
+    QString exportFolder;      // EXPORT/Folder: where the last export went
 };
 
 // Reads every value with its default, turns automatic reading on and floors MaxN.

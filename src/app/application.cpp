@@ -7,12 +7,18 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <clocale>
 
 Application::Application(std::unique_ptr<QSettings> store) : store_(std::move(store)) {
+    useCNumbers();
     hostZoneMinutes = vl::currentHostZoneMinutes();
 }
 
 Application::~Application() = default;
+
+void Application::useCNumbers() {
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 void Application::loadSettings() {
     settings = vl::loadSettings(*store_);

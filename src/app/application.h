@@ -12,7 +12,8 @@ class QPrinter;
 
 class Application {
   public:
-    // Takes the settings store (the user's, or a temporary one in tests).
+    // Takes the settings store (the user's, or a temporary one in tests). Built right after
+    // the QApplication, it also makes numbers locale-independent (useCNumbers).
     explicit Application(std::unique_ptr<QSettings> store);
     ~Application();
 
@@ -22,6 +23,11 @@ class Application {
     vl::RecentFileList recentFiles;
     QString dataFolder;
     bool highColourToolbar = true;
+
+    // QApplication sets the C library's locale from the environment, and printf and strtod
+    // then write and read "0,7" under a comma locale: in workbook XML, text exports, list cells
+    // and labels. Only the numeric category goes back to "C"; texts and dates keep the user's.
+    static void useCNumbers();
 
     void loadSettings();
     // Writes the settings and the recent files, and flushes the store.

@@ -39,6 +39,7 @@
 #include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -74,12 +75,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
 
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(vl::applicationIcon());
-    int cx = app_.settings.cx, cy = app_.settings.cy;
-    if (cx < kSmallestWindow || cx > kLargestWindow)
-        cx = vl::AppSettings().cx;
-    if (cy < kSmallestWindow || cy > kLargestWindow)
-        cy = vl::AppSettings().cy;
-    resize(cx, cy);
+    restoreWindowPlacement();
     setAcceptDrops(true);
 
     createActions();
@@ -234,6 +230,23 @@ void MainWindow::createActions() {
         QAction *page = addCommand(kCmdPageCommunication + i, name, tr("Show the %1 page\n%1").arg(name));
         page->setCheckable(true);
         page->setIcon(vl::pageIcon(i));
+        page->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+    }
+    // The keys a Linux desktop user reaches for first; the menus show them.
+    const struct {
+        int command;
+        QKeySequence keys;
+    } shortcuts[] = {
+        {kCmdExit, QKeySequence::Quit},
+        {kCmdRefreshQuery, QKeySequence(Qt::Key_F5)},
+        {kCmdExport, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {kCmdCopyTrend, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {kCmdPageHelp, QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto &s : shortcuts) {
+        QList<QKeySequence> keys = action(s.command)->shortcuts();
+        keys.append(s.keys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : s.keys);
+        action(s.command)->setShortcuts(keys);
     }
 }
 
@@ -260,6 +273,7 @@ void MainWindow::createMenus() {
     comm->addAction(action(kCmdReadParameters));
     comm->addAction(action(kCmdSetParameters));
     comm->addAction(action(kCmdSetTime));
+    comm->addAction(action(kCmdRefreshQuery));
     comm->addSeparator();
     comm->addAction(action(kCmdDataDownload));
 
@@ -273,6 +287,9 @@ void MainWindow::createMenus() {
     view->addAction(action(kCmdToolBar));
     view->addAction(action(kCmdStatusBar));
     view->addAction(action(kCmdCaptionBar));
+    view->addSeparator();
+    for (int i = 0; i < kPageCount; ++i)
+        view->addAction(action(kCmdPageCommunication + i));
     view->addSeparator();
     view->addAction(action(kCmdMktDeltaH));
 
@@ -317,14 +334,8 @@ void MainWindow::createStatusBar() {
     row->addWidget(deviceText_);
     bar->addPermanentWidget(devicePane);
 
-    // Qt cannot read the lock keys on every platform, so the indicators are shown dimmed.
-    for (const char *key : {"CAP", "NUM", "SCRL"}) {
-        auto *indicator = new QLabel(QString::fromLatin1(key), bar);
-        indicator->setEnabled(false);
-        indicator->setAlignment(Qt::AlignCenter);
-        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 10);
-        bar->addPermanentWidget(indicator);
-    }
+    // No CAP, NUM and SCRL panes: Qt cannot read the lock keys' state on Linux, and a pane
+    // that never changes would tell the user nothing.
 }
 
 void MainWindow::createCaptionBar() {
@@ -483,7 +494,8 @@ void MainWindow::updateCommandUi() {
     for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdPrintReport,
                    kCmdExportReport})
         action(id)->setEnabled(session_.recordLoaded);
-    action(kCmdPrintSetup)->setEnabled(session_.recordLoaded);
+    // The paper and printer can be chosen before a record is open.
+    action(kCmdPrintSetup)->setEnabled(true);
     for (int i = 0; i < kPageCount; ++i)
         action(kCmdPageCommunication + i)->setChecked(i == currentPage_);
     action(kCmdCaptionBar)->setChecked(!captionBar_->isHidden());
@@ -747,17 +759,25 @@ QPrinter &MainWindow::jobPrinter() {
 void MainWindow::exportRecords() {
     std::string path = dataView_->fields().exportPath;
     vl::ReportListSource<vl::ReportList> records(*dataView_->recordList());
+    // A new record is proposed in the folder of the last export, of this session or an earlier one.
     const std::optional<vl::TestStatistics> summary = currentStatistics();
     vl::ExportRequest request{&path,
-                              QFile::encodeName(app_.dataFolder).toStdString(),
+                              QFile::encodeName(exportFolder()).toStdString(),
                               session_.recordPath,
                               session_.recordLoaded,
                               &dataView_->paramSource(),
                               &records,
                               summary ? &*summary : nullptr};
     std::unique_ptr<vl::ExportUi> ui = makeExportUi();
-    vl::runExport(request, *ui);
+    if (vl::runExport(request, *ui) == vl::ExportResult::Exported)
+        app_.settings.exportFolder =
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absolutePath();
     dataView_->setExportPath(path);
+}
+
+QString MainWindow::exportFolder() const {
+    const QString &last = app_.settings.exportFolder;
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : app_.dataFolder;
 }
 
 std::unique_ptr<vl::ExportUi> MainWindow::makeExportUi() {
@@ -776,14 +796,27 @@ void MainWindow::printRecords(int command) {
     printout_->list = &shown;
     printout_->chart = sources.chart;
     printout_->setColumns({sources.columnWidths.data(), size_t(sources.columnCount)});
-    vl::runPrintCommand(vl::PrintCommand(command), this, *printout_, jobPrinter(),
-                        [this](vl::RecordPrinter &r) {
-                            const vl::DataViewPrintJob job = dataView_->beginPrintJob();
-                            if (job.hasInfoLine1)
-                                r.infoLine1 = job.infoLine1;
-                            r.hasChart = job.hasChart;
-                            r.footerText = job.footerText;
-                        });
+    // Without a printer the job is a PDF named after the record, beside the exports.
+    QPrinter &printer = jobPrinter();
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    if (toFile)
+        printer.setOutputFileName(QDir(exportFolder()).filePath(recordFileTitle() + QStringLiteral(".pdf")));
+    const bool printed = vl::runPrintCommand(
+        vl::PrintCommand(command), this, *printout_, printer,
+        [this](vl::RecordPrinter &r) {
+            const vl::DataViewPrintJob job = dataView_->beginPrintJob();
+            if (job.hasInfoLine1)
+                r.infoLine1 = job.infoLine1;
+            r.hasChart = job.hasChart;
+            r.footerText = job.footerText;
+        },
+        [this](const QString &message) {
+            showMessageBox(message, QString::fromLatin1(kAppTitle), vl::MessageIcon::Warning);
+        });
+    if (printed && toFile && command != vl::kCmdPrintPreview)
+        showMessageBox(QStringLiteral("File:%1\nSuccessfully Printed.")
+                           .arg(QDir::toNativeSeparators(printer.outputFileName())),
+                       QString::fromLatin1(kAppTitle), vl::MessageIcon::Information);
     // The list source lives only for this job.
     printout_->list = nullptr;
 }
@@ -869,8 +902,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    app_.settings.cx = frameGeometry().width();
-    app_.settings.cy = frameGeometry().height();
+    storeWindowPlacement();
     app_.settings.devType = session_.link.devType;
     app_.settings.datRecFile = fromStd(session_.recordPath);
     app_.store().setValue(QStringLiteral("Workspace/State"), saveState());
@@ -879,6 +911,47 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     blinkTimer_->stop();
     downloadTimer_->stop();
     event->accept();
+}
+
+void MainWindow::restoreWindowPlacement() {
+    const vl::AppSettings &s = app_.settings;
+    int cx = s.cx, cy = s.cy;
+    if (cx < kSmallestWindow || cx > kLargestWindow)
+        cx = vl::AppSettings().cx;
+    if (cy < kSmallestWindow || cy > kLargestWindow)
+        cy = vl::AppSettings().cy;
+    // The inner size, as stored: the frame the window manager adds is not counted twice.
+    resize(cx, cy);
+    // A position on a screen that is gone is left to the window manager.
+    const QRect stored(s.x, s.y, cx, cy);
+    if (s.x != vl::kNoPosition && s.y != vl::kNoPosition) {
+        for (const QScreen *screen : QGuiApplication::screens()) {
+            if (screen->availableGeometry().intersects(stored)) {
+                move(s.x, s.y);
+                break;
+            }
+        }
+    }
+    if (s.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::storeWindowPlacement() {
+    // The normal geometry: a maximised window keeps the size it goes back to.
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    if (normal.isValid()) {
+        app_.settings.cx = normal.width();
+        app_.settings.cy = normal.height();
+    }
+    if (!isVisible())
+        return;
+    // pos() is the frame's corner, which move() takes back; a maximised window's normal
+    // corner is its inner one less the frame.
+    const QPoint frame = geometry().topLeft() - pos();
+    const QPoint corner = isMaximized() || isFullScreen() ? normal.topLeft() - frame : pos();
+    app_.settings.x = corner.x();
+    app_.settings.y = corner.y();
+    app_.settings.maximized = isMaximized();
 }
 
 // ---------------------------------------------------------------- what the session asks
@@ -915,9 +988,14 @@ std::optional<vl::MeterParam> MainWindow::editSettingBlock(const vl::MeterParam 
     return vl::editSettingBlockDialog(this, block, devType, session_.hostZoneMinutes);
 }
 
-std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &recordPath) {
-    QString initial =
-        recordPath.empty() ? QDir(app_.dataFolder).filePath(QStringLiteral("Untitled")) : fromStd(recordPath);
+QString MainWindow::proposedRecordPath() const {
+    return QDir(app_.dataFolder)
+        .filePath(QString::fromStdString(vl::proposedRecordName(session_.testBlock, session_.link.devType)));
+}
+
+std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &) {
+    // A new download gets a name of its own rather than the last record's, which it would replace.
+    const QString initial = proposedRecordPath();
     QFileDialog dlg(this, tr("Save Record File"), initial, QString::fromLatin1(kRecordFilter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QString::fromLatin1(kRecordExtension));

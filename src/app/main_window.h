@@ -93,6 +93,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     int chooseDevice(const std::vector<std::string> &names) override;
     std::optional<vl::MeterParam> editSettingBlock(const vl::MeterParam &block, int devType) override;
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
+    // "{serial}_{test name}_{start}.QDRec" of the downloaded test, in the data folder.
+    QString proposedRecordPath() const;
     void beginWait(const std::string &title, int total) override;
     void setProgress(const std::string &text, int position) override;
     void markFinished() override;
@@ -114,6 +116,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     // The printer the Data View prints and previews with: the application's, or one that
     // writes PDF files when no printer is installed, so preview and printing to a file work.
     QPrinter &jobPrinter();
+    // The folder of the last export (kept across sessions), else the data folder.
+    QString exportFolder() const;
 
     // The statistics of the Data View's selection with the dH of the settings; none without a record.
     std::optional<vl::TestStatistics> currentStatistics() const;
@@ -155,6 +159,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void exportReport();
     void askMktDeltaH();
     std::unique_ptr<vl::TestReport> makeReport(const vl::TestStatistics &stats) const;
+    void restoreWindowPlacement();
+    void storeWindowPlacement();
 
     Application &app_;
     vl::DeviceClock &clock_;

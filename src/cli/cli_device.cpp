@@ -1,6 +1,7 @@
 // Logger commands of the command-line tool, over the same device session the window uses.
 // --demo attaches emulated loggers instead of the USB ones.
 #include "cli_device.h"
+#include "cli_usage.h"
 
 #include "device_session.h"
 #include "hidapi_transport.h"
@@ -20,16 +21,6 @@
 namespace {
 
 using namespace vl;
-
-const char *kDeviceUsage = "usage: ventrolog-cli [--demo[=MODEL[,MODEL...]]] [--device=N] [--yes] COMMAND\n"
-                           "  list                      loggers attached (N is the position in this list)\n"
-                           "  status                    live readings and state\n"
-                           "  params                    setting and test parameter blocks\n"
-                           "  set-time                  set the logger's clock from this computer\n"
-                           "  stop                      stop a running recording\n"
-                           "  download -o FILE.QDRec    download the recorded test into a record file\n"
-                           "  --demo: emulated loggers of the given models (1..11, default 1)\n"
-                           "  --yes: answer OK to every question; --device=N: which of several loggers\n";
 
 struct Options {
     bool demo = false;
@@ -96,7 +87,7 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
         }
     }
     if (o.command.empty() || !isDeviceCommand(o.command)) {
-        std::cerr << kDeviceUsage;
+        std::cerr << kCliUsage;
         return std::nullopt;
     }
     if (o.command == "download" && o.output.empty()) {

@@ -1,6 +1,7 @@
 #include "cli_file.h"
 
 #include "browse_span.h"
+#include "cli_usage.h"
 #include "file_io.h"
 #include "list_source.h"
 #include "model_table.h"
@@ -25,11 +26,7 @@ namespace {
 int usage(const std::string &why) {
     if (!why.empty())
         std::cerr << "ventrolog-cli: " << why << "\n";
-    std::cerr << "usage: ventrolog-cli info FILE\n"
-                 "       ventrolog-cli export FILE -o OUT.txt|OUT.csv|OUT.xlsx [--days N | --months M | "
-                 "--from YYYY-MM-DD --to YYYY-MM-DD]\n"
-                 "       ventrolog-cli stats FILE [--json] [--days N | --months M | --from YYYY-MM-DD "
-                 "--to YYYY-MM-DD] [--mkt-dh KJ_PER_MOL]\n";
+    std::cerr << kCliUsage;
     return 2;
 }
 
@@ -185,6 +182,9 @@ int runExport(const std::vector<std::string> &args) {
     const vl::BrowseRequest &request = sel.request;
     if (file.empty() || out.empty())
         return usage("export needs a record file and -o OUT");
+    // The name decides the format; any other name would silently get UTF-16 text.
+    if (const std::string ext = lowerExtension(out); ext != "txt" && ext != "csv" && !vl::isWorkbookPath(out))
+        return usage("unknown output type \"" + out + "\": name it .txt, .csv or .xlsx");
 
     const auto f = openRecord(file);
     if (!f)

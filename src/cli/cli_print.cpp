@@ -1,4 +1,5 @@
 #include "cli_print.h"
+#include "cli_usage.h"
 
 #include "cli_file.h"
 #include "test_report.h"
@@ -21,6 +22,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -32,7 +34,7 @@ namespace {
 int usage(const std::string &why) {
     if (!why.empty())
         std::cerr << "ventrolog-cli: " << why << "\n";
-    std::cerr << "usage: ventrolog-cli print FILE --list|--trend -o OUT.pdf\n";
+    std::cerr << kCliUsage;
     return 2;
 }
 
@@ -77,6 +79,8 @@ int runPrintCommand(const std::vector<std::string> &args) {
     static char name[] = "ventrolog-cli";
     static char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    // QApplication took the C locale from the environment; the PDF's numbers must not.
+    std::setlocale(LC_NUMERIC, "C");
 
     const vl::MeterParam block = test->param();
     const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);

@@ -4,6 +4,7 @@
 #ifdef VENTROLOG_CLI_LIBRARY
 #include "cli_library.h"
 #endif
+#include "cli_usage.h"
 #ifdef VENTROLOG_CLI_PRINT
 #include "cli_print.h"
 #endif
@@ -11,29 +12,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
-namespace {
-
-const char *kUsage =
-    "usage: ventrolog-cli COMMAND [ARGS]\n"
-    "\n"
-    "Record files:\n"
-    "  info FILE                         parameter rows of a record file\n"
-    "  export FILE -o OUT.txt|.csv|.xlsx  samples and parameters; select with\n"
-    "         [--days N | --months M | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
-    "  stats FILE [--json] [--mkt-dh KJ_PER_MOL]  summary statistics, MKT and alarm\n"
-    "         excursions of the selection (same selection options as export)\n"
-    "  print FILE --list|--trend -o OUT.pdf  the data list or the trend as a PDF\n"
-    "  report FILE -o OUT.pdf            one-page test report with the verdict\n"
-    "\n"
-    "Record library (--library URL; see `ventrolog-cli library --help`):\n"
-    "  library import DIR | list [--json] [--serial S] [--from D --to D] [--verdict ok|alarm]\n"
-    "  library export SHA256|SERIAL... -o DIR | history [--serial S] | verify [DIR]\n"
-    "\n"
-    "Loggers ([--demo[=MODEL,...]] attaches emulated loggers; try --demo first):\n"
-    "  list | status | params | set-time | stop | download -o FILE.QDRec [--yes]\n";
-
-} // namespace
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -44,7 +22,11 @@ int main(int argc, char **argv) {
 #endif
     for (const std::string &a : args) {
         if (a == "-h" || a == "--help") {
-            std::cout << kUsage;
+            std::cout << kCliUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << kCliVersion;
             return 0;
         }
         if (!a.empty() && a[0] != '-') {
@@ -62,6 +44,6 @@ int main(int argc, char **argv) {
 #endif
     if (isDeviceCommand(command))
         return runDeviceCommand(args);
-    std::cerr << kUsage;
+    std::cerr << kCliUsage;
     return 2;
 }

@@ -217,6 +217,11 @@ ReportList::ReportList(QWidget *parent) : QTableView(parent), model_(new ListTab
     // No sort until the user clicks a header: rows keep the order they were added in.
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
+    // A refill drops the sort; its arrow on the header goes with it.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (!model_->isSorted())
+            horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    });
 }
 
 void ReportList::setSource(const ListSource *source) {

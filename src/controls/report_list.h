@@ -49,6 +49,7 @@ class ListTableModel : public QAbstractTableModel {
 
     // Row of the backing table shown at display row `row`.
     int backingRow(int row) const;
+    bool isSorted() const { return !order_.empty(); }
 
   private:
     QString backingCell(int row, int column) const;

@@ -13,6 +13,7 @@
 namespace vl {
 
 const int kWorkLedValues[7] = {0, 1, 5, 10, 20, 30, 60};
+const QString kLowNotBelowHigh = QStringLiteral("The low limit must be below the high limit.");
 
 namespace {
 
@@ -231,6 +232,8 @@ MeterParam defaultBlock(int devType) {
         b.humidityAlarmLow = 100;
         b.humidityAlarmHigh = 950;
     }
+    if (devType == 8)
+        b.setGasAlarmLimit(kDefaultCo2Limit);
     if (devType == 11)
         b.setGasAlarmLimit(10);
     return b;
@@ -376,35 +379,48 @@ std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, Set
     if (form.testName.size() > 18)
         return FieldError{ParamField::TestName, tooLongMessage(18)};
     v.testName = form.testName;
-    if (auto e = intIn(ParamField::TempLow, form.tempLow, INT_MIN, INT_MAX, v.tempLow))
-        return e;
-    if (auto e = intIn(ParamField::TempHigh, form.tempHigh, INT_MIN, INT_MAX, v.tempHigh))
-        return e;
-    if (auto e = intIn(ParamField::HumLow, form.humLow, 0, 100, v.humLow))
-        return e;
-    if (auto e = intIn(ParamField::HumHigh, form.humHigh, 0, 100, v.humHigh))
-        return e;
+    // Only what the model shows is checked: a hidden edit that fails would block OK with
+    // the focus on a control the user cannot see.
+    const auto shown = [devType](ParamGroup g) { return groupShown(g, devType); };
+    if (shown(ParamGroup::Temperature)) {
+        if (auto e = intIn(ParamField::TempLow, form.tempLow, INT_MIN, INT_MAX, v.tempLow))
+            return e;
+        if (auto e = intIn(ParamField::TempHigh, form.tempHigh, INT_MIN, INT_MAX, v.tempHigh))
+            return e;
+    }
+    if (shown(ParamGroup::HumidityAlarm)) {
+        if (auto e = intIn(ParamField::HumLow, form.humLow, 0, 100, v.humLow))
+            return e;
+        if (auto e = intIn(ParamField::HumHigh, form.humHigh, 0, 100, v.humHigh))
+            return e;
+    }
     if (devType == 11) {
         if (auto e = numberIn(ParamField::GasHigh, form.gasHigh, 0.01, 10, v.gasHigh))
             return e;
-    } else {
+    } else if (shown(ParamGroup::GasAlarm)) {
         int gas = 0;
         if (auto e = intIn(ParamField::GasHigh, form.gasHigh, 1, 9999, gas))
             return e;
         v.gasHigh = gas;
     }
-    if (auto e = intIn(ParamField::SoundLow, form.soundLow, 0, 150, v.soundLow))
-        return e;
-    if (auto e = intIn(ParamField::SoundHigh, form.soundHigh, 0, 150, v.soundHigh))
-        return e;
-    if (auto e = numberIn(ParamField::K1, form.k1, -9.999, 9.999, v.k1))
-        return e;
-    if (auto e = numberIn(ParamField::K2, form.k2, -9.9999, 9.9999, v.k2))
-        return e;
-    if (auto e = numberIn(ParamField::K3, form.k3, -99.999, 99.999, v.k3))
-        return e;
-    if (auto e = intIn(ParamField::Delay, form.delay, 0, 1000, v.delay))
-        return e;
+    if (shown(ParamGroup::SoundAlarm)) {
+        if (auto e = intIn(ParamField::SoundLow, form.soundLow, 0, 150, v.soundLow))
+            return e;
+        if (auto e = intIn(ParamField::SoundHigh, form.soundHigh, 0, 150, v.soundHigh))
+            return e;
+    }
+    if (shown(ParamGroup::Flow)) {
+        if (auto e = numberIn(ParamField::K1, form.k1, -9.999, 9.999, v.k1))
+            return e;
+        if (auto e = numberIn(ParamField::K2, form.k2, -9.9999, 9.9999, v.k2))
+            return e;
+        if (auto e = numberIn(ParamField::K3, form.k3, -99.999, 99.999, v.k3))
+            return e;
+    }
+    if (shown(ParamGroup::StartDelay)) {
+        if (auto e = intIn(ParamField::Delay, form.delay, 0, 1000, v.delay))
+            return e;
+    }
     return std::nullopt;
 }
 
@@ -424,6 +440,17 @@ double rawTemperature(double celsius) {
 std::optional<FieldError> checkStorable(const SetParamForm &form, const SetParamValues &v, int devType) {
     if (auto message = intervalTypingCheck(form.interval, form.intervalUnit))
         return FieldError{ParamField::Interval, *message};
+    // A low limit at or above its high limit would never let the logger leave its alarm.
+    const struct {
+        ParamGroup group;
+        ParamField low;
+        int lowValue, highValue;
+    } limits[] = {{ParamGroup::Temperature, ParamField::TempLow, v.tempLow, v.tempHigh},
+                  {ParamGroup::HumidityAlarm, ParamField::HumLow, v.humLow, v.humHigh},
+                  {ParamGroup::SoundAlarm, ParamField::SoundLow, v.soundLow, v.soundHigh}};
+    for (const auto &l : limits)
+        if (groupShown(l.group, devType) && l.lowValue >= l.highValue)
+            return FieldError{l.low, kLowNotBelowHigh};
     if (!soundModel(devType)) {
         const bool fahrenheit = form.tempUnit != 0;
         for (const auto &[field, value] :
@@ -474,8 +501,11 @@ void encodeForm(MeterParam &block, const SetParamForm &form, const SetParamValue
         const bool fahrenheit = form.tempUnit != 0;
         block.alarmLow = static_cast<uint16_t>(rawTemperature(celsiusOf(v.tempLow, fahrenheit)));
         block.alarmHigh = static_cast<uint16_t>(rawTemperature(celsiusOf(v.tempHigh, fahrenheit)));
-        block.humidityAlarmLow = static_cast<uint16_t>(v.humLow * 10);
-        block.humidityAlarmHigh = static_cast<uint16_t>(v.humHigh * 10);
+        // A model without humidity keeps those bytes as loaded.
+        if (groupShown(ParamGroup::HumidityAlarm, devType)) {
+            block.humidityAlarmLow = static_cast<uint16_t>(v.humLow * 10);
+            block.humidityAlarmHigh = static_cast<uint16_t>(v.humHigh * 10);
+        }
         if (devType == 2 || devType == 8 || devType == 11)
             block.timeZoneMinutes = static_cast<int16_t>(hostZoneMinutes);
         if (devType == 8)

@@ -81,6 +81,10 @@ QStringList workLedEntries();
 QStringList alarmModeEntries();
 QStringList intervalUnitEntries();
 extern const int kWorkLedValues[7];
+// OK's message for a low alarm limit at or above the high one.
+extern const QString kLowNotBelowHigh;
+// "Default" on a CO2 logger: a limit OK accepts (1..9999 ppm), the common indoor-air alarm.
+constexpr int kDefaultCo2Limit = 1000;
 
 enum class ParamGroup {
     PressureUnit,

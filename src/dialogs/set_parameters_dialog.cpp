@@ -3,6 +3,7 @@
 #include "dialog_texts.h"
 #include "texts.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +107,8 @@ void SetParametersDialog::buildControls() {
     serial_->setMaxLength(10);
     testName_ = lineEdit(1047, 200);
     totalRecords_ = combo(1116, true);
+    // Enter in the edit confirms the count; it does not add it to the offered entries.
+    totalRecords_->setInsertPolicy(QComboBox::NoInsert);
     interval_ = lineEdit(1035, 50);
     intervalUnit_ = combo(1024);
     intervalUnit_->setMinimumWidth(70);
@@ -223,7 +226,10 @@ void SetParametersDialog::buildControls() {
     grid->addWidget(dbHigh, r, 6);
     inGroup(ParamGroup::Temperature, {tempUnitLabel, celsius_, fahrenheit_, tempAlarmLabel, tempLow_,
                                       tempUnitLow_, tempHigh_, tempUnitHigh_});
-    inGroup(ParamGroup::SoundAlarm, {soundLow_, dbLow, soundHigh_, dbHigh});
+    // The sound edits stand where the temperature ones are, under a caption of their own.
+    QLabel *soundAlarmLabel = label("Sound Alarm:");
+    grid->addWidget(soundAlarmLabel, r, 0, right);
+    inGroup(ParamGroup::SoundAlarm, {soundAlarmLabel, soundLow_, dbLow, soundHigh_, dbHigh});
     ++r;
     QLabel *humLabel = label("Humidity Alarm:");
     QLabel *humLowLabel = label("Low");
@@ -289,24 +295,36 @@ void SetParametersDialog::buildControls() {
     connect(defaults, &QPushButton::clicked, this, &SetParametersDialog::restoreDefaults);
     connect(cycleRecord_, &QCheckBox::clicked, this,
             [this](bool checked) { totalRecords_->setEnabled(!checked); });
-    connect(interval_, &QLineEdit::textEdited, this, [this] {
+    // The range checks run on a complete value: when the edit loses the focus or Enter is
+    // pressed, never on a half-typed one. The duration follows every keystroke.
+    connect(interval_, &QLineEdit::textEdited, this,
+            [this] { updateDuration(totalRecords_->currentText()); });
+    connect(interval_, &QLineEdit::editingFinished, this, [this] {
+        if (!needsCheck(interval_))
+            return;
         if (auto message = intervalTypingCheck(interval_->text(), intervalUnit_->currentIndex()))
             warnAndRefocus(interval_, *message);
-        else
-            updateDuration(totalRecords_->currentText());
     });
-    connect(totalRecords_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (auto message = totalRecordsTypingCheck(text, devType_))
+    connect(totalRecords_->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { updateDuration(text); });
+    connect(totalRecords_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!needsCheck(totalRecords_->lineEdit()))
+            return;
+        if (auto message = totalRecordsTypingCheck(totalRecords_->currentText(), devType_))
             warnAndRefocus(totalRecords_, *message);
-        else
-            updateDuration(text);
     });
     connect(totalRecords_, &QComboBox::activated, this,
             [this](int index) { updateDuration(totalRecords_->itemText(index)); });
     connect(intervalUnit_, &QComboBox::activated, this,
             [this] { updateDuration(totalRecords_->currentText()); });
-    connect(tempLow_, &QLineEdit::textEdited, this, [this] { onTemperatureEdited(tempLow_); });
-    connect(tempHigh_, &QLineEdit::textEdited, this, [this] { onTemperatureEdited(tempHigh_); });
+    connect(tempLow_, &QLineEdit::editingFinished, this, [this] {
+        if (needsCheck(tempLow_))
+            onTemperatureEdited(tempLow_);
+    });
+    connect(tempHigh_, &QLineEdit::editingFinished, this, [this] {
+        if (needsCheck(tempHigh_))
+            onTemperatureEdited(tempHigh_);
+    });
     connect(celsius_, &QRadioButton::clicked, this, &SetParametersDialog::onUnitRadio);
     connect(fahrenheit_, &QRadioButton::clicked, this, &SetParametersDialog::onUnitRadio);
 }
@@ -417,6 +435,10 @@ void SetParametersDialog::writeForm(const SetParamForm &f) {
     if (devType_ != 7 && devType_ != 9)
         setTemperatureUnitLabels(f.tempUnit != 0);
     updateDuration(totalRecords_->currentText());
+    // Loaded values count as checked; OK checks them all again.
+    checkedTexts_.clear();
+    for (QLineEdit *e : {interval_, totalRecords_->lineEdit(), tempLow_, tempHigh_})
+        checkedTexts_.insert(e, e->text());
 }
 
 void SetParametersDialog::updateDuration(const QString &totalRecordsText) {
@@ -426,6 +448,20 @@ void SetParametersDialog::updateDuration(const QString &totalRecordsText) {
 void SetParametersDialog::setTemperatureUnitLabels(bool fahrenheit) {
     tempUnitLow_->setText(fahrenheit ? kFahrenheit : kCelsius);
     tempUnitHigh_->setText(fahrenheit ? kFahrenheit : kCelsius);
+}
+
+bool SetParametersDialog::needsCheck(QLineEdit *edit) {
+    // The focus has already moved when an edit reports that it lost it: a value left for
+    // "Cancel" is abandoned, not checked.
+    if (QApplication::focusWidget() == controls_.value(2))
+        return false;
+    // A value is checked once: two wrong edits must not pass the focus and the message back
+    // and forth.
+    auto last = checkedTexts_.constFind(edit);
+    if (last != checkedTexts_.constEnd() && *last == edit->text())
+        return false;
+    checkedTexts_.insert(edit, edit->text());
+    return true;
 }
 
 void SetParametersDialog::warnAndRefocus(QWidget *control, const QString &message) {

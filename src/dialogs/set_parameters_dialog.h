@@ -1,6 +1,6 @@
 // SetParametersDialog: "Set Parameters", the editor of the logger's setting block. It shows the
-// fields the model uses, warns while typing, checks everything on OK and writes the edited
-// values back into its copy of the block; it never talks to the logger.
+// fields the model uses, warns when a typed value is complete, checks what it shows on OK and
+// writes the edited values back into its copy of the block; it never talks to the logger.
 #pragma once
 
 #include "set_param_rules.h"
@@ -49,6 +49,8 @@ class SetParametersDialog : public QDialog {
     void updateDuration(const QString &totalRecordsText);
     void setTemperatureUnitLabels(bool fahrenheit);
     void warnAndRefocus(QWidget *control, const QString &message);
+    // Whether an edit that lost the focus holds a value to check now.
+    bool needsCheck(QLineEdit *edit);
     void onUnitRadio();
     void onTemperatureEdited(QLineEdit *edit);
     void showClock();
@@ -58,6 +60,7 @@ class SetParametersDialog : public QDialog {
     const int hostZoneMinutes_;
     int lastTempUnit_ = 0;
     QHash<int, QWidget *> controls_;
+    QHash<const QLineEdit *, QString> checkedTexts_;
     QList<QWidget *> groupWidgets_[10];
 
     QLineEdit *address_ = nullptr, *serial_ = nullptr, *testName_ = nullptr, *interval_ = nullptr;

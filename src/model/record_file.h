@@ -28,6 +28,11 @@ struct RecordFileRead {
 // of the buffer is zeroed, so a short file never shows bytes of an earlier one.
 RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path);
 
+// The name a save proposes for a downloaded test: "{serial}_{test name}_{start yyyyMMdd-HHmm}"
+// with ".QDRec", parts that are empty left out ("Untitled" when all are). Characters a file
+// name cannot hold on the common file systems become "_".
+std::string proposedRecordName(const MeterParam &block, int devType);
+
 // readRecordFile followed by decodeTest with the file's own model.
 RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, TestData &test);
 

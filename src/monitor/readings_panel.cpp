@@ -299,10 +299,13 @@ void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &t,
         QString unit;
         int font = 4;
         switch (row.channel) {
-        case PanelChannel::Temperature:
-            unit = QString::fromUtf8((t.unitFlags & 0x0F) == 1 ? "\u2109" : "\u2103");
-            font = 3;
-            break;
+        case PanelChannel::Temperature: {
+            // The panel's faces lack the sign; it is drawn in one that has it.
+            const UnitGlyph glyph = temperatureUnitGlyph(fonts.f[3], (t.unitFlags & 0x0F) == 1);
+            p.setFont(glyph.font);
+            text(p, left, top, 248, bottom, Qt::AlignRight | Qt::AlignBottom, glyph.text);
+            continue;
+        }
         case PanelChannel::Sound:
             unit = QStringLiteral("dB");
             font = k == 0 ? 3 : 4;

@@ -3,6 +3,8 @@
 
 #include "export_command.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace vl {
@@ -17,5 +19,14 @@ class ExportDialogs : public ExportUi {
   private:
     QWidget *owner_;
 };
+
+// The suffix a save-dialog filter such as "Text File(*.txt)" stands for.
+QString filterSuffix(const QString &filter);
+// The filter offered first for a proposed name: the one of its suffix, else the first.
+QString filterFor(const QString &path);
+// The name to export to from the dialog's answer: a name without an export type gets the
+// filter's suffix; when the user picked a filter other than the offered one, its suffix
+// replaces the name's.
+QString withTypeSuffix(const QString &path, const QString &filter, bool filterChosen);
 
 } // namespace vl

@@ -3,6 +3,8 @@
 #include "print_choice_dialog.h"
 #include "record_printer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -15,23 +17,52 @@ void applyPrintOrientation(RecordPrinter &renderer, QPrinter &printer) {
                                                                     : QPageLayout::Landscape);
 }
 
+QString printFailureText(const QPrinter &printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return QStringLiteral("File:%1\nCan not be written!")
+            .arg(QDir::toNativeSeparators(printer.outputFileName()));
+    return QStringLiteral("Printer:%1\nPrinting failed!").arg(printer.printerName());
+}
+
+namespace {
+
+// The print dialog leaves its page range on the printer, where the next preview or print
+// would still find it.
+void clearPageRange(QPrinter &printer) {
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+}
+
+} // namespace
+
 bool runPrintCommand(PrintCommand command, QWidget *owner, RecordPrinter &renderer, QPrinter &printer,
-                     const PrintPrepare &prepare) {
+                     const PrintPrepare &prepare, const PrintFailure &failed) {
     PrintChoiceDialog choose(renderer.mode, command == PrintCommand::Preview, owner);
     if (choose.exec() != QDialog::Accepted)
         return false;
     renderer.mode = choose.choice();
     applyPrintOrientation(renderer, printer);
+    clearPageRange(printer);
 
     auto render = [&](QPrinter *target) {
         if (prepare)
             prepare(renderer);
-        renderer.print(*target);
+        return renderer.print(*target);
+    };
+    // A job that did not reach its printer or file, including a PDF left empty (a full disk).
+    auto printed = [&] {
+        bool ok = render(&printer);
+        if (ok && printer.outputFormat() == QPrinter::PdfFormat)
+            ok = QFileInfo(printer.outputFileName()).size() > 0;
+        if (!ok && failed)
+            failed(printFailureText(printer));
+        return ok;
     };
     switch (command) {
     case PrintCommand::Preview: {
         QPrintPreviewDialog preview(&printer, owner);
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, render);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&](QPrinter *target) { render(target); });
         preview.exec();
         return true;
     }
@@ -48,14 +79,13 @@ bool runPrintCommand(PrintCommand command, QWidget *owner, RecordPrinter &render
         QPrintDialog dialog(&printer, owner);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setMinMax(1, pages);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        render(&printer);
-        return true;
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        const bool ok = accepted && printed();
+        clearPageRange(printer);
+        return ok;
     }
     case PrintCommand::PrintDirect:
-        render(&printer);
-        return true;
+        return printed();
     }
     return false;
 }

@@ -3,6 +3,8 @@
 // through the renderer.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QPrinter;
@@ -18,10 +20,17 @@ enum class PrintCommand { Print = 57607, PrintDirect = 57608, Preview = 57609 };
 // changes): the owner fills infoLine1, hasChart and footerText there.
 using PrintPrepare = std::function<void(RecordPrinter &)>;
 
+// Told the message to show when a job could not be written (a refused file, a full disk).
+using PrintFailure = std::function<void(const QString &message)>;
+
 // Runs one command with the application's printer (whose orientation the choice changes and
-// keeps). Returns true when something was printed or previewed, false on Cancel.
+// keeps). Returns true when something was printed or previewed, false on Cancel or failure.
+// A page range chosen in the print dialog applies to that one job.
 bool runPrintCommand(PrintCommand command, QWidget *owner, RecordPrinter &renderer, QPrinter &printer,
-                     const PrintPrepare &prepare);
+                     const PrintPrepare &prepare, const PrintFailure &failed = nullptr);
+
+// "File:<path>\nCan not be written!" for a PDF printer, else the printer's name.
+QString printFailureText(const QPrinter &printer);
 
 // The orientation a choice prints in; applied to the printer.
 void applyPrintOrientation(RecordPrinter &renderer, QPrinter &printer);

@@ -15,6 +15,7 @@
 #include "report_list.h"
 #include "scripted_window.h"
 #include "trend_chart.h"
+#include "trend_model.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,13 +25,25 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
@@ -56,10 +69,11 @@ class MainWindowTest : public ::testing::Test {
 
     bool enabled(int id) { return frame().action(id)->isEnabled(); }
 
-    // A small record file of the model with n samples.
-    QString writeRecord(const QString &name, int devType, int n) {
+    // A small record file of the model with n samples, each byte of the samples `fill`.
+    QString writeRecord(const QString &name, int devType, int n, uint8_t fill = 0) {
         auto buffer = std::make_unique<vl::DownloadBuffer>();
         buffer->fill(0);
+        std::memset(buffer->data() + vl::kTestHeaderSize, fill, buffer->size() - vl::kTestHeaderSize);
         vl::MeterParam block;
         block.testRecords = static_cast<uint16_t>(n);
         block.intervalValue = 1;
@@ -181,10 +195,10 @@ TEST_F(MainWindowTest, OutputCommandsFollowTheLoadedRecord) {
     EXPECT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), f.dataView()->chart()->size());
 
-    // Direct print of the data list, chosen in the real choice dialog, into a PDF file.
-    const QString pdf = dir.filePath("list.pdf");
+    // Direct print of the data list, chosen in the real choice dialog, into a PDF file named
+    // after the record in the folder of the last export.
+    const QString pdf = dir.filePath("Cellar.pdf");
     f.jobPrinter().setOutputFormat(QPrinter::PdfFormat);
-    f.jobPrinter().setOutputFileName(pdf);
     bool chosen = false;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<vl::PrintChoiceDialog *>(QApplication::activeModalWidget());
@@ -200,6 +214,246 @@ TEST_F(MainWindowTest, OutputCommandsFollowTheLoadedRecord) {
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_EQ(printed.read(5), "%PDF-");
     EXPECT_GT(printed.size(), 1000);
+}
+
+// Every cell of the workbook as "sheet|row|col|type|value", read by an independent reader.
+std::string workbookDump(const QString &path) {
+    const std::string cmd = "/usr/bin/python3 -c \"import sys, openpyxl\n"
+                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                            "for ws in wb.worksheets:\n"
+                            "  for r, row in enumerate(ws.iter_rows(values_only=True)):\n"
+                            "    for c, v in enumerate(row):\n"
+                            "      print(ws.title, r, c, type(v).__name__, v, sep='|')\n\" '" +
+                            QFile::encodeName(path).toStdString() + "' 2>&1";
+    std::string dump;
+    if (FILE *p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            dump.append(buf, n);
+        ::pclose(p);
+    }
+    return dump;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// QApplication takes the C library's locale from the environment; under a comma locale the
+// exports and the chart read-out must hold the same numbers as under "C".
+TEST_F(MainWindowTest, CommaLocaleChangesNoNumber) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    // Samples whose values have decimals.
+    const QString record = writeRecord("Cellar.QDRec", 1, 12, 0x35);
+    struct Output {
+        QByteArray text;
+        std::string workbook;
+        std::string readout;
+    };
+    const auto exportAll = [&](const char *locale, const QString &tag) {
+        // What QApplication does at start under LC_ALL=<locale>; then the application starts.
+        EXPECT_NE(std::setlocale(LC_ALL, locale), nullptr)
+            << locale << " is missing: `make deps` generates it";
+        Application started(std::make_unique<QSettings>(dir.filePath(tag + ".ini"), QSettings::IniFormat));
+        started.initDataFolder(dir.path(), dir.path());
+        ScriptedWindow f(started, bus, clock);
+        EXPECT_TRUE(f.openRecordFile(record));
+        Output out;
+        for (const char *suffix : {".txt", ".xlsx"}) {
+            f.exportPath = QFile::encodeName(dir.filePath(tag + suffix)).toStdString();
+            f.onCommand(vl::kCmdExport);
+        }
+        out.text = fileBytes(dir.filePath(tag + ".txt"));
+        out.workbook = workbookDump(dir.filePath(tag + ".xlsx"));
+        const vl::TrendModel &chart = f.dataView()->chart()->model();
+        out.readout = chart.seriesReadout(0, 0) + "|" + chart.seriesReadout(1, 0);
+        return out;
+    };
+    const Output c = exportAll("C", "c");
+    const Output comma = exportAll("de_DE.UTF-8", "de");
+    std::setlocale(LC_ALL, before.c_str());
+    ASSERT_FALSE(c.text.isEmpty());
+    EXPECT_NE(c.workbook.find("Data Record|1|2|float|"), std::string::npos) << c.workbook;
+    EXPECT_NE(c.readout.find('.'), std::string::npos) << c.readout;
+    EXPECT_EQ(comma.text, c.text);
+    EXPECT_EQ(comma.workbook, c.workbook);
+    EXPECT_EQ(comma.readout, c.readout);
+}
+
+// The number of pages of a PDF file, as poppler reads it.
+int pdfPages(const QString &path) {
+    std::string out;
+    if (FILE *p =
+            ::popen(("pdfinfo '" + QFile::encodeName(path).toStdString() + "' 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    const size_t at = out.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
+}
+
+// Answers the print dialogs as they open: the data list in the choice dialog, then the
+// print dialog (pages from..to, or all) or the preview (its page count is noted).
+struct PrintAnswers {
+    int from = 0, to = 0;
+    int previewPages = -1;
+    QTimer timer;
+    PrintAnswers() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *choice = qobject_cast<vl::PrintChoiceDialog *>(modal)) {
+                choice->dataListButton()->setChecked(true);
+                choice->accept();
+            } else if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
+                if (from > 0) {
+                    dialog->findChild<QRadioButton *>("printRange")->setChecked(true);
+                    dialog->findChild<QSpinBox *>("from")->setValue(from);
+                    dialog->findChild<QSpinBox *>("to")->setValue(to);
+                }
+                dialog->accept();
+            } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
+                if (auto *pages = preview->findChild<QPrintPreviewWidget *>()) {
+                    pages->updatePreview();
+                    previewPages = pages->pageCount();
+                }
+                preview->reject();
+            }
+        });
+        timer.start(30);
+    }
+};
+
+// A page range chosen in the print dialog is that job's only; the preview then shows all.
+TEST_F(MainWindowTest, PrintedPageRangeDoesNotStickAndFailuresAreReported) {
+    ScriptedWindow &f = frame();
+    ASSERT_TRUE(f.openRecordFile(writeRecord("Cellar.QDRec", 1, 3000)));
+    f.jobPrinter().setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QDir(app->dataFolder).filePath("Cellar.pdf");
+    {
+        PrintAnswers answers;
+        f.onCommand(vl::kCmdPrintDirect);
+    }
+    const int all = pdfPages(pdf);
+    ASSERT_GT(all, 2);
+    EXPECT_EQ(f.messages.value(0), QStringLiteral("File:%1\nSuccessfully Printed.").arg(pdf))
+        << "without a printer the PDF is named after the record, in the export folder";
+    QFile::remove(pdf);
+    {
+        PrintAnswers answers;
+        answers.from = answers.to = 2;
+        f.onCommand(vl::kCmdPrint);
+    }
+    EXPECT_EQ(pdfPages(pdf), 1);
+    {
+        PrintAnswers answers;
+        f.onCommand(vl::kCmdPrintPreview);
+        EXPECT_EQ(answers.previewPages, all);
+    }
+    {
+        PrintAnswers answers;
+        f.onCommand(vl::kCmdPrintDirect);
+    }
+    EXPECT_EQ(pdfPages(pdf), all);
+
+    // A file that cannot be written (here a folder stands in its place) is reported.
+    ASSERT_TRUE(QFile::remove(pdf));
+    ASSERT_TRUE(QDir().mkdir(pdf));
+    f.messages.clear();
+    {
+        PrintAnswers answers;
+        f.onCommand(vl::kCmdPrintDirect);
+    }
+    EXPECT_EQ(f.messages, QStringList{QStringLiteral("File:%1\nCan not be written!").arg(pdf)});
+}
+
+TEST_F(MainWindowTest, ExportFolderIsRememberedAcrossRecordsAndSessions) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("exports"));
+    const QString exports = dir.filePath("exports");
+    const QString second = writeRecord("Second.QDRec", 1, 5);
+    {
+        ScriptedWindow &f = frame();
+        ASSERT_TRUE(f.openRecordFile(writeRecord("First.QDRec", 1, 5)));
+        f.exportPath = QFile::encodeName(exports + "/first.txt").toStdString();
+        f.onCommand(vl::kCmdExport);
+        ASSERT_TRUE(QFile::exists(exports + "/first.txt"));
+        ASSERT_TRUE(f.openRecordFile(second));
+        f.exportPath.reset(); // Cancel
+        f.onCommand(vl::kCmdExport);
+        EXPECT_EQ(QString::fromStdString(f.exportProposed.back()), exports + "/Second.xlsx");
+        app->saveSettings();
+    }
+    Application next(std::make_unique<QSettings>(dir.filePath("QD_ENU.ini"), QSettings::IniFormat));
+    next.loadSettings();
+    next.initDataFolder(dir.path(), dir.path());
+    ScriptedWindow f(next, bus, clock);
+    ASSERT_TRUE(f.openRecordFile(second));
+    f.onCommand(vl::kCmdExport);
+    ASSERT_FALSE(f.exportProposed.empty());
+    EXPECT_EQ(QString::fromStdString(f.exportProposed.back()), exports + "/Second.xlsx");
+}
+
+// The default window holds its whole layout; the status bar has no lock-key panes that
+// would never change.
+TEST_F(MainWindowTest, DefaultWindowFitsAndHasNoDeadPanes) {
+    ScriptedWindow &f = frame();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), QSize(1000, 700));
+    const QSize needed = f.minimumSizeHint();
+    EXPECT_LE(needed.width(), 1000);
+    EXPECT_LE(needed.height(), 700);
+    for (QLabel *label : f.statusBar()->findChildren<QLabel *>())
+        EXPECT_FALSE(QStringList({"CAP", "NUM", "SCRL"}).contains(label->text()))
+            << label->text().toStdString();
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheirCommandsAndShowInTheMenus) {
+    bus.attach(6);
+    ScriptedWindow &f = frame();
+    EXPECT_TRUE(enabled(vl::kCmdPrintSetup)) << "the printer can be set up before a record is open";
+    const struct {
+        int command;
+        const char *keys;
+    } cases[] = {
+        {vl::kCmdExit, "Ctrl+Q"},
+        {vl::kCmdPageHelp, "F1"},
+        {vl::kCmdRefreshQuery, "F5"},
+        {vl::kCmdExport, "Ctrl+E"},
+        {vl::kCmdCopyTrend, "Ctrl+Shift+C"},
+        {vl::kCmdPageCommunication, "Ctrl+1"},
+        {vl::kCmdPageDataView, "Ctrl+2"},
+        {vl::kCmdPageHelp, "Ctrl+3"},
+        {vl::kCmdFileOpen, "Ctrl+O"},
+        {vl::kCmdPrint, "Ctrl+P"},
+    };
+    QList<QAction *> inMenus;
+    for (QAction *menu : f.menuBar()->actions())
+        inMenus += menu->menu()->actions();
+    for (const auto &c : cases) {
+        QAction *a = f.action(c.command);
+        EXPECT_TRUE(a->shortcuts().contains(QKeySequence(QString::fromLatin1(c.keys)))) << c.keys;
+        EXPECT_TRUE(inMenus.contains(a)) << c.keys << " is in no menu";
+    }
+
+    // Pressed on the window.
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(f.currentPage(), 1);
+    QTest::keyClick(&f, Qt::Key_F1);
+    EXPECT_EQ(f.currentPage(), 2);
+    QTest::keyClick(&f, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(f.currentPage(), 0);
+    f.onCommand(vl::kCmdConnect);
+    const int64_t before = bus.transferCount();
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_GT(bus.transferCount(), before);
 }
 
 TEST_F(MainWindowTest, UnreadableRecordsWarnAndChangeNothing) {
@@ -383,6 +637,20 @@ TEST_F(MainWindowTest, RefreshControlsOfTheMonitorPageDriveThePoll) {
     EXPECT_GT(bus.transferCount(), before);
 }
 
+// A stored interval the box does not offer is brought into its range, so the box shows one.
+TEST_F(MainWindowTest, StoredIntervalOutsideTheBoxIsClamped) {
+    const struct {
+        int stored;
+        const char *shown;
+    } cases[] = {{0, "1s"}, {-2, "1s"}, {3, "3s"}, {9, "5s"}};
+    for (const auto &c : cases) {
+        app->store().setValue("READPARAM/ReadParamInterval", c.stored);
+        app->loadSettings();
+        ScriptedWindow f(*app, bus, clock);
+        EXPECT_EQ(f.monitorView()->intervalBox()->currentText(), c.shown) << c.stored;
+    }
+}
+
 TEST_F(MainWindowTest, PollTimerQueriesOncePerInterval) {
     bus.attach(6);
     ScriptedWindow &f = frame();
@@ -424,9 +692,46 @@ TEST_F(MainWindowTest, ExitCancelKeepsLinkAndTimersOkStoresTheSize) {
     EXPECT_FALSE(f.timersRunning());
     EXPECT_FALSE(f.session().link.isOpen);
     EXPECT_EQ(bus.openHandles(), 0);
-    EXPECT_EQ(app->settings.cx, f.frameGeometry().width());
-    EXPECT_EQ(app->settings.cy, f.frameGeometry().height());
+    EXPECT_EQ(app->settings.cx, 900);
+    EXPECT_EQ(app->settings.cy, 650);
     EXPECT_EQ(app->settings.devType, 6);
+}
+
+// Three starts in a row: each shows the window at the size and place the last exit stored,
+// and a maximised window keeps its normal size for the next start.
+TEST_F(MainWindowTest, WindowSizePlaceAndStateComeBackAtEveryStart) {
+    const QString ini = dir.filePath("QD_ENU.ini");
+    {
+        QSettings store(ini, QSettings::IniFormat);
+        store.setValue("WINSIZE/Cx", 1100);
+        store.setValue("WINSIZE/Cy", 750);
+        store.setValue("WINSIZE/X", 40);
+        store.setValue("WINSIZE/Y", 30);
+    }
+    const struct { bool maximize; } starts[] = {{false}, {false}, {true}, {false}};
+    bool wasMaximized = false;
+    for (const auto &start : starts) {
+        Application started(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+        started.loadSettings();
+        ScriptedWindow f(started, bus, clock);
+        f.show();
+        QApplication::processEvents();
+        EXPECT_EQ(f.isMaximized(), wasMaximized);
+        EXPECT_EQ(f.normalGeometry().size(), QSize(1100, 750));
+        if (!wasMaximized) {
+            EXPECT_EQ(f.size(), QSize(1100, 750));
+            EXPECT_EQ(f.pos(), QPoint(40, 30));
+        }
+        if (start.maximize != wasMaximized) {
+            f.setWindowState(start.maximize ? Qt::WindowMaximized : Qt::WindowNoState);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(f.close());
+        started.saveSettings();
+        EXPECT_EQ(started.settings.cx, 1100);
+        EXPECT_EQ(started.settings.cy, 750);
+        wasMaximized = start.maximize;
+    }
 }
 
 TEST(DemoMode, ModelListsByCodeOrName) {

@@ -186,3 +186,42 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// After a refill the rows are in their added order again, and the header shows no sort.
+TEST(ListCtrl, RefillDropsTheSortArrow) {
+    const CountingSource source(20);
+    const struct {
+        const char *refill;
+        bool ownRows;
+        void (*run)(ReportList &, const CountingSource &);
+    } cases[] = {
+        {"own rows cleared and added again", true,
+         [](ReportList &l, const CountingSource &) {
+             l.deleteAllItems();
+             appendRow(l, QStringList{"2", "b"});
+             appendRow(l, QStringList{"1", "a"});
+         }},
+        {"source changed", false,
+         [](ReportList &l, const CountingSource &) { l.listModel()->sourceChanged(); }},
+        {"source set again", false, [](ReportList &l, const CountingSource &s) { l.setSource(&s); }},
+    };
+    for (const auto &c : cases) {
+        ReportList list;
+        const int widths[] = {60, 80};
+        setColumns(list, widths, {"Record", "Name"});
+        if (c.ownRows) {
+            appendRow(list, QStringList{"1", "a"});
+            appendRow(list, QStringList{"2", "b"});
+        } else {
+            list.setSource(&source);
+        }
+        list.resize(300, 200);
+        list.show();
+        clickHeader(list, 0);
+        clickHeader(list, 0);
+        ASSERT_EQ(list.horizontalHeader()->sortIndicatorSection(), 0) << c.refill;
+        c.run(list, source);
+        EXPECT_EQ(list.horizontalHeader()->sortIndicatorSection(), -1) << c.refill;
+        EXPECT_FALSE(list.listModel()->isSorted()) << c.refill;
+    }
+}

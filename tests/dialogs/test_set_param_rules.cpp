@@ -158,7 +158,7 @@ TEST(SetParamRules, DefaultsPerModel) {
     EXPECT_EQ(m7.soundHigh, "130");
     EXPECT_EQ(m7.alarmMode, -1); // model 7 does not load the alarm mode
     EXPECT_EQ(validForm(11).gasHigh, "0.1");
-    EXPECT_EQ(validForm(8).gasHigh, "0"); // rejected by the next OK, as the range says
+    EXPECT_EQ(validForm(8).gasHigh, "1000"); // a limit the next OK accepts
     EXPECT_EQ(validForm(10).delay, "0");
 }
 

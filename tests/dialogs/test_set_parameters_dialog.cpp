@@ -3,10 +3,12 @@
 
 #include "dialog_texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -78,6 +80,7 @@ TEST(SetParamDlg, FahrenheitRadioKeepsNumbersAndStoresConvertedLimits) {
     // With Fahrenheit, 100 is within range; back in Celsius it is not.
     clearLastDialogMessage();
     QTest::keyClicks(dlg.edit(ParamField::TempHigh), "0"); // "700"
+    QTest::keyClick(dlg.edit(ParamField::TempHigh), Qt::Key_Return);
     EXPECT_EQ(lastDialogMessage(), QStringLiteral("The value range \u200B\u200Bshould be between -40-176!"));
     dlg.edit(ParamField::TempHigh)->setText("70");
 
@@ -87,23 +90,87 @@ TEST(SetParamDlg, FahrenheitRadioKeepsNumbersAndStoresConvertedLimits) {
     EXPECT_EQ(vlt::field(dlg.block().alarmHigh), 611);
 }
 
-TEST(SetParamDlg, TypingIntervalWarnsPerUnit) {
+// The range checks run on a complete value: when the edit loses the focus, not per keystroke.
+TEST(SetParamDlg, TypingIntervalWarnsPerUnitWhenTheValueIsComplete) {
     SetParametersDialog dlg(MeterParam{}, 1, 0);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     auto *unit = qobject_cast<QComboBox *>(dlg.control(1024));
     QLineEdit *interval = dlg.edit(ParamField::Interval);
-    unit->setCurrentIndex(2);
-    interval->clear();
-    clearLastDialogMessage();
-    QTest::keyClicks(interval, "25");
-    EXPECT_EQ(lastDialogMessage(), QStringLiteral("The value range \u200Bshould be between 1-24!"));
-    EXPECT_EQ(interval->text(), "25"); // the typed text stays
+    QLineEdit *address = dlg.edit(ParamField::Address);
 
-    unit->setCurrentIndex(1);
-    interval->clear();
+    // Backspace on "5" leaves a blank edit on the way to another number: no message yet.
+    interval->setFocus();
+    interval->end(false);
     clearLastDialogMessage();
-    QTest::keyClicks(interval, "25");
+    QTest::keyClick(interval, Qt::Key_Backspace);
+    QTest::keyClicks(interval, "7");
+    EXPECT_TRUE(lastDialogMessage().isEmpty()) << lastDialogMessage().toStdString();
+    address->setFocus();
     EXPECT_TRUE(lastDialogMessage().isEmpty());
-    EXPECT_EQ(dlg.durationLabel()->text(), "1Days 17Hours 40Minutes ");
+
+    const struct {
+        int unit;
+        const char *typed;
+        const char *message; // empty: accepted
+        const char *duration;
+    } cases[] = {
+        {2, "25", "The value range \u200Bshould be between 1-24!", nullptr},
+        {1, "25", "", "1Days 17Hours 40Minutes "},
+        {0, "", "The value range \u200Bshould be between 1-60!", nullptr},
+    };
+    for (const auto &c : cases) {
+        unit->setCurrentIndex(c.unit);
+        interval->setFocus();
+        interval->selectAll();
+        clearLastDialogMessage();
+        QTest::keyClick(interval, Qt::Key_Backspace);
+        QTest::keyClicks(interval, c.typed);
+        EXPECT_TRUE(lastDialogMessage().isEmpty()) << c.typed;
+        address->setFocus();
+        EXPECT_EQ(lastDialogMessage(), QString::fromUtf8(c.message)) << "typed \"" << c.typed << "\" unit " << c.unit;
+        EXPECT_EQ(interval->text(), c.typed); // the typed text stays
+        if (c.duration) {
+            EXPECT_EQ(dlg.durationLabel()->text(), c.duration);
+        }
+        if (*c.message) {
+            EXPECT_EQ(QApplication::focusWidget(), interval) << "the focus goes back";
+        }
+    }
+
+    // Leaving for Cancel abandons the value without a message.
+    interval->setFocus();
+    interval->setText("99");
+    clearLastDialogMessage();
+    qobject_cast<QPushButton *>(dlg.control(2))->setFocus();
+    EXPECT_TRUE(lastDialogMessage().isEmpty());
+}
+
+TEST(SetParamDlg, EnterInTotalRecordsAddsNoEntry) {
+    SetParametersDialog dlg(MeterParam{}, 1, 0);
+    QComboBox *total = dlg.totalRecordsBox();
+    const int entries = total->count();
+    total->lineEdit()->clear();
+    QTest::keyClicks(total->lineEdit(), "777");
+    QTest::keyClick(total->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(total->count(), entries);
+    EXPECT_EQ(total->findText("777"), -1);
+    EXPECT_EQ(total->currentText(), "777");
+}
+
+TEST(SetParamDlg, SoundLimitsHaveTheirOwnCaption) {
+    for (int devType : {1, 7, 9}) {
+        SetParametersDialog dlg(MeterParam{}, devType, 0);
+        QLabel *caption = nullptr;
+        for (QLabel *l : dlg.findChildren<QLabel *>())
+            if (l->text() == "Sound Alarm:")
+                caption = l;
+        ASSERT_NE(caption, nullptr);
+        const bool sound = devType != 1;
+        EXPECT_EQ(caption->isVisibleTo(&dlg), sound) << devType;
+        EXPECT_EQ(dlg.edit(ParamField::SoundLow)->isVisibleTo(&dlg), sound) << devType;
+    }
 }
 
 TEST(SetParamDlg, CycleRecordDisablesTotalRecords) {
@@ -121,31 +188,60 @@ TEST(SetParamDlg, CycleRecordDisablesTotalRecords) {
     EXPECT_EQ(vlt::field(dlg.block().totalRecords), 0xFFFF);
 }
 
-TEST(SetParamDlg, FailingHiddenControlBlocksOkAndTakesFocus) {
+// A hidden control neither blocks OK nor changes its bytes.
+TEST(SetParamDlg, HiddenControlsKeepTheirBytesAndDoNotBlockOk) {
     MeterParam b = setBlock(4);
-    b.humidityAlarmHigh = 1100; // 110 %RH in a block of a model without humidity
+    b.humidityAlarmLow = 0xFFFF; // no humidity on model 4: bytes the dialog does not show
+    b.humidityAlarmHigh = 0xFFFF;
     SetParametersDialog dlg(b, 4, 0);
     clearLastDialogMessage();
     dlg.accept();
-    EXPECT_NE(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(lastDialogMessage(), "Enter an integer between 0 and 100.");
-    EXPECT_EQ(dlg.focusWidget(), dlg.edit(ParamField::HumHigh));
-    EXPECT_FALSE(dlg.edit(ParamField::HumHigh)->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << lastDialogMessage().toStdString();
+    EXPECT_TRUE(lastDialogMessage().isEmpty());
+    EXPECT_EQ(vlt::field(dlg.block().humidityAlarmLow), 0xFFFF);
+    EXPECT_EQ(vlt::field(dlg.block().humidityAlarmHigh), 0xFFFF);
 }
 
-TEST(SetParamDlg, DefaultReloadsAndModelEightThenNeedsAGasLimit) {
-    MeterParam b = setBlock(8);
-    b.setGasAlarmLimit(800);
-    SetParametersDialog dlg(b, 8, 0);
-    EXPECT_EQ(dlg.edit(ParamField::GasHigh)->text(), "800");
-    dlg.edit(ParamField::Address)->setText("9");
-    dlg.restoreDefaults();
-    EXPECT_EQ(dlg.edit(ParamField::Address)->text(), "1");
-    EXPECT_EQ(dlg.edit(ParamField::GasHigh)->text(), "0");
-    clearLastDialogMessage();
-    dlg.accept();
-    EXPECT_EQ(lastDialogMessage(), "Enter an integer between 1 and 9999.");
-    EXPECT_EQ(dlg.focusWidget(), dlg.edit(ParamField::GasHigh));
+TEST(SetParamDlg, DefaultGivesABlockOkAcceptsOnEveryModel) {
+    for (int devType = 1; devType <= 11; ++devType) {
+        MeterParam b = setBlock(devType);
+        b.setGasAlarmLimit(800);
+        SetParametersDialog dlg(b, devType, 0);
+        dlg.edit(ParamField::Address)->setText("9");
+        dlg.restoreDefaults();
+        EXPECT_EQ(dlg.edit(ParamField::Address)->text(), "1");
+        clearLastDialogMessage();
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << devType << " " << lastDialogMessage().toStdString();
+    }
+    SetParametersDialog co2(setBlock(8), 8, 0);
+    co2.restoreDefaults();
+    EXPECT_EQ(co2.edit(ParamField::GasHigh)->text(), "1000");
+}
+
+TEST(SetParamDlg, LowLimitAtOrAboveHighIsRefusedWithFocusOnLow) {
+    const struct {
+        int devType;
+        ParamField low, high;
+        const char *lowText, *highText;
+    } cases[] = {
+        {1, ParamField::TempLow, ParamField::TempHigh, "70", "70"},
+        {1, ParamField::TempLow, ParamField::TempHigh, "71", "-5"},
+        {1, ParamField::HumLow, ParamField::HumHigh, "95", "10"},
+        {7, ParamField::SoundLow, ParamField::SoundHigh, "130", "30"},
+        {9, ParamField::SoundLow, ParamField::SoundHigh, "60", "60"},
+    };
+    for (const auto &c : cases) {
+        SetParametersDialog dlg(MeterParam{}, c.devType, 0);
+        dlg.show();
+        dlg.edit(c.low)->setText(c.lowText);
+        dlg.edit(c.high)->setText(c.highText);
+        clearLastDialogMessage();
+        dlg.accept();
+        EXPECT_NE(dlg.result(), QDialog::Accepted) << c.devType << " " << c.lowText;
+        EXPECT_EQ(lastDialogMessage(), kLowNotBelowHigh);
+        EXPECT_EQ(dlg.focusWidget(), dlg.edit(c.low)) << c.devType << " " << c.lowText;
+    }
 }
 
 TEST(SetParamDlg, ModelTenDelayAndModelElevenHcho) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -99,6 +100,27 @@ TEST_F(CliTest, ExportWorkbook) {
     EXPECT_EQ(readAll(out).substr(0, 2), "PK") << "a zip container";
 }
 
+// Every usage text, whichever command was mistyped, names every command; --version answers.
+TEST_F(CliTest, UsageNamesEveryCommandAndVersionAnswers) {
+    const struct {
+        const char *args;
+        int code;
+        bool onStdout;
+    } cases[] = {{"--help", 0, true}, {"frobnicate", 2, false}, {"info", 2, false}, {"export", 2, false}};
+    for (const auto &c : cases) {
+        const CliRun r = runCli(c.args, dir);
+        EXPECT_EQ(r.exitCode, c.code) << c.args;
+        const std::string &text = c.onStdout ? r.out : r.err;
+        for (const char *command : {"info", "export", "print", "list", "status", "params", "set-time", "stop",
+                                    "download", "--version"})
+            EXPECT_NE(text.find(command), std::string::npos) << c.args << " lacks " << command << "\n"
+                                                             << text;
+    }
+    const CliRun version = runCli("--version", dir);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "ventrolog-cli 1.0\n");
+}
+
 TEST_F(CliTest, ErrorsExitNonZeroWithTheMessage) {
     const struct {
         std::string args;
@@ -114,12 +136,15 @@ TEST_F(CliTest, ErrorsExitNonZeroWithTheMessage) {
         {"export " + record + " -o x.txt --from 2015-13-01 --to 2015-01-01", 2, "not a date"},
         {"frobnicate", 2, "usage:"},
         {"info", 2, "usage:"},
+        {"export " + record + " -o " + dir.file("out.dat"), 2, "unknown output type"},
+        {"export " + record + " -o " + dir.file("out"), 2, "unknown output type"},
     };
     for (const auto &c : cases) {
         const CliRun r = runCli(c.args, dir);
         EXPECT_EQ(r.exitCode, c.code) << c.args;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.dat"))) << "a refused name gets no file";
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The page and the dialogs driving a session over an emulated logger, as a user would:
-// Connect, Read Param, Set Param with OK, Set Time, Data Download, Stop Recording.
+// Connect, Read Param, Set Param with OK, Data Download, Stop Recording, Set Time.
 #include "../model/fixtures.h"
 #include "logger_emulator.h"
 #include "monitor_device_ui.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace vl;
@@ -89,10 +90,6 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
     EXPECT_EQ(testNameUtf8(b.bus.logger(0).settingBlock), "Cold room 2");
     EXPECT_EQ(b.view->settingList()->itemText(2, 1), "Cold room 2");
 
-    b.messages.clear();
-    b.click(kCmdSetTime);
-    EXPECT_FALSE(b.messages.empty());
-
     // Data Download: confirmed, started by the trigger timer, saved and handed on.
     QTemporaryDir dir;
     const std::string path = dir.filePath("test.QDRec").toStdString();
@@ -109,6 +106,13 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
 
     b.click(kCmdStopRecording);
     EXPECT_EQ(b.bus.logger(0).status(b.clock.utcSeconds()).recordingActive, 0);
+
+    // Set Time on the stopped logger, whose clock runs an hour fast: it says so, and it is done.
+    b.bus.logger(0).clockOffset = 3600;
+    b.messages.clear();
+    b.click(kCmdSetTime);
+    EXPECT_EQ(b.messages, std::vector<std::string>{"Set the time OK"});
+    EXPECT_LE(std::llabs(b.bus.logger(0).clockOffset), 1);
 
     b.session.disconnectCommand();
     EXPECT_FALSE(b.view->button(kCmdDataDownload)->isEnabled());

@@ -118,3 +118,29 @@ TEST(ReadingsPanel, GasBoxAndModelSevenWords) {
     const QImage none = draw(modelOneTexts(), 4, QColor(0, 0, 0));
     EXPECT_FALSE(anyPixel(none, QRect(2, 20, 40, 14), QColor(0, 0, 0)));
 }
+
+// The temperature unit is drawn, for Celsius and Fahrenheit, on every model with the
+// temperature row: ink in the unit's area, and a different picture for each sign.
+TEST(ReadingsPanel, TemperatureUnitSignIsDrawn) {
+    const QColor ink(0, 0, 0);
+    for (int devType : {1, 2, 4, 5, 6, 8, 10, 11}) {
+        const PanelRowBox row = panelRowBoxes(devType)[0];
+        ASSERT_EQ(row.channel, PanelChannel::Temperature);
+        const int valueRight =
+            devType == 6 || devType == 5 || devType == 8 || devType == 11 ? 85 + 6 * 16 + 8 : 85 + 6 * 20 + 8;
+        const QRect unitArea(QPoint(valueRight + 8, row.top + 2), QPoint(kPanelWidth - 1, row.bottom - 1));
+        QImage signs[2];
+        for (int fahrenheit = 0; fahrenheit < 2; ++fahrenheit) {
+            ReadingTexts t = modelOneTexts();
+            t.unitFlags = static_cast<uint8_t>(fahrenheit);
+            const QImage panel = draw(t, devType, ink);
+            signs[fahrenheit] = panel.copy(unitArea);
+            int inked = 0;
+            for (int y = 0; y < signs[fahrenheit].height(); ++y)
+                for (int x = 0; x < signs[fahrenheit].width(); ++x)
+                    inked += signs[fahrenheit].pixelColor(x, y) == ink;
+            EXPECT_GT(inked, 20) << "model " << devType << (fahrenheit ? " F" : " C");
+        }
+        EXPECT_NE(signs[0], signs[1]) << "model " << devType;
+    }
+}

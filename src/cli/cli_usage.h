@@ -1,0 +1,32 @@
+// The command-line tool's usage text, shown by --help and after every usage error, so that
+// whichever command was mistyped the user sees them all.
+#pragma once
+
+inline constexpr const char *kCliUsage =
+    "usage: ventrolog-cli COMMAND [ARGS]\n"
+    "       ventrolog-cli --help | --version\n"
+    "\n"
+    "Record files:\n"
+    "  info FILE                         parameter rows of a record file\n"
+    "  export FILE -o OUT.txt|.csv|.xlsx  samples and parameters; select with\n"
+    "         [--days N | --months M | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
+    "  stats FILE [--json] [--mkt-dh KJ_PER_MOL]  summary statistics, MKT and alarm\n"
+    "         excursions of the selection (same selection options as export)\n"
+    "  print FILE --list|--trend -o OUT.pdf  the data list or the trend as a PDF\n"
+    "  report FILE -o OUT.pdf            one-page test report with the verdict\n"
+    "\n"
+    "Record library (--library URL; see `ventrolog-cli library --help`):\n"
+    "  library import DIR | list [--json] [--serial S] [--from D --to D] [--verdict ok|alarm]\n"
+    "  library export SHA256|SERIAL... -o DIR | history [--serial S] | verify [DIR]\n"
+    "\n"
+    "Loggers ([--demo[=MODEL,...]] attaches emulated loggers; try --demo first):\n"
+    "  list                              loggers attached (N is the position in this list)\n"
+    "  status                            live readings and state\n"
+    "  params                            setting and test parameter blocks\n"
+    "  set-time                          set the logger's clock from this computer\n"
+    "  stop                              stop a running recording\n"
+    "  download -o FILE.QDRec            download the recorded test into a record file\n"
+    "  --demo: emulated loggers of the given models (1..11, default 1)\n"
+    "  --yes: answer OK to every question; --device=N: which of several loggers\n";
+
+inline constexpr const char *kCliVersion = "ventrolog-cli 1.0\n";
