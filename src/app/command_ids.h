@@ -29,6 +29,7 @@ enum CommandId : int {
     kCmdPageCommunication = 312,
     kCmdPageDataView = 313,
     kCmdPageHelp = 314,
+    kCmdSaveReadings = 32800,
 };
 
 } // namespace vl

@@ -20,7 +20,8 @@ const char *kUsage = "usage: ventrolog-cli COMMAND [ARGS]\n"
                      "  print FILE --list|--trend -o OUT.pdf  the data list or the trend as a PDF\n"
                      "\n"
                      "Loggers ([--demo[=MODEL,...]] attaches emulated loggers; try --demo first):\n"
-                     "  list | status | params | set-time | stop | download -o FILE.QDRec [--yes]\n";
+                     "  list | status | params | set-time | stop | download -o FILE.QDRec [--yes]\n"
+                     "  watch [--interval S] [--count N] [-o FILE.csv]   live readings until Ctrl+C\n";
 
 } // namespace
 

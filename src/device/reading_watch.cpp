@@ -11,8 +11,9 @@ WatchResult watchReadings(DeviceSession &session, DeviceClock &clock, const Watc
     bool headerWritten = false;
     int failures = 0;
     const int64_t intervalMs = int64_t(std::max(options.intervalSeconds, 1)) * 1000;
-    // Queries keep to a fixed grid, so slow answers do not make the readings drift.
-    int64_t next = clock.nowMs();
+    // Queries keep to a fixed grid from the first answer (the first query also opens the
+    // logger), so slow answers do not make the readings drift.
+    int64_t next = -1;
     while (true) {
         if (stop && stop()) {
             r.end = WatchEnd::Stopped;
@@ -35,7 +36,7 @@ WatchResult watchReadings(DeviceSession &session, DeviceClock &clock, const Watc
             r.end = WatchEnd::Lost;
             return r;
         }
-        next += intervalMs;
+        next = (next < 0 ? clock.nowMs() : next) + intervalMs;
         for (int64_t now = clock.nowMs(); now < next; now = clock.nowMs()) {
             if (stop && stop()) {
                 r.end = WatchEnd::Stopped;

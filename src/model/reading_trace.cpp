@@ -181,27 +181,30 @@ void ReadingTrace::append(int64_t t, const float *values) {
     ++appended_;
 }
 
-TraceAxis traceAxis(double lo, double hi) {
+TraceAxis traceAxis(double lo, double hi, int ticks, double minStep) {
     if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi)
         return {};
+    minStep = std::isfinite(minStep) ? std::max(minStep, 0.0) : 0.0;
     if (hi - lo < 1e-9) {
-        const double pad = std::max(std::fabs(lo) * 0.05, 0.5);
+        const double pad = std::max({std::fabs(lo) * 0.05, minStep * 2, 1e-6});
         lo -= pad;
         hi += pad;
     }
-    const double raw = (hi - lo) / 5.0;
+    const double raw = std::max((hi - lo) / std::max(ticks, 1), minStep);
     const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = mag;
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * mag >= raw) {
+    double step = 10 * mag;
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * mag >= raw * (1 - 1e-9)) {
             step = m * mag;
             break;
         }
     TraceAxis a;
     a.step = step;
-    // Half a step of room so the curve never runs along the pane's edge.
-    a.yMin = std::floor((lo - step / 2) / step) * step;
-    a.yMax = std::ceil((hi + step / 2) / step) * step;
+    // A little room so the curve never runs along the pane's edge; the ticks fall on whole
+    // steps inside whatever range is shown.
+    const double room = (hi - lo) * 0.08;
+    a.yMin = lo - room;
+    a.yMax = hi + room;
     return a;
 }
 

@@ -106,12 +106,13 @@ class ReadingTrace {
     bool gapPending_ = false;
 };
 
-// A y axis for values lo..hi: a 1-2-5 tick step giving about five ticks, the range widened to
-// whole steps with room above and below; a flat or empty range still gets a span.
+// A y axis for values lo..hi: a 1-2-5 tick step giving about `ticks` ticks and no finer than
+// minStep (a reading's last decimal), and the range with a little room above and below; a flat
+// or empty range still gets a span.
 struct TraceAxis {
     double yMin = 0, yMax = 1, step = 0.2;
 };
-TraceAxis traceAxis(double lo, double hi);
+TraceAxis traceAxis(double lo, double hi, int ticks = 5, double minStep = 0);
 
 // Locale-independent fixed-point text.
 std::string formatDecimal(double value, int decimals);

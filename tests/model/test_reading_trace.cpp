@@ -211,27 +211,27 @@ TEST(TraceCsv, CommaLocaleTextsStillGivePointDecimals) {
     EXPECT_EQ(formatDecimal(r[0].value, r[0].decimals), "23.4");
 }
 
-TEST(TraceAxis, WholeStepsAroundTheValues) {
+TEST(TraceAxis, StepsOfOneTwoFiveAndALittleRoom) {
     struct Case {
-        double lo, hi, yMin, yMax, step;
-    } cases[] = {
-        {21.3, 22.9, 21.0, 23.5, 0.5},
-        {400, 1000, 200, 1200, 200},
-        {0, 70, -20, 80, 20},
-        {-3.2, -1.1, -3.5, -0.5, 0.5},
-    };
+        double lo, hi, step;
+    } cases[] = {{21.3, 22.9, 0.5}, {400, 1000, 200}, {0, 70, 20}, {-3.2, -1.1, 0.5}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lo);
         const TraceAxis a = traceAxis(c.lo, c.hi);
-        EXPECT_NEAR(a.yMin, c.yMin, 1e-9);
-        EXPECT_NEAR(a.yMax, c.yMax, 1e-9);
         EXPECT_NEAR(a.step, c.step, 1e-9);
+        EXPECT_LT(a.yMin, c.lo);
+        EXPECT_GT(a.yMax, c.hi);
+        EXPECT_LT(a.yMax - a.yMin, 1.2 * (c.hi - c.lo));
     }
-    // A flat line still gets a span around it.
-    const TraceAxis flat = traceAxis(5, 5);
-    EXPECT_LT(flat.yMin, 5);
-    EXPECT_GT(flat.yMax, 5);
-    EXPECT_GT(flat.step, 0);
+    // A flat line still gets a span around it, at the reading's resolution.
+    const TraceAxis flat = traceAxis(-0.001, -0.001, 5, 0.001);
+    EXPECT_LT(flat.yMin, -0.001);
+    EXPECT_GT(flat.yMax, -0.001);
+    EXPECT_LT(flat.yMax - flat.yMin, 0.02);
+    EXPECT_GE(flat.step, 0.001 - 1e-12);
+    // A low pane asks for fewer ticks; steps never go below the last decimal.
+    EXPECT_NEAR(traceAxis(0, 70, 2).step, 50, 1e-9);
+    EXPECT_NEAR(traceAxis(22.01, 22.03, 5, 0.1).step, 0.1, 1e-12);
 }
 
 } // namespace
