@@ -30,6 +30,15 @@ const struct {
     int readings;
 } kSpans[] = {{"1 min", 60}, {"10 min", 600}, {"1 h", 3600}, {"6 h", 21600}, {"All", LiveTrend::kChartLimit}};
 
+// About six labelled times across the span, on whole seconds, minutes or hours.
+int timeTickStep(int span) {
+    static const int kSteps[] = {5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600};
+    for (int s : kSteps)
+        if (span / s <= 6)
+            return s;
+    return 43200;
+}
+
 QString colourName(uint32_t c) {
     return trendColor(c).name();
 }
@@ -286,6 +295,7 @@ void LiveTrend::push(int from, int dropped) {
     // Two spare positions on the right keep the newest reading clear of the scroll rounding.
     chart_->setXRange(0, static_cast<float>(std::max(n + 1, 1)));
     chart_->setSpan(span_);
+    chart_->setXTickStep(static_cast<float>(timeTickStep(span_)));
     if (following_)
         chart_->scrollBy(INT_MAX / 4);
     else if (dropped > 0)
@@ -301,7 +311,7 @@ void LiveTrend::fitRanges() {
     const int first = st.firstVisible, end = std::min(st.firstVisible + st.visibleCount, sampleCount());
     // About one labelled tick per two label lines of a pane.
     const int panes = std::max(st.visibleSeriesCount, 1);
-    const int ticks = std::clamp(st.plotHeight / panes / (3 * st.charHeight), 1, 5);
+    const int ticks = std::clamp(st.plotHeight / panes / (3 * st.charHeight), 2, 5);
     for (int c = 0; c < series; ++c) {
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         const std::vector<float> &v = values_[size_t(c)];

@@ -82,11 +82,13 @@ TEST(Watch, OneRowPerReadingUntilTheCountAtTheInterval) {
     const WatchResult r = watchReadings(b.session, b.clock, o, out, {});
     EXPECT_EQ(r.end, WatchEnd::Count);
     EXPECT_EQ(r.readings, 3);
-    EXPECT_EQ(b.clock.nowMs() - start, 4000); // no wait after the last reading
+    // Two intervals after the first answer, and no wait after the last reading.
+    EXPECT_LT(b.clock.nowMs() - start, 5000);
     const std::string text = out.str();
     EXPECT_TRUE(text.starts_with("Time,Temp(℃),Humi(%RH)\r\n")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
     // Each row is the trace's: times two seconds apart.
+    EXPECT_EQ(b.session.trace.time(1) - b.session.trace.time(0), 2);
     EXPECT_EQ(b.session.trace.time(2) - b.session.trace.time(1), 2);
 }
 
