@@ -34,6 +34,7 @@ enum CommandId : int {
     kCmdPrintReport = 32850,
     kCmdExportReport = 32851,
     kCmdMktDeltaH = 32852,
+    kCmdSaveReadings = 32800,
 };
 
 } // namespace vl

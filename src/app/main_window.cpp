@@ -156,6 +156,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     currentPage_ = 0;
     rebuildRecentFileMenu();
     monitorView_->initialUpdate(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
+    monitorView_->setSettingsStore(&app_.store());
     updateCaption();
     updateCommandUi();
 }
@@ -218,6 +219,8 @@ void MainWindow::createActions() {
                tr("Query information from the instrument and refresh the display\nQuery Refresh"));
     addCommand(kCmdStopRecording, tr("Stop Recording"),
                tr("Stop the recording of the instrument\nStop Recording"));
+    addCommand(kCmdSaveReadings, tr("Save Readings…"),
+               tr("Save the live readings of the Communication page\nSave Readings"));
     addCommand(kCmdToolBar, tr("&Tool Bar"), tr("Show or hide the toolbar\nToggle ToolBar"))
         ->setCheckable(true);
     addCommand(kCmdStatusBar, tr("&Status Bar"), tr("Show or hide the status bar\nToggle Status Bar"))
@@ -276,6 +279,7 @@ void MainWindow::createMenus() {
     comm->addAction(action(kCmdRefreshQuery));
     comm->addSeparator();
     comm->addAction(action(kCmdDataDownload));
+    comm->addAction(action(kCmdSaveReadings));
 
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
     QAction *librarySettings = tools->addAction(tr("&Library Settings..."));
@@ -491,6 +495,7 @@ void MainWindow::updateCommandUi() {
                                              kCmdDataDownload, kCmdRefreshQuery})
         action(id)->setEnabled(connected);
     action(kCmdSetParameters)->setEnabled(connected && session_.statusOk);
+    action(kCmdSaveReadings)->setEnabled(!session_.trace.empty());
     for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdPrintReport,
                    kCmdExportReport})
         action(id)->setEnabled(session_.recordLoaded);
@@ -599,6 +604,9 @@ void MainWindow::onCommand(int id) {
         dlg.exec();
         break;
     }
+    case kCmdSaveReadings:
+        monitorView_->saveReadings();
+        break;
     case kCmdPageCommunication:
     case kCmdPageDataView:
     case kCmdPageHelp:

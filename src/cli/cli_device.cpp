@@ -8,9 +8,13 @@
 #include "logger_emulator.h"
 #include "logger_protocol.h"
 #include "model_table.h"
+#include "reading_watch.h"
 #include "texts.h"
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -29,6 +33,9 @@ struct Options {
     int device = -1;
     std::string command;
     std::string output;
+    int interval = 1;
+    int64_t count = 0;
+    bool intervalGiven = false, countGiven = false;
 };
 
 bool parseInt(const std::string &s, int &out) {
@@ -70,6 +77,23 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
                 std::cerr << "ventrolog-cli: --device takes a position from 'list'\n";
                 return std::nullopt;
             }
+        } else if (a == "--interval" || a == "--count") {
+            int v = 0;
+            if (i + 1 >= args.size() || !parseInt(args[i + 1], v) || v < 1 ||
+                (a == "--interval" && v > 3600)) {
+                std::cerr << "ventrolog-cli: " << a
+                          << (a == "--interval" ? " takes seconds from 1 to 3600\n"
+                                                : " takes a number of readings from 1\n");
+                return std::nullopt;
+            }
+            ++i;
+            if (a == "--interval") {
+                o.interval = v;
+                o.intervalGiven = true;
+            } else {
+                o.count = v;
+                o.countGiven = true;
+            }
         } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size()) {
                 std::cerr << "ventrolog-cli: " << a << " needs a file name\n";
@@ -94,8 +118,12 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
         std::cerr << "ventrolog-cli: download needs -o FILE.QDRec\n";
         return std::nullopt;
     }
-    if (o.command != "download" && !o.output.empty()) {
-        std::cerr << "ventrolog-cli: -o belongs to download\n";
+    if (o.command != "download" && o.command != "watch" && !o.output.empty()) {
+        std::cerr << "ventrolog-cli: -o belongs to download and watch\n";
+        return std::nullopt;
+    }
+    if (o.command != "watch" && (o.intervalGiven || o.countGiven)) {
+        std::cerr << "ventrolog-cli: --interval and --count belong to watch\n";
         return std::nullopt;
     }
     if (o.demo && o.demoModels.empty())
@@ -258,6 +286,63 @@ void printStatus(const MeterStatus &s, int devType) {
     std::cout << "Recording: " << (s.recordingActive ? "yes" : "no") << "\n";
 }
 
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) {
+    interrupted = 1;
+}
+
+// Readings to stdout, or to the file: written beside it and renamed into place when the watch
+// ends, whichever way it ends, so Ctrl+C leaves a complete file.
+int runWatch(const Options &o, DeviceSession &session, DeviceClock &clock) {
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    WatchOptions w;
+    w.intervalSeconds = o.interval;
+    w.count = o.count;
+    const std::string part = o.output + ".part";
+    std::ofstream file;
+    if (!o.output.empty()) {
+        file.open(part, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::cerr << "ventrolog-cli: cannot write " << o.output << "\n";
+            return 1;
+        }
+    }
+    std::ostream &out = o.output.empty() ? std::cout : file;
+    const WatchResult r = watchReadings(session, clock, w, out, [] { return interrupted != 0; });
+    if (!o.output.empty()) {
+        file.close();
+        std::error_code ec;
+        if (r.readings == 0 || !file) {
+            std::filesystem::remove(part, ec);
+            if (r.readings > 0)
+                std::cerr << "ventrolog-cli: cannot write " << o.output << "\n";
+            else if (r.end != WatchEnd::Lost)
+                std::cerr << "ventrolog-cli: no readings; " << o.output << " not written\n";
+        } else {
+            std::filesystem::rename(part, o.output, ec);
+            if (ec) {
+                std::filesystem::remove(part, ec);
+                std::cerr << "ventrolog-cli: cannot write " << o.output << "\n";
+                return 1;
+            }
+            std::cerr << "Saved " << r.readings << " readings to " << o.output << "\n";
+        }
+    }
+    if (r.end == WatchEnd::Lost) {
+        std::cerr << "ventrolog-cli: the logger stopped answering (lost)\n";
+        return 1;
+    }
+    if (!o.output.empty() && r.readings == 0)
+        return 1;
+    return 0;
+}
+
 int run(const Options &o) {
     std::unique_ptr<DeviceClock> clock = std::make_unique<SystemClock>();
     std::unique_ptr<HidTransport> transport;
@@ -292,6 +377,8 @@ int run(const Options &o) {
         std::cerr << "ventrolog-cli: Not found a valid device!\n";
         return 1;
     }
+    if (o.command == "watch")
+        return runWatch(o, session, *clock);
     if (o.command == "status") {
         if (!session.refreshQuery()) {
             std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
@@ -360,7 +447,7 @@ int run(const Options &o) {
 
 bool isDeviceCommand(const std::string &name) {
     return name == "list" || name == "status" || name == "params" || name == "set-time" || name == "stop" ||
-           name == "download";
+           name == "download" || name == "watch";
 }
 
 int runDeviceCommand(const std::vector<std::string> &args) {

@@ -26,6 +26,9 @@ inline constexpr const char *kCliUsage =
     "  set-time                          set the logger's clock from this computer\n"
     "  stop                              stop a running recording\n"
     "  download -o FILE.QDRec            download the recorded test into a record file\n"
+    "  watch [--interval S] [--count N] [-o FILE.csv]\n"
+    "                                    live readings as CSV, one line per query, until\n"
+    "                                    Ctrl+C or N readings (S: 1..3600 seconds, default 1)\n"
     "  --demo: emulated loggers of the given models (1..11, default 1)\n"
     "  --yes: answer OK to every question; --device=N: which of several loggers\n";
 

@@ -37,10 +37,13 @@ DeviceSession::DeviceSession(HidTransport &transport, DeviceUi &ui, DeviceClock 
 
 bool DeviceSession::queryStatus() {
     MeterStatus s;
-    if (!vl::queryStatus(link, s))
+    if (!vl::queryStatus(link, s)) {
+        trace.markGap();
         return false;
+    }
     status = s;
     statusValid = true;
+    trace.append(clock_.utcSeconds(), status, link.devType);
     ui_.refreshReadings(status, link.devType);
     return true;
 }
@@ -49,6 +52,9 @@ bool DeviceSession::connectCommand() {
     // A download confirmed for the previous logger must not start on this one.
     downloadPending = false;
     bool ok = link.connect(ui_);
+    // A new connection starts a new trace; a failed one leaves the last trace to look at.
+    if (ok)
+        trace.clear();
     // A failed Connect leaves nothing connected, so no earlier good query may show.
     if (!ok)
         statusOk = false;

@@ -9,6 +9,7 @@
 #include "hid_link.h"
 #include "meter_param.h"
 #include "meter_status.h"
+#include "reading_trace.h"
 #include "test_data.h"
 
 #include <memory>
@@ -43,6 +44,8 @@ class DeviceSession {
     int hostZoneMinutes = 0;
     std::string recordPath;
     bool recordLoaded = false;
+    // Every good status query of this connection; kept after Disconnect.
+    ReadingTrace trace;
 
     int devType() const { return link.devType; }
     bool isConnected() const { return link.isConnected; }

@@ -90,8 +90,6 @@ std::string isoLocalTime(int64_t t) {
     return std::string(buf) + zone;
 }
 
-namespace {
-
 void appendCsvField(std::string &out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out.append(field);
@@ -105,8 +103,6 @@ void appendCsvField(std::string &out, std::string_view field) {
     }
     out.push_back('"');
 }
-
-} // namespace
 
 std::string recordTableCsv(const RecordTable &table) {
     std::string out;

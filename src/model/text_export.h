@@ -20,5 +20,7 @@ bool exportText(const std::string &path, const ListSource &params, const ListSou
 // The record table as UTF-8 CSV (RFC 4180), with ISO 8601 local times and their offset.
 std::string recordTableCsv(const RecordTable &table);
 std::string isoLocalTime(int64_t t);
+// One CSV field, quoted only when it holds a comma, a quote or a line break.
+void appendCsvField(std::string &out, std::string_view field);
 
 } // namespace vl

@@ -17,6 +17,7 @@ MonitorState monitorStateOf(const DeviceSession &session) {
     s.statusValid = session.statusValid;
     s.status = session.status;
     s.devType = session.devType();
+    s.trace = &session.trace;
     return s;
 }
 

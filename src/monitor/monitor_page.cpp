@@ -1,17 +1,23 @@
 #include "monitor_page.h"
 
 #include "cell_font.h"
-
+#include "live_trend.h"
 #include "report_list.h"
+#include "workbook_export.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSettings>
+#include <QSplitter>
 
 namespace vl {
 
@@ -20,6 +26,9 @@ namespace {
 // Template positions of the page: the button row above, the lists from x = 340.
 constexpr int kControlsHeight = 36;
 constexpr int kListLeft = 340;
+// The panel sits 30 pixels into its area; the face is drawn from one pixel above it.
+constexpr int kPanelTop = 30;
+const char *kSplitterKey = "Monitor/TrendSplitter";
 
 const struct {
     int command;
@@ -33,9 +42,10 @@ const struct {
 } // namespace
 
 MonitorPage::MonitorPage(QWidget *parent)
-    : QWidget(parent), controlsRow_(new QWidget(this)),
-      autoRefresh_(new QCheckBox("Auto Refresh", controlsRow_)), interval_(new QComboBox(controlsRow_)),
-      settingList_(new ReportList(this)), testList_(new ReportList(this)) {
+    : QWidget(parent), controlsRow_(new QWidget(this)), splitter_(new QSplitter(Qt::Vertical, this)),
+      upper_(new QWidget), trend_(new LiveTrend), autoRefresh_(new QCheckBox("Auto Refresh", controlsRow_)),
+      interval_(new QComboBox(controlsRow_)), settingList_(new ReportList(upper_)),
+      testList_(new ReportList(upper_)) {
     // The page paints its own background: the button-face band and the tiled panel area.
     setAttribute(Qt::WA_OpaquePaintEvent);
     listFont_ = makeCellFont({"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"}, 14, 6, 400);
@@ -66,6 +76,21 @@ MonitorPage::MonitorPage(QWidget *parent)
     for (QPushButton *b : buttons_)
         b->setMinimumWidth(b->sizeHint().width());
     setMinimumWidth(controlsRow_->minimumSizeHint().width());
+
+    // Above the splitter handle: the panel (painted by the page through the transparent upper
+    // part) and the lists; below it the live trend.
+    splitter_->addWidget(upper_);
+    splitter_->addWidget(trend_);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    upper_->installEventFilter(this);
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        if (store_)
+            store_->setValue(QString::fromLatin1(kSplitterKey), splitter_->saveState());
+        update();
+    });
+    connect(trend_, &LiveTrend::saveRequested, this, [this] { saveReadings(); });
 
     connect(autoRefresh_, &QCheckBox::clicked, this, [this](bool on) {
         emit autoRefreshToggled(on);
@@ -145,6 +170,8 @@ void MonitorPage::showTestBlock(const MeterParam *block, int devType) {
 
 void MonitorPage::ensurePanel(int devType, bool invalidate) {
     const int h = panelHeight(devType);
+    // The upper part never cuts the display face.
+    upper_->setMinimumHeight((devType == 6 ? tallFace_ : face_).height());
     if (h == panelHeight_)
         return;
     panel_ = QImage(kPanelWidth, h, QImage::Format_RGB32);
@@ -162,8 +189,15 @@ void MonitorPage::drawPanel() {
                       panelInk(s.connected, autoRead()), fonts_);
 }
 
+void MonitorPage::syncTrend() {
+    const MonitorState s = state();
+    if (s.trace)
+        trend_->sync(*s.trace);
+}
+
 void MonitorPage::showReadings() {
     const MonitorState s = state();
+    syncTrend();
     if (!s.statusValid)
         return;
     readingTexts_ = formatReadingTexts(s.status, s.devType);
@@ -175,19 +209,95 @@ void MonitorPage::showReadings() {
 }
 
 QPoint MonitorPage::panelPosition() const {
-    return QPoint(panelRect_.left() + panelOffsetX_, panelRect_.top() + 30);
+    return QPoint(panelRect_.left() + panelOffsetX_, panelRect_.top() + kPanelTop);
 }
 
 void MonitorPage::layoutPage() {
     const QRect c = rect();
     controlsRow_->setGeometry(0, 0, c.width(), kControlsHeight);
-    const int left = kListLeft, top = kControlsHeight;
-    const int right = c.left() + c.width(), bottom = c.top() + c.height();
-    const int settingHeight = std::max(0, 2 * (bottom - top) / 5);
-    settingList_->setGeometry(left, top, std::max(0, right - left), settingHeight);
-    testList_->setGeometry(left, top + settingHeight, std::max(0, right - left),
-                           std::max(0, bottom - top - settingHeight));
-    panelRect_ = QRect(QPoint(c.left(), top), QPoint(left - 1, bottom - 1));
+    splitter_->setGeometry(0, kControlsHeight, c.width(), std::max(0, c.height() - kControlsHeight));
+    layoutUpper();
+}
+
+void MonitorPage::layoutUpper() {
+    const int width = upper_->width(), height = upper_->height();
+    const int settingHeight = std::max(0, 2 * height / 5);
+    settingList_->setGeometry(kListLeft, 0, std::max(0, width - kListLeft), settingHeight);
+    testList_->setGeometry(kListLeft, settingHeight, std::max(0, width - kListLeft),
+                           std::max(0, height - settingHeight));
+    const QPoint origin = upper_->mapTo(this, QPoint(0, 0));
+    panelRect_ = QRect(origin.x(), origin.y(), kListLeft, height);
+}
+
+bool MonitorPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == upper_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        layoutUpper();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MonitorPage::setSettingsStore(QSettings *store) {
+    store_ = store;
+    const QByteArray saved =
+        store_ ? store_->value(QString::fromLatin1(kSplitterKey)).toByteArray() : QByteArray();
+    if (saved.isEmpty() || !splitter_->restoreState(saved)) {
+        // The panel's face in full, the rest to the trend.
+        const int faceHeight = upper_->minimumHeight() > 0 ? upper_->minimumHeight() : face_.height();
+        splitter_->setSizes({faceHeight + 2, 10000});
+    }
+}
+
+bool MonitorPage::writeReadings(const ReadingTrace &trace, const QString &path, bool workbook,
+                                QString *error) {
+    const std::string file = path.toStdString();
+    if (workbook) {
+        std::string message;
+        if (exportTraceWorkbook(file, trace, &message))
+            return true;
+        if (error)
+            *error = QString::fromStdString(message);
+        return false;
+    }
+    if (saveTraceCsv(file, trace))
+        return true;
+    if (error)
+        *error = QStringLiteral("The file could not be written.");
+    return false;
+}
+
+bool MonitorPage::saveReadings() {
+    const MonitorState s = state();
+    if (!s.trace || s.trace->empty()) {
+        QMessageBox::information(this, QString(), QStringLiteral("There are no readings to save yet."));
+        return false;
+    }
+    bool workbook = false;
+    QString path;
+    if (savePathHook) {
+        path = savePathHook(&workbook);
+    } else {
+        const QString csv = QStringLiteral("CSV (*.csv)");
+        const QString xlsx = QStringLiteral("Excel Workbook (*.xlsx)");
+        QString filter = csv;
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Readings"),
+                                            QStringLiteral("readings.csv"), csv + QStringLiteral(";;") + xlsx,
+                                            &filter);
+        workbook = filter == xlsx;
+        if (!path.isEmpty()) {
+            const QString suffix = workbook ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+            if (!path.endsWith(suffix, Qt::CaseInsensitive))
+                path += suffix;
+        }
+    }
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (writeReadings(*s.trace, path, workbook, &error))
+        return true;
+    QMessageBox::warning(this, QString(),
+                         QStringLiteral("The readings could not be saved to %1.\n%2").arg(path, error));
+    return false;
 }
 
 void MonitorPage::resizeEvent(QResizeEvent *event) {
@@ -198,9 +308,11 @@ void MonitorPage::resizeEvent(QResizeEvent *event) {
 void MonitorPage::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const QRect c = rect();
-    p.fillRect(QRect(0, 0, c.width(), panelRect_.top()), palette().button());
+    // The button band, and the splitter handle's strip under the panel area.
+    p.fillRect(c, palette().button());
+    p.setClipRect(panelRect_);
     for (int x = panelRect_.left(); x < panelRect_.width(); x += tile_.width())
-        for (int y = panelRect_.top(); y < c.height(); y += tile_.height())
+        for (int y = panelRect_.top(); y <= panelRect_.bottom(); y += tile_.height())
             p.drawImage(x, y, tile_);
     const QImage &face = state().devType == 6 ? tallFace_ : face_;
     const int b = (panelRect_.width() - face.width()) / 2;

@@ -7,6 +7,7 @@
 
 #include "meter_param.h"
 #include "meter_status.h"
+#include "reading_trace.h"
 #include "readings_panel.h"
 #include "texts.h"
 
@@ -18,9 +19,12 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class QSettings;
+class QSplitter;
 
 namespace vl {
 
+class LiveTrend;
 class ReportList;
 
 // Command ids the page's buttons send to the frame.
@@ -40,6 +44,7 @@ struct MonitorState {
     bool statusValid = false; // a status has ever been received
     MeterStatus status;
     int devType = 0;
+    const ReadingTrace *trace = nullptr; // the live readings of the connection
 };
 
 class MonitorPage : public QWidget {
@@ -69,6 +74,16 @@ class MonitorPage : public QWidget {
     bool autoRead() const;
     int readInterval() const;
 
+    // Where the splitter between the panel and the trend keeps its sizes.
+    void setSettingsStore(QSettings *store);
+    // "Save Readings...": asks for a file (CSV or workbook, by the type chosen) and writes
+    // the trace; false when cancelled or failed (a failure has been shown).
+    bool saveReadings();
+    // The writing part: the workbook when asked, otherwise CSV. Error text on failure.
+    static bool writeReadings(const ReadingTrace &trace, const QString &path, bool workbook, QString *error);
+    // Replaces the save dialog (tests): returns the path and sets workbook, empty for cancel.
+    std::function<QString(bool *workbook)> savePathHook;
+
     // For tests and screenshots.
     const QImage &panelImage() const { return panel_; }
     QRect panelRect() const { return panelRect_; }
@@ -79,6 +94,8 @@ class MonitorPage : public QWidget {
     ReportList *testList() const { return testList_; }
     QPushButton *button(int commandId) const;
     QCheckBox *autoRefreshBox() const { return autoRefresh_; }
+    LiveTrend *liveTrend() const { return trend_; }
+    QSplitter *splitter() const { return splitter_; }
     QComboBox *intervalBox() const { return interval_; }
 
   signals:
@@ -93,8 +110,11 @@ class MonitorPage : public QWidget {
   protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void layoutUpper();
+    void syncTrend();
     MonitorState state() const;
     void layoutPage();
     void fillParamList(ReportList &list, const ParamTexts *texts, int devType);
@@ -113,6 +133,10 @@ class MonitorPage : public QWidget {
     QImage tile_, face_, tallFace_;
 
     QWidget *controlsRow_;
+    QSplitter *splitter_;
+    QWidget *upper_; // the panel area and the lists; the page paints the panel under it
+    LiveTrend *trend_;
+    QSettings *store_ = nullptr;
     QCheckBox *autoRefresh_;
     QComboBox *interval_;
     QPushButton *buttons_[6];

@@ -113,29 +113,6 @@ int panelHeight(int devType) {
     return devType == 6 ? 238 : 139;
 }
 
-std::vector<PanelChannel> panelRows(int devType) {
-    using C = PanelChannel;
-    switch (devType) {
-    case 1:
-    case 2:
-    case 3:
-        return {C::Temperature, C::Humidity};
-    case 5:
-        return {C::Temperature, C::Humidity, C::Pressure};
-    case 8:
-        return {C::Temperature, C::Humidity, C::Co2};
-    case 11:
-        return {C::Temperature, C::Humidity, C::Hcho};
-    case 6:
-        return {C::Temperature, C::Humidity, C::Pressure, C::DiffPressure, C::SoundPlain, C::Flow};
-    case 7:
-    case 9:
-        return {C::Sound};
-    default:
-        return {C::Temperature};
-    }
-}
-
 QColor panelInk(bool connected, bool autoRead) {
     if (!connected)
         return QColor(100, 120, 60);

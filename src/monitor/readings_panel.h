@@ -4,6 +4,7 @@
 // at its pixels without a window.
 #pragma once
 
+#include "reading_trace.h"
 #include "texts.h"
 
 #include <QColor>
@@ -20,20 +21,12 @@ constexpr int kPanelWidth = 248;
 constexpr int kPanelFaceX = 24;
 constexpr int kPanelFaceY = 31;
 
-enum class PanelChannel {
-    Temperature,
-    Sound, // models 7 and 9, with limits
-    Humidity,
-    Co2,
-    Hcho,
-    Pressure,
-    DiffPressure,
-    SoundPlain, // model 6, without limits
-    Flow,
-};
+using PanelChannel = ReadingChannel;
 
 int panelHeight(int devType);
-std::vector<PanelChannel> panelRows(int devType);
+inline std::vector<PanelChannel> panelRows(int devType) {
+    return readingChannels(devType);
+}
 
 // Ink of the panel: grey-green when not connected, darker with automatic reading off.
 QColor panelInk(bool connected, bool autoRead);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace vl {
 namespace {
@@ -42,13 +43,15 @@ void check(lxw_error e) {
         throw SheetError{e};
 }
 
-void writeSheet(lxw_worksheet *ws, const ListSource &list, bool numeric, lxw_format *headerFormat) {
+// numeric: every column but textColumn holds numbers.
+void writeSheet(lxw_worksheet *ws, const ListSource &list, bool numeric, lxw_format *headerFormat,
+                int textColumn = 1) {
     const int cols = list.columnCount();
     for (int c = 0; c < cols; ++c) {
         const std::string header(list.header(c));
         check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), header.c_str(), headerFormat));
-        // The second column of the record list (the time) stays text; every other is a number.
-        const bool text = !numeric || c == 1;
+        // The time column stays text; every other is a number.
+        const bool text = !numeric || c == textColumn;
         check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                    text ? 22.0 : std::max(10.0, header.size() + 2.0), nullptr));
     }
@@ -57,7 +60,7 @@ void writeSheet(lxw_worksheet *ws, const ListSource &list, bool numeric, lxw_for
         for (int c = 0; c < cols; ++c) {
             const std::string_view cell = list.cell(r, c);
             const auto col = static_cast<lxw_col_t>(c);
-            if (numeric && c != 1) {
+            if (numeric && c != textColumn) {
                 double v;
                 if (parseNumber(cell, v))
                     check(worksheet_write_number(ws, row, col, v, nullptr));
@@ -176,8 +179,17 @@ bool isWorkbookPath(const std::string &path) {
     return ends(".xlsx") || ends(".xls");
 }
 
-bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
-                    std::string *error, const TestStatistics *summary) {
+namespace {
+
+struct Sheet {
+    const char *name;
+    const ListSource *list;
+    bool numeric;
+    int textColumn;
+};
+
+bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, std::string *error,
+                   const TestStatistics *summary = nullptr) {
     namespace fs = std::filesystem;
     // Written beside the target and renamed into place: never a half-written workbook.
     const std::string temp = path + ".part";
@@ -198,12 +210,14 @@ bool exportWorkbook(const std::string &path, const ListSource &params, const Lis
     try {
         lxw_format *bold = workbook_add_format(wb);
         format_set_bold(bold);
-        lxw_worksheet *data = workbook_add_worksheet(wb, "Data Record");
-        lxw_worksheet *par = workbook_add_worksheet(wb, "Parameters");
-        if (!data || !par)
-            throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
-        writeSheet(data, records, true, bold);
-        writeSheet(par, params, false, bold);
+        std::vector<lxw_worksheet *> ws;
+        for (const Sheet &s : sheets) {
+            ws.push_back(workbook_add_worksheet(wb, s.name));
+            if (!ws.back())
+                throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
+        }
+        for (size_t i = 0; i < sheets.size(); ++i)
+            writeSheet(ws[i], *sheets[i].list, sheets[i].numeric, bold, sheets[i].textColumn);
         if (summary) {
             lxw_worksheet *sum = workbook_add_worksheet(wb, "Summary");
             if (!sum)
@@ -228,6 +242,19 @@ bool exportWorkbook(const std::string &path, const ListSource &params, const Lis
     }
     fs::remove(temp, ec);
     return false;
+}
+
+} // namespace
+
+bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
+                    std::string *error, const TestStatistics *summary) {
+    return writeWorkbook(path, {{"Data Record", &records, true, 1}, {"Parameters", &params, false, 1}},
+                         error, summary);
+}
+
+bool exportSheetWorkbook(const std::string &path, const char *sheetName, const ListSource &rows,
+                         int textColumn, std::string *error) {
+    return writeWorkbook(path, {{sheetName, &rows, true, textColumn}}, error);
 }
 
 } // namespace vl

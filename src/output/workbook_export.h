@@ -5,6 +5,7 @@
 
 #include "list_source.h"
 #include "test_statistics.h"
+#include "reading_trace.h"
 
 #include <string>
 
@@ -17,5 +18,14 @@ bool isWorkbookPath(const std::string &path);
 // leaves no file under the path (an earlier file of that name stays as it was).
 bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
                     std::string *error = nullptr, const TestStatistics *summary = nullptr);
+
+// One sheet of numbers with one text column (the time), under the same rules.
+bool exportSheetWorkbook(const std::string &path, const char *sheetName, const ListSource &rows,
+                         int textColumn, std::string *error = nullptr);
+// The live readings as the sheet "Readings": the time as text, the values as numbers.
+inline bool exportTraceWorkbook(const std::string &path, const ReadingTrace &trace,
+                                std::string *error = nullptr) {
+    return exportSheetWorkbook(path, "Readings", TraceList(trace), 0, error);
+}
 
 } // namespace vl

@@ -1,0 +1,60 @@
+// The live trend's cost per reading: one reading appended to a full day's trace (86400
+// readings x 7 channels) and the chart repainted at 1600 x 400, following the newest reading.
+#include "live_trend.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cmath>
+
+namespace {
+
+using namespace vl;
+
+constexpr int kChannels = 7;
+
+std::vector<TraceChannel> channels() {
+    std::vector<TraceChannel> c;
+    for (int i = 0; i < kChannels; ++i)
+        c.push_back(TraceChannel{"Ch" + std::to_string(i), "u", 1, true, true, -1.0, 1.0});
+    return c;
+}
+
+void append(ReadingTrace &trace, int64_t t) {
+    float v[kChannels];
+    for (int c = 0; c < kChannels; ++c)
+        v[c] = static_cast<float>(std::sin(t * 0.001 * (c + 1)) + 0.1 * std::sin(t * 0.37));
+    trace.append(t, v);
+}
+
+// range(0): the visible span in readings (600: the default ten minutes; 65536: all the chart holds).
+void BM_LiveTrendAppendAndRepaint(benchmark::State &state) {
+    ReadingTrace trace;
+    trace.start(6, channels());
+    int64_t t = 1765792800;
+    for (size_t i = 0; i < ReadingTrace::kDayCapacity; ++i)
+        append(trace, t++);
+    LiveTrend trend;
+    trend.resize(1600, 400);
+    trend.show();
+    trend.sync(trace);
+    trend.setSpan(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        append(trace, t++);
+        trend.sync(trace); // appends, scrolls and renders into the chart's image
+        benchmark::DoNotOptimize(trend.chart()->image().constBits());
+    }
+    state.counters["samples"] = trend.sampleCount();
+}
+BENCHMARK(BM_LiveTrendAppendAndRepaint)->Arg(600)->Arg(LiveTrend::kChartLimit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,363 @@
+#include "live_trend.h"
+
+#include "trend_render.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace vl {
+
+namespace {
+
+// Curve colours (0xBBGGRR) that read on white and tell six channels apart.
+constexpr uint32_t kColours[kTrendSlots] = {0x0000D0, 0x008000, 0xD00000, 0x0080FF,
+                                            0x808000, 0xC000C0, 0x004080, 0x404040};
+constexpr uint32_t kLowAlarmColour = 0xC06000;  // blue-ish
+constexpr uint32_t kHighAlarmColour = 0x0000FF; // red
+
+const struct {
+    const char *caption;
+    int readings;
+} kSpans[] = {{"1 min", 60}, {"10 min", 600}, {"1 h", 3600}, {"6 h", 21600}, {"All", LiveTrend::kChartLimit}};
+
+// About six labelled times across the span, on whole seconds, minutes or hours.
+int timeTickStep(int span) {
+    static const int kSteps[] = {5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600};
+    for (int s : kSteps)
+        if (span / s <= 6)
+            return s;
+    return 43200;
+}
+
+QString colourName(uint32_t c) {
+    return trendColor(c).name();
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> LiveTrendChart::gapBands() const {
+    std::vector<std::pair<int, int>> bands;
+    const TrendState &st = model().st;
+    if (!gaps_ || st.visibleCount <= 0 || st.plotWidth <= 0)
+        return bands;
+    const double xs = model().xScale();
+    auto col = [&](int k) { return st.plotRect.left + truncPixel((k - st.firstX) * xs); };
+    const int n = static_cast<int>(gaps_->size());
+    const int first = st.firstVisible, end = std::min(first + st.visibleCount, n);
+    for (int k = first; k < end; ++k) {
+        if (!(*gaps_)[size_t(k)])
+            continue;
+        // The chart joins the readings either side of the gap; paint between them.
+        int next = k + 1;
+        while (next < n && (*gaps_)[size_t(next)])
+            ++next;
+        if (next >= n)
+            break; // nothing after it: no line crosses
+        const int left = k > 0 ? col(k - 1) + 1 : st.plotRect.left;
+        const int right = std::min(col(next) - 1, st.plotRect.right - 1);
+        if (left <= right)
+            bands.emplace_back(std::max(left, st.plotRect.left), right);
+        k = next;
+    }
+    return bands;
+}
+
+void LiveTrendChart::paintEvent(QPaintEvent *event) {
+    TrendChart::paintEvent(event);
+    const TrendState &st = model().st;
+    if (st.plotHeight < 32 || st.plotWidth < 32)
+        return;
+    const auto bands = gapBands();
+    if (bands.empty())
+        return;
+    QPainter p(this);
+    const int top = st.plotRect.top, height = st.plotHeight;
+    for (const auto &[l, r] : bands) {
+        const QRect band(l, top, r - l + 1, height);
+        p.fillRect(band, trendColor(st.plotColor));
+        p.fillRect(band, QBrush(QColor(200, 200, 200), Qt::BDiagPattern));
+    }
+}
+
+LiveTrend::LiveTrend(QWidget *parent)
+    : QWidget(parent), chart_(new LiveTrendChart(this, 1002)), boxRow_(new QHBoxLayout),
+      spanBox_(new QComboBox(this)), followButton_(new QPushButton("Follow", this)),
+      saveButton_(new QPushButton(QString::fromUtf8("Save Readings…"), this)) {
+    // The page under it is a tiled picture; the trend keeps its own plain background.
+    setAutoFillBackground(true);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(6, 2, 6, 0);
+    top->addLayout(boxRow_);
+    top->addStretch(1);
+    for (const auto &s : kSpans)
+        spanBox_->addItem(QString::fromLatin1(s.caption), s.readings);
+    spanBox_->setCurrentIndex(1);
+    spanBox_->setToolTip("Time shown");
+    top->addWidget(spanBox_);
+    top->addWidget(followButton_);
+    top->addWidget(saveButton_);
+    followButton_->setToolTip("Follow the newest reading");
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    v->addLayout(top);
+    v->addWidget(chart_, 1);
+    chart_->setMinimumHeight(120);
+
+    chart_->setRedraw(false);
+    chart_->setTimeAxis(true, "%H:%M:%S");
+    chart_->setMultiPane(true);
+    chart_->setShowTitles(false);
+    chart_->setRedraw(true);
+
+    connect(followButton_, &QPushButton::clicked, this, &LiveTrend::follow);
+    connect(saveButton_, &QPushButton::clicked, this, &LiveTrend::saveRequested);
+    connect(spanBox_, &QComboBox::activated, this,
+            [this](int index) { setSpan(spanBox_->itemData(index).toInt()); });
+    // The chart handles the scroll bar first (it connected first); then we see where it went.
+    connect(chart_->scrollBar(), &QAbstractSlider::actionTriggered, this, [this] { userScrolled(); });
+}
+
+QCheckBox *LiveTrend::channelBox(int channel) const {
+    return channel >= 0 && channel < static_cast<int>(boxes_.size()) ? boxes_[size_t(channel)] : nullptr;
+}
+
+void LiveTrend::sync(const ReadingTrace &trace) {
+    if (trace.generation() != generation_) {
+        rebuild(trace);
+        return;
+    }
+    const uint64_t fresh = trace.appended() - appended_;
+    if (fresh == 0) {
+        updateAlarms(trace);
+        return;
+    }
+    if (fresh > trace.size()) {
+        rebuild(trace);
+        return;
+    }
+    const int before = sampleCount();
+    for (size_t i = trace.size() - fresh; i < trace.size(); ++i)
+        add(trace, i);
+    appended_ = trace.appended();
+    int dropped = 0;
+    if (sampleCount() > kChartLimit) {
+        // Drop a chunk at once so the chart is rebuilt rarely.
+        dropped = sampleCount() - kChartLimit + kDropChunk;
+        xs_.erase(xs_.begin(), xs_.begin() + dropped);
+        gaps_.erase(gaps_.begin(), gaps_.begin() + dropped);
+        for (auto &v : values_)
+            v.erase(v.begin(), v.begin() + dropped);
+        updateAlarms(trace);
+        push(0, dropped);
+        return;
+    }
+    updateAlarms(trace);
+    push(before, 0);
+}
+
+void LiveTrend::add(const ReadingTrace &trace, size_t i) {
+    const int32_t t = static_cast<int32_t>(trace.time(i));
+    if (trace.breakBefore(i) && !xs_.empty()) {
+        xs_.push_back(xs_.back() + 1);
+        gaps_.push_back(1);
+        for (auto &v : values_)
+            v.push_back(std::numeric_limits<float>::quiet_NaN());
+    }
+    xs_.push_back(t);
+    gaps_.push_back(0);
+    for (size_t c = 0; c < values_.size(); ++c)
+        values_[c].push_back(trace.value(i, static_cast<int>(c)));
+}
+
+void LiveTrend::rebuild(const ReadingTrace &trace) {
+    generation_ = trace.generation();
+    appended_ = trace.appended();
+    xs_.clear();
+    gaps_.clear();
+    values_.assign(size_t(trace.channelCount()), {});
+    // The newest readings that fit the chart, gap samples included.
+    size_t from = trace.size();
+    int samples = 0;
+    while (from > 0 && samples < kChartLimit - kDropChunk) {
+        --from;
+        samples += 1 + (trace.breakBefore(from) && from > 0);
+    }
+    for (size_t i = from; i < trace.size(); ++i)
+        add(trace, i);
+    setupChannels(trace);
+    following_ = true;
+    push(0, 0);
+}
+
+void LiveTrend::setupChannels(const ReadingTrace &trace) {
+    const bool same = [&] {
+        if (trace.channels().size() != channels_.size())
+            return false;
+        for (size_t i = 0; i < channels_.size(); ++i)
+            if (!trace.channels()[i].sameColumn(channels_[i]))
+                return false;
+        return true;
+    }();
+    channels_ = trace.channels();
+    chart_->setGapFlags(&gaps_);
+    if (same && !boxes_.empty())
+        return;
+    for (QCheckBox *b : boxes_)
+        delete b;
+    boxes_.clear();
+    for (size_t i = 0; i < channels_.size() && i < size_t(kTrendSlots); ++i) {
+        const TraceChannel &c = channels_[i];
+        auto *box = new QCheckBox(QString::fromStdString(c.name + "(" + c.unit + ")"), this);
+        box->setChecked(true);
+        box->setStyleSheet(
+            QStringLiteral("QCheckBox { color: %1; font-weight: bold; }").arg(colourName(kColours[i])));
+        const int series = static_cast<int>(i);
+        connect(box, &QCheckBox::toggled, this, [this, series](bool on) {
+            chart_->setRedraw(false);
+            chart_->setSeriesVisible(series, on);
+            fitRanges();
+            chart_->setRedraw(true);
+        });
+        boxRow_->addWidget(box);
+        boxes_.push_back(box);
+    }
+}
+
+void LiveTrend::updateAlarms(const ReadingTrace &trace) {
+    // Limits move with the logger's settings; names and units do not change within a trace.
+    for (size_t i = 0; i < channels_.size() && i < trace.channels().size(); ++i) {
+        channels_[i].hasLow = trace.channels()[i].hasLow;
+        channels_[i].hasHigh = trace.channels()[i].hasHigh;
+        channels_[i].low = trace.channels()[i].low;
+        channels_[i].high = trace.channels()[i].high;
+    }
+}
+
+void LiveTrend::push(int from, int dropped) {
+    const int series = std::min(static_cast<int>(channels_.size()), kTrendSlots);
+    chart_->setRedraw(false);
+    if (series == 0) {
+        chart_->setDataSize(1, 0);
+        chartCapacity_ = 0;
+        chart_->setNames(0, "", "");
+        // No logger yet: a quiet empty pane rather than the chart's wide default scale.
+        chart_->setSeriesRange(0, 0.0f, 100.0f);
+        chart_->setTickStep(0, 50.0f);
+        chart_->setRedraw(true);
+        return;
+    }
+    const int n = sampleCount();
+    const int oldFirst = chart_->state().firstX;
+    // The chart's buffers grow in chunks: a new size clears its time stamps, and writing them
+    // all again for every reading would cost more than drawing.
+    if (from == 0 || n > chartCapacity_ || chart_->state().seriesCount != series) {
+        chartCapacity_ = std::min(kChartLimit, (n / kDropChunk + 1) * kDropChunk);
+        int types[kTrendSlots];
+        std::fill(types, types + kTrendSlots, static_cast<int>(kTypeFloat));
+        chart_->setDataSize(series, chartCapacity_, types);
+        from = 0;
+    }
+    // Past the newest reading: empty samples whose times run on, outside the scroll range.
+    const int32_t last = xs_.empty() ? 0 : xs_.back();
+    for (int i = from; i < chartCapacity_; ++i)
+        chart_->setXPos(i, i < n ? xs_[size_t(i)] : last + (i - n + 1));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int c = 0; c < series; ++c) {
+        chart_->selectSeries(c);
+        const std::vector<float> &v = values_[size_t(c)];
+        for (int i = from; i < n; ++i)
+            chart_->setValue(i, v[size_t(i)]);
+        if (from == 0)
+            for (int i = n; i < chartCapacity_; ++i)
+                chart_->setValue(i, nan);
+        const TraceChannel &ch = channels_[size_t(c)];
+        chart_->setNames(c, ch.name.c_str(), ch.unit.c_str());
+        chart_->setReadoutDecimals(c, ch.decimals);
+        chart_->setColour(c, kColours[c]);
+        chart_->setSeriesVisible(c, boxes_.size() > size_t(c) ? boxes_[size_t(c)]->isChecked() : true);
+        const float values[2] = {static_cast<float>(ch.low), static_cast<float>(ch.high)};
+        const uint32_t colours[2] = {kLowAlarmColour, kHighAlarmColour};
+        const int styles[2] = {kPenDash, kPenDash};
+        chart_->setAlarms(c, values, colours, styles);
+        chart_->enableAlarms(c, ch.hasLow, ch.hasHigh);
+    }
+    // Two spare positions on the right keep the newest reading clear of the scroll rounding.
+    chart_->setXRange(0, static_cast<float>(std::max(n + 1, 1)));
+    chart_->setSpan(span_);
+    chart_->setXTickStep(static_cast<float>(timeTickStep(span_)));
+    if (following_)
+        chart_->scrollBy(INT_MAX / 4);
+    else if (dropped > 0)
+        chart_->scrollBy(oldFirst - dropped - chart_->state().firstX);
+    chart_->setSpan(span_); // recomputes the visible readings for the new position
+    fitRanges();
+    chart_->setRedraw(true);
+}
+
+void LiveTrend::fitRanges() {
+    const TrendState &st = chart_->state();
+    const int series = std::min(static_cast<int>(channels_.size()), kTrendSlots);
+    const int first = st.firstVisible, end = std::min(st.firstVisible + st.visibleCount, sampleCount());
+    // About one labelled tick per two label lines of a pane.
+    const int panes = std::max(st.visibleSeriesCount, 1);
+    const int ticks = std::clamp(st.plotHeight / panes / (3 * st.charHeight), 2, 5);
+    for (int c = 0; c < series; ++c) {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        const std::vector<float> &v = values_[size_t(c)];
+        for (int i = first; i < end; ++i) {
+            const float x = v[size_t(i)];
+            if (x == x) {
+                lo = std::min(lo, double(x));
+                hi = std::max(hi, double(x));
+            }
+        }
+        // The alarm lines are part of what the user watches: keep them in the pane.
+        const TraceChannel &ch = channels_[size_t(c)];
+        if (ch.hasLow && lo <= hi) {
+            lo = std::min(lo, ch.low);
+            hi = std::max(hi, ch.low);
+        }
+        if (ch.hasHigh && lo <= hi) {
+            lo = std::min(lo, ch.high);
+            hi = std::max(hi, ch.high);
+        }
+        const double resolution = std::pow(10.0, -ch.decimals);
+        const TraceAxis a = lo <= hi ? traceAxis(lo, hi, ticks, resolution) : TraceAxis{};
+        chart_->setSeriesRange(c, static_cast<float>(a.yMin), static_cast<float>(a.yMax));
+        chart_->setTickStep(c, static_cast<float>(a.step));
+        // Steps are whole multiples of the last decimal, so the labels need no more decimals.
+        chart_->setLabelDecimals(c, std::min(ch.decimals, 5));
+    }
+}
+
+void LiveTrend::follow() {
+    following_ = true;
+    push(sampleCount(), 0);
+}
+
+void LiveTrend::setSpan(int readings) {
+    span_ = std::max(readings, 10);
+    push(sampleCount(), 0);
+}
+
+void LiveTrend::userScrolled() {
+    const TrendState &st = chart_->state();
+    // Following again once the newest reading is back in view.
+    following_ = st.firstX + st.visibleSpan >= sampleCount() - 1;
+    chart_->setRedraw(false);
+    fitRanges();
+    chart_->setRedraw(true);
+}
+
+} // namespace vl
