@@ -32,8 +32,26 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libc6 qt6-qpa-plugins fonts-noto-color-emoji fonts-noto-cjk; do
     echo "$depends" | grep -q "$d" || fail "Depends has no $d: $depends"
 done
-dpkg-deb -I "$deb" postinst >/dev/null 2>&1 || fail "no postinst"
-dpkg-deb -I "$deb" postrm >/dev/null 2>&1 || fail "no postrm"
+
+# The maintainer scripts succeed where the cache tools are missing (a container) and where
+# they fail; where they are there, they are run on the system's folders.
+dpkg-deb -e "$deb" "$dir/control" || fail "dpkg-deb -e"
+mkdir "$dir/none" "$dir/stubs"
+for tool in update-mime-database update-desktop-database gtk-update-icon-cache udevadm; do
+    printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit 1\n' "$tool" "$dir/calls" >"$dir/stubs/$tool"
+    chmod +x "$dir/stubs/$tool"
+done
+for script in postinst postrm; do
+    [ -x "$dir/control/$script" ] || fail "no executable $script"
+done
+for path in "$dir/none" "$dir/stubs"; do
+    PATH="$path" "$dir/control/postinst" configure || fail "postinst configure fails with PATH=$path"
+    PATH="$path" "$dir/control/postrm" remove || fail "postrm remove fails with PATH=$path"
+    PATH="$path" "$dir/control/postrm" purge || fail "postrm purge fails with PATH=$path"
+done
+grep -q '^update-mime-database /usr/share/mime$' "$dir/calls" || fail "postinst does not refresh the MIME cache"
+grep -q '^update-desktop-database -q /usr/share/applications$' "$dir/calls" ||
+    fail "postinst does not refresh the desktop cache"
 
 cli="$root/usr/bin/ventrolog-cli"
 "$cli" info "$record" >"$dir/info" 2>"$dir/err" || fail "ventrolog-cli info: $(cat "$dir/err")"
