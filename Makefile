@@ -53,7 +53,7 @@ test: build
 package: build lint-deps
 	rm -f $(BUILD)/ventrolog_*.deb
 	cd $(BUILD) && cpack -G DEB
-	lintian --fail-on error --info --display-info $(BUILD)/ventrolog_*.deb
+	lintian --fail-on error --display-info $(BUILD)/ventrolog_*.deb
 	desktop-file-validate resources/ventrolog.desktop
 	appstreamcli validate --no-net resources/org.ventrolog.Ventrolog.metainfo.xml
 	@ls -l $(BUILD)/ventrolog_*.deb
