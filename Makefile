@@ -5,6 +5,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# dpkg-dev, file, man-db and bash-completion serve the packaging tests: the package's
+# dependency scan, `man -l` and the completion script.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   qt6-base-dev libhidapi-dev libudev-dev libxlsxwriter-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
