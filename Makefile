@@ -5,19 +5,26 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# dpkg-dev, file, man-db and bash-completion serve the packaging tests: the package's
+# dependency scan, `man -l` and the completion script.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql libhidapi-dev libudev-dev libxlsxwriter-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei python3-openpyxl poppler-utils tzdata locales \
   libqcustomplot-dev \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev \
+  dpkg-dev file man-db bash-completion
+
+# What `make package` checks the package and its desktop files with.
+LINT_PACKAGES := lintian appstream desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run demo test bench test-asan fuzz-build fuzz $(addprefix fuzz-,$(FUZZ_TARGETS)) clean
+.PHONY: deps lint-deps configure build run demo test bench package test-asan fuzz-build fuzz $(addprefix fuzz-,$(FUZZ_TARGETS)) clean
 
-deps:
-	@missing=""; for p in $(DEB_PACKAGES); do \
+deps lint-deps: PACKAGES = $(if $(filter lint-deps,$@),$(LINT_PACKAGES),$(DEB_PACKAGES))
+deps lint-deps:
+	@missing=""; for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -44,6 +51,16 @@ demo: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# The Debian package ventrolog_<version>_amd64.deb in $(BUILD), checked by lintian (errors fail
+# the target), with the desktop entry and the software-centre entry validated.
+package: build lint-deps
+	rm -f $(BUILD)/ventrolog_*.deb
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error --display-info $(BUILD)/ventrolog_*.deb
+	desktop-file-validate resources/ventrolog.desktop
+	appstreamcli validate --no-net resources/org.ventrolog.Ventrolog.metainfo.xml
+	@ls -l $(BUILD)/ventrolog_*.deb
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x | sort); do \

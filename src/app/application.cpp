@@ -31,9 +31,13 @@ void Application::saveSettings() {
     store_->sync();
 }
 
+bool Application::isBuildTree(const QString &applicationDir) {
+    return QFileInfo(QDir(applicationDir).filePath(QLatin1String(kBuildTreeMarker))).isFile();
+}
+
 QString Application::dataFolderFor(const QString &applicationDir, const QString &documentsDir) {
     QFileInfo dir(applicationDir);
-    if (dir.isDir() && dir.isWritable())
+    if (isBuildTree(applicationDir) && dir.isDir() && dir.isWritable())
         return QDir(applicationDir).filePath(QStringLiteral("DAT"));
     return QDir(documentsDir).filePath(QStringLiteral("Ventrolog/DAT"));
 }

@@ -34,8 +34,14 @@ class Application {
     void saveSettings();
     QSettings &store() { return *store_; }
 
-    // "DAT" beside the executable when that folder is writable, else "Ventrolog/DAT"
-    // under the documents folder; created when missing (a failure is ignored).
+    // The file the build writes beside its executables. An installed program has none, and
+    // never writes beside its binary.
+    static constexpr const char *kBuildTreeMarker = "ventrolog.build-tree";
+    static bool isBuildTree(const QString &applicationDir);
+
+    // In a build tree, "DAT" beside the executable when that folder is writable; otherwise
+    // (an installed program, a read-only build) "Ventrolog/DAT" under the documents folder.
+    // initDataFolder creates it when missing (a failure is ignored).
     static QString dataFolderFor(const QString &applicationDir, const QString &documentsDir);
     void initDataFolder(const QString &applicationDir, const QString &documentsDir);
 

@@ -89,15 +89,32 @@ TEST_F(SettingsTest, RecentFilesKeepEightNewestFirstWithoutDuplicates) {
     EXPECT_EQ(back.entries(), list.entries());
 }
 
-TEST(DataFolder, BesideTheExecutableWhenWritableElseUnderDocuments) {
-    QTemporaryDir portable;
-    QTemporaryDir docs;
-    EXPECT_EQ(Application::dataFolderFor(portable.path(), docs.path()),
-              QDir(portable.path()).filePath("DAT"));
+void markBuildTree(const QString &dir) {
+    QFile marker(QDir(dir).filePath(QLatin1String(Application::kBuildTreeMarker)));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+}
 
+TEST(DataFolder, BesideTheExecutableOnlyInABuildTree) {
+    QTemporaryDir build;
+    QTemporaryDir installed; // writable, as /usr/bin is for root, but no build's marker
+    QTemporaryDir docs;
+    markBuildTree(build.path());
+    const QString inDocuments = QDir(docs.path()).filePath("Ventrolog/DAT");
+    EXPECT_EQ(Application::dataFolderFor(build.path(), docs.path()), QDir(build.path()).filePath("DAT"));
+    EXPECT_EQ(Application::dataFolderFor(installed.path(), docs.path()), inDocuments);
     // A program folder that is not there (or not ours to write) sends the data to documents.
-    EXPECT_EQ(Application::dataFolderFor(QDir(portable.path()).filePath("missing"), docs.path()),
-              QDir(docs.path()).filePath("Ventrolog/DAT"));
+    EXPECT_EQ(Application::dataFolderFor(QDir(build.path()).filePath("missing"), docs.path()), inDocuments);
+
+    // The marker in a parent folder does not count: a copy staged or installed below a build
+    // folder is an installed program.
+    const QString staged = QDir(build.path()).filePath("stage/usr/bin");
+    ASSERT_TRUE(QDir().mkpath(staged));
+    EXPECT_EQ(Application::dataFolderFor(staged, docs.path()), inDocuments);
+
+    Application app(std::make_unique<QSettings>(docs.filePath("s.ini"), QSettings::IniFormat));
+    app.initDataFolder(installed.path(), docs.path());
+    EXPECT_TRUE(QFileInfo(inDocuments).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(installed.path()).filePath("DAT")));
 }
 
 TEST(DataFolder, ReadOnlyProgramFolderCreatesTheDocumentsFolder) {
@@ -105,6 +122,7 @@ TEST(DataFolder, ReadOnlyProgramFolderCreatesTheDocumentsFolder) {
     QTemporaryDir docs;
     QString locked = QDir(portable.path()).filePath("locked");
     ASSERT_TRUE(QDir().mkpath(locked));
+    markBuildTree(locked);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (QFileInfo(locked).isWritable())
         GTEST_SKIP() << "running with rights that ignore permissions";
