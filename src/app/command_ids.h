@@ -32,6 +32,7 @@ enum CommandId : int {
     kCmdPrintReport = 32850,
     kCmdExportReport = 32851,
     kCmdMktDeltaH = 32852,
+    kCmdSummaryPanel = 32853,
 };
 
 } // namespace vl
