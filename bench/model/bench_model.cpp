@@ -4,6 +4,7 @@
 #include "record_file.h"
 #include "record_table.h"
 #include "test_data.h"
+#include "test_statistics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,5 +79,42 @@ BENCHMARK(BM_RecordTableTexts)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The statistics of the largest test of the widest model (model 6, seven channel columns), with
+// alarm excursions on temperature and humidity and a NaN-free MKT over every sample. Target: 2 ms.
+void BM_Statistics(benchmark::State &state) {
+    constexpr int n = 32512;
+    auto test = std::make_unique<TestData>();
+    MeterParam p;
+    p.testRecords = n;
+    p.totalRecords = n;
+    p.intervalValue = 60;
+    p.startTime = 1434000000u;
+    p.alarmLow = 550;  // 15 degC
+    p.alarmHigh = 650; // 25 degC
+    p.humidityAlarmLow = 300;
+    p.humidityAlarmHigh = 700;
+    const ParamWire bytes = paramBytes(p);
+    std::memcpy(test->header + 8, bytes.data(), bytes.size());
+    test->devType = 6;
+    test->decodedCount = n;
+    for (int i = 0; i < n; ++i) {
+        const float swing = static_cast<float>(std::sin(i / 1440.0 * 6.283));
+        float *s = test->records[i].slot;
+        s[1] = 20 + 7 * swing;
+        s[2] = 50 - 25 * swing;
+        s[3] = 10130 + 20 * swing;
+        s[4] = 0.5f * swing;
+        s[5] = 55 + 5 * swing;
+        s[6] = 12 + swing;
+    }
+    const RecordTable table = buildRecordTable(*test, -1, -1);
+    for (auto _ : state) {
+        TestStatistics stats = computeStatistics(*test, table);
+        benchmark::DoNotOptimize(stats);
+    }
+    state.SetItemsProcessed(state.iterations() * n * static_cast<int64_t>(table.columnCount() - 2));
+}
+BENCHMARK(BM_Statistics)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -35,6 +35,7 @@ enum CommandId : int {
     kCmdExportReport = 32851,
     kCmdMktDeltaH = 32852,
     kCmdSaveReadings = 32800,
+    kCmdSummaryPanel = 32853,
 };
 
 } // namespace vl

@@ -21,6 +21,7 @@
 #include "report_list.h"
 #include "report_list_source.h"
 #include "set_parameters_dialog.h"
+#include "summary_panel.h"
 #include "trend_chart.h"
 
 #include <QAction>
@@ -127,6 +128,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     });
 
     createShortcutsBar();
+    createSummaryDock();
     restoreState(app_.store().value(QStringLiteral("Workspace/State")).toByteArray());
 
     waitDialog_ = new vl::ProgressDialog(this);
@@ -202,6 +204,11 @@ void MainWindow::createActions() {
                tr("Write the test report to a PDF file\nExport Report"));
     addCommand(kCmdMktDeltaH, tr("MKT &Activation Energy..."),
                tr("Set the activation energy of the mean kinetic temperature\nMKT Activation Energy"));
+    QAction *summary =
+        addCommand(kCmdSummaryPanel, tr("S&ummary Panel"),
+                   tr("Show the statistics and excursions beside the Data View\nSummary Panel"));
+    summary->setCheckable(true);
+    summary->setChecked(true);
     addCommand(kCmdPrintSetup, tr("Print &Setup..."),
                tr("Change the printer and printing options\nPrint Setup"));
     addCommand(kCmdExit, tr("E&xit"), tr("Quit the application\nExit"));
@@ -295,6 +302,7 @@ void MainWindow::createMenus() {
     for (int i = 0; i < kPageCount; ++i)
         view->addAction(action(kCmdPageCommunication + i));
     view->addSeparator();
+    view->addAction(action(kCmdSummaryPanel));
     view->addAction(action(kCmdMktDeltaH));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
@@ -363,6 +371,59 @@ void MainWindow::createCaptionBar() {
     row->addWidget(captionLabel_, 1);
 }
 
+void MainWindow::createSummaryDock() {
+    summaryDock_ = new QDockWidget(tr("Summary"), this);
+    summaryDock_->setObjectName(QStringLiteral("Summary"));
+    // Shown and hidden with the page and View > Summary Panel, so not closed on its own.
+    summaryDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    summaryPanel_ = new vl::SummaryPanel(summaryDock_);
+    summaryDock_->setWidget(summaryPanel_);
+    addDockWidget(Qt::RightDockWidgetArea, summaryDock_);
+    // The panel belongs to the Data View: it shows only there, and only once a record is shown.
+    summaryDock_->hide();
+    connect(dataView_, &vl::DataViewPage::selectionShown, this, &MainWindow::refreshSummary);
+    connect(summaryPanel_, &vl::SummaryPanel::excursionActivated, this, &MainWindow::showExcursion);
+}
+
+void MainWindow::updateSummaryDock() {
+    summaryDock_->setVisible(currentPage_ == 1 && session_.recordLoaded &&
+                             action(vl::kCmdSummaryPanel)->isChecked());
+}
+
+void MainWindow::refreshSummary() {
+    updateSummaryDock();
+    const std::optional<vl::TestStatistics> stats = currentStatistics();
+    if (!stats) {
+        summaryPanel_->clear();
+        return;
+    }
+    const vl::DataViewPage::Fields &f = dataView_->fields();
+    const std::vector<int> &slotMap = dataView_->channelSlotMap();
+    std::vector<int> shown;
+    for (size_t k = 0; k < slotMap.size() && k < f.channelChecks.size(); ++k)
+        if (f.channelChecks[k])
+            shown.push_back(slotMap[k]);
+    const vl::RecordTable &table = dataView_->recordTable();
+    summaryPanel_->setStatistics(*stats, table.devType, table.units, shown);
+}
+
+void MainWindow::showExcursion(int firstRow, int lastRow) {
+    vl::ReportList *list = dataView_->recordList();
+    vl::TrendChart *chart = dataView_->chart();
+    if (firstRow < 0 || firstRow >= list->rowCount())
+        return;
+    // Zoomed so that the run and as much again around it fill the plot, never below ten points.
+    const int run = std::max(lastRow - firstRow + 1, 1);
+    chart->setRedraw(false);
+    chart->setSpan(std::max(10, 2 * run));
+    chart->setRedraw(true);
+    chart->selectSample(firstRow);
+    const QModelIndex index = list->listModel()->index(firstRow, 0);
+    list->scrollTo(index);
+    list->setCurrentIndex(index);
+    list->selectRow(firstRow);
+}
+
 void MainWindow::createShortcutsBar() {
     auto *dock = new QDockWidget(tr("Shortcuts"), this);
     dock->setObjectName(QStringLiteral("Shortcuts"));
@@ -426,6 +487,7 @@ void MainWindow::switchPage(int page) {
     if (page < 0 || page >= kPageCount || !pages_[page] || page == currentPage_)
         return;
     currentPage_ = page;
+    updateSummaryDock();
     stack_->setCurrentIndex(page);
     pages_[page]->setFocus();
     updateCaption();
@@ -581,6 +643,9 @@ void MainWindow::onCommand(int id) {
         break;
     case kCmdMktDeltaH:
         askMktDeltaH();
+        break;
+    case kCmdSummaryPanel:
+        updateSummaryDock();
         break;
     case kCmdPrintSetup: {
         QPageSetupDialog dlg(&jobPrinter(), this);
@@ -900,6 +965,7 @@ void MainWindow::setMktDeltaH(double kJPerMol) {
         return;
     app_.settings.mktDeltaH = kJPerMol;
     app_.saveSettings();
+    refreshSummary();
 }
 
 // ---------------------------------------------------------------- closing

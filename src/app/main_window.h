@@ -21,6 +21,7 @@ class ExportUi;
 class MonitorPage;
 class ProgressDialog;
 class RecordPrinter;
+class SummaryPanel;
 } // namespace vl
 
 class Application;
@@ -32,6 +33,7 @@ class QLabel;
 class QMenu;
 class QPrinter;
 class QSocketNotifier;
+class QDockWidget;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
@@ -56,6 +58,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     vl::DataViewPage *dataView() const { return dataView_; }
     HelpPage *helpView() const { return helpView_; }
     LibraryPage *libraryView() const { return libraryView_; }
+    vl::SummaryPanel *summaryPanel() const { return summaryPanel_; }
+    QDockWidget *summaryDock() const { return summaryDock_; }
     QAction *action(int commandId) const { return actions_.value(commandId); }
 
     int currentPage() const { return currentPage_; }
@@ -155,6 +159,10 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void exportRecords();
     void copyTrend();
     void printRecords(int command);
+    void createSummaryDock();
+    void refreshSummary();
+    void updateSummaryDock();
+    void showExcursion(int firstRow, int lastRow);
     void printReport();
     void exportReport();
     void askMktDeltaH();
@@ -197,5 +205,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QSocketNotifier *deviceNotifier_ = nullptr;
     vl::ProgressDialog *waitDialog_ = nullptr;
     std::unique_ptr<vl::RecordPrinter> printout_;
+    QDockWidget *summaryDock_ = nullptr;
+    vl::SummaryPanel *summaryPanel_ = nullptr;
     std::unique_ptr<QPrinter> filePrinter_;
 };

@@ -537,6 +537,7 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
         c.setDataSize(kChannelCount, 0);
         c.setRedraw(true);
         applyEnabling();
+        emit selectionShown();
         return;
     }
 
@@ -561,6 +562,7 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     if (n == 0) {
         c.setRedraw(true);
         recordList_->setUpdatesEnabled(true);
+        emit selectionShown();
         return;
     }
 
@@ -728,6 +730,7 @@ void DataViewPage::applyChannelChecks() {
         chart_->setSeriesVisible(ch, v);
     }
     chart_->setRedraw(true);
+    emit selectionShown();
 }
 
 void DataViewPage::onXZoomChanged(int entry) {

@@ -180,6 +180,8 @@ class DataViewPage : public QWidget {
     // The print commands hand over to the print renderer (choice dialog, orientation, job).
     void printRequested(int command);
     void captionChanged(const QString &caption);
+    // The shown selection or the shown channels changed: what summarises them is stale.
+    void selectionShown();
 
   protected:
     // The form's standard validation message; a warning box unless overridden.

@@ -14,6 +14,7 @@
 #include "record_file.h"
 #include "report_list.h"
 #include "scripted_window.h"
+#include "summary_panel.h"
 #include "trend_chart.h"
 #include "trend_model.h"
 
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -784,6 +786,14 @@ TEST_F(MainWindowTest, ReportExportsTheShownSelectionWithTheSettingsDeltaH) {
     ASSERT_TRUE(f.openRecordFile(record));
     for (int id : {vl::kCmdPrintReport, vl::kCmdExportReport})
         EXPECT_TRUE(enabled(id)) << id;
+    // The Summary panel beside the Data View shows the selection's verdict.
+    EXPECT_EQ(f.currentPage(), 1);
+    EXPECT_TRUE(f.summaryDock()->isVisibleTo(&f));
+    EXPECT_TRUE(f.summaryPanel()->verdictLabel()->text() == "OK" ||
+                f.summaryPanel()->verdictLabel()->text() == "ALARM");
+    f.switchPage(0);
+    EXPECT_FALSE(f.summaryDock()->isVisibleTo(&f));
+    f.switchPage(1);
 
     f.setMktDeltaH(100.0);
     EXPECT_DOUBLE_EQ(app->settings.mktDeltaH, 100.0);

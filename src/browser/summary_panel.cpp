@@ -1,0 +1,136 @@
+#include "summary_panel.h"
+
+#include "statistics_text.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vl {
+namespace {
+
+constexpr int kFirstRowRole = Qt::UserRole;
+constexpr int kLastRowRole = Qt::UserRole + 1;
+
+QTableWidget *makeTable(QWidget *parent) {
+    auto *t = new QTableWidget(parent);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setHighlightSections(false);
+    t->setWordWrap(false);
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
+    return t;
+}
+
+void fill(QTableWidget *t, const TextTable &texts) {
+    t->clear();
+    t->setColumnCount(static_cast<int>(texts.headers.size()));
+    t->setRowCount(static_cast<int>(texts.rows.size()));
+    QStringList heads;
+    for (const std::string &h : texts.headers)
+        heads << QString::fromStdString(h);
+    t->setHorizontalHeaderLabels(heads);
+    for (size_t r = 0; r < texts.rows.size(); ++r)
+        for (size_t c = 0; c < texts.rows[r].size(); ++c)
+            t->setItem(static_cast<int>(r), static_cast<int>(c),
+                       new QTableWidgetItem(QString::fromStdString(texts.rows[r][c])));
+    t->resizeColumnsToContents();
+}
+
+// One column per channel and one row per figure: the dock is narrow and tall.
+TextTable transposed(const TextTable &t) {
+    TextTable out;
+    if (t.headers.empty())
+        return out;
+    out.headers.push_back("");
+    for (const auto &row : t.rows)
+        out.headers.push_back(row.empty() ? std::string() : row[0]);
+    for (size_t c = 1; c < t.headers.size(); ++c) {
+        std::vector<std::string> line{t.headers[c]};
+        for (const auto &row : t.rows)
+            line.push_back(c < row.size() ? row[c] : std::string());
+        out.rows.push_back(std::move(line));
+    }
+    return out;
+}
+
+} // namespace
+
+SummaryPanel::SummaryPanel(QWidget *parent) : QWidget(parent) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    verdict_ = new QLabel(this);
+    QFont big = verdict_->font();
+    big.setPointSizeF(big.pointSizeF() * 2.2);
+    big.setBold(true);
+    verdict_->setFont(big);
+    verdict_->setAlignment(Qt::AlignCenter);
+    verdict_->setAutoFillBackground(true);
+    verdict_->setMinimumHeight(verdict_->fontMetrics().height() + 12);
+    detail_ = new QLabel(this);
+    detail_->setWordWrap(true);
+    table_ = makeTable(this);
+    excursions_ = makeTable(this);
+    auto *runs = new QLabel(tr("Excursions (click one to show it)"), this);
+    layout->addWidget(verdict_);
+    layout->addWidget(detail_);
+    layout->addWidget(table_, 3);
+    layout->addWidget(runs);
+    layout->addWidget(excursions_, 2);
+    connect(excursions_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        const QTableWidgetItem *item = excursions_->item(row, 0);
+        if (item)
+            emit excursionActivated(item->data(kFirstRowRole).toInt(), item->data(kLastRowRole).toInt());
+    });
+    clear();
+}
+
+void SummaryPanel::clear() {
+    verdict_->setText(QStringLiteral("-"));
+    verdict_->setPalette(palette());
+    detail_->clear();
+    table_->clear();
+    table_->setRowCount(0);
+    table_->setColumnCount(0);
+    excursions_->clear();
+    excursions_->setRowCount(0);
+    excursions_->setColumnCount(0);
+}
+
+void SummaryPanel::setStatistics(const TestStatistics &stats, int devType, const TestUnits &units,
+                                 const std::vector<int> &shownChannels) {
+    TestStatistics shown = stats;
+    std::erase_if(shown.channels, [&](const ChannelStatistics &c) {
+        return std::find(shownChannels.begin(), shownChannels.end(), c.channel) == shownChannels.end();
+    });
+
+    const bool alarm = stats.alarm();
+    verdict_->setText(QString::fromLatin1(stats.verdict()));
+    QPalette pal = verdict_->palette();
+    pal.setColor(QPalette::Window, alarm ? QColor(0xF8, 0xDC, 0xDC) : QColor(0xDF, 0xF2, 0xDF));
+    pal.setColor(QPalette::WindowText, alarm ? QColor(0xB0, 0x16, 0x16) : QColor(0x1B, 0x6E, 0x20));
+    verdict_->setPalette(pal);
+    const int n = stats.excursionCount();
+    detail_->setText(tr("%1 samples, %2 excursion(s). MKT with \u0394H = %3 kJ/mol.")
+                         .arg(stats.samples)
+                         .arg(n)
+                         .arg(QString::fromStdString(statisticNumber(stats.mktActivationEnergy))));
+
+    fill(table_, transposed(vl::statisticsTable(shown, devType, units)));
+    fill(excursions_, vl::excursionTable(shown, devType, units));
+    int row = 0;
+    for (const ChannelStatistics &c : shown.channels)
+        for (const Excursion &e : c.excursions) {
+            if (QTableWidgetItem *item = excursions_->item(row++, 0)) {
+                item->setData(kFirstRowRole, e.firstRow);
+                item->setData(kLastRowRole, e.lastRow);
+            }
+        }
+}
+
+} // namespace vl

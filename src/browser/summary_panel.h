@@ -1,0 +1,47 @@
+// SummaryPanel: the statistics of the Data View's selection beside the record list: the verdict
+// in colour, one row of figures per shown channel and the list of excursions. A click on an
+// excursion asks the owner to bring it into view.
+#pragma once
+
+#include "record_table.h"
+#include "test_statistics.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QTableWidget;
+
+namespace vl {
+
+class SummaryPanel : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SummaryPanel(QWidget *parent = nullptr);
+
+    // Shows the statistics of the channels in shownChannels (browser channel indices); the
+    // verdict counts every channel of the list, shown or not.
+    void setStatistics(const TestStatistics &stats, int devType, const TestUnits &units,
+                       const std::vector<int> &shownChannels);
+    // No record: an empty panel.
+    void clear();
+
+    QLabel *verdictLabel() const { return verdict_; }
+    QLabel *detailLabel() const { return detail_; }
+    QTableWidget *statisticsTable() const { return table_; }
+    QTableWidget *excursionList() const { return excursions_; }
+
+  signals:
+    // Rows of the record table that the clicked excursion spans.
+    void excursionActivated(int firstRow, int lastRow);
+
+  private:
+    QLabel *verdict_ = nullptr;
+    QLabel *detail_ = nullptr;
+    QTableWidget *table_ = nullptr;
+    QTableWidget *excursions_ = nullptr;
+};
+
+} // namespace vl
