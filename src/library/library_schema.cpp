@@ -12,7 +12,7 @@ const char *const kVersion1[] = {
     // The index of each archived test; the summary columns come from the statistics core
     // and stay empty for tests archived without it.
     "CREATE TABLE tests ("
-    " sha256 TEXT NOT NULL PRIMARY KEY REFERENCES blobs (sha256),"
+    " sha256 TEXT NOT NULL PRIMARY KEY REFERENCES blobs (sha256), size BIGINT NOT NULL,"
     " model INTEGER NOT NULL, model_prefix TEXT NOT NULL, serial TEXT NOT NULL, test_name TEXT NOT NULL,"
     " start_time BIGINT NOT NULL, end_time BIGINT NOT NULL, interval_seconds INTEGER NOT NULL,"
     " samples INTEGER NOT NULL,"
@@ -20,7 +20,9 @@ const char *const kVersion1[] = {
     " humidity_alarm_low DOUBLE PRECISION, humidity_alarm_high DOUBLE PRECISION, alarm_unit TEXT,"
     " mkt DOUBLE PRECISION, excursions INTEGER, verdict TEXT,"
     " source TEXT NOT NULL, source_serial TEXT NOT NULL, host TEXT NOT NULL, os_user TEXT NOT NULL,"
-    " archived_at BIGINT NOT NULL)",
+    " archived_at BIGINT NOT NULL,"
+    // Serial, test name and model in lower case, so the search box needs one LIKE per row.
+    " search_text TEXT NOT NULL)",
     "CREATE TABLE channel_summaries ("
     " sha256 TEXT NOT NULL REFERENCES tests (sha256), channel INTEGER NOT NULL,"
     " name TEXT NOT NULL, unit TEXT NOT NULL,"
