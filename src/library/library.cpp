@@ -715,6 +715,12 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
     while (q.next()) {
         const bool exact = q.value(0).toString() == host && q.value(1).toString() == path;
         const ArchivedTest t = readTest(q, 2);
+        // Archived by another writer since the look-up above: the same bytes, not a change.
+        if (t.sha256 == sha) {
+            c.status = FileCheck::Status::Archived;
+            c.archived = t;
+            return c;
+        }
         if (exact && !samePath)
             samePath = t;
         // A different test that merely shares a common name is not a changed copy.
