@@ -12,7 +12,7 @@ const char *const kVersion1[] = {
     // The index of each archived test; the summary columns come from the statistics core
     // and stay empty for tests archived without it.
     "CREATE TABLE tests ("
-    " sha256 TEXT NOT NULL PRIMARY KEY REFERENCES blobs (sha256), size BIGINT NOT NULL,"
+    " sha256 TEXT NOT NULL PRIMARY KEY REFERENCES blobs (sha256),"
     " model INTEGER NOT NULL, model_prefix TEXT NOT NULL, serial TEXT NOT NULL, test_name TEXT NOT NULL,"
     " start_time BIGINT NOT NULL, end_time BIGINT NOT NULL, interval_seconds INTEGER NOT NULL,"
     " samples INTEGER NOT NULL,"
@@ -20,9 +20,7 @@ const char *const kVersion1[] = {
     " humidity_alarm_low DOUBLE PRECISION, humidity_alarm_high DOUBLE PRECISION, alarm_unit TEXT,"
     " mkt DOUBLE PRECISION, excursions INTEGER, verdict TEXT,"
     " source TEXT NOT NULL, source_serial TEXT NOT NULL, host TEXT NOT NULL, os_user TEXT NOT NULL,"
-    " archived_at BIGINT NOT NULL,"
-    // Serial, test name and model in lower case, so the search box needs one LIKE per row.
-    " search_text TEXT NOT NULL)",
+    " archived_at BIGINT NOT NULL)",
     "CREATE TABLE channel_summaries ("
     " sha256 TEXT NOT NULL REFERENCES tests (sha256), channel INTEGER NOT NULL,"
     " name TEXT NOT NULL, unit TEXT NOT NULL,"
@@ -69,6 +67,16 @@ const char *const kVersion2[] = {
     "CREATE INDEX paths_sha256 ON paths (sha256)",
 };
 
+// Version 3: the file size and the serial, test name and model in lower case beside each
+// test, so listing and the search box need no join and one LIKE per row. Tests archived
+// before get theirs here (SQLite's LOWER folds ASCII only; new rows are folded fully).
+const char *const kVersion3[] = {
+    "ALTER TABLE tests ADD COLUMN size BIGINT NOT NULL DEFAULT 0",
+    "ALTER TABLE tests ADD COLUMN search_text TEXT NOT NULL DEFAULT ''",
+    "UPDATE tests SET size = (SELECT b.size FROM blobs b WHERE b.sha256 = tests.sha256),"
+    " search_text = LOWER(serial || ' ' || test_name || ' ' || model_prefix)",
+};
+
 template <size_t N> void append(QStringList &out, const char *const (&statements)[N]) {
     for (const char *s : statements)
         out << QString::fromLatin1(s);
@@ -91,6 +99,9 @@ QStringList migrationStatements(int toVersion, bool postgres) {
         break;
     case 2:
         append(out, kVersion2);
+        break;
+    case 3:
+        append(out, kVersion3);
         break;
     default:
         return {};
