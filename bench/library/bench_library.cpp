@@ -80,12 +80,14 @@ bool fillTests(Library &lib, const QString &url, int n) {
              q.exec(QStringLiteral("INSERT INTO blobs (sha256, size, content) ") + rows +
                     QStringLiteral("SELECT 'h' || i, 0, '' FROM n")) &&
              q.exec(QStringLiteral(
-                        "INSERT INTO tests (sha256, model, model_prefix, serial, test_name, start_time,"
+                        "INSERT INTO tests (sha256, size, search_text, model, model_prefix, serial, "
+                        "test_name, start_time,"
                         " end_time, interval_seconds, samples, verdict, source, source_serial, host, os_user,"
                         " archived_at) ") +
                     rows +
                     QStringLiteral(
-                        "SELECT 'h' || i, 1 + i % 11, 'QD310', 'EM' || (1000 + i % 200), 'Test ' || i,"
+                        "SELECT 'h' || i, 0, 'em' || (1000 + i % 200) || ' test ' || i || ' qd310', 1 + i % "
+                        "11, 'QD310', 'EM' || (1000 + i % 200), 'Test ' || i,"
                         " 1500000000 + i * 3600, 1500000000 + i * 3600 + 86340, 60, 1440,"
                         " CASE WHEN i % 7 = 0 THEN 'alarm' ELSE 'ok' END, 'import', '', 'bench', 'bench',"
                         " 0 FROM n")) &&

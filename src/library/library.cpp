@@ -26,7 +26,7 @@ namespace {
 constexpr qint64 kLargestFileRead = 1 << 20;
 
 const char *const kTestColumns =
-    "t.sha256, b.size, t.model, t.model_prefix, t.serial, t.test_name, t.start_time, t.end_time,"
+    "t.sha256, t.size, t.model, t.model_prefix, t.serial, t.test_name, t.start_time, t.end_time,"
     " t.interval_seconds, t.samples, t.alarm_low, t.alarm_high, t.humidity_alarm_low, t.humidity_alarm_high,"
     " t.alarm_unit, t.mkt, t.excursions, t.verdict, t.source, t.source_serial, t.host, t.os_user, "
     "t.archived_at";
@@ -371,16 +371,22 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
     // nothing else of an archived test ever changes.
     const TestSummary summary = ix->summary.value_or(TestSummary{});
     q.prepare(QStringLiteral(
-        "INSERT INTO tests (sha256, model, model_prefix, serial, test_name, start_time, end_time,"
+        "INSERT INTO tests (sha256, size, search_text, model, model_prefix, serial, test_name, start_time, "
+        "end_time,"
         " interval_seconds, samples, alarm_low, alarm_high, humidity_alarm_low, humidity_alarm_high, "
         "alarm_unit,"
         " mkt, excursions, verdict, source, source_serial, host, os_user, archived_at)"
-        " VALUES (:sha, :model, :prefix, :serial, :name, :start, :end, :interval, :samples, :alow, :ahigh,"
+        " VALUES (:sha, :size, :search, :model, :prefix, :serial, :name, :start, :end, :interval, :samples, "
+        ":alow, :ahigh,"
         " :hlow, :hhigh, :aunit, :mkt, :excursions, :verdict, :source, :sserial, :host, :user, :at)"
         " ON CONFLICT (sha256) DO UPDATE SET mkt = COALESCE(tests.mkt, excluded.mkt),"
         " excursions = COALESCE(tests.excursions, excluded.excursions),"
         " verdict = COALESCE(tests.verdict, excluded.verdict)"));
     q.bindValue(QStringLiteral(":sha"), ix->sha256);
+    q.bindValue(QStringLiteral(":size"), ix->size);
+    q.bindValue(
+        QStringLiteral(":search"),
+        text(QStringList({ix->serial, ix->testName, ix->modelPrefix}).join(QLatin1Char(' ')).toLower()));
     q.bindValue(QStringLiteral(":model"), ix->model);
     q.bindValue(QStringLiteral(":prefix"), text(ix->modelPrefix));
     q.bindValue(QStringLiteral(":serial"), text(ix->serial));
@@ -494,18 +500,17 @@ ImportSummary Library::importFolder(const QString &dir, const Progress &progress
 std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
     std::vector<ArchivedTest> out;
     // Only fixed fragments make up the text; every value is bound.
-    QString sql = QStringLiteral("SELECT ") + QLatin1String(kTestColumns) +
-                  QStringLiteral(" FROM tests t JOIN blobs b ON b.sha256 = t.sha256 WHERE 1 = 1");
-    QString pattern;
+    QString sql =
+        QStringLiteral("SELECT ") + QLatin1String(kTestColumns) + QStringLiteral(" FROM tests t WHERE 1 = 1");
+    QString pattern, hashPrefix;
     if (!f.text.isEmpty()) {
         pattern = f.text.toLower();
         pattern.replace(QLatin1String("\\"), QLatin1String("\\\\"))
             .replace(QLatin1String("%"), QLatin1String("\\%"))
             .replace(QLatin1String("_"), QLatin1String("\\_"));
+        hashPrefix = pattern + QLatin1Char('%'); // a hash is looked up by its start
         pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
-        sql += QStringLiteral(
-            " AND (LOWER(t.serial) LIKE :t1 ESCAPE '\\' OR LOWER(t.test_name) LIKE :t2 ESCAPE '\\'"
-            " OR LOWER(t.model_prefix) LIKE :t3 ESCAPE '\\' OR t.sha256 LIKE :t4 ESCAPE '\\')");
+        sql += QStringLiteral(" AND (t.search_text LIKE :t1 ESCAPE '\\' OR t.sha256 LIKE :t2 ESCAPE '\\')");
     }
     if (!f.serial.isEmpty())
         sql += QStringLiteral(" AND t.serial = :serial");
@@ -550,8 +555,8 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
     q.setForwardOnly(true);
     q.prepare(sql);
     if (!pattern.isEmpty())
-        for (const char *name : {":t1", ":t2", ":t3", ":t4"})
-            q.bindValue(QLatin1String(name), pattern);
+        q.bindValue(QStringLiteral(":t1"), pattern);
+    q.bindValue(QStringLiteral(":t2"), hashPrefix);
     if (!f.serial.isEmpty())
         q.bindValue(QStringLiteral(":serial"), f.serial);
     if (f.model > 0)
@@ -576,7 +581,7 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
 std::optional<ArchivedTest> Library::test(const QString &sha256) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("SELECT ") + QLatin1String(kTestColumns) +
-              QStringLiteral(" FROM tests t JOIN blobs b ON b.sha256 = t.sha256 WHERE t.sha256 = :sha"));
+              QStringLiteral(" FROM tests t WHERE t.sha256 = :sha"));
     q.bindValue(QStringLiteral(":sha"), sha256.toLower());
     if (!q.exec()) {
         setError(QStringLiteral("cannot read the library"), q.lastError());
@@ -694,11 +699,10 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
         return c;
     }
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(
-        QStringLiteral("SELECT p.host, p.path, ") + QLatin1String(kTestColumns) +
-        QStringLiteral(" FROM paths p JOIN tests t ON t.sha256 = p.sha256 JOIN blobs b ON b.sha256 = t.sha256"
-                       " WHERE (p.host = :host AND p.path = :path) OR p.file_name = :name"
-                       " ORDER BY t.archived_at DESC"));
+    q.prepare(QStringLiteral("SELECT p.host, p.path, ") + QLatin1String(kTestColumns) +
+              QStringLiteral(" FROM paths p JOIN tests t ON t.sha256 = p.sha256"
+                             " WHERE (p.host = :host AND p.path = :path) OR p.file_name = :name"
+                             " ORDER BY t.archived_at DESC"));
     q.bindValue(QStringLiteral(":host"), text(hostName()));
     q.bindValue(QStringLiteral(":path"), text(path));
     q.bindValue(QStringLiteral(":name"), text(QFileInfo(path).fileName()));
@@ -711,6 +715,12 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
     while (q.next()) {
         const bool exact = q.value(0).toString() == host && q.value(1).toString() == path;
         const ArchivedTest t = readTest(q, 2);
+        // Archived by another writer since the look-up above: the same bytes, not a change.
+        if (t.sha256 == sha) {
+            c.status = FileCheck::Status::Archived;
+            c.archived = t;
+            return c;
+        }
         if (exact && !samePath)
             samePath = t;
         // A different test that merely shares a common name is not a changed copy.

@@ -67,6 +67,16 @@ const char *const kVersion2[] = {
     "CREATE INDEX paths_sha256 ON paths (sha256)",
 };
 
+// Version 3: the file size and the serial, test name and model in lower case beside each
+// test, so listing and the search box need no join and one LIKE per row. Tests archived
+// before get theirs here (SQLite's LOWER folds ASCII only; new rows are folded fully).
+const char *const kVersion3[] = {
+    "ALTER TABLE tests ADD COLUMN size BIGINT NOT NULL DEFAULT 0",
+    "ALTER TABLE tests ADD COLUMN search_text TEXT NOT NULL DEFAULT ''",
+    "UPDATE tests SET size = (SELECT b.size FROM blobs b WHERE b.sha256 = tests.sha256),"
+    " search_text = LOWER(serial || ' ' || test_name || ' ' || model_prefix)",
+};
+
 template <size_t N> void append(QStringList &out, const char *const (&statements)[N]) {
     for (const char *s : statements)
         out << QString::fromLatin1(s);
@@ -89,6 +99,9 @@ QStringList migrationStatements(int toVersion, bool postgres) {
         break;
     case 2:
         append(out, kVersion2);
+        break;
+    case 3:
+        append(out, kVersion3);
         break;
     default:
         return {};

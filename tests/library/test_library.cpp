@@ -212,19 +212,40 @@ TEST_P(Lib, MigratesFromAnEmptySchemaAndForward) {
         Library lib;
         openLibrary(lib, 1);
         EXPECT_EQ(lib.schemaVersion(), 1);
-        vlt::writeRecord(path("a.QDRec"), {});
-        ASSERT_TRUE(lib.importFile(path("a.QDRec")).ok);
     }
     {
+        // A test as the first version of the program archived it.
         RawConnection raw(url);
         EXPECT_TRUE(raw.tables().contains(QStringLiteral("tests")));
         EXPECT_EQ(raw.count(QStringLiteral("schema_versions")), 1);
+        EXPECT_EQ(
+            raw.run(QStringLiteral("INSERT INTO blobs (sha256, size, content) VALUES ('ab12', 126, '')")),
+            QString());
+        EXPECT_EQ(
+            raw.run(QStringLiteral(
+                "INSERT INTO tests (sha256, model, model_prefix, serial, test_name, start_time, end_time,"
+                " interval_seconds, samples, source, source_serial, host, os_user, archived_at)"
+                " VALUES ('ab12', 1, 'QD310', 'EM1000', 'Cold Room', 1700000000, 1700000540, 60, 10,"
+                " 'import', '', 'h', 'u', 0)")),
+            QString());
+        EXPECT_EQ(
+            raw.run(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
+                                   " VALUES (0, 'import', 'EM1000', 'ab12', 'h', 'u', '')")),
+            QString());
     }
     Library lib;
     openLibrary(lib);
     EXPECT_EQ(lib.schemaVersion(), kLibrarySchemaVersion);
-    EXPECT_EQ(lib.findTests({}).size(), 1u);
+    TestFilter f;
+    f.text = QStringLiteral("cold ROOM");
+    const std::vector<ArchivedTest> found = lib.findTests(f);
+    ASSERT_EQ(found.size(), 1u) << lib.lastError().toStdString();
+    EXPECT_EQ(found[0].size, 126);
+    EXPECT_EQ(found[0].serial, QStringLiteral("EM1000"));
     EXPECT_EQ(lib.events().size(), 1u);
+    vlt::writeRecord(path("a.QDRec"), {});
+    EXPECT_TRUE(lib.importFile(path("a.QDRec")).ok);
+    EXPECT_EQ(lib.findTests({}).size(), 2u);
     lib.close();
     {
         RawConnection raw(url);
