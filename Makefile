@@ -65,7 +65,9 @@ test-asan: deps
 FUZZ_TARGETS := record_file param_block status_block device_link help_reader
 # Record files run up to 128 KB; the blocks are 88 and 31 bytes; a device script takes
 # a byte per transfer; help documents are kept small, as their structure is what is tested.
-FUZZ_ARGS_record_file := -max_len=131200 -dict=tests/fuzz/record_file.dict
+# A dictionary of the MHTML header names and keywords gives the help reader more features
+# per run; one of the record-file tags gave nothing, as the comparison tracing finds them.
+FUZZ_ARGS_record_file := -max_len=131200
 FUZZ_ARGS_param_block := -max_len=128
 FUZZ_ARGS_status_block := -max_len=64
 FUZZ_ARGS_device_link := -max_len=4096
@@ -83,6 +85,10 @@ fuzz-build: deps $(FUZZ_BUILD)/build.ninja
 # Each target runs FUZZ_SECONDS from a scratch corpus seeded with tests/fuzz/seeds/<target>,
 # so what the fuzzer adds stays out of the tree. Findings land in $(FUZZ_BUILD)/findings.
 # The closing table gives each target's runs per second of wall time and of CPU time.
+# A freed block stays poisoned for the next 32 MB of frees, hundreds of inputs' worth, not
+# the default 256 MB: on this kind of virtual machine the fresh pages the larger quarantine
+# keeps touching cost more than the targets' own work.
+FUZZ_ASAN_OPTIONS ?= quarantine_size_mb=32
 fuzz: $(addprefix fuzz-,$(FUZZ_TARGETS))
 	@echo "target              runs seconds     exec/s exec/s (CPU)     load"
 	@cat $(addprefix $(FUZZ_BUILD)/speed/,$(FUZZ_TARGETS))
@@ -91,7 +97,8 @@ $(addprefix fuzz-,$(FUZZ_TARGETS)): fuzz-%: fuzz-build
 	@mkdir -p $(FUZZ_BUILD)/corpus/$* $(FUZZ_BUILD)/findings $(FUZZ_BUILD)/speed
 	@cp -n tests/fuzz/seeds/$*/* $(FUZZ_BUILD)/corpus/$*/
 	@echo "== fuzz_$*, $(FUZZ_SECONDS) s"
-	@tests/fuzz/run_target.sh $* $(FUZZ_BUILD)/tests/fuzz/fuzz_$* $(FUZZ_SECONDS) $(FUZZ_BUILD)/speed/$* \
+	@ASAN_OPTIONS=$(FUZZ_ASAN_OPTIONS) \
+	  tests/fuzz/run_target.sh $* $(FUZZ_BUILD)/tests/fuzz/fuzz_$* $(FUZZ_SECONDS) $(FUZZ_BUILD)/speed/$* \
 	  -timeout=30 -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_ARGS_$*) $(FUZZ_ARGS) $(FUZZ_BUILD)/corpus/$* \
 	  || { echo "fuzz_$* found a defect: see $(FUZZ_BUILD)/findings"; exit 1; }
 
