@@ -2,6 +2,7 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+COVERAGE_BUILD ?= build-fuzz-coverage
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -12,7 +13,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei python3-openpyxl poppler-utils tzdata locales \
   libqcustomplot-dev \
-  clang libclang-rt-14-dev \
+  clang libclang-rt-14-dev llvm-14 \
   dpkg-dev file man-db bash-completion
 
 # What `make package` checks the package and its desktop files with.
@@ -20,7 +21,7 @@ LINT_PACKAGES := lintian appstream desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps lint-deps configure build run demo test bench package test-asan fuzz-build fuzz $(addprefix fuzz-,$(FUZZ_TARGETS)) clean
+.PHONY: deps lint-deps configure build run demo test bench package test-asan fuzz-build fuzz fuzz-coverage clean
 
 deps lint-deps: PACKAGES = $(if $(filter lint-deps,$@),$(LINT_PACKAGES),$(DEB_PACKAGES))
 deps lint-deps:
@@ -78,13 +79,19 @@ test-asan: deps
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j2
 
 # libFuzzer targets (clang): the core only, instrumented for coverage, with ASan and UBSan.
-FUZZ_TARGETS := record_file param_block status_block device_link
+# A target is tests/fuzz/fuzz_<name>.cpp, a line in tests/fuzz/CMakeLists.txt, its name here
+# and its seeds in tests/fuzz/seeds/<name>; FUZZ_ARGS_<name> adds its own libFuzzer options.
+FUZZ_TARGETS := record_file param_block status_block device_link help_reader
 # Record files run up to 128 KB; the blocks are 88 and 31 bytes; a device script takes
-# a byte per transfer.
+# a byte per transfer; help documents are kept small, as their structure is what is tested.
+# A dictionary of the MHTML header names and keywords gives the help reader more features
+# per run; one of the record-file tags gave nothing, as the comparison tracing finds them.
 FUZZ_ARGS_record_file := -max_len=131200
 FUZZ_ARGS_param_block := -max_len=128
 FUZZ_ARGS_status_block := -max_len=64
 FUZZ_ARGS_device_link := -max_len=4096
+FUZZ_ARGS_help_reader := -max_len=16384 -dict=tests/fuzz/help_reader.dict
+.PHONY: $(addprefix fuzz-,$(FUZZ_TARGETS))
 
 $(FUZZ_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -96,15 +103,58 @@ fuzz-build: deps $(FUZZ_BUILD)/build.ninja
 
 # Each target runs FUZZ_SECONDS from a scratch corpus seeded with tests/fuzz/seeds/<target>,
 # so what the fuzzer adds stays out of the tree. Findings land in $(FUZZ_BUILD)/findings.
+# The closing table gives each target's runs per second of wall time and of CPU time.
+# A freed block stays poisoned for the next 32 MB of frees, hundreds of inputs' worth, not
+# the default 256 MB: on this kind of virtual machine the fresh pages the larger quarantine
+# keeps touching cost more than the targets' own work.
+FUZZ_ASAN_OPTIONS ?= quarantine_size_mb=32
 fuzz: $(addprefix fuzz-,$(FUZZ_TARGETS))
+	@echo "target              runs seconds     exec/s exec/s (CPU)     load"
+	@cat $(addprefix $(FUZZ_BUILD)/speed/,$(FUZZ_TARGETS))
 
 $(addprefix fuzz-,$(FUZZ_TARGETS)): fuzz-%: fuzz-build
-	@mkdir -p $(FUZZ_BUILD)/corpus/$* $(FUZZ_BUILD)/findings
+	@mkdir -p $(FUZZ_BUILD)/corpus/$* $(FUZZ_BUILD)/findings $(FUZZ_BUILD)/speed
 	@cp -n tests/fuzz/seeds/$*/* $(FUZZ_BUILD)/corpus/$*/
 	@echo "== fuzz_$*, $(FUZZ_SECONDS) s"
-	@$(FUZZ_BUILD)/tests/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_ARGS_$*) $(FUZZ_ARGS) $(FUZZ_BUILD)/corpus/$* \
+	@ASAN_OPTIONS=$(FUZZ_ASAN_OPTIONS) \
+	  tests/fuzz/run_target.sh $* $(FUZZ_BUILD)/tests/fuzz/fuzz_$* $(FUZZ_SECONDS) $(FUZZ_BUILD)/speed/$* \
+	  -timeout=30 -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_ARGS_$*) $(FUZZ_ARGS) $(FUZZ_BUILD)/corpus/$* \
 	  || { echo "fuzz_$* found a defect: see $(FUZZ_BUILD)/findings"; exit 1; }
 
+# Line coverage of the parsers from the fuzz corpora: the targets built with clang's
+# source-based coverage and a plain replaying main, run once over each target's corpus
+# (what the last `make fuzz` left in $(FUZZ_BUILD)/corpus, else the seeds alone).
+# Run `make fuzz fuzz-coverage` for the coverage a CI-length run reaches.
+FUZZ_COVERAGE_SOURCES := src/model/record_file.cpp src/model/test_data.cpp src/model/meter_param.cpp \
+  src/model/meter_status.cpp src/app/mhtml_reader.cpp src/device/logger_protocol.cpp src/device/hid_link.cpp
+COVERAGE_FLAGS := -fprofile-instr-generate -fcoverage-mapping
+
+$(COVERAGE_BUILD)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(COVERAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DVENTROLOG_FUZZ=ON -DVENTROLOG_FUZZ_DRIVER=replay '-DVENTROLOG_SUBSYSTEMS=model;device' \
+	  '-DCMAKE_C_FLAGS=$(COVERAGE_FLAGS)' '-DCMAKE_CXX_FLAGS=$(COVERAGE_FLAGS)' \
+	  '-DCMAKE_EXE_LINKER_FLAGS=$(COVERAGE_FLAGS)'
+
+fuzz-coverage: deps $(COVERAGE_BUILD)/build.ninja
+	cmake --build $(COVERAGE_BUILD) --target fuzz_all
+	@rm -rf $(COVERAGE_BUILD)/profiles && mkdir -p $(COVERAGE_BUILD)/profiles
+	@for t in $(FUZZ_TARGETS); do \
+	  corpus=$(FUZZ_BUILD)/corpus/$$t; [ -d $$corpus ] || corpus=tests/fuzz/seeds/$$t; \
+	  echo "== fuzz_$$t: replaying $$corpus"; \
+	  LLVM_PROFILE_FILE=$(COVERAGE_BUILD)/profiles/$$t.profraw \
+	    $(COVERAGE_BUILD)/tests/fuzz/fuzz_$$t $$corpus || exit 1; \
+	done
+	@llvm-profdata-14 merge -sparse $(COVERAGE_BUILD)/profiles/*.profraw -o $(COVERAGE_BUILD)/profiles/fuzz.profdata
+	@llvm-cov-14 report -instr-profile=$(COVERAGE_BUILD)/profiles/fuzz.profdata \
+	  $(COVERAGE_BUILD)/tests/fuzz/fuzz_record_file \
+	  $(addprefix -object=$(COVERAGE_BUILD)/tests/fuzz/fuzz_,$(filter-out record_file,$(FUZZ_TARGETS))) \
+	  -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
+	  $(FUZZ_COVERAGE_SOURCES)
+	@llvm-cov-14 show -format=html -output-dir=$(COVERAGE_BUILD)/html -instr-profile=$(COVERAGE_BUILD)/profiles/fuzz.profdata \
+	  $(COVERAGE_BUILD)/tests/fuzz/fuzz_record_file \
+	  $(addprefix -object=$(COVERAGE_BUILD)/tests/fuzz/fuzz_,$(filter-out record_file,$(FUZZ_TARGETS))) \
+	  $(FUZZ_COVERAGE_SOURCES)
+	@echo "Lines not reached: $(COVERAGE_BUILD)/html/index.html"
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD)

@@ -30,9 +30,21 @@ std::string progressText(int percent, int done, int total) {
 } // namespace
 
 DeviceSession::DeviceSession(HidTransport &transport, DeviceUi &ui, DeviceClock &clock)
-    : link(transport, clock), ui_(ui), clock_(clock), buffer_(std::make_unique<DownloadBuffer>()),
-      test_(std::make_unique<TestData>()) {
-    buffer_->fill(0);
+    : link(transport, clock), ui_(ui), clock_(clock), ownMemory_(std::make_unique<DownloadMemory>()),
+      memory_(*ownMemory_) {
+    memory_.buffer->fill(0);
+}
+
+DeviceSession::DeviceSession(HidTransport &transport, DeviceUi &ui, DeviceClock &clock,
+                             DownloadMemory &memory)
+    : link(transport, clock), ui_(ui), clock_(clock), memory_(memory) {
+    // As a new session's: a zeroed buffer and no test. The records past the count are
+    // never read, so they may keep an earlier session's values.
+    memory_.buffer->fill(0);
+    TestData &test = *memory_.test;
+    std::memset(test.header, 0, sizeof test.header);
+    test.devType = 0;
+    test.decodedCount = 0;
 }
 
 bool DeviceSession::queryStatus() {
@@ -210,7 +222,7 @@ DownloadResult DeviceSession::recvTestData() {
 
     const int model = link.devType;
     const int n = downloadSampleCount(block, model);
-    DownloadBuffer &buf = *buffer_;
+    DownloadBuffer &buf = *memory_.buffer;
     writeLE32(buf.data() + 4, clock_.utcSeconds());
     ParamWire hostBytes = paramBytes(block);
     std::memcpy(buf.data() + 8, hostBytes.data(), hostBytes.size());
@@ -262,9 +274,9 @@ DownloadResult DeviceSession::recvTestData() {
     recordPath = *path;
     ui_.recordSaved(*path);
 
-    decodeTest(model, buf.data(), kTestHeaderSize + static_cast<size_t>(n) * s, *test_);
+    decodeTest(model, buf.data(), kTestHeaderSize + static_cast<size_t>(n) * s, *memory_.test);
     recordLoaded = true;
-    ui_.testLoaded(*test_);
+    ui_.testLoaded(*memory_.test);
     testBlock = block;
     ui_.showTestBlock(&testBlock, model);
     return DownloadResult::Saved;

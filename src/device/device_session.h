@@ -28,9 +28,19 @@ enum class DownloadResult {
     Saved,         // saved, decoded and handed to the browser
 };
 
+// Where a download lands: the raw pages and the decoded test, over a megabyte together, so
+// each on the heap.
+struct DownloadMemory {
+    std::unique_ptr<DownloadBuffer> buffer = std::make_unique<DownloadBuffer>();
+    std::unique_ptr<TestData> test = std::make_unique<TestData>();
+};
+
 class DeviceSession {
   public:
     DeviceSession(HidTransport &transport, DeviceUi &ui, DeviceClock &clock);
+    // Downloads into memory the caller keeps, for callers that run session after session
+    // and would otherwise allocate and clear a megabyte for each. It starts out cleared.
+    DeviceSession(HidTransport &transport, DeviceUi &ui, DeviceClock &clock, DownloadMemory &memory);
 
     HidLink link;
     bool statusOk = false;
@@ -49,8 +59,8 @@ class DeviceSession {
 
     int devType() const { return link.devType; }
     bool isConnected() const { return link.isConnected; }
-    DownloadBuffer &downloadBuffer() { return *buffer_; }
-    TestData &testData() { return *test_; }
+    DownloadBuffer &downloadBuffer() { return *memory_.buffer; }
+    TestData &testData() { return *memory_.test; }
 
     // Each returns whether it did what it was asked (for callers that need an exit status).
     bool connectCommand();
@@ -80,8 +90,8 @@ class DeviceSession {
   private:
     DeviceUi &ui_;
     DeviceClock &clock_;
-    std::unique_ptr<DownloadBuffer> buffer_;
-    std::unique_ptr<TestData> test_;
+    std::unique_ptr<DownloadMemory> ownMemory_;
+    DownloadMemory &memory_;
 };
 
 } // namespace vl

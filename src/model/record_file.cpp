@@ -50,7 +50,7 @@ size_t largestFileSizeRead(int devType) {
     return kTestHeaderSize + static_cast<size_t>(largestSamplesWritten(devType)) * sampleSize(devType);
 }
 
-bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType) {
+size_t prepareRecordFile(DownloadBuffer &buffer, int devType) {
     writeLE32(buffer.data(), recordFileTag(devType));
     MeterParam p = paramFromBytes(buffer.data() + 8);
     const int cap = largestSamplesWritten(devType);
@@ -65,40 +65,59 @@ bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devTyp
         }
         n = p.testRecords;
     }
-    const size_t size =
-        std::min(kDownloadBufferSize, kTestHeaderSize + static_cast<size_t>(n) * sampleSize(devType));
+    return std::min(kDownloadBufferSize, kTestHeaderSize + static_cast<size_t>(n) * sampleSize(devType));
+}
 
+bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType) {
+    const size_t size = prepareRecordFile(buffer, devType);
     return writeFileAtomic(path, buffer.data(), size);
 }
 
-RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path) {
+namespace {
+
+// The reading shared by files and memory: read(dst, n) gives up to n bytes, fewer only at the
+// end; available is the source's size.
+template <class Read> RecordFileRead readRecord(DownloadBuffer &buffer, size_t available, Read read) {
     RecordFileRead result;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return result;
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return result;
-    }
     uint8_t tagBytes[4];
-    if (std::fread(tagBytes, 1, 4, f) != 4) {
-        std::fclose(f);
+    if (read(tagBytes, 4) != 4)
         return result;
-    }
     const int model = modelFromTag(readLE32(tagBytes));
-    if (model == 0) {
-        std::fclose(f);
+    if (model == 0)
         return result;
-    }
-    const size_t want = std::min(static_cast<size_t>(st.st_size), largestFileSizeRead(model));
+    const size_t want = std::min(available, largestFileSizeRead(model));
     std::memcpy(buffer.data(), tagBytes, 4);
-    const size_t got = want > 4 ? std::fread(buffer.data() + 4, 1, want - 4, f) : 0;
-    std::fclose(f);
-    std::fill(buffer.begin() + 4 + static_cast<std::ptrdiff_t>(got), buffer.end(), 0);
+    const size_t got = want > 4 ? read(buffer.data() + 4, want - 4) : 0;
+    std::memset(buffer.data() + 4 + got, 0, buffer.size() - 4 - got);
     result.model = model;
     result.bytes = 4 + got;
     return result;
+}
+
+} // namespace
+
+RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path) {
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return {};
+    struct stat st {};
+    RecordFileRead result;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode))
+        result = readRecord(buffer, static_cast<size_t>(st.st_size),
+                            [f](uint8_t *dst, size_t n) { return std::fread(dst, 1, n, f); });
+    std::fclose(f);
+    return result;
+}
+
+RecordFileRead readRecordFile(DownloadBuffer &buffer, const uint8_t *data, size_t size) {
+    size_t pos = 0;
+    return readRecord(buffer, size, [&](uint8_t *dst, size_t n) {
+        n = std::min(n, size - pos);
+        if (n > 0)
+            std::memcpy(dst, data + pos, n);
+        pos += n;
+        return n;
+    });
 }
 
 RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, TestData &test) {

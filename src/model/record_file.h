@@ -19,6 +19,9 @@ size_t largestFileSizeRead(int devType); // 96 + cap x sample size
 // the samples. The file is written beside the target and renamed into place, so a
 // failed write never leaves a truncated file under the name.
 bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType);
+// The header fix-up of writeRecordFile on its own: afterwards the file is exactly the first
+// bytes of the buffer, and the returned size says how many.
+size_t prepareRecordFile(DownloadBuffer &buffer, int devType);
 
 struct RecordFileRead {
     int model = 0;    // 0: the file could not be opened or its tag is unknown
@@ -27,6 +30,8 @@ struct RecordFileRead {
 // Reads a record file into the buffer, at most the tag's largest file size. The rest
 // of the buffer is zeroed, so a short file never shows bytes of an earlier one.
 RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path);
+// The same for a file's bytes already in memory.
+RecordFileRead readRecordFile(DownloadBuffer &buffer, const uint8_t *data, size_t size);
 
 // The name a save proposes for a downloaded test: "{serial}_{test name}_{start yyyyMMdd-HHmm}"
 // with ".QDRec", parts that are empty left out ("Untitled" when all are). Characters a file

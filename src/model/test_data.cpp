@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace vl {
 
@@ -27,10 +26,39 @@ float dewPoint(float humidity, float temperature) {
     return static_cast<float>(237.3 * (c - 0.66077) / (8.16077 - c));
 }
 
+namespace {
+
+// The two halves of the compact 3-byte form, for the decoder, which has no use for the
+// dew point and decodes tens of thousands of samples at a time.
+float compactTemperature(const uint8_t *b) {
+    return temperatureFromRaw(static_cast<uint16_t>((b[2] & 0x0F) * 256 + b[0]));
+}
+
+float compactHumidity(const uint8_t *b) {
+    return static_cast<float>((b[2] >> 4) * 256 + b[1]) / 10.0f;
+}
+
+void putCompact(TestRecord &r, const uint8_t *b) {
+    r.slot[1] = compactTemperature(b);
+    r.slot[2] = compactHumidity(b);
+}
+
+// Decodes n samples of `size` bytes with one model's decode(record, sample), the model
+// chosen once rather than per sample.
+template <class Decode>
+void decodeSamples(TestRecord *records, int n, const uint8_t *s, int size, Decode decode) {
+    for (int i = 0; i < n; ++i, s += size) {
+        records[i] = TestRecord{};
+        decode(records[i], s);
+    }
+}
+
+} // namespace
+
 TempHumidity compactTempHumidity(const uint8_t *b) {
     TempHumidity r;
-    r.temperature = temperatureFromRaw(static_cast<uint16_t>((b[2] & 0x0F) * 256 + b[0]));
-    r.humidity = static_cast<float>((b[2] >> 4) * 256 + b[1]) / 10.0f;
+    r.temperature = compactTemperature(b);
+    r.humidity = compactHumidity(b);
     r.dewPoint = dewPoint(r.humidity, r.temperature);
     return r;
 }
@@ -84,24 +112,26 @@ void repairRecords(TestRecord *rec, int n, bool repairT, bool repairH) {
         return hValid(r.slot[2]) && (!repairT || (r.slot[1] >= 0.0f && r.slot[1] <= 100.0f));
     };
 
-    // Records after j are still unrepaired when j is visited, so the nearest donor
-    // ahead can be found from the original values in one backward pass; records
-    // before j are final, so the nearest donor behind is tracked as j advances.
-    // That keeps the pass linear even when long runs are invalid.
-    std::vector<int> nextT(static_cast<size_t>(n) + 1, -1), nextH(static_cast<size_t>(n) + 1, -1);
-    for (int k = n - 1; k >= 0; --k) {
-        nextT[k] = tDonor(rec[k]) ? k : nextT[k + 1];
-        nextH[k] = hDonor(rec[k]) ? k : nextH[k + 1];
+    // A donor behind j is final, so the nearest one is tracked as j advances. A donor ahead
+    // is only wanted while none lies behind, and then it is the first original donor: that
+    // one stays a donor once visited. One forward scan finds it, so long invalid runs cost no
+    // more than a pass, and nothing is allocated.
+    int firstT = -1, firstH = -1;
+    for (int k = 0; k < n && (firstT < 0 || firstH < 0); ++k) {
+        if (firstT < 0 && tDonor(rec[k]))
+            firstT = k;
+        if (firstH < 0 && hDonor(rec[k]))
+            firstH = k;
     }
     int lastT = -1, lastH = -1;
     for (int j = 0; j < n; ++j) {
         if (repairT && !tValid(rec[j].slot[1])) {
-            const int donor = lastT >= 0 ? lastT : nextT[j + 1];
+            const int donor = lastT >= 0 ? lastT : firstT;
             if (donor >= 0)
                 rec[j].slot[1] = rec[donor].slot[1];
         }
         if (repairH && !hValid(rec[j].slot[2])) {
-            const int donor = lastH >= 0 ? lastH : nextH[j + 1];
+            const int donor = lastH >= 0 ? lastH : firstH;
             if (donor >= 0)
                 rec[j].slot[2] = rec[donor].slot[2];
         }
@@ -129,49 +159,52 @@ int decodeTest(int devType, const uint8_t *raw, size_t rawSize, TestData &out) {
     const FlowCoefficients k = flowCoefficients(p);
     const float k1 = static_cast<float>(k.k1), k2 = static_cast<float>(k.k2), k3 = static_cast<float>(k.k3);
     const uint8_t *s = raw + kTestHeaderSize;
-    for (int i = 0; i < n; ++i, s += size) {
-        TestRecord &r = out.records[i];
-        r = TestRecord{};
-        switch (devType) {
-        case 1:
-        case 2:
-        case 3: {
-            const TempHumidity th = compactTempHumidity(s);
-            r.slot[1] = th.temperature;
-            r.slot[2] = th.humidity;
-            break;
-        }
-        case 7:
-        case 9:
-            r.slot[5] = static_cast<float>(readLE16(s)) / 10.0f;
-            break;
-        case 5:
-        case 8:
-        case 11:
-        case 6: {
-            const TempHumidity th = compactTempHumidity(s);
-            r.slot[1] = th.temperature;
-            r.slot[2] = th.humidity;
-            const uint16_t v = readLE16(s + 3);
-            if (devType == 8)
-                r.slot[7] = static_cast<float>(v);
-            else if (devType == 11)
-                r.slot[7] = static_cast<float>(v) / 100.0f;
-            else
-                r.slot[3] = static_cast<float>(v) / 10.0f;
-            if (devType == 6) {
-                r.slot[4] = static_cast<float>(static_cast<int16_t>(readLE16(s + 5))) / 100.0f;
-                r.slot[5] = static_cast<float>(readLE16(s + 7)) / 10.0f;
-                const float rho = airDensity(r.slot[3] / 10.0f, r.slot[1], r.slot[2]);
-                const float x = rho != 0.0f ? 1.2f * r.slot[4] / rho : 0.0f;
-                r.slot[6] = k1 * x * x + k2 * x + k3;
-            }
-            break;
-        }
-        default:
-            r.slot[1] = temperatureFromRaw(readLE16(s));
-            break;
-        }
+    TestRecord *rec = out.records;
+    switch (devType) {
+    case 1:
+    case 2:
+    case 3:
+        decodeSamples(rec, n, s, size, putCompact);
+        break;
+    case 7:
+    case 9:
+        decodeSamples(rec, n, s, size, [](TestRecord &r, const uint8_t *b) {
+            r.slot[5] = static_cast<float>(readLE16(b)) / 10.0f;
+        });
+        break;
+    case 5:
+        decodeSamples(rec, n, s, size, [](TestRecord &r, const uint8_t *b) {
+            putCompact(r, b);
+            r.slot[3] = static_cast<float>(readLE16(b + 3)) / 10.0f;
+        });
+        break;
+    case 8:
+        decodeSamples(rec, n, s, size, [](TestRecord &r, const uint8_t *b) {
+            putCompact(r, b);
+            r.slot[7] = static_cast<float>(readLE16(b + 3));
+        });
+        break;
+    case 11:
+        decodeSamples(rec, n, s, size, [](TestRecord &r, const uint8_t *b) {
+            putCompact(r, b);
+            r.slot[7] = static_cast<float>(readLE16(b + 3)) / 100.0f;
+        });
+        break;
+    case 6:
+        decodeSamples(rec, n, s, size, [=](TestRecord &r, const uint8_t *b) {
+            putCompact(r, b);
+            r.slot[3] = static_cast<float>(readLE16(b + 3)) / 10.0f;
+            r.slot[4] = static_cast<float>(static_cast<int16_t>(readLE16(b + 5))) / 100.0f;
+            r.slot[5] = static_cast<float>(readLE16(b + 7)) / 10.0f;
+            const float rho = airDensity(r.slot[3] / 10.0f, r.slot[1], r.slot[2]);
+            const float x = rho != 0.0f ? 1.2f * r.slot[4] / rho : 0.0f;
+            r.slot[6] = k1 * x * x + k2 * x + k3;
+        });
+        break;
+    default:
+        decodeSamples(rec, n, s, size,
+                      [](TestRecord &r, const uint8_t *b) { r.slot[1] = temperatureFromRaw(readLE16(b)); });
+        break;
     }
     out.decodedCount = n;
     const int mask = channelMask(devType);

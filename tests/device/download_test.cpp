@@ -216,6 +216,31 @@ TEST_F(DownloadTest, ModelTwoWrappedCycleMemory) {
     EXPECT_EQ(downloadSampleCount(l.testBlock, 2), 21341);
 }
 
+// A count past what a record file keeps (a damaged block, or a logger with more memory than
+// the file format): the download stops at the file's cap, and the file and its header agree.
+TEST_F(DownloadTest, CountPastTheFileCapIsCutToIt) {
+    for (int model : {1, 6}) {
+        SCOPED_TRACE(model);
+        Bench fresh;
+        EmulatedLogger &l = fresh.attach(model);
+        finishedTest(model, 40000, l);
+        ASSERT_EQ(+l.testBlock.testRecords, 40000);
+        fresh.ui.savePath = path;
+        ASSERT_TRUE(fresh.link());
+        ASSERT_TRUE(fresh.session.dataDownloadCommand());
+        ASSERT_TRUE(fresh.session.onDownloadTrigger());
+        ASSERT_EQ(fresh.session.recvTestData(), DownloadResult::Saved);
+        const int cap = largestSamplesWritten(model);
+        EXPECT_EQ(fresh.ui.waitTotal, cap);
+        std::vector<uint8_t> file = fileBytes();
+        ASSERT_EQ(file.size(), 96u + static_cast<size_t>(cap) * sampleSize(model));
+        EXPECT_EQ(readLE16(file.data() + 8 + 75), cap) << "the header names the samples the file holds";
+        EXPECT_EQ(std::vector<uint8_t>(file.begin() + 96, file.end()), expectedSamples(l, cap));
+        EXPECT_EQ(fresh.session.testData().decodedCount, cap);
+        fs::remove(path);
+    }
+}
+
 TEST_F(DownloadTest, CancelledSaveChangesNothingShown) {
     EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);

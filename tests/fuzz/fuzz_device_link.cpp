@@ -20,6 +20,8 @@ using namespace vl;
 
 namespace {
 
+constexpr int kLargestTest = 600;
+
 bool exists(const std::string &path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -125,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     vlfuzz::Bytes in(data, size);
     const int model = in.u8() % kModelCount + 1;
     const uint16_t count = in.u16();
-    const uint8_t flags = in.u8();
+    const uint8_t flags = in.u8(); // bit 0: model 2 records in cycle mode
 
     ManualClock clock;
     EmulatedBus bus(clock);
@@ -141,15 +143,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     block.startTime = 1699990000;
     block.alarmLow = 450;
     block.alarmHigh = 750;
-    // Mostly short tests, which keep runs fast; now and then a full memory.
-    const int64_t taken = (flags & 2) ? count : count % 700;
+    // Short tests only: every page is fetched by the same code, so a download of the whole
+    // memory (over a thousand pages) reaches nothing a few dozen pages do not, and costs a
+    // thousand times as much. The wrapped cycle memory and the file's cap are the device
+    // tests' to check.
+    const int64_t taken = count % (kLargestTest + 1);
     logger.loadFinishedTest(block, taken);
 
     ScriptedBus scripted(bus, in);
     FuzzUi ui;
     ui.savePath = vlfuzz::scratchDir() + "/download.QDRec";
     ::unlink(ui.savePath.c_str());
-    DeviceSession session(scripted, ui, clock);
+    // One download memory for all inputs: a session's own megabyte, allocated and cleared for
+    // each input, would cost more than the download.
+    static DownloadMemory memory;
+    DeviceSession session(scripted, ui, clock, memory);
 
     if (!session.connectCommand())
         return 0;

@@ -1,5 +1,7 @@
 // A record file from outside: read it, decode it, build its record table and parameter
-// rows, then write it back and read it again. The input is the file's bytes.
+// rows, then write it back and read it again. The input is the file's bytes. The file goes
+// through the reader and writer in memory: the disk side of both is the unit tests' to check,
+// and three files per input were most of the cost.
 #include "fuzz_support.h"
 
 #include "byte_order.h"
@@ -13,7 +15,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 using namespace vl;
 
@@ -24,33 +25,11 @@ struct State {
     std::unique_ptr<DownloadBuffer> again = std::make_unique<DownloadBuffer>();
     std::unique_ptr<TestData> test = std::make_unique<TestData>();
     std::unique_ptr<TestData> retest = std::make_unique<TestData>();
-    std::string in = vlfuzz::scratchDir() + "/in.QDRec";
-    std::string out = vlfuzz::scratchDir() + "/out.QDRec";
-    std::string out2 = vlfuzz::scratchDir() + "/out2.QDRec";
 };
 
 State &state() {
     static State s;
     return s;
-}
-
-void writeAll(const std::string &path, const uint8_t *data, size_t size) {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr);
-    FUZZ_CHECK(size == 0 || std::fwrite(data, 1, size, f) == size);
-    FUZZ_CHECK(std::fclose(f) == 0);
-}
-
-std::vector<uint8_t> readAll(const std::string &path) {
-    std::vector<uint8_t> bytes;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    FUZZ_CHECK(f != nullptr);
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
-    return bytes;
 }
 
 // A decoded test never holds more records than the raw bytes provide, than its header
@@ -115,9 +94,8 @@ int32_t spanBound(const TestData &t, uint16_t k) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     State &s = state();
-    writeAll(s.in, data, size);
     DownloadBuffer &buffer = *s.buffer;
-    const RecordFileRead r = readRecordFile(buffer, s.in);
+    const RecordFileRead r = readRecordFile(buffer, data, size);
 
     const int tagModel = size >= 4 ? modelFromTag(readLE32(data)) : 0;
     if (tagModel == 0) {
@@ -134,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(r.model == tagModel);
     FUZZ_CHECK(r.bytes == std::min(size, largestFileSizeRead(tagModel)));
     FUZZ_CHECK(std::memcmp(buffer.data(), data, r.bytes) == 0);
-    FUZZ_CHECK(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(r.bytes), buffer.end(),
-                           [](uint8_t b) { return b == 0; }));
+    FUZZ_CHECK(vlfuzz::allZero(buffer.data() + r.bytes, buffer.size() - r.bytes));
 
     const int model = r.model;
     const int n = decodeTest(model, buffer.data(), r.bytes, *s.test);
@@ -146,8 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     checkParamRows(s.test->param(), model);
 
     // Writing: the header's count is cut to the model's cap, the file holds exactly that
-    // many samples, and reading it back gives the same bytes.
-    FUZZ_CHECK(writeRecordFile(s.out, buffer, model));
+    // many samples, and reading it back gives the same bytes. writeRecordFile writes the
+    // first `fileSize` bytes of the buffer after this fix-up.
+    const size_t fileSize = prepareRecordFile(buffer, model);
     const MeterParam written = paramFromBytes(buffer.data() + 8);
     int count;
     if (model == 2) {
@@ -156,30 +134,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(written.testRecords <= largestSamplesWritten(model));
         count = written.testRecords;
     }
-    const std::vector<uint8_t> file = readAll(s.out);
-    FUZZ_CHECK(file.size() == kTestHeaderSize + static_cast<size_t>(count) * sampleSize(model));
-    FUZZ_CHECK(file.size() <= largestFileSizeRead(model));
-    FUZZ_CHECK(std::memcmp(file.data(), buffer.data(), file.size()) == 0);
+    FUZZ_CHECK(fileSize == kTestHeaderSize + static_cast<size_t>(count) * sampleSize(model));
+    FUZZ_CHECK(fileSize <= largestFileSizeRead(model));
 
-    const RecordFileRead back = readRecordFile(*s.again, s.out);
-    FUZZ_CHECK(back.model == model && back.bytes == file.size());
-    FUZZ_CHECK(std::memcmp(s.again->data(), file.data(), file.size()) == 0);
+    const RecordFileRead back = readRecordFile(*s.again, buffer.data(), fileSize);
+    FUZZ_CHECK(back.model == model && back.bytes == fileSize);
+    FUZZ_CHECK(std::memcmp(s.again->data(), buffer.data(), fileSize) == 0);
 
     // Writing what was read back gives the same file again.
-    FUZZ_CHECK(writeRecordFile(s.out2, *s.again, model));
-    FUZZ_CHECK(readAll(s.out2) == file);
+    FUZZ_CHECK(prepareRecordFile(*s.again, model) == fileSize);
+    FUZZ_CHECK(std::memcmp(s.again->data(), buffer.data(), fileSize) == 0);
 
     // The rewritten file decodes the samples both files hold to the same records, as long as
     // the samples it adds past the end of a short file are all zeros: those are never valid
-    // donors for the repair. (A cut-off last sample keeps its bytes and may be one.)
-    const int n2 = decodeTest(model, s.again->data(), back.bytes, *s.retest);
-    checkDecoded(*s.retest, n2, model, back.bytes);
+    // donors for the repair. (A cut-off last sample keeps its bytes and may be one.) Of the
+    // added samples only the first is decoded: the rest are the same zeros, and a header that
+    // claims thousands of samples would otherwise cost most of the run decoding them.
+    const size_t s1 = static_cast<size_t>(sampleSize(model));
+    const size_t heldSamples = r.bytes > kTestHeaderSize ? (r.bytes - kTestHeaderSize + s1 - 1) / s1 : 0;
+    const size_t decodedBytes = std::min(back.bytes, kTestHeaderSize + (heldSamples + 1) * s1);
+    const int n2 = decodeTest(model, s.again->data(), decodedBytes, *s.retest);
+    checkDecoded(*s.retest, n2, model, decodedBytes);
     FUZZ_CHECK(n2 >= n);
-    const auto added =
-        s.again->begin() + kTestHeaderSize + static_cast<std::ptrdiff_t>(n) * sampleSize(model);
-    const auto addedEnd =
-        s.again->begin() + kTestHeaderSize + static_cast<std::ptrdiff_t>(n2) * sampleSize(model);
-    if (std::all_of(added, addedEnd, [](uint8_t b) { return b == 0; }))
+    const size_t added = kTestHeaderSize + static_cast<size_t>(n) * s1;
+    const size_t addedEnd = kTestHeaderSize + static_cast<size_t>(n2) * s1;
+    if (vlfuzz::allZero(s.again->data() + added, addedEnd - added))
         FUZZ_CHECK(std::memcmp(s.test->records, s.retest->records, sizeof(TestRecord) * n) == 0);
     return 0;
 }

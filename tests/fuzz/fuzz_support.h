@@ -2,10 +2,12 @@
 // a reader for the fuzzer's bytes, and a scratch folder for files.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <string>
 #include <string_view>
@@ -78,6 +80,16 @@ inline bool validUtf8(std::string_view s) {
             return false;
         i += static_cast<size_t>(len);
     }
+    return true;
+}
+
+// True when all n bytes at p are zero. A byte-by-byte loop here would call the fuzzer's
+// comparison hook for every byte of a 128 KB buffer.
+inline bool allZero(const uint8_t *p, size_t n) {
+    static const uint8_t zeros[4096] = {};
+    for (size_t done = 0; done < n; done += sizeof zeros)
+        if (std::memcmp(p + done, zeros, std::min(sizeof zeros, n - done)) != 0)
+            return false;
     return true;
 }
 

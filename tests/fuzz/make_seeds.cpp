@@ -3,6 +3,7 @@
 #include "byte_order.h"
 #include "meter_param.h"
 #include "meter_status.h"
+#include "mhtml_writer.h"
 #include "model_table.h"
 #include "record_file.h"
 #include "test_data.h"
@@ -178,7 +179,7 @@ void statusBlockSeeds(const fs::path &dir) {
     }
 }
 
-// Device-link scripts: model index, sample count (LE), flags (1 cycle memory, 2 full count),
+// Device-link scripts: model index, sample count (LE, modulo 601), flags (1: cycle mode),
 // then one byte per transfer (0 passes; 8 fails, 9 wrong sequence, 10 not ready, 11 short,
 // 12 unplug, 13 replaced, 14 flipped, modulo 16).
 void deviceLinkSeeds(const fs::path &dir) {
@@ -204,7 +205,37 @@ void deviceLinkSeeds(const fs::path &dir) {
         unplugged.push_back(0);
     unplugged.push_back(12);
     put("unplugged.bin", unplugged);
-    put("cycle.bin", {1, 0x98, 0x53, 3}); // 21400 samples: the memory has wrapped
+    put("cycle.bin", {1, 0x2C, 0x01, 1}); // model 2 in cycle mode, 300 samples
+}
+
+// Help documents: a page with a picture as the help writer packs them, a single-part
+// document, and one that names its root by Content-ID with LF line ends and a folded header.
+void helpReaderSeeds(const fs::path &dir) {
+    fs::create_directories(dir);
+    auto put = [&](const std::string &name, const std::string &text) {
+        writeBytes(dir / name, reinterpret_cast<const uint8_t *>(text.data()), text.size());
+    };
+    static const uint8_t kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d,
+                                   0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01,
+                                   0x08, 0x02, 0x00, 0x00, 0x00, 0x7b, 0x40, 0xe8, 0xdd, 0x00, 0x00, 0x00,
+                                   0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0x00, 0x04,
+                                   0xff, 0x01, 0x07, 0x00, 0x01, 0xff, 0xe2, 0x23, 0x9e, 0x59, 0x00, 0x00,
+                                   0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const std::string page =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Help</title></head>\n"
+        "<body><h1>Download</h1>\n<p>Press <b>Download</b> and wait for 100% \xe2\x80\x94 "
+        "the file is saved as a record (*.QDRec) with a=b and tabs\there. </p>\n"
+        "<img src=\"images/start.png\">\n</body></html>\n";
+    put("packed.mht",
+        packMhtml({{"index.html", page},
+                   {"images/start.png", std::string(reinterpret_cast<const char *>(kPng), sizeof kPng)}}));
+    put("single.mht", "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n"
+                      "Content-Transfer-Encoding: quoted-printable\r\n\r\n<p>Caf=C3=A9 =\r\nsoft</p>\r\n");
+    put("content-id.mht",
+        "MIME-Version: 1.0\nContent-Type: multipart/related;\n\tboundary=\"b\"; start=\"<root@help>\"\n\n"
+        "--b\nContent-Type: image/png\nContent-Transfer-Encoding: base64\nContent-ID: <dot@help>\n\n"
+        "iVBORw0KGgo=\n--b\nContent-Type: text/html\nContent-ID: <root@help>\n\n"
+        "<img src=\"cid:dot@help\">\n--b--\n");
 }
 
 } // namespace
@@ -219,5 +250,6 @@ int main(int argc, char **argv) {
     paramBlockSeeds(root / "param_block");
     statusBlockSeeds(root / "status_block");
     deviceLinkSeeds(root / "device_link");
+    helpReaderSeeds(root / "help_reader");
     return 0;
 }

@@ -127,6 +127,39 @@ TEST(RecordFile, OversizedAndShortFiles) {
     EXPECT_EQ(heldRecordCount(*test), 2);
 }
 
+// The fuzzer reads files from memory: that reader must see a file exactly as the disk one does.
+TEST(RecordFile, ReadingFromMemoryMatchesReadingTheFile) {
+    vlt::TempDir dir;
+    std::vector<uint8_t> big(70000, 0x11);
+    writeLE32(big.data(), 0x20222324);
+    auto typical = filledTest(6, vlt::basicParam(40));
+    writeLE32(typical->data(), recordFileTag(6));
+    const std::vector<std::vector<uint8_t>> files = {
+        {},
+        {0x24, 0x23},
+        {0x27, 0x23, 0x22, 0x20, 1, 2, 3},
+        {0x24, 0x23, 0x22, 0x20},
+        {0x24, 0x23, 0x22, 0x20, 9, 9, 9},
+        big,
+        std::vector<uint8_t>(typical->begin(), typical->begin() + 96 + 40 * sampleSize(6)),
+    };
+    for (const auto &bytes : files) {
+        SCOPED_TRACE(bytes.size());
+        const std::string path = dir.file("m.QDRec");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        auto fromDisk = std::make_unique<DownloadBuffer>();
+        auto fromMemory = std::make_unique<DownloadBuffer>();
+        fromDisk->fill(0xAB);
+        fromMemory->fill(0xAB);
+        const RecordFileRead a = readRecordFile(*fromDisk, path);
+        const RecordFileRead b = readRecordFile(*fromMemory, bytes.data(), bytes.size());
+        EXPECT_EQ(a.model, b.model);
+        EXPECT_EQ(a.bytes, b.bytes);
+        EXPECT_TRUE(*fromDisk == *fromMemory);
+    }
+}
+
 TEST(RecordFile, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
     vlt::TempDir dir;
     auto buf = filledTest(1, vlt::basicParam(10));
