@@ -1,6 +1,7 @@
 #include "browser_layout.h"
 
 #include "model_table.h"
+#include "nice_scale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +70,9 @@ PaneRects layoutPanes(const QRect &client, const QRect &p, bool showList, bool s
     } else if (showList) {
         sideBySide(aBottom);
         out.listsShown = true;
-    } else {
-        return out;
     }
+    // With neither pane chosen every pane is hidden: a pane left on screen would belong to
+    // no check box.
     out.moved = true;
     return out;
 }
@@ -158,7 +159,18 @@ XZoom xZoom(int entry, float defaultSpan) {
     static const float factors[7] = {10, 5, 2, 1, 0.5f, 1.0f / 5, 1.0f / 10};
     const float f = factors[std::clamp(entry, 0, 6)];
     const float s = std::max(defaultSpan * f, 1.0f);
-    return {static_cast<int>(s), std::max(1, static_cast<int>(s / 6 + 0.5f))};
+    // A nice whole number of samples between ticks, about six ticks across.
+    return {static_cast<int>(s), std::max(1, static_cast<int>(std::lround(niceStep(s / 6.0))))};
+}
+
+YZoomRange yZoomRange(double axisMin, double axisMax, double dataLo, double dataHi, double factor,
+                      int divisions) {
+    divisions = std::max(divisions, 1);
+    if (!(factor > 1))
+        return {axisMin, axisMax, niceStep((axisMax - axisMin) / divisions)};
+    const double span = (axisMax - axisMin) / factor;
+    const double centre = dataLo <= dataHi ? (dataLo + dataHi) / 2 : (axisMin + axisMax) / 2;
+    return {centre - span / 2, centre + span / 2, niceStep(span / divisions)};
 }
 
 float yZoomFactor(int entry) {

@@ -31,7 +31,7 @@ inline QRect rectLTRB(int left, int top, int right, int bottom) {
 constexpr int kPaneMinimum = 120;
 
 struct PaneRects {
-    bool moved = false; // false when neither the list nor the trend is on
+    bool moved = false; // true once the panes were arranged (every pane hidden when none is on)
     bool listsShown = false;
     bool chartShown = false;
     bool multiPane = false; // only the trend shown: one pane per series
@@ -72,7 +72,17 @@ struct XZoom {
 };
 // Visible points and tick step for X-zoom entry 0..6 starting from the default span.
 XZoom xZoom(int entry, float defaultSpan);
-// Divisor of the value axes' top for Y-zoom entry 0..6.
+// Zoom factor of Y-zoom entry 0..6.
 float yZoomFactor(int entry);
+
+// The range of a value axis at a Y zoom: at 1x the axis range itself; zoomed in, a range
+// 1/factor as tall centred on the middle of the data in view (dataLo > dataHi when there is
+// none: then on the axis' middle), so the curve stays on the plot. The step is a nice one for
+// the given number of divisions.
+struct YZoomRange {
+    double lo, hi, step;
+};
+YZoomRange yZoomRange(double axisMin, double axisMax, double dataLo, double dataHi, double factor,
+                      int divisions);
 
 } // namespace vl

@@ -175,6 +175,7 @@ class DataViewPage : public QWidget {
     QCheckBox *channelCheck(int k) const { return channelChecks_[k]; }
     QWidget *legendFrame() const { return legendFrame_; }
     QWidget *placeholder() const { return placeholder_; }
+    QLabel *emptyMessage() const { return emptyLabel_; }
 
   signals:
     // The print commands hand over to the print renderer (choice dialog, orientation, job).
@@ -193,6 +194,10 @@ class DataViewPage : public QWidget {
     void applyEnabling();
     void applyFill(const TrendFill &fill);
     void resetZoomBoxes();
+    // Lowest and highest finite value of a channel in the chart's visible window.
+    void visibleDataRange(int ch, double *lo, double *hi) const;
+    // An empty selection says so and gives the record's span, over the chart.
+    void showEmptyMessage(bool empty);
     bool recordLoaded() const;
     int64_t now() const;
     bool readEdit(QLineEdit *edit, int lo, int hi, int &value);
@@ -229,6 +234,7 @@ class DataViewPage : public QWidget {
     ReportList *recordList_ = nullptr;
     ReportList *paramList_ = nullptr;
     TrendChart *chart_ = nullptr;
+    QLabel *emptyLabel_ = nullptr;
 };
 
 } // namespace vl

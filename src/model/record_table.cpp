@@ -155,34 +155,34 @@ size_t formatValue(char *buf, size_t cap, double value, std::chars_format fmt, i
 }
 
 size_t channelCell(char *buf, size_t cap, float value, int ch, int devType, const TestUnits &u) {
-    const int m = channelMask(devType);
-    const bool model6 = (m & 0x3F) == 0x3F;
-    int decimals = 1;
-    switch (ch) {
-    case 3:
-        decimals = (m & kChAirPressure) ? u.pressureDecimals : 1;
-        break;
-    case 4:
-        decimals = model6 ? u.pressureDecimals : 1;
-        break;
-    case 2:
-    case 6:
-        decimals = model6 ? 3 : 1;
-        break;
-    case 7:
-        if (m & kChCo2)
-            return formatValue(buf, cap, value, std::chars_format::general, 6);
-        decimals = (m & kChHcho) ? 2 : 1;
-        break;
-    default:
-        break;
-    }
-    return formatValue(buf, cap, value, std::chars_format::fixed, decimals);
+    if (ch == 7 && (channelMask(devType) & kChCo2))
+        return formatValue(buf, cap, value, std::chars_format::general, 6);
+    return formatValue(buf, cap, value, std::chars_format::fixed, channelDecimals(ch, devType, u));
 }
 
 constexpr size_t kCellMax = 29; // a list cell holds at most 29 characters
 
 } // namespace
+
+int channelDecimals(int ch, int devType, const TestUnits &u) {
+    const int m = channelMask(devType);
+    const bool model6 = (m & 0x3F) == 0x3F;
+    switch (ch) {
+    case 3:
+        return (m & kChAirPressure) ? u.pressureDecimals : 1;
+    case 4:
+        return model6 ? u.pressureDecimals : 1;
+    case 2:
+    case 6:
+        return model6 ? 3 : 1;
+    case 7:
+        if (m & kChCo2)
+            return 0;
+        return (m & kChHcho) ? 2 : 1;
+    default:
+        return 1;
+    }
+}
 
 std::string channelCellText(float value, int ch, int devType, const TestUnits &u) {
     char buf[400];

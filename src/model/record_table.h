@@ -48,6 +48,9 @@ inline bool sampleSelected(int32_t t, int32_t start, int32_t end) {
 
 // The channel vector of one sample: unit conversions and derived values.
 std::array<float, kChannelCount> channelValues(const TestRecord &r, int devType, const TestUnits &units);
+// Decimals the list shows for channel ch (CO2's shortest form counts as 0), so that the
+// chart's read-out can show the same digits.
+int channelDecimals(int ch, int devType, const TestUnits &units);
 // Cell text of channel ch for a value.
 std::string channelCellText(float value, int ch, int devType, const TestUnits &units);
 
