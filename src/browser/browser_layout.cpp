@@ -159,8 +159,8 @@ XZoom xZoom(int entry, float defaultSpan) {
     static const float factors[7] = {10, 5, 2, 1, 0.5f, 1.0f / 5, 1.0f / 10};
     const float f = factors[std::clamp(entry, 0, 6)];
     const float s = std::max(defaultSpan * f, 1.0f);
-    // A nice whole number of samples between ticks, about six ticks across.
-    return {static_cast<int>(s), std::max(1, static_cast<int>(std::lround(niceStep(s / 6.0))))};
+    // A nice whole number of samples between ticks, five to eight ticks across.
+    return {static_cast<int>(s), std::max(1, static_cast<int>(std::lround(niceStep(s / 8.0))))};
 }
 
 YZoomRange yZoomRange(double axisMin, double axisMax, double dataLo, double dataHi, double factor,

@@ -793,10 +793,12 @@ void DataViewPage::applyChannelChecks() {
 void DataViewPage::onXZoomChanged(int entry) {
     if (f_.selectedCount == 0)
         return;
-    const XZoom z = xZoom(entry, f_.xDefaultSpan);
-    chart_->setRedraw(false);
+    XZoom z = xZoom(entry, f_.xDefaultSpan);
     // 1x already shows the whole selection; zooming out cannot show more.
-    chart_->setSpan(std::min(z.span, static_cast<int>(f_.xFullMax)));
+    if (z.span > static_cast<int>(f_.xFullMax))
+        z = xZoom(kXZoomRestore, f_.xFullMax);
+    chart_->setRedraw(false);
+    chart_->setSpan(z.span);
     chart_->setXTickStep(static_cast<float>(z.tickStep));
     chart_->setRedraw(true);
 }
