@@ -4,6 +4,8 @@
 #include "report_list.h"
 #include "trend_chart.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -627,11 +631,15 @@ void DataViewPage::applyFill(const TrendFill &fill) {
 
 void DataViewPage::applyYScale(int divisions) {
     TrendChart &c = *chart_;
-    c.setPlotBackground(0);
+    const ChartColours tc = chartColours(theme_);
+    c.state().gridColor = tc.grid;
+    c.setPlotBackground(tc.plot);
     // A layout or resize keeps the Y zoom the box shows: axes and box always agree.
     const float factor = f_.selectedCount > 0 ? yZoomFactor(yZoomBox_->currentIndex()) : 1.0f;
     for (int ch = 0; ch < kChannelCount; ++ch) {
-        c.setPaneBackground(ch, 0);
+        c.setPaneBackground(ch, tc.plot);
+        c.setColour(ch, channelColour(ch, theme_));
+        c.state().series[ch].printColor = channelColour(ch, ChartTheme::Light);
         c.selectSeries(ch);
         double lo = 0, hi = 0;
         visibleDataRange(ch, &lo, &hi);
@@ -641,6 +649,38 @@ void DataViewPage::applyYScale(int divisions) {
     }
     if (slots_.size() == 1)
         c.setDefaultYRange(f_.axisMin[slots_[0]], f_.axisMax[slots_[0]]);
+}
+
+void DataViewPage::setChartTheme(ChartTheme theme) {
+    theme_ = theme;
+    if (store_)
+        store_->setValue(QStringLiteral("TREND/ChartTheme"), static_cast<int>(theme));
+    if (themeActions_[0] && themeActions_[1]) {
+        themeActions_[0]->setChecked(theme == ChartTheme::Dark);
+        themeActions_[1]->setChecked(theme == ChartTheme::Light);
+    }
+    chart_->setRedraw(false);
+    applyYScale(f_.showList ? 10 : 5);
+    chart_->setRedraw(true);
+    legendFrame_->update();
+}
+
+void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
+    store_ = store;
+    if (store_)
+        theme_ = store_->value(QStringLiteral("TREND/ChartTheme"), 0).toInt() == 1 ? ChartTheme::Light
+                                                                                   : ChartTheme::Dark;
+    menu->addSeparator();
+    auto *group = new QActionGroup(menu);
+    const char *names[2] = {"Chart: &Dark", "Chart: &Light"};
+    for (int i = 0; i < 2; ++i) {
+        themeActions_[i] = menu->addAction(tr(names[i]));
+        themeActions_[i]->setCheckable(true);
+        group->addAction(themeActions_[i]);
+        const ChartTheme t = static_cast<ChartTheme>(i);
+        connect(themeActions_[i], &QAction::triggered, this, [this, t] { setChartTheme(t); });
+    }
+    setChartTheme(theme_);
 }
 
 void DataViewPage::visibleDataRange(int ch, double *lo, double *hi) const {
@@ -720,7 +760,11 @@ void DataViewPage::paintLegend(QPainter &p) {
     p.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics fm(viewFont_);
     const int boxShift = channelChecks_[0]->width() + 2;
-    const std::vector<LegendEntry> entries = legendEntries(f_.viewDevType, channels_);
+    std::vector<LegendEntry> entries = legendEntries(f_.viewDevType, channels_);
+    // The channel rows take the theme's curve colours, so the legend names what is drawn.
+    for (LegendEntry &e : entries)
+        if (e.entry < kChannelCount)
+            e.colour = channelColour(e.entry, theme_);
     // The lines start past "Low Alarm(dB)", or past a wider text of this face, so no line
     // crosses its text.
     int textWidth = fm.horizontalAdvance(QStringLiteral("Low Alarm(dB)"));
@@ -733,9 +777,12 @@ void DataViewPage::paintLegend(QPainter &p) {
     for (const LegendEntry &e : entries) {
         const int textLeft = fLeft + 4 + (e.entry < kChannelCount ? boxShift : 0);
         const QRect textRect = rectLTRB(textLeft, top, fRight - 4, top + pitch);
-        p.fillRect(textRect, legendDrawn_ % 2 ? QColor(200, 200, 200) : QColor(220, 220, 220));
+        const uint32_t rowFill = legendDrawn_ % 2 ? 0xC8C8C8 : 0xDCDCDC;
+        p.fillRect(textRect, colourOf(rowFill));
         const QColor colour = colourOf(e.colour);
-        p.setPen(colour);
+        // Yellow and bright green texts do not read on grey: they are darkened, the line keeps
+        // the curve's own colour.
+        p.setPen(colourOf(readableOn(e.colour, rowFill)));
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qs(e.text));
         QPen pen(colour, 1, penOf(e.pen));
         pen.setCosmetic(true);

@@ -21,6 +21,7 @@ inline constexpr int kTrendScrollBarHeight = 16;
 inline constexpr int kTrendScrollLimit = 32767;
 inline constexpr int kTrendNotifySelect = -101;
 inline constexpr int kTrendScrollBarId = 1231;
+inline constexpr uint32_t kTrendSameColour = 0xFFFFFFFFu;
 
 // Chart style bits.
 enum : unsigned {
@@ -59,6 +60,8 @@ struct TrendSeries {
     TrendRect pane;
     uint32_t color = 0x0000FF; // 0xBBGGRR
     uint32_t paneColor = 0xFFFFFF;
+    // Curve colour on paper; kTrendSameColour prints in the screen colour.
+    uint32_t printColor = 0xFFFFFFFFu;
     int penWidth = 1;
     int penStyle = kPenSolid;
     int valueType = kTypeInt16;

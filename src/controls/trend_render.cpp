@@ -387,7 +387,11 @@ void drawCurve(TrendModel &m, QPainter &p, int series, bool print, std::vector<V
         for (const Vertex &v : verts) {
             if (v.sample != st.selectedSample)
                 continue;
-            p.setPen(pen((s.color >> 1) & 0xFFFFFF));
+            // Black on a light plot, white on a dark one: the half-bright curve colour the
+            // marker once had disappears on black.
+            const uint32_t bg = (st.style & TWS_PANES) ? s.paneColor : st.plotColor;
+            const int lum = (bg & 0xFF) * 3 + ((bg >> 8) & 0xFF) * 6 + ((bg >> 16) & 0xFF);
+            p.setPen(pen(lum < 128 * 10 ? 0xFFFFFF : 0x000000));
             for (int t = 0; t < 4; ++t) {
                 const QPoint tri[4] = {
                     {v.x, v.y - t}, {v.x - 4 + t, v.y - 8 + t}, {v.x + 4 - t, v.y - 8 + t}, {v.x, v.y - t}};
@@ -775,6 +779,8 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
         for (TrendSeries &s : st.series) {
             s.paneColor = 0xFFFFFF;
             s.penWidth = 3;
+            if (s.printColor != kTrendSameColour)
+                s.color = s.printColor;
         }
         st.style &= ~(TWS_3DFRAME | TWS_DOTGRID);
         st.gridWidth = 2;

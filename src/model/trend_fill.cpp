@@ -191,6 +191,8 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
     if (model == 6)
         dataRanged.push_back(2);
     for (int ch : dataRanged) {
+        if (std::find(slots.begin(), slots.end(), ch) == slots.end())
+            continue; // a channel the model lacks keeps the range it was given
         double lo = INFINITY, hi = -INFINITY;
         for (int r = 0; r < n; ++r) {
             const double v = table.values[r][ch];

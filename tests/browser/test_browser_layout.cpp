@@ -144,3 +144,21 @@ TEST(Zoom, YZoomCentresOnTheVisibleDataAndKeepsItInView) {
         EXPECT_DOUBLE_EQ(z.step, c.step) << c.axisMin << ".." << c.axisMax << " x" << c.factor;
     }
 }
+
+TEST(Theme, CurvesAndLegendTextsKeepTheirContrast) {
+    const uint32_t legendRows[2] = {0xC8C8C8, 0xDCDCDC};
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        // Light curves stand out on the white plot; dark ones are those of the original.
+        EXPECT_GE(contrastRatio(channelColour(ch, ChartTheme::Light), chartColours(ChartTheme::Light).plot),
+                  3.0)
+            << ch;
+        EXPECT_EQ(channelColour(ch, ChartTheme::Dark), channelColour(ch));
+        for (ChartTheme t : {ChartTheme::Dark, ChartTheme::Light})
+            for (uint32_t row : legendRows)
+                EXPECT_GE(contrastRatio(readableOn(channelColour(ch, t), row), row), 3.0) << ch;
+    }
+    // The alarm yellow of the legend is darkened; a colour that already reads is kept.
+    EXPECT_NE(readableOn(0x14C8FA, 0xDCDCDC), 0x14C8FAu);
+    EXPECT_EQ(readableOn(0x961C19, 0xDCDCDC), 0x961C19u);
+    EXPECT_GE(contrastRatio(readableOn(0x961C19, 0x000000), 0x000000), 3.0);
+}

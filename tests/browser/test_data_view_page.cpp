@@ -12,9 +12,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -548,8 +550,9 @@ TEST_P(EveryModel, DownloadedRecordFileShowsListParametersChartAndLegend) {
     const int firstCh = view.channelSlotMap()[0];
     const std::string list = view.recordList()->itemText(0, 2).toStdString();
     const std::string readout = view.chart()->model().seriesReadout(firstCh, 0);
-    if (list.find('.') != std::string::npos)
+    if (list.find('.') != std::string::npos) {
         EXPECT_EQ(readout.substr(0, list.size()), list) << readout;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::Range(1, kModelCount + 1));
@@ -630,6 +633,44 @@ TEST_F(DataViewTest, ListSelectionOfTheLastRowKeepsTheChartInsideTheData) {
     const auto &st = view_.chart()->model().st;
     EXPECT_EQ(st.firstVisible + st.visibleCount, 500);
     EXPECT_LE(st.firstX, st.xMax - st.visibleSpan);
+}
+
+TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {
+    vlt::TempDir dir;
+    const QString ini = QString::fromStdString(dir.file("settings.ini"));
+    load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 400), signal(22, 60, 900)}));
+    {
+        // The store and the menu go before the view does, as a frame's may.
+        QSettings store(ini, QSettings::IniFormat);
+        QMenu menu;
+        view_.addViewActions(&menu, &store);
+        EXPECT_EQ(view_.chartTheme(), ChartTheme::Dark);
+        QAction *light = nullptr;
+        for (QAction *a : menu.actions())
+            if (a->text().contains("Light"))
+                light = a;
+        ASSERT_NE(light, nullptr);
+        light->trigger();
+    }
+    const auto &st = view_.chart()->model().st;
+    EXPECT_EQ(st.plotColor, 0xFFFFFFu);
+    EXPECT_EQ(series(4).color, channelColour(4, ChartTheme::Light));
+    // A layout change keeps the theme.
+    view_.layoutButton(0)->click();
+    EXPECT_EQ(st.plotColor, 0xFFFFFFu);
+
+    // Remembered: a new view with the same store starts light.
+    int64_t now = kJune10At14;
+    FakeHost frame;
+    TestView second(&frame, &now);
+    QSettings store(ini, QSettings::IniFormat);
+    QMenu menu;
+    second.addViewActions(&menu, &store);
+    EXPECT_EQ(second.chartTheme(), ChartTheme::Light);
+
+    // Paper gets the light colours even from the dark screen theme.
+    view_.setChartTheme(ChartTheme::Dark);
+    EXPECT_EQ(series(4).printColor, channelColour(4, ChartTheme::Light));
 }
 
 } // namespace
