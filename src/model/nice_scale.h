@@ -30,11 +30,12 @@ inline std::vector<double> axisTicks(double lo, double hi, double step) {
     if (!(step > 0) || !std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(step) || hi < lo)
         return ticks;
     // A step tiny against the range would ask for millions of ticks: none are made then.
-    const double k0 = std::ceil(lo / step - 1e-9);
+    const double k0 = std::ceil(lo / step - 1e-6);
     if (std::fabs(k0) > 1.0e12 || (hi - lo) / step > kMaxAxisTicks)
         return ticks;
     const double start = k0 * step;
-    const double end = hi + step * 1e-9;
+    // Ranges and steps often arrive as floats: 10 x 0.1f lands a hair above 1.0f.
+    const double end = hi + step * 1e-6;
     for (int k = 0; k < kMaxAxisTicks; ++k) {
         double v = start + k * step;
         if (v > end)

@@ -536,6 +536,8 @@ TEST(NiceAxis, TickTable) {
             got.push_back(TrendModel::tickLabel(v, c.step));
         EXPECT_EQ(got, c.labels) << c.lo << ".." << c.hi << " by " << c.step;
     }
+    // A float range and step still end on their last tick.
+    EXPECT_EQ(axisTicks(0.0f, 1.0f, 0.1f).size(), 11u);
     // The k-th tick is start + k * step: no drift after thousands of steps.
     const std::vector<double> many = axisTicks(0, 999.9, 0.1);
     ASSERT_EQ(many.size(), 10000u);
