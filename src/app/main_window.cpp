@@ -101,6 +101,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
                                      [this]() -> int64_t { return clock_.utcSeconds(); });
     printout_ = std::make_unique<vl::RecordPrinter>();
     connect(dataView_, &vl::DataViewPage::printRequested, this, &MainWindow::printRecords);
+    dataView_->addViewActions(menuBar()->actions().at(2)->menu(), &app_.store()); // File, Comm, View
     helpView_ = new HelpPage(stack_);
     helpView_->setHelpPath(HelpPage::findHelpDocument(QCoreApplication::applicationDirPath()));
     pages_[0] = monitorView_;

@@ -1,6 +1,7 @@
 #include "browser_layout.h"
 
 #include "model_table.h"
+#include "nice_scale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +70,9 @@ PaneRects layoutPanes(const QRect &client, const QRect &p, bool showList, bool s
     } else if (showList) {
         sideBySide(aBottom);
         out.listsShown = true;
-    } else {
-        return out;
     }
+    // With neither pane chosen every pane is hidden: a pane left on screen would belong to
+    // no check box.
     out.moved = true;
     return out;
 }
@@ -158,7 +159,62 @@ XZoom xZoom(int entry, float defaultSpan) {
     static const float factors[7] = {10, 5, 2, 1, 0.5f, 1.0f / 5, 1.0f / 10};
     const float f = factors[std::clamp(entry, 0, 6)];
     const float s = std::max(defaultSpan * f, 1.0f);
-    return {static_cast<int>(s), std::max(1, static_cast<int>(s / 6 + 0.5f))};
+    // A nice whole number of samples between ticks, five to eight ticks across.
+    return {static_cast<int>(s), std::max(1, static_cast<int>(std::lround(niceStep(s / 8.0))))};
+}
+
+YZoomRange yZoomRange(double axisMin, double axisMax, double dataLo, double dataHi, double factor,
+                      int divisions) {
+    divisions = std::max(divisions, 1);
+    if (!(factor > 1))
+        return {axisMin, axisMax, niceStep((axisMax - axisMin) / divisions)};
+    const double span = (axisMax - axisMin) / factor;
+    const double centre = dataLo <= dataHi ? (dataLo + dataHi) / 2 : (axisMin + axisMax) / 2;
+    return {centre - span / 2, centre + span / 2, niceStep(span / divisions)};
+}
+
+ChartColours chartColours(ChartTheme theme) {
+    if (theme == ChartTheme::Light)
+        return {0xFFFFFF, 0x707070};
+    return {0x000000, 0xC0C0C0};
+}
+
+uint32_t channelColour(int channel, ChartTheme theme) {
+    if (theme != ChartTheme::Light)
+        return channelColour(channel);
+    // Bright green and olive vanish on white; each channel keeps its hue family.
+    static const uint32_t light[kChannelCount] = {0x961C19, 0x0064DC, 0xFF0000, 0x008000,
+                                                  0x7F7F00, 0x800000, 0x006F80, 0x1E6E00};
+    return channel >= 0 && channel < kChannelCount ? light[channel] : 0;
+}
+
+namespace {
+double luminance(uint32_t bgr) {
+    auto lin = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(bgr & 0xFF) + 0.7152 * lin((bgr >> 8) & 0xFF) + 0.0722 * lin((bgr >> 16) & 0xFF);
+}
+} // namespace
+
+double contrastRatio(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint32_t readableOn(uint32_t colour, uint32_t background) {
+    const bool darkBackground = luminance(background) < 0.18;
+    uint32_t c = colour;
+    for (int i = 0; i < 20 && contrastRatio(c, background) < 3.0; ++i) {
+        int ch[3] = {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                     static_cast<int>((c >> 16) & 0xFF)};
+        for (int &v : ch)
+            v = darkBackground ? v + (255 - v) / 4 + 1 : v * 3 / 4;
+        c = static_cast<uint32_t>(std::min(ch[0], 255) | (std::min(ch[1], 255) << 8) |
+                                  (std::min(ch[2], 255) << 16));
+    }
+    return c;
 }
 
 float yZoomFactor(int entry) {

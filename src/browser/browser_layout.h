@@ -31,7 +31,7 @@ inline QRect rectLTRB(int left, int top, int right, int bottom) {
 constexpr int kPaneMinimum = 120;
 
 struct PaneRects {
-    bool moved = false; // false when neither the list nor the trend is on
+    bool moved = false; // true once the panes were arranged (every pane hidden when none is on)
     bool listsShown = false;
     bool chartShown = false;
     bool multiPane = false; // only the trend shown: one pane per series
@@ -60,6 +60,20 @@ int legendRows(int devType);
 // Chart colour of each channel (0xBBGGRR).
 uint32_t channelColour(int channel);
 
+// Chart themes: the dark plot the logger software always had, and a light one (white plot,
+// dark grid, curve colours that keep their contrast on white) that printing uses too.
+enum class ChartTheme { Dark = 0, Light = 1 };
+struct ChartColours {
+    uint32_t plot, grid; // 0xBBGGRR
+};
+ChartColours chartColours(ChartTheme theme);
+uint32_t channelColour(int channel, ChartTheme theme);
+// Contrast ratio of two colours (1..21), by the relative luminance of sRGB.
+double contrastRatio(uint32_t a, uint32_t b);
+// The colour, darkened (or lightened on a dark background) until it reads on the background
+// with a contrast of at least 3:1.
+uint32_t readableOn(uint32_t colour, uint32_t background);
+
 // Entries of the zoom boxes.
 extern const char *const kXZoomEntries[7];
 extern const char *const kYZoomEntries[7];
@@ -72,7 +86,17 @@ struct XZoom {
 };
 // Visible points and tick step for X-zoom entry 0..6 starting from the default span.
 XZoom xZoom(int entry, float defaultSpan);
-// Divisor of the value axes' top for Y-zoom entry 0..6.
+// Zoom factor of Y-zoom entry 0..6.
 float yZoomFactor(int entry);
+
+// The range of a value axis at a Y zoom: at 1x the axis range itself; zoomed in, a range
+// 1/factor as tall centred on the middle of the data in view (dataLo > dataHi when there is
+// none: then on the axis' middle), so the curve stays on the plot. The step is a nice one for
+// the given number of divisions.
+struct YZoomRange {
+    double lo, hi, step;
+};
+YZoomRange yZoomRange(double axisMin, double axisMax, double dataLo, double dataHi, double factor,
+                      int divisions);
 
 } // namespace vl

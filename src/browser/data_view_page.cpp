@@ -4,6 +4,8 @@
 #include "report_list.h"
 #include "trend_chart.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,14 +17,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace vl {
@@ -233,6 +238,11 @@ void DataViewPage::buildForm() {
 
     connect(recordList_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { onRecordDoubleClicked(index.isValid() ? index.row() : -1); });
+    emptyLabel_ = new QLabel(chart_);
+    emptyLabel_->setAlignment(Qt::AlignCenter);
+    emptyLabel_->setWordWrap(true);
+    emptyLabel_->setAutoFillBackground(true);
+    emptyLabel_->hide();
     connect(chart_, &TrendChart::trendNotify, this, [this](const TrendNotify &n) { onTrendNotify(n); });
 }
 
@@ -399,6 +409,13 @@ void DataViewPage::loadTest(const TestData *test) {
     f_.browseMode = BrowseMode::All;
     modeButtons_[0]->setChecked(true);
     onBrowseModeChanged();
+    // The date pickers start on the record's first and last day, where a range makes sense.
+    if (f_.recordCount >= 1) {
+        f_.fromDate = sampleTime(block, f_.viewDevType, 0);
+        f_.toDate = sampleTime(block, f_.viewDevType, f_.recordCount - 1);
+        fromPicker_->setDateTime(QDateTime::fromSecsSinceEpoch(f_.fromDate));
+        toPicker_->setDateTime(QDateTime::fromSecsSinceEpoch(f_.toDate));
+    }
     f_.browseText = browseSpan(BrowseRequest{}, 0).browseText;
     f_.headerText = browseHeaderText(f_.paramTexts.serialText, f_.paramTexts.testNameText);
 
@@ -554,11 +571,14 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     f_.selectedCount = n;
     applyEnabling();
     c.setRedraw(false);
-    if (f_.viewDevType == 11)
-        c.setReadoutDecimals(7, 2);
+    // The read-out shows the digits of the list, set on every fill so that no model's
+    // decimals stay behind for the next.
+    for (int ch = 0; ch < kChannelCount; ++ch)
+        c.setReadoutDecimals(ch, std::max(0, channelDecimals(ch, f_.viewDevType, table_->units)));
     c.setDataSize(kChannelCount, n);
     for (int ch = 0; ch < kChannelCount; ++ch)
         c.setNames(ch, channels_.names[ch].c_str(), channels_.units[ch].c_str());
+    showEmptyMessage(n == 0);
     if (n == 0) {
         c.setRedraw(true);
         recordList_->setUpdatesEnabled(true);
@@ -567,12 +587,15 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     }
 
     const MeterParam block = currentTest_->param();
-    const TrendFill fill = computeTrendFill(*table_, block, f_.axisMin, f_.axisMax);
+    const auto initMin = std::array<float, kChannelCount>{};
+    const TrendFill fill = computeTrendFill(*table_, block, initMin, initialAxisMax());
+    // "Restore(1x)" is the whole selection: per-column min/max drawing makes that cheap, and
+    // the list's last row and the chart's window then show the same place.
     c.setXRange(0, fill.xFullMax);
-    c.setSpan(static_cast<int>(fill.xDefaultSpan));
-    c.setXTickStep(static_cast<float>(fill.xTickStep));
+    c.setSpan(static_cast<int>(fill.xFullMax));
     f_.xFullMax = fill.xFullMax;
-    f_.xDefaultSpan = fill.xDefaultSpan;
+    f_.xDefaultSpan = fill.xFullMax;
+    c.setXTickStep(static_cast<float>(xZoom(kXZoomRestore, f_.xDefaultSpan).tickStep));
 
     for (int ch = 0; ch < kChannelCount; ++ch) {
         c.selectSeries(ch);
@@ -610,15 +633,88 @@ void DataViewPage::applyFill(const TrendFill &fill) {
 
 void DataViewPage::applyYScale(int divisions) {
     TrendChart &c = *chart_;
-    c.setPlotBackground(0);
+    const ChartColours tc = chartColours(theme_);
+    c.state().gridColor = tc.grid;
+    c.setPlotBackground(tc.plot);
+    // A layout or resize keeps the Y zoom the box shows: axes and box always agree.
+    const float factor = f_.selectedCount > 0 ? yZoomFactor(yZoomBox_->currentIndex()) : 1.0f;
     for (int ch = 0; ch < kChannelCount; ++ch) {
-        c.setPaneBackground(ch, 0);
+        c.setPaneBackground(ch, tc.plot);
+        c.setColour(ch, channelColour(ch, theme_));
+        c.state().series[ch].printColor = channelColour(ch, ChartTheme::Light);
         c.selectSeries(ch);
-        c.setSeriesRange(ch, f_.axisMin[ch], f_.axisMax[ch]);
-        c.setTickStep(ch, axisTickStep(f_.axisMin[ch], f_.axisMax[ch], divisions));
+        double lo = 0, hi = 0;
+        visibleDataRange(ch, &lo, &hi);
+        const YZoomRange z = yZoomRange(f_.axisMin[ch], f_.axisMax[ch], lo, hi, factor, divisions);
+        c.setSeriesRange(ch, static_cast<float>(z.lo), static_cast<float>(z.hi));
+        c.setTickStep(ch, static_cast<float>(z.step));
     }
     if (slots_.size() == 1)
         c.setDefaultYRange(f_.axisMin[slots_[0]], f_.axisMax[slots_[0]]);
+}
+
+void DataViewPage::setChartTheme(ChartTheme theme) {
+    theme_ = theme;
+    if (store_)
+        store_->setValue(QStringLiteral("TREND/ChartTheme"), static_cast<int>(theme));
+    if (themeActions_[0] && themeActions_[1]) {
+        themeActions_[0]->setChecked(theme == ChartTheme::Dark);
+        themeActions_[1]->setChecked(theme == ChartTheme::Light);
+    }
+    chart_->setRedraw(false);
+    applyYScale(f_.showList ? 10 : 5);
+    chart_->setRedraw(true);
+    legendFrame_->update();
+}
+
+void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
+    store_ = store;
+    if (store_)
+        theme_ = store_->value(QStringLiteral("TREND/ChartTheme"), 0).toInt() == 1 ? ChartTheme::Light
+                                                                                   : ChartTheme::Dark;
+    menu->addSeparator();
+    auto *group = new QActionGroup(menu);
+    const char *names[2] = {"Chart: &Dark", "Chart: &Light"};
+    for (int i = 0; i < 2; ++i) {
+        themeActions_[i] = menu->addAction(tr(names[i]));
+        themeActions_[i]->setCheckable(true);
+        group->addAction(themeActions_[i]);
+        const ChartTheme t = static_cast<ChartTheme>(i);
+        connect(themeActions_[i], &QAction::triggered, this, [this, t] { setChartTheme(t); });
+    }
+    setChartTheme(theme_);
+}
+
+void DataViewPage::visibleDataRange(int ch, double *lo, double *hi) const {
+    *lo = INFINITY;
+    *hi = -INFINITY;
+    const TrendState &st = chart_->model().st;
+    const int n = table_->rowCount();
+    const int first = std::clamp(st.firstVisible, 0, n);
+    const int end = std::clamp(st.firstVisible + st.visibleCount, first, n);
+    for (int r = first; r < end; ++r) {
+        const double v = table_->values[r][ch];
+        if (std::isfinite(v)) {
+            *lo = std::min(*lo, v);
+            *hi = std::max(*hi, v);
+        }
+    }
+}
+
+void DataViewPage::showEmptyMessage(bool empty) {
+    if (!empty || !currentTest_ || f_.recordCount < 1) {
+        emptyLabel_->hide();
+        return;
+    }
+    const MeterParam block = currentTest_->param();
+    const std::string first = formatLocalTime(sampleTime(block, f_.viewDevType, 0), "%Y-%m-%d %H:%M");
+    const std::string last =
+        formatLocalTime(sampleTime(block, f_.viewDevType, f_.recordCount - 1), "%Y-%m-%d %H:%M");
+    emptyLabel_->setText(
+        tr("No records in this selection.\nThe record runs from %1 to %2.").arg(qs(first), qs(last)));
+    emptyLabel_->setGeometry(chart_->rect());
+    emptyLabel_->show();
+    emptyLabel_->raise();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -629,9 +725,13 @@ void DataViewPage::arrangePanes() {
         const PaneRects r =
             layoutPanes(rect(), placeholder_->geometry(), f_.showList, f_.showTrend, f_.layoutMode);
         if (r.moved) {
-            recordList_->setGeometry(r.recordList);
-            paramList_->setGeometry(r.paramList);
-            chart_->setGeometry(r.chart);
+            if (r.listsShown) {
+                recordList_->setGeometry(r.recordList);
+                paramList_->setGeometry(r.paramList);
+            }
+            if (r.chartShown)
+                chart_->setGeometry(r.chart);
+            emptyLabel_->setGeometry(chart_->rect());
             recordList_->setVisible(r.listsShown);
             paramList_->setVisible(r.listsShown);
             chart_->setVisible(r.chartShown);
@@ -662,7 +762,11 @@ void DataViewPage::paintLegend(QPainter &p) {
     p.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics fm(viewFont_);
     const int boxShift = channelChecks_[0]->width() + 2;
-    const std::vector<LegendEntry> entries = legendEntries(f_.viewDevType, channels_);
+    std::vector<LegendEntry> entries = legendEntries(f_.viewDevType, channels_);
+    // The channel rows take the theme's curve colours, so the legend names what is drawn.
+    for (LegendEntry &e : entries)
+        if (e.entry < kChannelCount)
+            e.colour = channelColour(e.entry, theme_);
     // The lines start past "Low Alarm(dB)", or past a wider text of this face, so no line
     // crosses its text.
     int textWidth = fm.horizontalAdvance(QStringLiteral("Low Alarm(dB)"));
@@ -675,9 +779,12 @@ void DataViewPage::paintLegend(QPainter &p) {
     for (const LegendEntry &e : entries) {
         const int textLeft = fLeft + 4 + (e.entry < kChannelCount ? boxShift : 0);
         const QRect textRect = rectLTRB(textLeft, top, fRight - 4, top + pitch);
-        p.fillRect(textRect, legendDrawn_ % 2 ? QColor(200, 200, 200) : QColor(220, 220, 220));
+        const uint32_t rowFill = legendDrawn_ % 2 ? 0xC8C8C8 : 0xDCDCDC;
+        p.fillRect(textRect, colourOf(rowFill));
         const QColor colour = colourOf(e.colour);
-        p.setPen(colour);
+        // Yellow and bright green texts do not read on grey: they are darkened, the line keeps
+        // the curve's own colour.
+        p.setPen(colourOf(readableOn(e.colour, rowFill)));
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qs(e.text));
         QPen pen(colour, 1, penOf(e.pen));
         pen.setCosmetic(true);
@@ -736,7 +843,10 @@ void DataViewPage::applyChannelChecks() {
 void DataViewPage::onXZoomChanged(int entry) {
     if (f_.selectedCount == 0)
         return;
-    const XZoom z = xZoom(entry, f_.xDefaultSpan);
+    XZoom z = xZoom(entry, f_.xDefaultSpan);
+    // 1x already shows the whole selection; zooming out cannot show more.
+    if (z.span > static_cast<int>(f_.xFullMax))
+        z = xZoom(kXZoomRestore, f_.xFullMax);
     chart_->setRedraw(false);
     chart_->setSpan(z.span);
     chart_->setXTickStep(static_cast<float>(z.tickStep));
@@ -746,15 +856,11 @@ void DataViewPage::onXZoomChanged(int entry) {
 void DataViewPage::onYZoomChanged(int entry) {
     if (f_.selectedCount == 0)
         return;
-    const float factor = yZoomFactor(entry);
+    if (yZoomBox_->currentIndex() != entry)
+        yZoomBox_->setCurrentIndex(entry);
+    // Every axis zooms about the middle of its visible data, so the curves stay in view.
     chart_->setRedraw(false);
-    // Temperature, humidity and dew point only: the other axes keep their ranges.
-    for (int ch = 0; ch <= 2; ++ch) {
-        const float top = f_.axisMax[ch] / factor;
-        chart_->selectSeries(ch);
-        chart_->setSeriesRange(ch, f_.axisMin[ch], top);
-        chart_->setTickStep(ch, (top - f_.axisMin[ch]) / 10);
-    }
+    applyYScale(f_.showList ? 10 : 5);
     chart_->setRedraw(true);
 }
 

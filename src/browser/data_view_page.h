@@ -11,13 +11,19 @@
 #include "texts.h"
 #include "trend_fill.h"
 
+#include <QAction>
+#include <QPointer>
+#include <QSettings>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
+class QMenu;
+class QSettings;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -135,6 +141,11 @@ class DataViewPage : public QWidget {
     void onLayoutChanged(); // "Horizontal" / "Vertical"
     void onPaneChecks();    // "List" / "Trend"
     void onRecordDoubleClicked(int row);
+    // Chart theme; the choice is remembered in the store handed to addViewActions.
+    void setChartTheme(ChartTheme theme);
+    ChartTheme chartTheme() const { return theme_; }
+    // Adds the theme choice to the frame's View menu and restores the remembered one.
+    void addViewActions(QMenu *menu, QSettings *store);
     void onTrendNotify(const TrendNotify &notify);
     // 57607, 57608, 57609: act only while a record is loaded.
     void onPrintCommand(int command);
@@ -175,6 +186,7 @@ class DataViewPage : public QWidget {
     QCheckBox *channelCheck(int k) const { return channelChecks_[k]; }
     QWidget *legendFrame() const { return legendFrame_; }
     QWidget *placeholder() const { return placeholder_; }
+    QLabel *emptyMessage() const { return emptyLabel_; }
 
   signals:
     // The print commands hand over to the print renderer (choice dialog, orientation, job).
@@ -195,6 +207,10 @@ class DataViewPage : public QWidget {
     void applyEnabling();
     void applyFill(const TrendFill &fill);
     void resetZoomBoxes();
+    // Lowest and highest finite value of a channel in the chart's visible window.
+    void visibleDataRange(int ch, double *lo, double *hi) const;
+    // An empty selection says so and gives the record's span, over the chart.
+    void showEmptyMessage(bool empty);
     bool recordLoaded() const;
     int64_t now() const;
     bool readEdit(QLineEdit *edit, int lo, int hi, int &value);
@@ -231,6 +247,11 @@ class DataViewPage : public QWidget {
     ReportList *recordList_ = nullptr;
     ReportList *paramList_ = nullptr;
     TrendChart *chart_ = nullptr;
+    QLabel *emptyLabel_ = nullptr;
+    ChartTheme theme_ = ChartTheme::Dark;
+    // The frame owns the store and the menu; they may go before the page does.
+    QPointer<QSettings> store_;
+    std::array<QPointer<QAction>, 2> themeActions_{};
 };
 
 } // namespace vl

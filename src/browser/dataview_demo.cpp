@@ -1,14 +1,20 @@
 // Shows the Data View with a record file or an emulated logger's test, to look at it by eye.
 //   dataview_demo FILE.QDRec [--layout 0|1]
 //   dataview_demo --model N [--samples N] [--layout 0|1]
+// Options to look at a state by eye: --light (chart theme), --all (every channel shown),
+// --wheel N (N wheel notches onto the largest temperature excursion).
 #include "data_view_page.h"
 #include "emulated_test.h"
 #include "model_table.h"
 #include "record_file.h"
+#include "trend_chart.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -18,7 +24,8 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     std::string file;
-    int model = 0, samples = 0, layout = 1;
+    int model = 0, samples = 0, layout = 1, wheel = 0;
+    bool light = false, all = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (!std::strcmp(argv[i], "--model") && more)
@@ -27,6 +34,12 @@ int main(int argc, char **argv) {
             samples = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--layout") && more)
             layout = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--wheel") && more)
+            wheel = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--light"))
+            light = true;
+        else if (!std::strcmp(argv[i], "--all"))
+            all = true;
         else
             file = argv[i];
     }
@@ -53,5 +66,32 @@ int main(int argc, char **argv) {
     view.resize(1200, 800);
     view.loadTest(test.get());
     view.show();
+    if (light)
+        view.setChartTheme(vl::ChartTheme::Light);
+    if (all) {
+        for (int k = 0; k < vl::kChannelCount; ++k)
+            view.channelCheck(k)->setChecked(true);
+        view.applyChannelChecks();
+    }
+    if (wheel > 0 && view.fields().selectedCount > 0) {
+        QApplication::processEvents();
+        // The sample farthest from the mean temperature, and the wheel turned over it.
+        const auto &values = view.recordTable().values;
+        double mean = 0;
+        for (const auto &v : values)
+            mean += v[0];
+        mean /= values.size();
+        size_t far = 0;
+        for (size_t i = 0; i < values.size(); ++i)
+            if (std::fabs(values[i][0] - mean) > std::fabs(values[far][0] - mean))
+                far = i;
+        vl::TrendChart *chart = view.chart();
+        for (int i = 0; i < wheel; ++i) {
+            const QPoint at(chart->model().column(static_cast<int>(far)), chart->height() / 2);
+            QWheelEvent e(QPointF(at), QPointF(chart->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(chart, &e);
+        }
+    }
     return app.exec();
 }

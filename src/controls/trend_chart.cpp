@@ -3,15 +3,20 @@
 #include "trend_render.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace vl {
 
 TrendChart::TrendChart(QWidget *parent, unsigned controlId) : QWidget(parent), controlId_(controlId) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     // Every pixel comes from the off-screen image, so Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -281,6 +286,20 @@ void TrendChart::onScrollAction(int action) {
     case QAbstractSlider::SliderMove:
         code = TrendScrollCode::ThumbTrack;
         break;
+    case QAbstractSlider::SliderToMinimum:
+    case QAbstractSlider::SliderToMaximum: {
+        // The scroll bar's "Left edge" and "Right edge".
+        const TrendState &st = model_.st;
+        const int64_t first = action == QAbstractSlider::SliderToMinimum ? static_cast<int64_t>(st.xMin)
+                                                                         : static_cast<int64_t>(st.xMax);
+        model_.setWindow(first, st.visibleSpan);
+        model_.takeRefresh();
+        placeScrollBar();
+        redraw();
+        scrollBar_->setSliderPosition(model_.st.scroll.pos);
+        emit viewChanged();
+        return;
+    }
     default:
         break;
     }
@@ -336,6 +355,29 @@ void TrendChart::selectByDoubleClick(int x, int y) {
 
 void TrendChart::mouseMoveEvent(QMouseEvent *event) {
     const TrendState &st = model_.st;
+    if (drag_ != Drag::None && (event->buttons() & Qt::LeftButton)) {
+        const QPoint pos = event->position().toPoint();
+        if (drag_ == Drag::Pending && (pos - dragStart_).manhattanLength() >= 4) {
+            drag_ = dragShift_ ? Drag::Rect : Drag::Pan;
+            if (drag_ == Drag::Pan) {
+                model_.pushView();
+                setCursor(Qt::ClosedHandCursor);
+            }
+        }
+        if (drag_ == Drag::Pan) {
+            model_.panPixels(pos.x() - dragLast_.x());
+            dragLast_ = pos;
+            afterGesture();
+            return;
+        }
+        if (drag_ == Drag::Rect) {
+            if (!rubberBand_)
+                rubberBand_ = new QRubberBand(QRubberBand::Rectangle, this);
+            rubberBand_->setGeometry(QRect(dragStart_, pos).normalized());
+            rubberBand_->show();
+            return;
+        }
+    }
     if (st.plotHeight >= 32 && st.plotWidth >= 32 && st.visibleSpan > 0 && st.sampleCount != 0) {
         const QPoint pos = event->position().toPoint();
         trackCursor(pos.x(), pos.y());
@@ -351,6 +393,11 @@ void TrendChart::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint pos = event->position().toPoint();
         trackCursor(pos.x(), pos.y());
+        if (model_.st.plotRect.contains(pos.x(), pos.y()) && model_.st.sampleCount > 0) {
+            drag_ = Drag::Pending;
+            dragStart_ = dragLast_ = pos;
+            dragShift_ = event->modifiers() & Qt::ShiftModifier;
+        }
     }
     QWidget::mousePressEvent(event);
 }
@@ -363,6 +410,126 @@ void TrendChart::mouseDoubleClickEvent(QMouseEvent *event) {
         selectByDoubleClick(pos.x(), pos.y());
     }
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void TrendChart::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        if (drag_ == Drag::Rect) {
+            const QRect r = QRect(dragStart_, event->position().toPoint()).normalized();
+            if (rubberBand_)
+                rubberBand_->hide();
+            if (r.width() >= 3)
+                zoomToRect(r);
+        } else if (drag_ == Drag::Pan) {
+            setCursor(Qt::ArrowCursor);
+        }
+        drag_ = Drag::None;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TrendChart::wheelEvent(QWheelEvent *event) {
+    const int steps = event->angleDelta().y();
+    if (steps == 0 || model_.st.sampleCount == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // One notch (120) zooms in by a quarter; turning it back undoes it exactly.
+    const double factor = std::pow(0.8, steps / 120.0);
+    const QPoint pos = event->position().toPoint();
+    if (event->modifiers() & Qt::ControlModifier)
+        zoomValuesAt(factor, pos.y());
+    else
+        zoomTimeAt(factor, pos.x());
+    event->accept();
+}
+
+void TrendChart::keyPressEvent(QKeyEvent *event) {
+    const TrendState &st = model_.st;
+    const int centreX = st.plotRect.left + st.plotWidth / 2;
+    if (st.sampleCount == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = std::max(st.visibleSpan / 10, 1);
+        model_.setWindow(static_cast<int64_t>(st.firstX) + (event->key() == Qt::Key_Left ? -step : step),
+                         st.visibleSpan);
+        afterGesture();
+        break;
+    }
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomTimeAt(0.5, centreX);
+        break;
+    case Qt::Key_Minus:
+        zoomTimeAt(2.0, centreX);
+        break;
+    case Qt::Key_Home:
+        model_.setWindow(static_cast<int64_t>(st.xMin), st.visibleSpan);
+        afterGesture();
+        break;
+    case Qt::Key_End:
+        model_.setWindow(static_cast<int64_t>(st.xMax), st.visibleSpan);
+        afterGesture();
+        break;
+    case Qt::Key_Backspace:
+        zoomBack();
+        break;
+    case Qt::Key_0:
+        fitAll();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TrendChart::afterGesture() {
+    model_.takeRefresh();
+    placeScrollBar();
+    redraw();
+    emit viewChanged();
+}
+
+void TrendChart::fitAll() {
+    model_.pushView();
+    model_.fitAll();
+    afterGesture();
+}
+
+void TrendChart::zoomTimeAt(double factor, int x) {
+    model_.pushView();
+    model_.zoomXAt(factor, x);
+    afterGesture();
+}
+
+void TrendChart::zoomValuesAt(double factor, int y) {
+    model_.pushView();
+    model_.zoomYAt(factor, y);
+    afterGesture();
+}
+
+void TrendChart::panBy(int dx) {
+    model_.pushView();
+    model_.panPixels(dx);
+    afterGesture();
+}
+
+void TrendChart::zoomToRect(const QRect &r) {
+    model_.pushView();
+    model_.zoomToRect(r.left(), r.top(), r.right(), r.bottom());
+    afterGesture();
+}
+
+bool TrendChart::zoomBack() {
+    if (!model_.popView())
+        return false;
+    afterGesture();
+    return true;
 }
 
 void TrendChart::drawFocus(bool focused) {

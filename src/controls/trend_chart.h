@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QRubberBand;
 class QScrollBar;
 
 namespace vl {
@@ -82,6 +83,14 @@ class TrendChart : public QWidget {
     void selectByDoubleClick(int x, int y);
     void onScroll(TrendScrollCode code, int position);
 
+    // --- direct zoom and pan; each remembers the view before it for Backspace ---
+    void fitAll();
+    void zoomTimeAt(double factor, int x);
+    void zoomValuesAt(double factor, int y);
+    void panBy(int dx);
+    void zoomToRect(const QRect &pixels);
+    bool zoomBack();
+
     // Plain fields set directly by the owner (labelLines, marginBottom, dblClickSelect).
     TrendState &state() { return model_.st; }
     const TrendModel &model() const { return model_; }
@@ -93,6 +102,8 @@ class TrendChart : public QWidget {
 
   signals:
     void trendNotify(const vl::TrendNotify &notify);
+    // The window or a value range was changed by a gesture or key on the chart itself.
+    void viewChanged();
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -100,6 +111,9 @@ class TrendChart : public QWidget {
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -108,6 +122,14 @@ class TrendChart : public QWidget {
     void placeScrollBar();
     void onScrollAction(int action);
     void drawFocus(bool focused);
+    void afterGesture();
+
+    // Drag state: a press starts a pan, or with Shift a rectangle zoom, once it moves.
+    enum class Drag { None, Pending, Pan, Rect };
+    Drag drag_ = Drag::None;
+    QPoint dragStart_, dragLast_;
+    bool dragShift_ = false;
+    QRubberBand *rubberBand_ = nullptr;
 
     TrendModel model_;
     QImage image_;

@@ -1,6 +1,7 @@
 #include "trend_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,10 +28,15 @@ void trimZeros(std::string &s) {
         s.pop_back();
 }
 
+// Locale-free: the label and read-out texts use a point whatever LC_NUMERIC says.
 std::string formatNumber(double v, int decimals) {
     char buf[kNumberBuffer];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    if (std::isnan(v))
+        return "nan";
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return {};
+    return std::string(buf, res.ptr);
 }
 
 std::string cut(const char *text, size_t n) {
@@ -131,6 +137,9 @@ bool TrendModel::setDataSize(int seriesCount, int sampleCount, const int *valueT
     st.capacity = capacity;
     st.seriesCount = seriesCount;
     st.selectedSample = -1;
+    // New data: a double click on the spot clicked before names a different sample now.
+    forgetDoubleClick();
+    history_.clear();
     setupScrollBar();
     return true;
 }
@@ -480,6 +489,8 @@ int TrendModel::selectSample(int sample) {
     sample = std::clamp(sample, -1, st.sampleCount - 1);
     st.selectedSample = sample;
     refreshWanted_ = true;
+    // A selection from outside (the list) replaces the last double-clicked one.
+    forgetDoubleClick();
     if (sample == -1)
         return prev;
 
@@ -496,6 +507,10 @@ int TrendModel::selectSample(int sample) {
         moved = true;
     }
     if (moved) {
+        // The window stays within the data: past the end the scroll box would run backwards.
+        const int64_t last = static_cast<int64_t>(st.xMax) - span;
+        if (first > last)
+            first = last;
         if (first < st.xMin)
             first = static_cast<int64_t>(st.xMin);
         st.firstX = static_cast<int>(std::clamp<int64_t>(first, INT32_MIN, INT32_MAX));
@@ -509,6 +524,9 @@ int TrendModel::selectSample(int sample) {
         if (!s.visible || ys == 0.0)
             continue;
         const double value = readSlot(i, sample);
+        // No value (a dew point at 0 %RH) has no place to be centred on.
+        if (!std::isfinite(value))
+            continue;
         const int row = Row(i, value);
         if (row >= s.pane.top && row < s.pane.bottom)
             continue;
@@ -710,19 +728,8 @@ int TrendModel::clampedRow(int series, int sample) const {
 
 std::vector<float> TrendModel::yTicks(float yMin, float yMax, float step) const {
     std::vector<float> ticks;
-    if (!(step > 0.0f) || !std::isfinite(yMin) || !std::isfinite(yMax))
-        return ticks;
-    const double k0 = std::ceil(static_cast<double>(yMin) / step);
-    if (std::fabs(k0) > 1.0e9)
-        return ticks;
-    float v = static_cast<float>(static_cast<int64_t>(k0)) * step;
-    while (v <= yMax && static_cast<int>(ticks.size()) < kMaxTicks) {
-        ticks.push_back(v);
-        const float next = v + step;
-        if (next <= v)
-            break;
-        v = next;
-    }
+    for (double v : axisTicks(yMin, yMax, step))
+        ticks.push_back(static_cast<float>(v));
     return ticks;
 }
 
@@ -747,13 +754,36 @@ std::vector<float> TrendModel::xTicks() const {
 }
 
 std::string TrendModel::yLabel(double value, int decimals) {
-    char buf[kNumberBuffer];
-    if (decimals >= 1)
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    else
+    std::string s;
+    if (decimals >= 1) {
+        s = formatNumber(value, decimals);
+    } else {
+        char buf[kNumberBuffer];
         std::snprintf(buf, sizeof buf, "%g", value);
-    std::string s = buf;
+        s = buf;
+        // "%g" follows LC_NUMERIC; labels do not.
+        std::replace(s.begin(), s.end(), ',', '.');
+    }
     trimZeros(s);
+    return s;
+}
+
+std::string TrendModel::tickLabel(double value, double step, int minDecimals) {
+    const int need = stepDecimals(step);
+    const int d = std::clamp(std::max(need, minDecimals), 0, 9);
+    if (std::fabs(value) < step * 1e-6)
+        value = 0.0;
+    std::string s = formatNumber(value, d);
+    // Extra decimals asked for beyond the step's need are dropped when they are zeros.
+    if (d > need && s.find('.') != std::string::npos) {
+        size_t keep = s.find('.') + (need > 0 ? need + 1 : 0);
+        while (s.size() > keep && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+    }
+    if (s == "-0" || (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos))
+        s.erase(0, 1);
     return s;
 }
 
@@ -794,9 +824,8 @@ std::string TrendModel::seriesReadout(int series, int sample) const {
     if (series < 0 || series >= kTrendSlots)
         return {};
     const TrendSeries &s = st.series[series];
-    char buf[kNumberBuffer];
-    std::snprintf(buf, sizeof buf, "%.*f %s", s.readoutDecimals, sampleValue(series, sample), s.unit.c_str());
-    return buf;
+    return (formatNumber(sampleValue(series, sample), s.readoutDecimals) + " " + s.unit)
+        .substr(0, kNumberBuffer - 1);
 }
 
 void TrendModel::formatReadout(int sample) {
@@ -885,6 +914,143 @@ bool TrendModel::doubleClickSelect(int x, int y, int *pane, int *sample) {
     st.crossX = st.crossY = -1;
     *pane = pn;
     *sample = sm;
+    return true;
+}
+
+// ---------------------------------------------------------------- direct zoom and pan
+
+void TrendModel::setWindow(int64_t first, int64_t span) {
+    const int64_t lo = static_cast<int64_t>(std::floor(st.xMin));
+    const int64_t full = std::max<int64_t>(static_cast<int64_t>(std::ceil(st.xMax)) - lo, 1);
+    span = std::clamp<int64_t>(span, 1, full);
+    first = std::clamp<int64_t>(first, lo, lo + full - span);
+    st.visibleSpan = static_cast<int>(span);
+    setupScrollBar();
+    if (st.scroll.shown) {
+        st.firstX = static_cast<int>(first);
+        st.scroll.pos =
+            std::clamp(static_cast<int>(first / st.scrollScale), st.scroll.min, st.scroll.lastPos());
+    }
+    computeVisibleRange();
+    refreshWanted_ = true;
+}
+
+void TrendModel::fitAll() {
+    setWindow(static_cast<int64_t>(std::floor(st.xMin)), INT32_MAX);
+    autoXTickStep();
+}
+
+void TrendModel::autoXTickStep() {
+    // Labels of two-line times are about 9 characters; one every ~110 pixels stays readable.
+    const double per = std::max(st.plotWidth, 120) / 110.0;
+    double step = niceStep(st.visibleSpan / per);
+    if (st.indexMode)
+        step = std::max(1.0, std::round(step));
+    st.xTickStep = static_cast<float>(step);
+}
+
+void TrendModel::zoomXAt(double factor, int px) {
+    const double xs = xScale();
+    if (!(factor > 0) || xs <= 0)
+        return;
+    const double offset = std::clamp(px - st.plotRect.left, 0, std::max(st.plotWidth - 1, 0)) / xs;
+    const double anchor = st.firstX + offset;
+    const int64_t span = std::max<int64_t>(1, std::llround(st.visibleSpan * factor));
+    const double frac = offset / st.visibleSpan;
+    setWindow(std::llround(anchor - frac * span), span);
+    autoXTickStep();
+}
+
+void TrendModel::zoomYAt(double factor, int py) {
+    if (!(factor > 0))
+        return;
+    for (int i = 0; i < st.seriesCount; ++i) {
+        TrendSeries &s = st.series[i];
+        const double ys = yScale(i);
+        if (!s.visible || ys <= 0)
+            continue;
+        const int row = std::clamp(py, s.pane.top, s.pane.bottom - 1);
+        const double v = s.yMin + ((s.pane.bottom - 1) - row) / ys;
+        const double divisions = s.yTickStep > 0 ? (s.yMax - s.yMin) / s.yTickStep : 10.0;
+        const double lo = v - (v - s.yMin) * factor, hi = v + (s.yMax - v) * factor;
+        if (!(hi - lo > 1e-6 * std::max(1.0, std::fabs(v))))
+            continue;
+        s.yMin = static_cast<float>(lo);
+        s.yMax = static_cast<float>(hi);
+        s.yTickStep = static_cast<float>(niceStep((hi - lo) / std::clamp(divisions, 2.0, 20.0)));
+    }
+    refreshWanted_ = true;
+}
+
+void TrendModel::panPixels(int dx) {
+    const double xs = xScale();
+    if (xs <= 0)
+        return;
+    setWindow(st.firstX - std::llround(dx / xs), st.visibleSpan);
+}
+
+void TrendModel::zoomToRect(int x0, int y0, int x1, int y1) {
+    const double xs = xScale();
+    if (xs <= 0)
+        return;
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (y1 < y0)
+        std::swap(y0, y1);
+    const int l = std::clamp(x0 - st.plotRect.left, 0, std::max(st.plotWidth - 1, 0));
+    const int r = std::clamp(x1 - st.plotRect.left, 0, std::max(st.plotWidth - 1, 0));
+    const int64_t first = st.firstX + std::llround(l / xs);
+    const int64_t last = st.firstX + std::llround(r / xs);
+    setWindow(first, std::max<int64_t>(last - first, 1));
+    autoXTickStep();
+    for (int i = 0; i < st.seriesCount; ++i) {
+        TrendSeries &s = st.series[i];
+        const double ys = yScale(i);
+        if (!s.visible || ys <= 0)
+            continue;
+        const int top = std::clamp(y0, s.pane.top, s.pane.bottom - 1);
+        const int bottom = std::clamp(y1, s.pane.top, s.pane.bottom - 1);
+        if (bottom - top < 2)
+            continue;
+        const double divisions = s.yTickStep > 0 ? (s.yMax - s.yMin) / s.yTickStep : 10.0;
+        const double hi = s.yMin + ((s.pane.bottom - 1) - top) / ys;
+        const double lo = s.yMin + ((s.pane.bottom - 1) - bottom) / ys;
+        s.yMin = static_cast<float>(lo);
+        s.yMax = static_cast<float>(hi);
+        s.yTickStep = static_cast<float>(niceStep((hi - lo) / std::clamp(divisions, 2.0, 20.0)));
+    }
+}
+
+void TrendModel::pushView() {
+    ViewState v;
+    v.firstX = st.firstX;
+    v.span = st.visibleSpan;
+    v.xTickStep = st.xTickStep;
+    for (int i = 0; i < kTrendSlots; ++i) {
+        v.yMin[i] = st.series[i].yMin;
+        v.yMax[i] = st.series[i].yMax;
+        v.yTick[i] = st.series[i].yTickStep;
+    }
+    // A long session of wheel steps must not grow without bound.
+    constexpr size_t kHistoryLimit = 100;
+    if (history_.size() >= kHistoryLimit)
+        history_.erase(history_.begin());
+    history_.push_back(v);
+}
+
+bool TrendModel::popView() {
+    if (history_.empty())
+        return false;
+    const ViewState v = history_.back();
+    history_.pop_back();
+    setWindow(v.firstX, v.span);
+    st.xTickStep = v.xTickStep;
+    for (int i = 0; i < kTrendSlots; ++i) {
+        st.series[i].yMin = v.yMin[i];
+        st.series[i].yMax = v.yMax[i];
+        st.series[i].yTickStep = v.yTick[i];
+    }
+    refreshWanted_ = true;
     return true;
 }
 

@@ -3,6 +3,8 @@
 // tested on its own. TrendChart (trend_chart.h) is the thin widget on top of it.
 #pragma once
 
+#include "model/nice_scale.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ inline constexpr int kTrendScrollBarHeight = 16;
 inline constexpr int kTrendScrollLimit = 32767;
 inline constexpr int kTrendNotifySelect = -101;
 inline constexpr int kTrendScrollBarId = 1231;
+inline constexpr uint32_t kTrendSameColour = 0xFFFFFFFFu;
 
 // Chart style bits.
 enum : unsigned {
@@ -57,6 +60,8 @@ struct TrendSeries {
     TrendRect pane;
     uint32_t color = 0x0000FF; // 0xBBGGRR
     uint32_t paneColor = 0xFFFFFF;
+    // Curve colour on paper; kTrendSameColour prints in the screen colour.
+    uint32_t printColor = 0xFFFFFFFFu;
     int penWidth = 1;
     int penStyle = kPenSolid;
     int valueType = kTypeInt16;
@@ -213,6 +218,8 @@ class TrendModel {
     std::vector<float> yTicks(float yMin, float yMax, float step) const;
     std::vector<float> xTicks() const;
     static std::string yLabel(double value, int decimals);
+    // Label of an axis tick: the decimals the step needs (at least minDecimals), locale-free.
+    static std::string tickLabel(double value, double step, int minDecimals = 0);
     std::string xLabel(float tick) const;
     std::string timeText(int64_t seconds) const;
     std::string xReadout(int sample) const;
@@ -225,8 +232,37 @@ class TrendModel {
     TrendHit hitTest(int x, int y) const;
     // Double-click selection; true when a new (pane, sample) was selected and must be notified.
     bool doubleClickSelect(int x, int y, int *pane, int *sample);
+    // Forgets the last double-clicked sample, so that the same spot can select it again.
+    void forgetDoubleClick() { st.lastDblSeries = st.lastDblSample = -1; }
+
+    // --- direct zoom and pan (each keeps the window inside the data) ---
+    // Shows span x units from first; the span is at least 1 and at most the whole range.
+    void setWindow(int64_t first, int64_t span);
+    void fitAll();
+    // Time zoom about the pixel column px: the x value under it stays under it.
+    void zoomXAt(double factor, int px);
+    // Value zoom about the pixel row py of every visible series.
+    void zoomYAt(double factor, int py);
+    // Moves the window by dx pixels (positive: the data moves right, earlier times come in).
+    void panPixels(int dx);
+    // Zooms to the pixel rectangle: its columns become the window, its rows each series' range.
+    void zoomToRect(int x0, int y0, int x1, int y1);
+    // An x tick step for the current span: a nice step, whole samples in index mode.
+    void autoXTickStep();
+
+    // Zoom history: push before a gesture changes the view, pop (Backspace) to go back.
+    struct ViewState {
+        int firstX = 0, span = 1;
+        float xTickStep = 1;
+        float yMin[kTrendSlots], yMax[kTrendSlots], yTick[kTrendSlots];
+    };
+    void pushView();
+    bool popView();
+    void clearHistory() { history_.clear(); }
+    size_t historySize() const { return history_.size(); }
 
   private:
+    std::vector<ViewState> history_;
     bool refreshWanted_ = false;
     std::vector<int32_t> xPositions_;
     std::vector<unsigned char> values_[kTrendSlots];

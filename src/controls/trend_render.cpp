@@ -387,7 +387,11 @@ void drawCurve(TrendModel &m, QPainter &p, int series, bool print, std::vector<V
         for (const Vertex &v : verts) {
             if (v.sample != st.selectedSample)
                 continue;
-            p.setPen(pen((s.color >> 1) & 0xFFFFFF));
+            // Black on a light plot, white on a dark one: the half-bright curve colour the
+            // marker once had disappears on black.
+            const uint32_t bg = (st.style & TWS_PANES) ? s.paneColor : st.plotColor;
+            const int lum = (bg & 0xFF) * 3 + ((bg >> 8) & 0xFF) * 6 + ((bg >> 16) & 0xFF);
+            p.setPen(pen(lum < 128 * 10 ? 0xFFFFFF : 0x000000));
             for (int t = 0; t < 4; ++t) {
                 const QPoint tri[4] = {
                     {v.x, v.y - t}, {v.x - 4 + t, v.y - 8 + t}, {v.x + 4 - t, v.y - 8 + t}, {v.x, v.y - t}};
@@ -400,23 +404,59 @@ void drawCurve(TrendModel &m, QPainter &p, int series, bool print, std::vector<V
         p.setClipping(false);
 }
 
+// The series whose ranges the two axes show: the chosen ones while they are shown, else the
+// first shown series (left) and the first shown one after it (right, none when there is none),
+// so that no axis describes a curve that is not drawn.
+std::pair<int, int> shownAxisSeries(const TrendState &st) {
+    auto shown = [&](int i) { return i >= 0 && i < kTrendSlots && st.series[i].visible; };
+    auto firstShownBut = [&](int skip) {
+        for (int i = 0; i < kTrendSlots; ++i)
+            if (shown(i) && i != skip)
+                return i;
+        return -1;
+    };
+    const int l = shown(st.leftAxisSeries) ? st.leftAxisSeries : firstShownBut(-1);
+    if (st.rightAxisSeries == st.leftAxisSeries)
+        return {l, l}; // one channel: both sides show its scale
+    const int r =
+        shown(st.rightAxisSeries) && st.rightAxisSeries != l ? st.rightAxisSeries : firstShownBut(l);
+    return {l, r};
+}
+
+// Texts of one y axis: ticks start + k * step in double, each labelled with the decimals its
+// step needs.
+std::vector<std::pair<double, QString>> yAxisLabels(float yMin, float yMax, float step, int decimals) {
+    std::vector<std::pair<double, QString>> out;
+    for (double v : axisTicks(yMin, yMax, step))
+        out.emplace_back(v, QString::fromStdString(TrendModel::tickLabel(v, step, decimals)));
+    return out;
+}
+
+// Width the widest label of an axis takes, in pixels.
+int yAxisLabelWidth(const QFontMetrics &fm, int lw, float yMin, float yMax, float step, int decimals) {
+    int w = 0;
+    for (const auto &l : yAxisLabels(yMin, yMax, step, decimals))
+        w = std::max(w, std::max(static_cast<int>(l.second.size()) * lw, fm.horizontalAdvance(l.second)));
+    return w;
+}
+
 // One y axis by the axis rule: ticks, optional grid, labels left or right of the pane.
 void drawYAxis(QPainter &p, const TrendState &st, const TrendRect &pane, float yMin, float yMax, float step,
                int decimals, bool right, bool grid, uint32_t labelColour, const Metrics &mt,
-               const TrendModel &m) {
+               const TrendModel &) {
     const double range = static_cast<double>(yMax) - yMin;
     if (!(range > 0))
         return;
+    const QFontMetrics fm(p.font(), p.device());
     const double ys = (pane.bottom - pane.top - 1) / range;
     int lastGrid = INT32_MIN;
-    for (float v : m.yTicks(yMin, yMax, step)) {
+    for (const auto &[v, text] : yAxisLabels(yMin, yMax, step, decimals)) {
         const int y = truncPixel((pane.bottom - 1) - (v - yMin) * ys);
         if (grid && pane.top < y && y < pane.bottom - 1 && y != lastGrid && v != yMax) {
             gridLine(p, st, pane.left, y, pane.width(), false);
             lastGrid = y;
         }
-        const QString text = QString::fromStdString(TrendModel::yLabel(v, decimals));
-        const int w = static_cast<int>(text.size()) * mt.lw;
+        const int w = std::max(static_cast<int>(text.size()) * mt.lw, fm.horizontalAdvance(text));
         int l, r;
         int align;
         if (!right) {
@@ -534,12 +574,17 @@ void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFo
         }
     } else if (st.style & TWS_YLABELS) {
         if (st.dualAxis && st.leftAxisSeries >= 0 && st.rightAxisSeries >= 0) {
-            const TrendSeries &l = st.series[st.leftAxisSeries];
-            drawYAxis(p, st, l.pane, l.yMin, l.yMax, l.yTickStep, l.labelDecimals, false, true, l.color, mt,
-                      m);
-            const TrendSeries &r = st.series[st.rightAxisSeries];
-            drawYAxis(p, st, r.pane, r.yMin, r.yMax, r.yTickStep, r.labelDecimals, true, false, r.color, mt,
-                      m);
+            const auto [li, ri] = shownAxisSeries(st);
+            if (li >= 0) {
+                const TrendSeries &l = st.series[li];
+                drawYAxis(p, st, l.pane, l.yMin, l.yMax, l.yTickStep, l.labelDecimals, false, true, l.color,
+                          mt, m);
+            }
+            if (ri >= 0) {
+                const TrendSeries &r = st.series[ri];
+                drawYAxis(p, st, r.pane, r.yMin, r.yMax, r.yTickStep, r.labelDecimals, true, false, r.color,
+                          mt, m);
+            }
         } else {
             // The shared axis spans the area the curves are drawn in, above the scroll bar.
             const TrendRect area{st.plotRect.left, st.plotRect.top, st.plotRect.right,
@@ -587,29 +632,69 @@ void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFo
     }
 }
 
+// Widest label of the left and the right value axes as renderTrend will draw them.
+std::pair<int, int> yLabelWidths(const TrendModel &m, const QFontMetrics &fm, int lw) {
+    const TrendState &st = m.st;
+    int left = 0, right = 0;
+    if (!(st.style & TWS_YLABELS))
+        return {0, 0};
+    auto axis = [&](const TrendSeries &s) {
+        return yAxisLabelWidth(fm, lw, s.yMin, s.yMax, s.yTickStep, s.labelDecimals);
+    };
+    if (st.style & TWS_PANES) {
+        for (const TrendSeries &s : st.series)
+            if (s.visible)
+                left = std::max(left, axis(s));
+    } else if (st.dualAxis && st.leftAxisSeries >= 0 && st.rightAxisSeries >= 0) {
+        const auto [l, r] = shownAxisSeries(st);
+        if (l >= 0)
+            left = axis(st.series[l]);
+        if (r >= 0)
+            right = axis(st.series[r]);
+    } else {
+        left = yAxisLabelWidth(fm, lw, st.defaultYMin, st.defaultYMax, st.defaultYTick, 0);
+    }
+    return {left, right};
+}
+
 void layoutReadout(TrendModel &m, const QFontMetrics &fm) {
     TrendState &st = m.st;
     const int bottom = st.plotRect.top - st.borderWidth - 4;
     const int top = bottom - st.charHeight - 2;
     auto box = [&](int left, int width) { return TrendRect{left, top, left + width, bottom}; };
-    auto chars = [&](int fixed, const std::string &text) {
-        return std::max(st.fixedReadoutWidths ? fixed : static_cast<int>(QString::fromStdString(text).size()),
-                        1);
+    // A value box is as wide as its text, and at least its fixed width while the strip fits.
+    auto valueWidth = [&](int fixed, const std::string &text, bool useFixed) {
+        const QString t = QString::fromStdString(text);
+        int chars = static_cast<int>(t.size());
+        if (useFixed && st.fixedReadoutWidths)
+            chars = std::max(chars, fixed);
+        return std::max(std::max(chars, 1) * st.charWidth, fm.horizontalAdvance(t)) + 4;
     };
-    st.xNameBox = box(st.plotRect.right, fm.horizontalAdvance(QString::fromStdString(st.xName)) + 4);
-    st.xValueBox = box(st.xNameBox.right + 1, chars(st.readoutWidths[0], st.xReadoutText) * st.charWidth + 4);
-    int right = st.xValueBox.right;
-    for (int i = 0; i < kTrendSlots; ++i) {
-        TrendSeries &s = st.series[i];
-        if (!s.visible)
-            continue;
-        const QString name = s.name.empty() ? QString::number(i + 1) : QString::fromStdString(s.name);
-        s.nameBox = box(right + 1, fm.horizontalAdvance(name) + 4);
-        s.valueBox = box(s.nameBox.right + 1,
-                         chars(st.readoutWidths[1 + i], st.seriesReadoutText[i]) * st.charWidth + 4);
-        right = s.valueBox.right;
-    }
-    const int shift = right - st.plotRect.right;
+    auto lay = [&](bool useFixed) {
+        st.xNameBox = box(st.plotRect.right, fm.horizontalAdvance(QString::fromStdString(st.xName)) + 4);
+        st.xValueBox = box(st.xNameBox.right + 1, valueWidth(st.readoutWidths[0], st.xReadoutText, useFixed));
+        int right = st.xValueBox.right;
+        for (int i = 0; i < kTrendSlots; ++i) {
+            TrendSeries &s = st.series[i];
+            if (!s.visible)
+                continue;
+            const QString name = s.name.empty() ? QString::number(i + 1) : QString::fromStdString(s.name);
+            s.nameBox = box(right + 1, fm.horizontalAdvance(name) + 4);
+            s.valueBox = box(s.nameBox.right + 1,
+                             valueWidth(st.readoutWidths[1 + i], st.seriesReadoutText[i], useFixed));
+            right = s.valueBox.right;
+        }
+        return right;
+    };
+    int right = lay(true);
+    // The strip ends at the plot's right edge; when that would push it past the chart's left
+    // edge the fixed widths give way, and a strip still too wide starts at the left edge.
+    const int leftLimit = 2;
+    if (right - st.plotRect.right > st.plotRect.right - leftLimit)
+        right = lay(false);
+    int shift = right - st.plotRect.right;
+    if (st.xNameBox.left - shift < leftLimit)
+        shift = st.xNameBox.left - leftLimit;
     auto move = [shift](TrendRect &r) {
         r.left -= shift;
         r.right -= shift;
@@ -677,6 +762,13 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
     } else {
         st.marginLeft = st.marginRight = 6 * mt.lw;
     }
+    {
+        // Each side is at least as wide as its widest label, so no sign or tens are cut off.
+        const auto [left, right] = yLabelWidths(m, QFontMetrics(labelFont, p.device()), mt.lw);
+        const int gap = mt.lw / 2 + st.borderWidth + 3;
+        st.marginLeft = std::max(st.marginLeft, left + gap + titleWidth);
+        st.marginRight = std::max(st.marginRight, right + gap);
+    }
 
     QRect r;
     if (print) {
@@ -687,6 +779,8 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
         for (TrendSeries &s : st.series) {
             s.paneColor = 0xFFFFFF;
             s.penWidth = 3;
+            if (s.printColor != kTrendSameColour)
+                s.color = s.printColor;
         }
         st.style &= ~(TWS_3DFRAME | TWS_DOTGRID);
         st.gridWidth = 2;

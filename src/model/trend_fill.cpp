@@ -1,6 +1,7 @@
 #include "trend_fill.h"
 
 #include "model_table.h"
+#include "nice_scale.h"
 #include "test_data.h"
 
 #include <algorithm>
@@ -161,7 +162,9 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
     }
 
     {
-        const int s = table.units.pressureCode == 2 ? 10 : 100;
+        // psi and kPa read about 15 and 100: steps of 100 would flatten them to a line.
+        const int code = table.units.pressureCode;
+        const int s = (code == 2 || code == 3) ? 10 : 100;
         int hi = roundUpTo(mx[3], s);
         const int lo = roundDownTo(mn[3], s);
         if (hi - lo <= s)
@@ -208,8 +211,43 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
     f.axisMax[0] = table.units.fahrenheit ? std::clamp(f.axisMax[0], 32.0f, 284.0f)
                                           : std::clamp(f.axisMax[0], 0.0f, 140.0f);
     f.axisMax[1] = std::clamp(f.axisMax[1], 0.0f, 100.0f);
+    if (g > 2) {
+        // Humidity is read against the shared axis, so it keeps the shared range even where
+        // that runs past 100 (a °F axis to 110).
+        f.axisMin[1] = f.axisMin[0];
+        f.axisMax[1] = f.axisMax[0];
+    }
     f.axisMax[2] = f.axisMax[0];
     f.axisMin[2] = f.axisMin[0];
+
+    // Channels without a rounding rule of their own (air density, differential pressure, flow,
+    // and the sound level of the multi-sensor model) get a nice range around their own data,
+    // never one left from an earlier test or borrowed from another channel.
+    std::vector<int> dataRanged = {4, 6};
+    if (!sound)
+        dataRanged.push_back(5);
+    if (model == 6)
+        dataRanged.push_back(2);
+    for (int ch : dataRanged) {
+        if (std::find(slots.begin(), slots.end(), ch) == slots.end())
+            continue; // a channel the model lacks keeps the range it was given
+        double lo = INFINITY, hi = -INFINITY;
+        for (int r = 0; r < n; ++r) {
+            const double v = table.values[r][ch];
+            if (std::isfinite(v)) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+        if (lo > hi)
+            lo = hi = 0;
+        // Positive readings start at zero unless that would squeeze them into a sliver.
+        if (lo > 0 && lo < (hi - lo) * 2)
+            lo = 0;
+        const NiceRange nr = niceRange(lo, hi, 5);
+        f.axisMin[ch] = static_cast<float>(nr.lo);
+        f.axisMax[ch] = static_cast<float>(nr.hi);
+    }
     for (int ch = 0; ch < kChannelCount; ++ch)
         if (f.axisMax[ch] - f.axisMin[ch] < 0.005f)
             f.axisMax[ch] = f.axisMin[ch] + 1;

@@ -39,8 +39,8 @@ std::vector<AlarmLines> alarmLinesFor(const MeterParam &block, int devType);
 std::array<float, kChannelCount> initialAxisMax();
 std::array<float, kChannelCount> initialTickStep();
 
-// Computes the fill for a table (at least one row). previousMin/Max are the ranges the view
-// held before, used for the channels the fill does not compute (4, 6, and 5 but on sound models).
+// Computes the fill for a table (at least one row). Every channel of the model gets a range
+// computed from the table; channels the model lacks keep previousMin/Max.
 TrendFill computeTrendFill(const RecordTable &table, const MeterParam &block,
                            const std::array<float, kChannelCount> &previousMin,
                            const std::array<float, kChannelCount> &previousMax);

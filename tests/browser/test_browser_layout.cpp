@@ -52,7 +52,11 @@ TEST(PaneLayout, SinglePaneChoices) {
     EXPECT_EQ(list.paramList, rectLTRB(659, 0, 1000, 600));
     EXPECT_FALSE(list.chartShown);
 
-    EXPECT_FALSE(layoutPanes(kClient, kPlaceholder, false, false, 0).moved);
+    // Neither: every pane is hidden rather than one left standing.
+    const PaneRects none = layoutPanes(kClient, kPlaceholder, false, false, 0);
+    EXPECT_TRUE(none.moved);
+    EXPECT_FALSE(none.listsShown);
+    EXPECT_FALSE(none.chartShown);
 }
 
 TEST(Legend, RowsPerModelMatchTheFrameSize) {
@@ -97,7 +101,12 @@ TEST(Zoom, XEntriesScaleTheDefaultSpan) {
     };
     const Case cases[] = {
         {6, 10, 1, 1}, // in 10x: never below one point
-        {0, 500, 5000, 833}, {3, 500, 500, 83}, {4, 10, 5, 1}, {1, 10, 50, 8},
+        // Ticks fall on nice whole steps: 5000 / 6 = 833 becomes 1000, 83 becomes 100.
+        {0, 500, 5000, 1000},
+        {3, 500, 500, 100},
+        {4, 10, 5, 1},
+        {1, 10, 50, 10},
+        {3, 32511, 32511, 5000},
     };
     for (const Case &c : cases) {
         const XZoom z = xZoom(c.entry, c.span);
@@ -114,3 +123,42 @@ TEST(DialogUnits, FormRectanglesMapEdgeByEdge) {
 }
 
 } // namespace
+
+TEST(Zoom, YZoomCentresOnTheVisibleDataAndKeepsItInView) {
+    struct Case {
+        double axisMin, axisMax, dataLo, dataHi, factor;
+        int divisions;
+        double lo, hi, step;
+    };
+    const Case cases[] = {
+        {0, 80, 46, 66, 1, 10, 0, 80, 10},         // 1x: the axis itself, on a nice step
+        {0, 80, 46, 66, 2, 10, 36, 76, 5},         // humidity 46..66 %RH stays in view at 2x
+        {-20, 50, -12, 35, 2, 10, -6, 29, 5},      // 35 / 10 = 3.5 -> 5
+        {0, 10000, 0, 0, 4, 10, -1250, 1250, 250}, // CO2 at 0 ppm: centred on its data
+        {0, 1, 2, 1, 2, 5, 0.25, 0.75, 0.1},       // no data in view: the axis' middle
+    };
+    for (const Case &c : cases) {
+        const YZoomRange z = yZoomRange(c.axisMin, c.axisMax, c.dataLo, c.dataHi, c.factor, c.divisions);
+        EXPECT_DOUBLE_EQ(z.lo, c.lo) << c.axisMin << ".." << c.axisMax << " x" << c.factor;
+        EXPECT_DOUBLE_EQ(z.hi, c.hi) << c.axisMin << ".." << c.axisMax << " x" << c.factor;
+        EXPECT_DOUBLE_EQ(z.step, c.step) << c.axisMin << ".." << c.axisMax << " x" << c.factor;
+    }
+}
+
+TEST(Theme, CurvesAndLegendTextsKeepTheirContrast) {
+    const uint32_t legendRows[2] = {0xC8C8C8, 0xDCDCDC};
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        // Light curves stand out on the white plot; dark ones are those of the original.
+        EXPECT_GE(contrastRatio(channelColour(ch, ChartTheme::Light), chartColours(ChartTheme::Light).plot),
+                  3.0)
+            << ch;
+        EXPECT_EQ(channelColour(ch, ChartTheme::Dark), channelColour(ch));
+        for (ChartTheme t : {ChartTheme::Dark, ChartTheme::Light})
+            for (uint32_t row : legendRows)
+                EXPECT_GE(contrastRatio(readableOn(channelColour(ch, t), row), row), 3.0) << ch;
+    }
+    // The alarm yellow of the legend is darkened; a colour that already reads is kept.
+    EXPECT_NE(readableOn(0x14C8FA, 0xDCDCDC), 0x14C8FAu);
+    EXPECT_EQ(readableOn(0x961C19, 0xDCDCDC), 0x961C19u);
+    EXPECT_GE(contrastRatio(readableOn(0x961C19, 0x000000), 0x000000), 3.0);
+}

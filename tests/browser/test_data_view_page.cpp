@@ -10,10 +10,13 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -257,8 +260,8 @@ TEST_F(DataViewTest, TemperatureAxisRoundsToTensAndIncludesTheLimits) {
     EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 60);
     EXPECT_FLOAT_EQ(series(0).yMin, 0);
     EXPECT_FLOAT_EQ(series(0).yMax, 60);
-    // List shown: ten divisions.
-    EXPECT_FLOAT_EQ(series(0).yTickStep, 6);
+    // List shown: about ten divisions on a nice step, the smallest at or above 60 / 10.
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 10);
     // Dew point cell of 21.3 degC / 55 %RH.
     load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), {signal(21.3, 55)}));
     EXPECT_EQ(cell(0, 2), "21.3");
@@ -274,15 +277,18 @@ TEST_F(DataViewTest, NegativeTemperaturesFallToTheNextBucket) {
     EXPECT_FLOAT_EQ(view_.fields().axisMin[0], -20);
     EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 40);
 
-    // Y zoom 2x: temperature -20..20 with a tick of 4; the pressure axis keeps its range.
-    const TrendSeries before3 = series(3);
+    // Y zoom 2x: half of -20..40, centred on the data's middle (-12..35 -> 11.5), on a nice
+    // step; a resize or a layout click keeps it, as the box still says.
     view_.yZoomBox()->setCurrentIndex(3);
     view_.onYZoomChanged(3);
-    EXPECT_FLOAT_EQ(series(0).yMin, -20);
-    EXPECT_FLOAT_EQ(series(0).yMax, 20);
-    EXPECT_FLOAT_EQ(series(0).yTickStep, 4);
-    EXPECT_FLOAT_EQ(series(3).yMin, before3.yMin);
-    EXPECT_FLOAT_EQ(series(3).yMax, before3.yMax);
+    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
+    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 5);
+    view_.resize(900, 650);
+    view_.layoutButton(0)->click();
+    EXPECT_EQ(view_.yZoomBox()->currentIndex(), 3);
+    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
+    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
     // A new fill restores both zoom boxes.
     view_.browse();
     EXPECT_EQ(view_.yZoomBox()->currentIndex(), 0);
@@ -329,7 +335,8 @@ TEST_F(DataViewTest, TimeAxisOfSmallAndLargeSelections) {
         float xMax;
         int span, tick;
     };
-    const Case cases[] = {{2, 6, 10, 2}, {601, 600, 500, 100}, {1000, 999, 500, 100}};
+    // 1x is the whole selection, ticks on nice whole steps.
+    const Case cases[] = {{2, 6, 6, 1}, {601, 600, 600, 100}, {1000, 999, 999, 200}};
     for (const Case &c : cases) {
         load(vlt::evenTest(1, c.samples, 60, 1433000000));
         const auto &st = view_.chart()->model().st;
@@ -351,9 +358,13 @@ TEST_F(DataViewTest, XZoomFromTheDefaultSpan) {
     EXPECT_EQ(view_.chart()->model().st.visibleSpan, 1);
     EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 1);
     load(vlt::evenTest(1, 601, 60, 1433000000));
+    view_.onXZoomChanged(4);
+    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 300);
+    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 50);
+    // Zooming out past the whole selection shows the whole selection.
     view_.onXZoomChanged(0);
-    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 5000);
-    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 833);
+    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 600);
+    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 100);
 }
 
 TEST_F(DataViewTest, AirDensityModelShowsNineColumnsWithThreeDecimals) {
@@ -430,7 +441,7 @@ TEST_F(DataViewTest, LayoutButtonsArrangeThePanesAndStoreTheChoice) {
     EXPECT_TRUE(view_.recordList()->isHidden());
     EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x(), 0, 1000, 700));
     EXPECT_TRUE(view_.chart()->model().st.style & TWS_PANES);
-    EXPECT_FLOAT_EQ(series(0).yTickStep, 60.0f / 5);
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 20); // 60 / 5 = 12 -> the nice 20
 
     // List only.
     view_.listCheck()->click();
@@ -438,6 +449,12 @@ TEST_F(DataViewTest, LayoutButtonsArrangeThePanesAndStoreTheChoice) {
     EXPECT_TRUE(view_.chart()->isHidden());
     EXPECT_FALSE(view_.recordList()->isHidden());
     EXPECT_FALSE(view_.chart()->model().st.style & TWS_PANES);
+
+    // Neither: no pane is left standing.
+    view_.listCheck()->click();
+    EXPECT_TRUE(view_.chart()->isHidden());
+    EXPECT_TRUE(view_.recordList()->isHidden());
+    EXPECT_TRUE(view_.paramList()->isHidden());
 }
 
 TEST_F(DataViewTest, ListAndChartSelectEachOther) {
@@ -513,8 +530,147 @@ TEST_P(EveryModel, DownloadedRecordFileShowsListParametersChartAndLegend) {
     EXPECT_EQ(paintLegend(view), legendRows(model));
     for (int ch = 0; ch < kChannelCount; ++ch)
         EXPECT_GT(view.fields().axisMax[ch], view.fields().axisMin[ch]) << "channel " << ch;
+
+    // Every shown channel's axis holds all of its data, and 1x shows the whole test.
+    const auto &st = view.chart()->model().st;
+    for (int ch : view.channelSlotMap()) {
+        float lo = INFINITY, hi = -INFINITY;
+        for (const auto &row : view.recordTable().values)
+            if (std::isfinite(row[ch])) {
+                lo = std::min(lo, row[ch]);
+                hi = std::max(hi, row[ch]);
+            }
+        EXPECT_LE(st.series[ch].yMin, lo) << "channel " << ch;
+        EXPECT_GE(st.series[ch].yMax, hi) << "channel " << ch;
+    }
+    EXPECT_EQ(st.visibleCount, n);
+    // The read-out shows the list's digits and its strip stays on the chart.
+    view.chart()->redraw();
+    EXPECT_GE(st.xNameBox.left, 0);
+    const int firstCh = view.channelSlotMap()[0];
+    const std::string list = view.recordList()->itemText(0, 2).toStdString();
+    const std::string readout = view.chart()->model().seriesReadout(firstCh, 0);
+    if (list.find('.') != std::string::npos) {
+        EXPECT_EQ(readout.substr(0, list.size()), list) << readout;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::Range(1, kModelCount + 1));
+
+// ---------------------------------------------------------------------------------------------
+// Faults met by a new user
+
+TEST_F(DataViewTest, YZoomKeepsTheCurveInViewOnEveryAxis) {
+    std::vector<LoggerSignals> v;
+    for (int i = 0; i <= 20; ++i)
+        v.push_back(signal(20, 46 + i));
+    load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), v));
+    ASSERT_FLOAT_EQ(series(1).yMax, 80);
+    view_.onYZoomChanged(3);
+    EXPECT_LE(series(1).yMin, 46);
+    EXPECT_GE(series(1).yMax, 66);
+    EXPECT_FLOAT_EQ(series(1).yMax - series(1).yMin, 40);
+
+    // A sound model: the zoom box works on its one channel.
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    p.alarmLow = 300;
+    p.alarmHigh = 900;
+    load(vlt::makeTest(7, p, {signal(0, 0, 55), signal(0, 0, 65)}));
+    EXPECT_TRUE(view_.yZoomBox()->isEnabled());
+    const float before = series(5).yMax - series(5).yMin;
+    view_.onYZoomChanged(3);
+    EXPECT_FLOAT_EQ(series(5).yMax - series(5).yMin, before / 2);
+    EXPECT_LE(series(5).yMin, 55);
+    EXPECT_GE(series(5).yMax, 65);
+}
+
+TEST_F(DataViewTest, FahrenheitHumidityReadsAgainstTheSharedAxis) {
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    p.unitFlags = 1; // degF
+    load(vlt::makeTest(5, p, {signal(35, 50), signal(40, 60)}));
+    // 104 degF puts the shared axis at 110; humidity must be drawn against the same scale.
+    EXPECT_GT(view_.fields().axisMax[0], 100);
+    EXPECT_FLOAT_EQ(series(1).yMax, series(0).yMax);
+    EXPECT_FLOAT_EQ(series(1).yMin, series(0).yMin);
+}
+
+TEST_F(DataViewTest, NothingCarriesOverFromTheTestBefore) {
+    MeterParam h = vlt::block(0, 60, 1433000000);
+    h.setGasAlarmLimit(10);
+    load(vlt::makeTest(11, h, {signal(20, 40, 0.03)}));
+    EXPECT_EQ(series(7).readoutDecimals, 2);
+    load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 400)}));
+    EXPECT_EQ(series(7).readoutDecimals, 0);
+    EXPECT_EQ(view_.chart()->model().seriesReadout(7, 0), "400 PPM");
+}
+
+TEST_F(DataViewTest, PickersStartOnTheRecordAndAnEmptySelectionSaysSo) {
+    view_.show();
+    // Ten samples an hour apart from 2015-06-01 00:00 UTC.
+    load(vlt::evenTest(1, 10, 3600, 1433116800));
+    EXPECT_EQ(view_.fromPicker()->dateTime().toSecsSinceEpoch(), 1433116800);
+    EXPECT_EQ(view_.toPicker()->dateTime().toSecsSinceEpoch(), 1433116800 + 9 * 3600);
+    EXPECT_TRUE(view_.emptyMessage()->isHidden());
+
+    view_.modeButton(BrowseMode::DateRange)->click();
+    view_.fromPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(1433116800 + 5 * kDay));
+    view_.toPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(1433116800 + 6 * kDay));
+    view_.browse();
+    EXPECT_EQ(view_.fields().selectedCount, 0);
+    EXPECT_FALSE(view_.emptyMessage()->isHidden());
+    EXPECT_TRUE(view_.emptyMessage()->text().contains("2015-06-01 00:00"));
+    EXPECT_TRUE(view_.emptyMessage()->text().contains("2015-06-01 09:00"));
+    view_.modeButton(BrowseMode::All)->click();
+    view_.browse();
+    EXPECT_TRUE(view_.emptyMessage()->isHidden());
+}
+
+TEST_F(DataViewTest, ListSelectionOfTheLastRowKeepsTheChartInsideTheData) {
+    view_.show();
+    load(vlt::evenTest(1, 500, 60, 1433000000));
+    view_.onXZoomChanged(6); // 10x
+    view_.onRecordDoubleClicked(499);
+    const auto &st = view_.chart()->model().st;
+    EXPECT_EQ(st.firstVisible + st.visibleCount, 500);
+    EXPECT_LE(st.firstX, st.xMax - st.visibleSpan);
+}
+
+TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {
+    vlt::TempDir dir;
+    const QString ini = QString::fromStdString(dir.file("settings.ini"));
+    load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 400), signal(22, 60, 900)}));
+    {
+        // The store and the menu go before the view does, as a frame's may.
+        QSettings store(ini, QSettings::IniFormat);
+        QMenu menu;
+        view_.addViewActions(&menu, &store);
+        EXPECT_EQ(view_.chartTheme(), ChartTheme::Dark);
+        QAction *light = nullptr;
+        for (QAction *a : menu.actions())
+            if (a->text().contains("Light"))
+                light = a;
+        ASSERT_NE(light, nullptr);
+        light->trigger();
+    }
+    const auto &st = view_.chart()->model().st;
+    EXPECT_EQ(st.plotColor, 0xFFFFFFu);
+    EXPECT_EQ(series(4).color, channelColour(4, ChartTheme::Light));
+    // A layout change keeps the theme.
+    view_.layoutButton(0)->click();
+    EXPECT_EQ(st.plotColor, 0xFFFFFFu);
+
+    // Remembered: a new view with the same store starts light.
+    int64_t now = kJune10At14;
+    FakeHost frame;
+    TestView second(&frame, &now);
+    QSettings store(ini, QSettings::IniFormat);
+    QMenu menu;
+    second.addViewActions(&menu, &store);
+    EXPECT_EQ(second.chartTheme(), ChartTheme::Light);
+
+    // Paper gets the light colours even from the dark screen theme.
+    view_.setChartTheme(ChartTheme::Dark);
+    EXPECT_EQ(series(4).printColor, channelColour(4, ChartTheme::Light));
+}
 
 } // namespace

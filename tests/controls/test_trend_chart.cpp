@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace vl;
 
@@ -158,4 +161,169 @@ TEST(TrendWidget, ResizeRelaysOutAndRedraws) {
     QCoreApplication::sendEvent(&f.w, &ev);
     EXPECT_EQ(f.w.image().size(), QSize(800, 500));
     EXPECT_EQ(f.st().plotRect.right, 800 - f.st().marginRight - f.st().borderWidth);
+}
+
+// ------------------------------------------------------------------------- direct zoom and pan
+
+namespace {
+
+void wheel(QWidget *w, QPoint at, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST(TrendGestures, WheelZoomsTimeAboutThePointerAndCtrlWheelZoomsValues) {
+    Fixture f(1001);
+    f.w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.w));
+    ASSERT_EQ(f.st().visibleSpan, 1000);
+    const int L = f.st().plotRect.left;
+    const QPoint at(L + f.st().plotWidth / 4, f.midY());
+    const double before = f.st().firstX + (at.x() - L) / f.w.model().xScale();
+    int changes = 0;
+    QObject::connect(&f.w, &TrendChart::viewChanged, [&] { ++changes; });
+    wheel(&f.w, at, 120);
+    EXPECT_EQ(f.st().visibleSpan, 800);
+    EXPECT_NEAR(f.st().firstX + (at.x() - L) / f.w.model().xScale(), before, 1.5);
+    EXPECT_TRUE(f.w.scrollBar()->isVisible());
+    EXPECT_EQ(changes, 1);
+    wheel(&f.w, at, -120); // back out
+    EXPECT_EQ(f.st().visibleSpan, 1000);
+
+    const float lo = f.st().series[0].yMin, hi = f.st().series[0].yMax;
+    wheel(&f.w, at, 240, Qt::ControlModifier);
+    EXPECT_NEAR(f.st().series[0].yMax - f.st().series[0].yMin, (hi - lo) * 0.64, 0.01 * (hi - lo));
+    EXPECT_EQ(f.st().visibleSpan, 1000); // time untouched
+}
+
+TEST(TrendGestures, DragPansAndShiftDragZoomsToTheRectangle) {
+    Fixture f(1001);
+    f.w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.w));
+    const int L = f.st().plotRect.left;
+    wheel(&f.w, QPoint(L + 10, f.midY()), 600); // zoom in far at the left edge
+    ASSERT_LT(f.st().visibleSpan, 400);
+    const int first = f.st().firstX;
+    const double xs = f.w.model().xScale();
+
+    // Dragging left by 100 pixels brings later samples in.
+    const QPoint a(L + 300, f.midY());
+    QTest::mousePress(&f.w, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(&f.w, a - QPoint(50, 0));
+    QTest::mouseMove(&f.w, a - QPoint(100, 0));
+    QTest::mouseRelease(&f.w, Qt::LeftButton, Qt::NoModifier, a - QPoint(100, 0));
+    EXPECT_NEAR(f.st().firstX, first + 100 / xs, 2);
+    EXPECT_EQ(f.w.scrollBar()->value(), f.st().scroll.pos);
+
+    // Shift+drag over a rectangle: its columns become the window, its rows the ranges.
+    QTest::keyClick(&f.w, Qt::Key_0);
+    ASSERT_EQ(f.st().visibleSpan, 1000);
+    const TrendSeries &s0 = f.st().series[0];
+    const double ys = f.w.model().yScale(0);
+    const int top = s0.pane.top + 40, bottom = s0.pane.top + 140;
+    const double wantHi = s0.yMin + ((s0.pane.bottom - 1) - top) / ys;
+    const QPoint p0(L + 100, top), p1(L + 300, bottom);
+    QTest::mousePress(&f.w, Qt::LeftButton, Qt::ShiftModifier, p0);
+    QTest::mouseMove(&f.w, QPoint(L + 200, (top + bottom) / 2));
+    QTest::mouseMove(&f.w, p1);
+    QTest::mouseRelease(&f.w, Qt::LeftButton, Qt::ShiftModifier, p1);
+    const double xs1 = (f.st().plotWidth - 1) / 1000.0;
+    EXPECT_NEAR(f.st().firstX, 100 / xs1, 2);
+    EXPECT_NEAR(f.st().visibleSpan, 200 / xs1, 3);
+    EXPECT_NEAR(f.st().series[0].yMax, wantHi, 0.5);
+    // Backspace goes back through the history.
+    QTest::keyClick(&f.w, Qt::Key_Backspace);
+    EXPECT_EQ(f.st().visibleSpan, 1000);
+}
+
+TEST(TrendGestures, KeysScrollZoomAndFit) {
+    Fixture f(1001);
+    f.w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.w));
+    f.w.setFocus();
+    QTest::keyClick(&f.w, Qt::Key_Plus);
+    EXPECT_EQ(f.st().visibleSpan, 500);
+    EXPECT_EQ(f.st().firstX, 250); // about the middle
+    QTest::keyClick(&f.w, Qt::Key_Right);
+    EXPECT_EQ(f.st().firstX, 300);
+    QTest::keyClick(&f.w, Qt::Key_Left);
+    QTest::keyClick(&f.w, Qt::Key_Left);
+    EXPECT_EQ(f.st().firstX, 200);
+    QTest::keyClick(&f.w, Qt::Key_End);
+    EXPECT_EQ(f.st().firstX, 500);
+    EXPECT_EQ(f.st().firstVisible + f.st().visibleCount, 1001);
+    QTest::keyClick(&f.w, Qt::Key_Home);
+    EXPECT_EQ(f.st().firstX, 0);
+    QTest::keyClick(&f.w, Qt::Key_Minus);
+    EXPECT_EQ(f.st().visibleSpan, 1000);
+    QTest::keyClick(&f.w, Qt::Key_Plus);
+    QTest::keyClick(&f.w, Qt::Key_Plus);
+    EXPECT_EQ(f.st().visibleSpan, 250);
+    QTest::keyClick(&f.w, Qt::Key_Backspace);
+    EXPECT_EQ(f.st().visibleSpan, 500);
+    QTest::keyClick(&f.w, Qt::Key_0);
+    EXPECT_EQ(f.st().visibleSpan, 1000);
+    EXPECT_EQ(f.st().visibleCount, 1001);
+}
+
+TEST(TrendScroll, LeftAndRightEdgeOfTheScrollBar) {
+    Fixture f(1001);
+    f.w.show();
+    f.w.setSpan(100);
+    ASSERT_TRUE(f.w.scrollBar()->isVisible());
+    f.w.scrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(f.st().firstX, 900);
+    EXPECT_EQ(f.st().firstVisible + f.st().visibleCount, 1001);
+    f.w.scrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(f.st().firstX, 0);
+}
+
+TEST(TrendSelect, TheSameSpotSelectsAgainAfterAListSelectionOrNewData) {
+    Fixture f(50);
+    f.w.show();
+    int count = 0;
+    QObject::connect(&f.w, &TrendChart::trendNotify, [&](const TrendNotify &) { ++count; });
+    const QPoint at(f.st().plotRect.left + 200, f.midY());
+    QTest::mouseDClick(&f.w, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(count, 1);
+    const int sample = f.st().selectedSample;
+    f.w.selectSample(3); // the list picked another row
+    QTest::mouseDClick(&f.w, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(f.st().selectedSample, sample);
+    demo::fillDemoTrend(f.w, 50, false); // a new fill
+    QTest::mouseDClick(&f.w, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(count, 3);
+}
+
+TEST(TrendRender, MarginsHoldTheWidestLabelAndTheReadoutStaysOnTheChart) {
+    Fixture f(200);
+    f.w.setDualAxis(true);
+    f.w.setAxisSeries(0, 0);
+    f.w.setAxisSeries(1, 3);
+    f.w.setSeriesRange(0, -1000000, 1000000);
+    f.w.setTickStep(0, 250000);
+    f.w.setSeriesRange(3, -0.0001f, 0.0004f);
+    f.w.setTickStep(3, 0.00005f);
+    f.w.redraw();
+    const QFontMetrics fm(f.w.labelFont(), const_cast<QImage *>(&f.w.image()));
+    EXPECT_GE(f.st().marginLeft, fm.horizontalAdvance(QStringLiteral("-1000000")) + 4);
+    EXPECT_GE(f.st().marginRight, fm.horizontalAdvance(QStringLiteral("-0.00010")) + 4);
+
+    // Long read-outs on a narrow chart: every box holds its text and none leaves the chart.
+    f.w.resize(420, 300);
+    f.w.setReadoutDecimals(0, 3);
+    f.w.redraw();
+    EXPECT_GE(f.st().xNameBox.left, 0);
+    for (int i = 0; i < kTrendSlots; ++i) {
+        const TrendSeries &s = f.st().series[i];
+        if (!s.visible)
+            continue;
+        EXPECT_GE(s.valueBox.width(),
+                  fm.horizontalAdvance(QString::fromStdString(f.st().seriesReadoutText[i])))
+            << i;
+    }
 }

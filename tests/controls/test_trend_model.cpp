@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -499,4 +501,133 @@ TEST(TrendLabels, CrowdedLabelsKeepOnlyTheEndsAndRepeatsAreDrawnOnce) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(chooseXLabels(c.labels), c.drawn) << c.what;
+}
+
+// ------------------------------------------------------------------------- nice axes
+
+TEST(NiceAxis, StepsAreOneTwoTwoAndAHalfOrFiveTimesAPowerOfTen) {
+    const std::pair<double, double> cases[] = {
+        {6.8333, 10}, {4, 5},       {12, 20}, {0.3, 0.5}, {2.2, 2.5}, {1, 1},         {150, 200},
+        {3e-8, 5e-8}, {1.9e6, 2e6}, {0, 1},   {-3, 1},    {2.5, 2.5}, {0.021, 0.025}, {7.5, 10},
+    };
+    for (const auto &[raw, step] : cases)
+        EXPECT_DOUBLE_EQ(niceStep(raw), step) << raw;
+}
+
+TEST(NiceAxis, TickTable) {
+    struct Case {
+        double lo, hi, step;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        // The zoomed -20..50 axis that read "...74e-07", "2.3333" and "0.8333" before.
+        {-12.3333, 30.8333, 10, {"-10", "0", "10", "20", "30"}},
+        {-1, 1, 0.25, {"-1.00", "-0.75", "-0.50", "-0.25", "0.00", "0.25", "0.50", "0.75", "1.00"}},
+        {-5, 12.5, 2.5, {"-5.0", "-2.5", "0.0", "2.5", "5.0", "7.5", "10.0", "12.5"}},
+        {0.1, 0.7, 0.1, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7"}},
+        {1e-7, 5e-7, 1e-7, {"0.0000001", "0.0000002", "0.0000003", "0.0000004", "0.0000005"}},
+        {-1e6, 1e6, 5e5, {"-1000000", "-500000", "0", "500000", "1000000"}},
+        {999990, 1000010, 5, {"999990", "999995", "1000000", "1000005", "1000010"}},
+        {-0.3, -0.1, 0.1, {"-0.3", "-0.2", "-0.1"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> got;
+        for (double v : axisTicks(c.lo, c.hi, c.step))
+            got.push_back(TrendModel::tickLabel(v, c.step));
+        EXPECT_EQ(got, c.labels) << c.lo << ".." << c.hi << " by " << c.step;
+    }
+    // A float range and step still end on their last tick.
+    EXPECT_EQ(axisTicks(0.0f, 1.0f, 0.1f).size(), 11u);
+    // The k-th tick is start + k * step: no drift after thousands of steps.
+    const std::vector<double> many = axisTicks(0, 999.9, 0.1);
+    ASSERT_EQ(many.size(), 10000u);
+    EXPECT_EQ(TrendModel::tickLabel(many[9999], 0.1), "999.9");
+    // Steps that are no step, and ranges that are no range, give no ticks.
+    EXPECT_TRUE(axisTicks(0, 10, 0).empty());
+    EXPECT_TRUE(axisTicks(0, 10, -2.5).empty());
+    EXPECT_TRUE(axisTicks(10, 0, 1).empty());
+    EXPECT_TRUE(axisTicks(0, NAN, 1).empty());
+    EXPECT_TRUE(axisTicks(0, 1e9, 1e-3).empty());
+}
+
+TEST(NiceAxis, LabelsAreLocaleFree) {
+    const char *old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE locale";
+    EXPECT_EQ(TrendModel::tickLabel(2.5, 2.5), "2.5");
+    EXPECT_EQ(TrendModel::yLabel(12.5, 2), "12.5");
+    TrendModel m = makeModel(1, 10);
+    m.setReadoutDecimals(0, 3);
+    m.setXRange(0, 9);
+    m.setSpan(9);
+    EXPECT_EQ(m.seriesReadout(0, 1).substr(0, 5), "1.000");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// ------------------------------------------------------------------------- faults of the window
+
+TEST(TrendWindow, SelectingTheLastSampleKeepsTheWindowInsideTheData) {
+    TrendModel m = makeModel(1, 101);
+    m.setTimeAxis(true, "%H:%M");
+    m.setXRange(0, 100);
+    m.setSpan(20);
+    m.layoutChart(clientForPlot(300, 200));
+    m.selectSample(100);
+    EXPECT_EQ(m.st.firstX, 80);
+    EXPECT_EQ(m.st.scroll.pos, 80);
+    EXPECT_EQ(m.st.firstVisible + m.st.visibleCount, 101);
+    // A right arrow now has nowhere to go and does not move left.
+    EXPECT_FALSE(m.applyScroll(TrendScrollCode::LineRight, 0));
+    EXPECT_EQ(m.st.firstX, 80);
+}
+
+TEST(TrendWindow, NoValueAtTheSelectedSampleLeavesTheRangeAlone) {
+    TrendModel m = makeModel(1, 100);
+    m.setTimeAxis(true, "%H:%M");
+    m.setXRange(0, 99);
+    m.setSpan(99);
+    m.setSeriesRange(0, -10, 60);
+    m.selectSeries(0);
+    m.setValue(40, NAN);
+    m.layoutChart(clientForPlot(300, 200));
+    m.selectSample(40);
+    EXPECT_FLOAT_EQ(m.st.series[0].yMin, -10);
+    EXPECT_FLOAT_EQ(m.st.series[0].yMax, 60);
+}
+
+TEST(TrendWindow, ZoomPanAndFitStayInsideTheData) {
+    TrendModel m = makeModel(1, 1001);
+    m.setTimeAxis(true, "%H:%M");
+    m.setXRange(0, 1000);
+    m.setSpan(1000);
+    m.layoutChart(clientForPlot(1001, 200));
+    const int L = m.st.plotRect.left;
+
+    // Zoom 2x about the column of x = 250: it stays under the pointer.
+    const int px = m.column(250);
+    m.zoomXAt(0.5, px);
+    EXPECT_EQ(m.st.visibleSpan, 500);
+    EXPECT_NEAR(m.st.firstX + (px - L) / m.xScale(), 250, 1);
+    EXPECT_TRUE(m.st.scroll.shown);
+
+    m.panPixels(-100000); // far right: clamped at the end
+    EXPECT_EQ(m.st.firstX, 500);
+    m.panPixels(100000);
+    EXPECT_EQ(m.st.firstX, 0);
+    m.zoomXAt(1e-6, L + 10); // never below one unit
+    EXPECT_EQ(m.st.visibleSpan, 1);
+    m.zoomXAt(1e9, L + 10); // never wider than the data
+    EXPECT_EQ(m.st.visibleSpan, 1000);
+    EXPECT_FALSE(m.st.scroll.shown);
+
+    m.setSpan(100);
+    m.pushView();
+    m.fitAll();
+    EXPECT_EQ(m.st.firstX, 0);
+    EXPECT_EQ(m.st.visibleSpan, 1000);
+    EXPECT_EQ(m.st.visibleCount, 1001);
+    EXPECT_TRUE(m.popView());
+    EXPECT_EQ(m.st.visibleSpan, 100);
+    EXPECT_FALSE(m.popView());
 }

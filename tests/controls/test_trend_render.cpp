@@ -104,9 +104,12 @@ TEST(TrendRender, SelectedSampleGetsTheTriangle) {
     Chart c(11);
     c.w.selectSample(5);
     const int x = c.m().column(5), y = c.row(50.0);
-    // Triangle pen: the series colour shifted right by one bit.
-    EXPECT_EQ(c.at(x, y - 5), rgb((kGreen >> 1) & 0xFFFFFF));
-    EXPECT_EQ(c.at(x - 2, y - 7), rgb((kGreen >> 1) & 0xFFFFFF));
+    // Triangle pen: black on the white plot, white on a black one, so it shows on both.
+    EXPECT_EQ(c.at(x, y - 5), rgb(0x000000));
+    EXPECT_EQ(c.at(x - 2, y - 7), rgb(0x000000));
+    c.w.setPlotBackground(0x000000);
+    EXPECT_EQ(c.at(x, y - 5), rgb(0xFFFFFF));
+    EXPECT_EQ(c.at(x - 2, y - 7), rgb(0xFFFFFF));
 }
 
 TEST(TrendRender, EmptyChartDrawsFrameButNoCurve) {
