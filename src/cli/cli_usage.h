@@ -32,4 +32,5 @@ inline constexpr const char *kCliUsage =
     "  --demo: emulated loggers of the given models (1..11, default 1)\n"
     "  --yes: answer OK to every question; --device=N: which of several loggers\n";
 
-inline constexpr const char *kCliVersion = "ventrolog-cli 1.0\n";
+// The package's version, so that `--version` names what is installed.
+inline constexpr const char *kCliVersion = "ventrolog-cli " VENTROLOG_VERSION "\n";

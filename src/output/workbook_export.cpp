@@ -248,8 +248,8 @@ bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, st
 
 bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
                     std::string *error, const TestStatistics *summary) {
-    return writeWorkbook(path, {{"Data Record", &records, true, 1}, {"Parameters", &params, false, 1}},
-                         error, summary);
+    return writeWorkbook(path, {{"Data Record", &records, true, 1}, {"Parameters", &params, false, 1}}, error,
+                         summary);
 }
 
 bool exportSheetWorkbook(const std::string &path, const char *sheetName, const ListSource &rows,

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "list_source.h"
-#include "test_statistics.h"
 #include "reading_trace.h"
+#include "test_statistics.h"
 
 #include <string>
 

@@ -129,7 +129,8 @@ TEST(SetParamDlg, TypingIntervalWarnsPerUnitWhenTheValueIsComplete) {
         QTest::keyClicks(interval, c.typed);
         EXPECT_TRUE(lastDialogMessage().isEmpty()) << c.typed;
         address->setFocus();
-        EXPECT_EQ(lastDialogMessage(), QString::fromUtf8(c.message)) << "typed \"" << c.typed << "\" unit " << c.unit;
+        EXPECT_EQ(lastDialogMessage(), QString::fromUtf8(c.message))
+            << "typed \"" << c.typed << "\" unit " << c.unit;
         EXPECT_EQ(interval->text(), c.typed); // the typed text stays
         if (c.duration) {
             EXPECT_EQ(dlg.durationLabel()->text(), c.duration);
