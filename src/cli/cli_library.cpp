@@ -350,6 +350,10 @@ int runLibraryCommand(const std::vector<std::string> &args) {
     }
     if (rest.isEmpty())
         return usage({});
+    if (rest.first() == QLatin1String("--help") || rest.first() == QLatin1String("-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     const QString command = rest.takeFirst();
     if (command != QLatin1String("import") && command != QLatin1String("list") &&
         command != QLatin1String("export") && command != QLatin1String("history") &&
