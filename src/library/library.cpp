@@ -123,7 +123,7 @@ QString Library::osUserName() {
     return qEnvironmentVariable("USER");
 }
 
-Library::Library() {
+Library::Library() : summary_(statisticsSummary) {
     static std::atomic<int> counter{0};
     connection_ = QStringLiteral("ventrolog-library-%1").arg(++counter);
 }
@@ -589,7 +589,22 @@ std::optional<ArchivedTest> Library::test(const QString &sha256) {
     }
     if (!q.next())
         return std::nullopt;
-    return readTest(q);
+    std::optional<ArchivedTest> t = readTest(q);
+    // The per-channel figures are read for one test only; a list of tests carries the verdict.
+    if (t && t->summary) {
+        q.prepare(QStringLiteral("SELECT channel, name, unit, minimum, maximum, mean FROM channel_summaries"
+                                 " WHERE sha256 = :sha ORDER BY channel"));
+        q.bindValue(QStringLiteral(":sha"), sha256.toLower());
+        if (!q.exec()) {
+            setError(QStringLiteral("cannot read the library"), q.lastError());
+            return std::nullopt;
+        }
+        while (q.next())
+            t->summary->channels.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                                            q.value(3).toDouble(), q.value(4).toDouble(),
+                                            q.value(5).toDouble()});
+    }
+    return t;
 }
 
 std::vector<ArchivedTest> Library::testsOfSerial(const QString &serial) {

@@ -6,6 +6,7 @@
 #include "record_file.h"
 #include "record_table.h"
 #include "test_data.h"
+#include "test_statistics.h"
 #include "texts.h"
 
 #include <QCryptographicHash>
@@ -22,6 +23,22 @@ namespace vl {
 
 QString sha256Hex(const QByteArray &bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<TestSummary> statisticsSummary(const TestData &test) {
+    const TestStatistics stats = computeStatistics(test, -1, -1);
+    TestSummary s;
+    for (const ChannelStatistics &c : stats.channels) {
+        if (c.count == 0)
+            continue;
+        s.channels.push_back({c.channel, QString::fromStdString(c.name), QString::fromStdString(c.unit),
+                              *c.min, *c.max, *c.mean});
+        if (c.mkt)
+            s.mkt = c.mkt;
+    }
+    s.excursions = stats.excursionCount();
+    s.verdict = stats.alarm() ? QStringLiteral("alarm") : QStringLiteral("ok");
+    return s;
 }
 
 std::optional<TestIndex> indexRecordBytes(const QByteArray &bytes, const SummaryFunction &summary) {

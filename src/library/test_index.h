@@ -22,7 +22,7 @@ struct ChannelSummary {
 
 struct TestSummary {
     std::vector<ChannelSummary> channels;
-    std::optional<double> mkt; // mean kinetic temperature, degC
+    std::optional<double> mkt; // mean kinetic temperature, in the test's temperature unit
     std::optional<int> excursions;
     QString verdict; // "ok" or "alarm"
 };
@@ -30,6 +30,10 @@ struct TestSummary {
 // Fills the summary of a decoded test; empty when it has nothing to say. The library
 // leaves the summary columns empty while no function is given.
 using SummaryFunction = std::function<std::optional<TestSummary>(const TestData &)>;
+
+// The statistics core's summary of the whole test (default dH): per-channel extremes and
+// means, the MKT, the excursion count and the verdict. Every library uses it unless told otherwise.
+std::optional<TestSummary> statisticsSummary(const TestData &test);
 
 struct TestIndex {
     QString sha256; // lower-case hex of the file's bytes

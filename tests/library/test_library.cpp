@@ -82,6 +82,7 @@ TEST_P(Lib, ArchivesOnceAndRecognisesDuplicates) {
 
     Library lib;
     openLibrary(lib);
+    lib.setSummaryFunction({}); // as a library written before the statistics existed
     std::vector<int> progress;
     const ImportSummary first = lib.importFolder(path("in"), [&](int done, int total) {
         progress.push_back(done * 10 + total);
@@ -113,7 +114,7 @@ TEST_P(Lib, ArchivesOnceAndRecognisesDuplicates) {
     EXPECT_EQ(ta->alarmLow, 0.0);
     EXPECT_EQ(ta->alarmHigh, 60.0);
     EXPECT_EQ(ta->humidityAlarmHigh, 80.0);
-    EXPECT_FALSE(ta->summary); // no statistics core plugged in
+    EXPECT_FALSE(ta->summary); // archived while no statistics were at hand
     EXPECT_EQ(ta->source, QStringLiteral("import"));
     EXPECT_EQ(ta->host, Library::hostName());
     EXPECT_EQ(ta->osUser, Library::osUserName());
@@ -142,6 +143,40 @@ TEST_P(Lib, ArchivesOnceAndRecognisesDuplicates) {
     ASSERT_TRUE(filled->summary);
     EXPECT_EQ(filled->summary->verdict, QStringLiteral("ok"));
     EXPECT_EQ(filled->summary->mkt, 25.5);
+}
+
+// Without being told otherwise a library stores the statistics of the whole test, so that
+// the verdict filter finds the tests that went into alarm.
+TEST_P(Lib, StoresTheStatisticsSummaryAndFiltersByVerdict) {
+    // Model 1, 25.0..25.6 degC inside its 0..60 alarm lines; the hot one reaches 61.0..61.6.
+    vlt::writeRecord(path("in/ok.QDRec"), {.serial = "SNOK"});
+    vlt::writeRecord(path("in/hot.QDRec"), {.serial = "SNHOT", .firstTenths = 1010});
+    Library lib;
+    openLibrary(lib);
+    EXPECT_EQ(lib.importFolder(path("in")).added, 2);
+
+    const std::vector<ArchivedTest> all = lib.findTests({});
+    ASSERT_EQ(all.size(), 2u);
+    for (const ArchivedTest &listed : all) {
+        const std::optional<ArchivedTest> one = lib.test(listed.sha256);
+        ASSERT_TRUE(one && one->summary) << listed.serial.toStdString();
+        const ArchivedTest &t = *one;
+        const bool hot = t.serial == QLatin1String("SNHOT");
+        EXPECT_EQ(t.summary->verdict, hot ? QStringLiteral("alarm") : QStringLiteral("ok"));
+        EXPECT_EQ(t.summary->excursions, hot ? 1 : 0);
+        ASSERT_FALSE(t.summary->channels.empty());
+        EXPECT_EQ(t.summary->channels[0].name, QStringLiteral("Temp"));
+        EXPECT_NEAR(t.summary->channels[0].minimum, hot ? 61.0 : 25.0, 1e-4);
+        EXPECT_NEAR(t.summary->channels[0].maximum, hot ? 61.6 : 25.6, 1e-4);
+        ASSERT_TRUE(t.summary->mkt);
+        EXPECT_GT(*t.summary->mkt, t.summary->channels[0].minimum);
+        EXPECT_LT(*t.summary->mkt, t.summary->channels[0].maximum);
+    }
+    TestFilter alarm;
+    alarm.verdict = QStringLiteral("alarm");
+    const std::vector<ArchivedTest> hot = lib.findTests(alarm);
+    ASSERT_EQ(hot.size(), 1u);
+    EXPECT_EQ(hot[0].serial, QStringLiteral("SNHOT"));
 }
 
 TEST_P(Lib, SearchesAndFilters) {
