@@ -207,14 +207,14 @@ bool DeviceSession::onDownloadTrigger() {
     return true;
 }
 
-DownloadResult DeviceSession::recvTestData() {
+DownloadResult DeviceSession::recvTestData(bool stopFirst) {
     downloadPending = false;
     if (!link.isConnected) {
         pollAllowed = true;
         return DownloadResult::NotStarted;
     }
     MeterParam block;
-    if (!readParamBlock(link, kStopAndReadTestBlock, block)) {
+    if (!readParamBlock(link, stopFirst ? kStopAndReadTestBlock : kReadTestBlock, block)) {
         pollAllowed = true;
         return DownloadResult::NotStarted;
     }

@@ -73,7 +73,9 @@ class DeviceSession {
     bool dataDownloadCommand();
     // The trigger timer fired (the caller stops it): true when recvTestData should now run.
     bool onDownloadTrigger();
-    DownloadResult recvTestData();
+    // stopFirst false reads the test while the logger goes on recording, so a failed
+    // download leaves it as it was (hands-free downloads stop it only after a good save).
+    DownloadResult recvTestData(bool stopFirst = true);
     // RefreshQuery: statusOk follows a fresh query.
     bool refreshQuery();
 
