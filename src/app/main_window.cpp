@@ -9,7 +9,9 @@
 #include "device_picker_dialog.h"
 #include "export_command.h"
 #include "export_dialogs.h"
+#include "hands_free_downloader.h"
 #include "help_page.h"
+#include "logger_emulator.h"
 #include "model_table.h"
 #include "monitor_device_ui.h"
 #include "monitor_page.h"
@@ -18,6 +20,7 @@
 #include "progress_dialog.h"
 #include "record_file.h"
 #include "record_printer.h"
+#include "record_table.h"
 #include "report_list.h"
 #include "report_list_source.h"
 #include "set_parameters_dialog.h"
@@ -38,6 +41,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSetupDialog>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -142,6 +146,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
         deviceNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(deviceNotifier_, &QSocketNotifier::activated, this, &MainWindow::processDeviceChanges);
     }
+    createHandsFree(transport);
 
     pollTimer_ = new QTimer(this);
     pollTimer_->setInterval(vl::kPollTimerMs);
@@ -290,6 +295,7 @@ void MainWindow::createMenus() {
     comm->addAction(action(kCmdSaveReadings));
 
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
+    toolsMenu_ = tools;
     QAction *librarySettings = tools->addAction(tr("&Library Settings..."));
     connect(librarySettings, &QAction::triggered, this, [this] {
         app_.store().setValue(QLatin1String(vl::kLibraryUrlKey), libraryView_->askLibraryUrl());
@@ -717,8 +723,90 @@ bool MainWindow::timersRunning() const {
 }
 
 void MainWindow::processDeviceChanges() {
-    session_.processDeviceChanges();
+    for (const vl::DeviceChange &change : session_.link.transport().takeDeviceChanges()) {
+        session_.onDeviceChange(change);
+        handsFree_->onDeviceChange(change);
+    }
+    if (handsFree_->pending()) {
+        // Opened on first use: a shared library may ask for its password.
+        handsFree_->library = libraryView_->library();
+        handsFree_->processQueue();
+        if (libraryView_->isVisible())
+            libraryView_->refresh();
+    }
     updateCommandUi();
+}
+
+// ---------------------------------------------------------------- hands-free downloads
+
+namespace {
+const char *const kHandsFreeKeys[] = {"HANDSFREE/Enabled", "HANDSFREE/WriteReport",
+                                      "HANDSFREE/StopRecording"};
+}
+
+void MainWindow::createHandsFree(vl::HidTransport &transport) {
+    handsFree_ = std::make_unique<vl::HandsFreeDownloader>(transport, clock_);
+    vl::HandsFreeOptions &o = handsFree_->options;
+    bool *flags[] = {&o.enabled, &o.writeReport, &o.stopRecording};
+    const QString titles[] = {tr("Download Loggers When &Plugged In"), tr("Also Write the &Report PDF"),
+                              tr("&Stop the Recording After Saving")};
+    QMenu *menu = toolsMenu_->addMenu(tr("&Hands-free Downloads"));
+    for (int i = 0; i < 3; ++i) {
+        const QString key = QLatin1String(kHandsFreeKeys[i]);
+        *flags[i] = app_.store().value(key, false).toBool(); // off unless the user turned it on
+        QAction *a = menu->addAction(titles[i]);
+        a->setCheckable(true);
+        a->setChecked(*flags[i]);
+        bool *flag = flags[i];
+        connect(a, &QAction::toggled, this, [this, key, flag](bool on) {
+            *flag = on;
+            app_.store().setValue(key, on);
+        });
+    }
+    // The demo's emulated bus can pull its loggers out and plug them back in to show it.
+    if (auto *bus = dynamic_cast<vl::EmulatedBus *>(&transport)) {
+        menu->addSeparator();
+        connect(menu->addAction(tr("Unplug and Replug the &Demo Loggers")), &QAction::triggered, this, [bus] {
+            for (size_t i = 0; i < bus->size(); ++i)
+                bus->unplug(bus->logger(i));
+            for (size_t i = 0; i < bus->size(); ++i)
+                bus->replug(bus->logger(i));
+        });
+    }
+
+    handsFreeDock_ = new QDockWidget(tr("Hands-free Downloads"), this);
+    handsFreeDock_->setObjectName(QStringLiteral("HandsFreeLog"));
+    handsFreeLog_ = new QPlainTextEdit(handsFreeDock_);
+    handsFreeLog_->setReadOnly(true);
+    handsFreeLog_->setMaximumBlockCount(1000);
+    handsFreeDock_->setWidget(handsFreeLog_);
+    addDockWidget(Qt::BottomDockWidgetArea, handsFreeDock_);
+    handsFreeDock_->hide();
+    menu->addSeparator();
+    menu->addAction(handsFreeDock_->toggleViewAction());
+
+    handsFree_->logSink = [this](const QString &line) {
+        handsFreeDock_->show();
+        handsFreeLog_->appendPlainText(line);
+    };
+    handsFree_->saved = [this](const QString &path) { addRecentFile(path); };
+    handsFree_->reportWriter = [this](const QString &recordPath, const QString &pdfPath) {
+        return writeHandsFreeReport(recordPath, pdfPath);
+    };
+    o.folder = app_.dataFolder;
+}
+
+bool MainWindow::writeHandsFreeReport(const QString &recordPath, const QString &pdfPath) {
+    auto buffer = std::make_unique<vl::DownloadBuffer>();
+    auto test = std::make_unique<vl::TestData>();
+    if (vl::loadRecordFile(QFile::encodeName(recordPath).toStdString(), *buffer, *test).model == 0)
+        return false;
+    const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);
+    const vl::TestStatistics stats =
+        vl::computeStatistics(*test, table, vl::StatisticsOptions{app_.settings.mktDeltaH});
+    vl::ReportInfo info{QFileInfo(recordPath).fileName(), vl::fileSha256(recordPath), QString(),
+                        static_cast<int64_t>(std::time(nullptr))};
+    return vl::TestReport(*test, table, stats, info).writePdf(pdfPath);
 }
 
 // ---------------------------------------------------------------- record files

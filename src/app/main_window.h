@@ -17,6 +17,7 @@
 #include <optional>
 
 namespace vl {
+class HandsFreeDownloader;
 class ExportUi;
 class MonitorPage;
 class ProgressDialog;
@@ -34,6 +35,7 @@ class QMenu;
 class QPrinter;
 class QSocketNotifier;
 class QDockWidget;
+class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
@@ -167,6 +169,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void exportReport();
     void askMktDeltaH();
     std::unique_ptr<vl::TestReport> makeReport(const vl::TestStatistics &stats) const;
+    void createHandsFree(vl::HidTransport &transport);
+    bool writeHandsFreeReport(const QString &recordPath, const QString &pdfPath);
     void restoreWindowPlacement();
     void storeWindowPlacement();
 
@@ -189,6 +193,10 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
 
     QMap<int, QAction *> actions_;
     QMenu *fileMenu_ = nullptr;
+    QMenu *toolsMenu_ = nullptr;
+    std::unique_ptr<vl::HandsFreeDownloader> handsFree_;
+    QDockWidget *handsFreeDock_ = nullptr;
+    QPlainTextEdit *handsFreeLog_ = nullptr;
     QAction *recentAnchor_ = nullptr; // the separator after the recent files
     QList<QAction *> recentActions_;
     QToolBar *toolBar_ = nullptr;

@@ -70,8 +70,8 @@ QString serialOf(const MeterParam &block) {
 
 } // namespace
 
-HandsFreeDownloader::HandsFreeDownloader(HidTransport &transport, DeviceClock &clock, Library *library)
-    : transport_(transport), clock_(clock), library_(library) {}
+HandsFreeDownloader::HandsFreeDownloader(HidTransport &transport, DeviceClock &clock, Library *lib)
+    : library(lib), transport_(transport), clock_(clock) {}
 
 void HandsFreeDownloader::onDeviceChange(const DeviceChange &change) {
     if (change.kind == DeviceChangeKind::Arrival) {
@@ -144,13 +144,13 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
     if (saved)
         saved(target);
 
-    if (library_) {
+    if (library) {
         QFile f(target);
         ArchiveResult a;
         if (f.open(QIODevice::ReadOnly))
-            a = library_->archive(f.readAll(), QString::fromLatin1(event::kDownload), target, serial);
+            a = library->archive(f.readAll(), QString::fromLatin1(event::kDownload), target, serial);
         note(serial, a.ok ? QStringLiteral("archived")
-                          : QStringLiteral("not archived: %1").arg(library_->lastError()));
+                          : QStringLiteral("not archived: %1").arg(library->lastError()));
     }
 
     if (options.writeReport && reportWriter) {

@@ -35,6 +35,8 @@ class HandsFreeDownloader {
     HandsFreeDownloader(HidTransport &transport, DeviceClock &clock, Library *library = nullptr);
 
     HandsFreeOptions options;
+    // Where saved downloads are archived; none: they are only saved.
+    Library *library;
     LogSink logSink;
     ReportWriter reportWriter;
     // Called with each record file saved (the window adds it to its recent files).
@@ -55,7 +57,6 @@ class HandsFreeDownloader {
 
     HidTransport &transport_;
     DeviceClock &clock_;
-    Library *library_;
     std::deque<std::string> queue_;
     bool running_ = false;
     QStringList log_;
