@@ -130,9 +130,10 @@ std::vector<ChannelReading> channelReadings(const ReadingTexts &t, int devType) 
 void ReadingTrace::start(int devType, std::vector<TraceChannel> channels) {
     devType_ = devType;
     channels_ = std::move(channels);
-    times_.assign(capacity_, 0);
-    breaks_.assign(capacity_, 0);
-    // The values are sized at the first reading; a trace that never gets one costs nothing.
+    // The ring grows with its readings up to the capacity: a short session, or one that never
+    // gets a reading, does not pay for a whole day.
+    times_.clear();
+    breaks_.clear();
     values_.clear();
     head_ = count_ = 0;
     appended_ = 0;
@@ -160,12 +161,14 @@ void ReadingTrace::append(int64_t t, const MeterStatus &status, int devType) {
 
 void ReadingTrace::append(int64_t t, const float *values) {
     const size_t n = channels_.size();
-    if (values_.size() != capacity_ * n)
-        values_.assign(capacity_ * n, 0.0f);
     size_t s;
     if (count_ < capacity_) {
-        s = slot(count_);
+        // Not yet full: head_ is 0 and the slots are the entries in order.
+        s = count_;
         ++count_;
+        times_.push_back(0);
+        breaks_.push_back(0);
+        values_.resize(count_ * n);
     } else {
         // Full: the oldest slot takes the new reading.
         s = head_;
