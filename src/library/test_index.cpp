@@ -104,25 +104,12 @@ QString parameterChanges(const MeterParam &before, const MeterParam &after, int 
     return lines.join(QLatin1Char('\n'));
 }
 
-static QString fileNamePart(QString s) {
-    for (QChar &c : s)
-        if (c < QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
-            c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?') ||
-            c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|'))
-            c = QLatin1Char('_');
-    s = s.trimmed();
-    return s.isEmpty() ? QStringLiteral("_") : s;
-}
-
 QString recordFileName(const TestIndex &ix) {
     // Local time, as the Data View shows the samples.
     const QString start =
         QDateTime::fromSecsSinceEpoch(ix.startTime).toString(QStringLiteral("yyyyMMdd-HHmm"));
-    QString name =
-        fileNamePart(ix.serial) + QLatin1Char('_') + fileNamePart(ix.testName) + QLatin1Char('_') + start;
-    if (name.startsWith(QLatin1Char('.')))
-        name[0] = QLatin1Char('_');
-    return name + QStringLiteral(".QDRec");
+    return QString::fromStdString(
+        recordNameFromParts(ix.serial.toStdString(), ix.testName.toStdString(), start.toStdString()));
 }
 
 QString uniqueFilePath(const QString &dir, const QString &name) {

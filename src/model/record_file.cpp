@@ -137,8 +137,13 @@ std::string proposedRecordName(const MeterParam &block, int devType) {
         const int64_t zone = devType == 2 ? int64_t(block.timeZoneMinutes) * 60 : 0;
         start = formatLocalTime(int64_t(block.startTime) + zone, "%Y%m%d-%H%M");
     }
+    return recordNameFromParts(serial, testNameUtf8(block), start);
+}
+
+std::string recordNameFromParts(const std::string &serial, const std::string &testName,
+                                const std::string &start) {
     std::string name;
-    for (const std::string &part : {serial, testNameUtf8(block), start}) {
+    for (const std::string &part : {serial, testName, start}) {
         if (part.empty())
             continue;
         if (!name.empty())
