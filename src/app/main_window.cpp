@@ -11,6 +11,7 @@
 #include "export_dialogs.h"
 #include "hands_free_downloader.h"
 #include "help_page.h"
+#include "live_trend.h"
 #include "logger_emulator.h"
 #include "model_table.h"
 #include "monitor_device_ui.h"
@@ -105,6 +106,9 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
                                      [this]() -> int64_t { return clock_.utcSeconds(); });
     printout_ = std::make_unique<vl::RecordPrinter>();
     connect(dataView_, &vl::DataViewPage::printRequested, this, &MainWindow::printRecords);
+    // The live trend takes the chart theme of View, now and whenever it changes.
+    connect(dataView_, &vl::DataViewPage::chartThemeChanged, monitorView_,
+            [this](vl::ChartTheme theme) { monitorView_->liveTrend()->setChartTheme(theme); });
     dataView_->addViewActions(menuBar()->actions().at(2)->menu(), &app_.store()); // File, Comm, View
     helpView_ = new HelpPage(stack_);
     helpView_->setHelpPath(HelpPage::findHelpDocument(QCoreApplication::applicationDirPath()));
