@@ -109,7 +109,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     // The live trend takes the chart theme of View, now and whenever it changes.
     connect(dataView_, &vl::DataViewPage::chartThemeChanged, monitorView_,
             [this](vl::ChartTheme theme) { monitorView_->liveTrend()->setChartTheme(theme); });
-    dataView_->addViewActions(menuBar()->actions().at(2)->menu(), &app_.store()); // File, Comm, View
+    dataView_->addViewActions(viewMenu_, &app_.store());
     helpView_ = new HelpPage(stack_);
     helpView_->setHelpPath(HelpPage::findHelpDocument(QCoreApplication::applicationDirPath()));
     pages_[0] = monitorView_;
@@ -306,6 +306,7 @@ void MainWindow::createMenus() {
     });
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
+    viewMenu_ = view;
     view->addAction(action(kCmdToolBar));
     view->addAction(action(kCmdStatusBar));
     view->addAction(action(kCmdCaptionBar));

@@ -112,6 +112,8 @@ LiveTrend::LiveTrend(QWidget *parent)
     for (const auto &s : kSpans)
         spanBox_->addItem(tr(s.caption), s.readings);
     spanBox_->setCurrentIndex(1);
+    // Shown when a zoom on the chart chose a span no entry names.
+    spanBox_->setPlaceholderText(tr("Zoomed"));
     spanBox_->setToolTip(tr("Time shown; the wheel zooms about the pointer, a drag pans"));
     top->addWidget(spanBox_);
     top->addWidget(followButton_);

@@ -6,8 +6,8 @@
 #include "data_view_page.h"
 #include "demo_mode.h"
 #include "device_clock.h"
-#include "logger_emulator.h"
 #include "live_trend.h"
+#include "logger_emulator.h"
 #include "main_window.h"
 #include "model_table.h"
 #include "monitor_page.h"
@@ -420,11 +420,13 @@ TEST_F(MainWindowTest, TheLiveTrendTakesTheChartThemeOfView) {
     ScriptedWindow &f = frame();
     vl::LiveTrend *trend = f.monitorView()->liveTrend();
     EXPECT_EQ(trend->chartTheme(), vl::ChartTheme::Light); // the stored choice, from the start
+    // The theme is chosen in View, whatever menus stand before it.
     QAction *dark = nullptr;
     for (QAction *menu : f.menuBar()->actions())
-        for (QAction *a : menu->menu()->actions())
-            if (a->text() == QStringLiteral("Chart: &Dark"))
-                dark = a;
+        if (menu->text() == QStringLiteral("&View"))
+            for (QAction *a : menu->menu()->actions())
+                if (a->text() == QStringLiteral("Chart: &Dark"))
+                    dark = a;
     ASSERT_NE(dark, nullptr);
     dark->trigger();
     EXPECT_EQ(trend->chartTheme(), vl::ChartTheme::Dark);
