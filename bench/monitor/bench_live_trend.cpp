@@ -28,7 +28,7 @@ void append(ReadingTrace &trace, int64_t t) {
     trace.append(t, v);
 }
 
-// range(0): the visible span in readings (600: the default ten minutes; 65536: all the chart holds).
+// range(0): the visible span in readings (600: the default ten minutes; kAllSpan: the whole day).
 void BM_LiveTrendAppendAndRepaint(benchmark::State &state) {
     ReadingTrace trace;
     trace.start(6, channels());
@@ -47,7 +47,7 @@ void BM_LiveTrendAppendAndRepaint(benchmark::State &state) {
     }
     state.counters["samples"] = trend.sampleCount();
 }
-BENCHMARK(BM_LiveTrendAppendAndRepaint)->Arg(600)->Arg(LiveTrend::kChartLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveTrendAppendAndRepaint)->Arg(600)->Arg(LiveTrend::kAllSpan)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "export_dialogs.h"
 #include "hands_free_downloader.h"
 #include "help_page.h"
+#include "live_trend.h"
 #include "logger_emulator.h"
 #include "model_table.h"
 #include "monitor_device_ui.h"
@@ -105,7 +106,10 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
                                      [this]() -> int64_t { return clock_.utcSeconds(); });
     printout_ = std::make_unique<vl::RecordPrinter>();
     connect(dataView_, &vl::DataViewPage::printRequested, this, &MainWindow::printRecords);
-    dataView_->addViewActions(menuBar()->actions().at(2)->menu(), &app_.store()); // File, Comm, View
+    // The live trend takes the chart theme of View, now and whenever it changes.
+    connect(dataView_, &vl::DataViewPage::chartThemeChanged, monitorView_,
+            [this](vl::ChartTheme theme) { monitorView_->liveTrend()->setChartTheme(theme); });
+    dataView_->addViewActions(viewMenu_, &app_.store());
     helpView_ = new HelpPage(stack_);
     helpView_->setHelpPath(HelpPage::findHelpDocument(QCoreApplication::applicationDirPath()));
     pages_[0] = monitorView_;
@@ -302,6 +306,7 @@ void MainWindow::createMenus() {
     });
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
+    viewMenu_ = view;
     view->addAction(action(kCmdToolBar));
     view->addAction(action(kCmdStatusBar));
     view->addAction(action(kCmdCaptionBar));

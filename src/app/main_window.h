@@ -194,6 +194,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QMap<int, QAction *> actions_;
     QMenu *fileMenu_ = nullptr;
     QMenu *toolsMenu_ = nullptr;
+    QMenu *viewMenu_ = nullptr;
     std::unique_ptr<vl::HandsFreeDownloader> handsFree_;
     QDockWidget *handsFreeDock_ = nullptr;
     QPlainTextEdit *handsFreeLog_ = nullptr;

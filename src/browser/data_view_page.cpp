@@ -665,6 +665,7 @@ void DataViewPage::setChartTheme(ChartTheme theme) {
     applyYScale(f_.showList ? 10 : 5);
     chart_->setRedraw(true);
     legendFrame_->update();
+    emit chartThemeChanged(theme);
 }
 
 void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {

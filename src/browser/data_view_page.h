@@ -194,6 +194,8 @@ class DataViewPage : public QWidget {
     void captionChanged(const QString &caption);
     // The shown selection or the shown channels changed: what summarises them is stale.
     void selectionShown();
+    // The chart theme chosen in View (also at start, from the settings); other charts follow it.
+    void chartThemeChanged(vl::ChartTheme theme);
 
   protected:
     // The form's standard validation message; a warning box unless overridden.

@@ -264,6 +264,11 @@ bool TrendChart::scrollBy(int delta) {
     return moved;
 }
 
+void TrendChart::setWindow(int64_t first, int span) {
+    model_.setWindow(first, span);
+    afterConfig();
+}
+
 // ---------------------------------------------------------------- interaction
 
 void TrendChart::onScrollAction(int action) {

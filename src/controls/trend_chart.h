@@ -77,6 +77,9 @@ class TrendChart : public QWidget {
                      const QRect *printRect = nullptr);
     void redraw(const QRect *rect = nullptr);
     bool scrollBy(int delta);
+    // Shows span x units from first exactly (kept inside the data), without the scroll bar's
+    // rounding and without a gesture's history entry; refreshes.
+    void setWindow(int64_t first, int span);
 
     // --- interaction entry points (the event handlers call these) ---
     void trackCursor(int x, int y);

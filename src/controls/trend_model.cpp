@@ -111,7 +111,7 @@ bool TrendModel::setDataSize(int seriesCount, int sampleCount, const int *valueT
         for (int i = 0; i < seriesCount; ++i)
             if (trendTypeSize(valueTypes[i]) == 0)
                 return false;
-    sampleCount = std::min(sampleCount, kTrendMaxSamples);
+    sampleCount = std::min(sampleCount, std::max(st.sampleLimit, 0));
     const int capacity = sampleCount;
     const size_t slots = static_cast<size_t>(capacity) + kTrendSpareSlots;
     if (capacity != st.capacity || xPositions_.size() != slots)

@@ -129,6 +129,9 @@ struct TrendState {
     int lastDblSeries = -1, lastDblSample = -1;
     bool dblClickSelect = false;
     int scrollBarHeight = kTrendScrollBarHeight;
+    // Most samples setDataSize keeps; an owner with a longer history (a day of live readings)
+    // raises it before sizing.
+    int sampleLimit = kTrendMaxSamples;
     TrendScroll scroll;
     TrendSeries series[kTrendSlots];
 

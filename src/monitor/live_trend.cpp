@@ -19,7 +19,8 @@ namespace vl {
 
 namespace {
 
-// Curve colours (0xBBGGRR) that read on white and tell six channels apart.
+// Curve colours (0xBBGGRR) that tell six channels apart; each is made readable on the
+// theme's plot (red and blue read on both, green and grey are lightened on black).
 constexpr uint32_t kColours[kTrendSlots] = {0x0000D0, 0x008000, 0xD00000, 0x0080FF,
                                             0x808000, 0xC000C0, 0x004080, 0x404040};
 constexpr uint32_t kLowAlarmColour = 0xC06000;  // blue-ish
@@ -28,7 +29,11 @@ constexpr uint32_t kHighAlarmColour = 0x0000FF; // red
 const struct {
     const char *caption;
     int readings;
-} kSpans[] = {{"1 min", 60}, {"10 min", 600}, {"1 h", 3600}, {"6 h", 21600}, {"All", LiveTrend::kChartLimit}};
+} kSpans[] = {{QT_TRANSLATE_NOOP("vl::LiveTrend", "1 min"), 60},
+              {QT_TRANSLATE_NOOP("vl::LiveTrend", "10 min"), 600},
+              {QT_TRANSLATE_NOOP("vl::LiveTrend", "1 h"), 3600},
+              {QT_TRANSLATE_NOOP("vl::LiveTrend", "6 h"), 21600},
+              {QT_TRANSLATE_NOOP("vl::LiveTrend", "All"), LiveTrend::kAllSpan}};
 
 // About six labelled times across the span, on whole seconds, minutes or hours.
 int timeTickStep(int span) {
@@ -41,6 +46,11 @@ int timeTickStep(int span) {
 
 QString colourName(uint32_t c) {
     return trendColor(c).name();
+}
+
+uint32_t bgr(const QColor &c) {
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
+           static_cast<uint32_t>(c.blue()) << 16;
 }
 
 } // namespace
@@ -85,14 +95,14 @@ void LiveTrendChart::paintEvent(QPaintEvent *event) {
     for (const auto &[l, r] : bands) {
         const QRect band(l, top, r - l + 1, height);
         p.fillRect(band, trendColor(st.plotColor));
-        p.fillRect(band, QBrush(QColor(200, 200, 200), Qt::BDiagPattern));
+        p.fillRect(band, QBrush(trendColor(st.gridColor), Qt::BDiagPattern));
     }
 }
 
 LiveTrend::LiveTrend(QWidget *parent)
     : QWidget(parent), chart_(new LiveTrendChart(this, 1002)), boxRow_(new QHBoxLayout),
-      spanBox_(new QComboBox(this)), followButton_(new QPushButton("Follow", this)),
-      saveButton_(new QPushButton(QString::fromUtf8("Save Readings…"), this)) {
+      spanBox_(new QComboBox(this)), followButton_(new QPushButton(tr("Follow"), this)),
+      saveButton_(new QPushButton(tr("Save Readings…"), this)) {
     // The page under it is a tiled picture; the trend keeps its own plain background.
     setAutoFillBackground(true);
     auto *top = new QHBoxLayout;
@@ -100,13 +110,15 @@ LiveTrend::LiveTrend(QWidget *parent)
     top->addLayout(boxRow_);
     top->addStretch(1);
     for (const auto &s : kSpans)
-        spanBox_->addItem(QString::fromLatin1(s.caption), s.readings);
+        spanBox_->addItem(tr(s.caption), s.readings);
     spanBox_->setCurrentIndex(1);
-    spanBox_->setToolTip("Time shown");
+    // Shown when a zoom on the chart chose a span no entry names.
+    spanBox_->setPlaceholderText(tr("Zoomed"));
+    spanBox_->setToolTip(tr("Time shown; the wheel zooms about the pointer, a drag pans"));
     top->addWidget(spanBox_);
     top->addWidget(followButton_);
     top->addWidget(saveButton_);
-    followButton_->setToolTip("Follow the newest reading");
+    followButton_->setToolTip(tr("Follow the newest reading"));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
@@ -114,6 +126,7 @@ LiveTrend::LiveTrend(QWidget *parent)
     v->addWidget(chart_, 1);
     chart_->setMinimumHeight(120);
 
+    chart_->state().sampleLimit = kChartLimit;
     chart_->setRedraw(false);
     chart_->setTimeAxis(true, "%H:%M:%S");
     chart_->setMultiPane(true);
@@ -126,6 +139,8 @@ LiveTrend::LiveTrend(QWidget *parent)
             [this](int index) { setSpan(spanBox_->itemData(index).toInt()); });
     // The chart handles the scroll bar first (it connected first); then we see where it went.
     connect(chart_->scrollBar(), &QAbstractSlider::actionTriggered, this, [this] { userScrolled(); });
+    connect(chart_, &TrendChart::viewChanged, this, &LiveTrend::userZoomed);
+    applyTheme();
 }
 
 QCheckBox *LiveTrend::channelBox(int channel) const {
@@ -150,16 +165,24 @@ void LiveTrend::sync(const ReadingTrace &trace) {
     for (size_t i = trace.size() - fresh; i < trace.size(); ++i)
         add(trace, i);
     appended_ = trace.appended();
-    int dropped = 0;
-    if (sampleCount() > kChartLimit) {
-        // Drop a chunk at once so the chart is rebuilt rarely.
-        dropped = sampleCount() - kChartLimit + kDropChunk;
-        xs_.erase(xs_.begin(), xs_.begin() + dropped);
-        gaps_.erase(gaps_.begin(), gaps_.begin() + dropped);
+    // The readings the ring has dropped leave the chart too, a chunk at once so that the chart
+    // is rebuilt rarely.
+    const uint64_t traceFirst = trace.appended() - trace.size();
+    const uint64_t stale = traceFirst - firstSerial_;
+    if (stale >= uint64_t(kDropChunk) || sampleCount() > kChartLimit) {
+        size_t dropped = 0;
+        for (uint64_t readings = 0; dropped < xs_.size() && readings < stale; ++dropped)
+            readings += gaps_[dropped] == 0;
+        // A gap sample no longer has a reading before it.
+        while (dropped < xs_.size() && gaps_[dropped])
+            ++dropped;
+        firstSerial_ = traceFirst;
+        xs_.erase(xs_.begin(), xs_.begin() + ptrdiff_t(dropped));
+        gaps_.erase(gaps_.begin(), gaps_.begin() + ptrdiff_t(dropped));
         for (auto &v : values_)
-            v.erase(v.begin(), v.begin() + dropped);
+            v.erase(v.begin(), v.begin() + ptrdiff_t(dropped));
         updateAlarms(trace);
-        push(0, dropped);
+        push(0, static_cast<int>(dropped));
         return;
     }
     updateAlarms(trace);
@@ -186,17 +209,13 @@ void LiveTrend::rebuild(const ReadingTrace &trace) {
     xs_.clear();
     gaps_.clear();
     values_.assign(size_t(trace.channelCount()), {});
-    // The newest readings that fit the chart, gap samples included.
-    size_t from = trace.size();
-    int samples = 0;
-    while (from > 0 && samples < kChartLimit - kDropChunk) {
-        --from;
-        samples += 1 + (trace.breakBefore(from) && from > 0);
-    }
-    for (size_t i = from; i < trace.size(); ++i)
+    // The chart holds the whole ring, gap samples included.
+    firstSerial_ = trace.appended() - trace.size();
+    for (size_t i = 0; i < trace.size(); ++i)
         add(trace, i);
     setupChannels(trace);
     following_ = true;
+    valuesZoomed_ = false;
     push(0, 0);
 }
 
@@ -220,8 +239,6 @@ void LiveTrend::setupChannels(const ReadingTrace &trace) {
         const TraceChannel &c = channels_[i];
         auto *box = new QCheckBox(QString::fromStdString(c.name + "(" + c.unit + ")"), this);
         box->setChecked(true);
-        box->setStyleSheet(
-            QStringLiteral("QCheckBox { color: %1; font-weight: bold; }").arg(colourName(kColours[i])));
         const int series = static_cast<int>(i);
         connect(box, &QCheckBox::toggled, this, [this, series](bool on) {
             chart_->setRedraw(false);
@@ -232,6 +249,7 @@ void LiveTrend::setupChannels(const ReadingTrace &trace) {
         boxRow_->addWidget(box);
         boxes_.push_back(box);
     }
+    applyTheme();
 }
 
 void LiveTrend::updateAlarms(const ReadingTrace &trace) {
@@ -284,24 +302,24 @@ void LiveTrend::push(int from, int dropped) {
         const TraceChannel &ch = channels_[size_t(c)];
         chart_->setNames(c, ch.name.c_str(), ch.unit.c_str());
         chart_->setReadoutDecimals(c, ch.decimals);
-        chart_->setColour(c, kColours[c]);
+        chart_->setColour(c, readableOn(kColours[c], chartColours(theme_).plot));
         chart_->setSeriesVisible(c, boxes_.size() > size_t(c) ? boxes_[size_t(c)]->isChecked() : true);
         const float values[2] = {static_cast<float>(ch.low), static_cast<float>(ch.high)};
-        const uint32_t colours[2] = {kLowAlarmColour, kHighAlarmColour};
+        const uint32_t plot = chartColours(theme_).plot;
+        const uint32_t colours[2] = {readableOn(kLowAlarmColour, plot), readableOn(kHighAlarmColour, plot)};
         const int styles[2] = {kPenDash, kPenDash};
         chart_->setAlarms(c, values, colours, styles);
         chart_->enableAlarms(c, ch.hasLow, ch.hasHigh);
     }
-    // Two spare positions on the right keep the newest reading clear of the scroll rounding.
+    // Two spare positions on the right keep the newest reading clear of the right edge.
     chart_->setXRange(0, static_cast<float>(std::max(n + 1, 1)));
-    chart_->setSpan(span_);
-    chart_->setXTickStep(static_cast<float>(timeTickStep(span_)));
-    if (following_)
-        chart_->scrollBy(INT_MAX / 4);
-    else if (dropped > 0)
-        chart_->scrollBy(oldFirst - dropped - chart_->state().firstX);
-    chart_->setSpan(span_); // recomputes the visible readings for the new position
-    fitRanges();
+    // The window is set exactly: past 32767 samples the scroll bar's steps are several
+    // samples wide, and the view must neither creep nor leave the newest reading out.
+    chart_->setWindow(following_ ? int64_t(INT_MAX) : int64_t(oldFirst) - dropped, span_);
+    chart_->setXTickStep(static_cast<float>(timeTickStep(chart_->state().visibleSpan)));
+    if (!valuesZoomed_)
+        fitRanges();
+    noteRanges();
     chart_->setRedraw(true);
 }
 
@@ -343,12 +361,19 @@ void LiveTrend::fitRanges() {
 
 void LiveTrend::follow() {
     following_ = true;
+    valuesZoomed_ = false;
     push(sampleCount(), 0);
 }
 
 void LiveTrend::setSpan(int readings) {
-    span_ = std::max(readings, 10);
+    span_ = std::clamp(readings, 10, kAllSpan);
     push(sampleCount(), 0);
+    showSpanChoice();
+}
+
+void LiveTrend::showSpanChoice() {
+    // A preset when the window is one, otherwise no entry: the user's own zoom.
+    spanBox_->setCurrentIndex(spanBox_->findData(span_));
 }
 
 void LiveTrend::userScrolled() {
@@ -356,8 +381,69 @@ void LiveTrend::userScrolled() {
     // Following again once the newest reading is back in view.
     following_ = st.firstX + st.visibleSpan >= sampleCount() - 1;
     chart_->setRedraw(false);
-    fitRanges();
+    if (!valuesZoomed_)
+        fitRanges();
+    noteRanges();
     chart_->setRedraw(true);
+}
+
+void LiveTrend::userZoomed() {
+    const TrendState &st = chart_->state();
+    if (st.sampleCount == 0)
+        return;
+    const int full = static_cast<int>(std::ceil(st.xMax) - std::floor(st.xMin));
+    // A window over everything (Fit all) keeps showing everything as readings come in.
+    const bool all = st.visibleSpan >= full;
+    span_ = all ? kAllSpan : st.visibleSpan;
+    following_ = st.firstX + st.visibleSpan >= sampleCount() - 1;
+    // A value zoom (Ctrl+wheel, a Shift-drag rectangle) changes the ranges as they were left;
+    // they stay until Follow, or until a time gesture shows everything (Fit all).
+    bool valuesChanged = false;
+    for (int c = 0; c < st.seriesCount && size_t(c) < shown_.size(); ++c)
+        if (st.series[c].yMin != shown_[size_t(c)].first || st.series[c].yMax != shown_[size_t(c)].second)
+            valuesChanged = true;
+    if (valuesChanged)
+        valuesZoomed_ = true;
+    else if (all)
+        valuesZoomed_ = false;
+    chart_->setRedraw(false);
+    chart_->setXTickStep(static_cast<float>(timeTickStep(st.visibleSpan)));
+    if (!valuesZoomed_)
+        fitRanges();
+    noteRanges();
+    chart_->setRedraw(true);
+    showSpanChoice();
+}
+
+void LiveTrend::noteRanges() {
+    const TrendState &st = chart_->state();
+    shown_.resize(size_t(std::max(st.seriesCount, 0)));
+    for (size_t c = 0; c < shown_.size(); ++c)
+        shown_[c] = {st.series[c].yMin, st.series[c].yMax};
+}
+
+void LiveTrend::setChartTheme(ChartTheme theme) {
+    if (theme == theme_)
+        return;
+    theme_ = theme;
+    applyTheme();
+    if (!channels_.empty())
+        push(sampleCount(), 0);
+}
+
+void LiveTrend::applyTheme() {
+    const ChartColours tc = chartColours(theme_);
+    chart_->setRedraw(false);
+    chart_->state().gridColor = tc.grid;
+    chart_->setPlotBackground(tc.plot);
+    for (int c = 0; c < kTrendSlots; ++c)
+        chart_->setPaneBackground(c, tc.plot);
+    chart_->setRedraw(true);
+    // The boxes sit on the window's grey: their names are the curve colours made readable there.
+    const uint32_t window = bgr(palette().color(QPalette::Window));
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        boxes_[i]->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-weight: bold; }")
+                                     .arg(colourName(readableOn(kColours[i], window))));
 }
 
 } // namespace vl

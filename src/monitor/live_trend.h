@@ -3,6 +3,7 @@
 // and a time axis that follows the newest reading until the user scrolls back.
 #pragma once
 
+#include "browser_layout.h"
 #include "reading_trace.h"
 #include "trend_chart.h"
 
@@ -41,12 +42,14 @@ class LiveTrend : public QWidget {
     Q_OBJECT
 
   public:
-    // The chart holds at most this many samples; older readings stay in the trace (and in a
-    // saved file) but leave the chart in chunks of kDropChunk.
-    static constexpr int kChartLimit = kTrendMaxSamples;
+    // Readings the trace drops leave the chart in chunks of kDropChunk, so that the chart is
+    // rebuilt rarely; it holds the whole day, a gap sample before every reading included.
     static constexpr int kDropChunk = 4096;
+    static constexpr int kChartLimit = 2 * (static_cast<int>(ReadingTrace::kDayCapacity) + kDropChunk);
     // Visible spans offered, in readings (seconds at the one-second interval).
     static constexpr int kDefaultSpan = 600;
+    // The span that shows every reading however many there are.
+    static constexpr int kAllSpan = kChartLimit;
 
     explicit LiveTrend(QWidget *parent = nullptr);
 
@@ -58,6 +61,10 @@ class LiveTrend : public QWidget {
     void follow();
     // Visible span in readings.
     void setSpan(int readings);
+    int span() const { return span_; }
+    // Plot, grid and curve colours of the chart theme the Data View uses.
+    void setChartTheme(ChartTheme theme);
+    ChartTheme chartTheme() const { return theme_; }
 
     LiveTrendChart *chart() const { return chart_; }
     QCheckBox *channelBox(int channel) const;
@@ -78,6 +85,11 @@ class LiveTrend : public QWidget {
     void push(int from, int dropped);
     void fitRanges();
     void userScrolled();
+    // After a gesture on the chart (wheel, drag, keys): the user's window becomes the span.
+    void userZoomed();
+    void applyTheme();
+    void noteRanges();
+    void showSpanChoice();
 
     LiveTrendChart *chart_;
     QHBoxLayout *boxRow_;
@@ -92,9 +104,14 @@ class LiveTrend : public QWidget {
     std::vector<TraceChannel> channels_;
     uint64_t generation_ = UINT64_MAX;
     uint64_t appended_ = 0;
-    int chartCapacity_ = 0; // sample slots the chart holds; the readings fill the first ones
+    uint64_t firstSerial_ = 0; // the trace's count of the chart's first reading
+    int chartCapacity_ = 0;    // sample slots the chart holds; the readings fill the first ones
     int span_ = kDefaultSpan;
     bool following_ = true;
+    // The user zoomed the values: the panes keep their ranges until Follow or Fit all.
+    bool valuesZoomed_ = false;
+    std::vector<std::pair<float, float>> shown_; // the value ranges as the trend last left them
+    ChartTheme theme_ = ChartTheme::Dark;
 };
 
 } // namespace vl

@@ -6,6 +6,7 @@
 #include "data_view_page.h"
 #include "demo_mode.h"
 #include "device_clock.h"
+#include "live_trend.h"
 #include "logger_emulator.h"
 #include "main_window.h"
 #include "model_table.h"
@@ -412,6 +413,24 @@ TEST_F(MainWindowTest, DefaultWindowFitsAndHasNoDeadPanes) {
     for (QLabel *label : f.statusBar()->findChildren<QLabel *>())
         EXPECT_FALSE(QStringList({"CAP", "NUM", "SCRL"}).contains(label->text()))
             << label->text().toStdString();
+}
+
+TEST_F(MainWindowTest, TheLiveTrendTakesTheChartThemeOfView) {
+    app->store().setValue("TREND/ChartTheme", 1);
+    ScriptedWindow &f = frame();
+    vl::LiveTrend *trend = f.monitorView()->liveTrend();
+    EXPECT_EQ(trend->chartTheme(), vl::ChartTheme::Light); // the stored choice, from the start
+    // The theme is chosen in View, whatever menus stand before it.
+    QAction *dark = nullptr;
+    for (QAction *menu : f.menuBar()->actions())
+        if (menu->text() == QStringLiteral("&View"))
+            for (QAction *a : menu->menu()->actions())
+                if (a->text() == QStringLiteral("Chart: &Dark"))
+                    dark = a;
+    ASSERT_NE(dark, nullptr);
+    dark->trigger();
+    EXPECT_EQ(trend->chartTheme(), vl::ChartTheme::Dark);
+    EXPECT_EQ(trend->chart()->state().plotColor, vl::chartColours(vl::ChartTheme::Dark).plot);
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirCommandsAndShowInTheMenus) {

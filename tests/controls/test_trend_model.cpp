@@ -69,6 +69,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetDataSizeTest,
                                            DataSizeCase{9, 10, false, 0}, DataSizeCase{0, 10, false, 0},
                                            DataSizeCase{3, -1, false, 0}));
 
+TEST(TrendStorage, RaisedSampleLimitKeepsALongerHistory) {
+    TrendModel m;
+    m.st.sampleLimit = 200000;
+    int floats[1] = {3};
+    ASSERT_TRUE(m.setDataSize(1, 100000, floats));
+    EXPECT_EQ(m.st.sampleCount, 100000);
+    m.setTimeAxis(true, "%H:%M:%S");
+    m.setValue(99999, 4.5f);
+    m.setXRange(0, 100000);
+    m.setSpan(100);
+    // The last sample is reachable, and exactly, past the 16-bit scroll bar's rounding.
+    m.setWindow(99950, 100);
+    EXPECT_EQ(m.st.firstX, 99900);
+    EXPECT_EQ(m.st.firstVisible + m.st.visibleCount - 1, 99999);
+    EXPECT_FLOAT_EQ(static_cast<float>(m.sampleValue(0, 99999)), 4.5f);
+}
+
 TEST(TrendStorage, TypesAreKeptOrReplacedAndUnknownTypesRejected) {
     TrendModel m;
     int floats[2] = {3, 3};

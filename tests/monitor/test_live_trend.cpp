@@ -4,15 +4,18 @@
 #include "logger_emulator.h"
 #include "monitor_device_ui.h"
 #include "progress_dialog.h"
+#include "trend_render.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -139,6 +142,186 @@ TEST(LiveTrend, FollowsTheNewestUntilScrolledBackAndFollowReturns) {
     EXPECT_FALSE(b.trend.following());
     b.trend.chart()->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_TRUE(b.trend.following());
+}
+
+// A one-channel trace filled through the generic append: the first `high` readings still in
+// the ring read 50, the others 20.
+struct DayBench {
+    ReadingTrace trace;
+    LiveTrend trend;
+    int64_t t = 1765792800;
+    uint64_t highUntil = 0; // serial below which readings are high
+
+    DayBench() {
+        trace.start(8, {TraceChannel{"Temp", "C", 1, false, false, 0, 0}});
+        trend.resize(900, 360);
+        trend.show();
+    }
+    void add(int n) {
+        for (int i = 0; i < n; ++i, ++t) {
+            const float v = trace.appended() < highUntil ? 50.0f : 20.0f;
+            trace.append(t, &v);
+        }
+        trend.sync(trace);
+    }
+    LiveTrendChart *chart() const { return trend.chart(); }
+    const TrendState &st() const { return trend.chart()->state(); }
+    // Curve pixels in the upper or lower half of the pane, within plot columns [from, to).
+    int curvePixels(bool upper, int from, int to) const {
+        const QImage img = chart()->image();
+        const TrendRect &pane = st().series[0].pane;
+        const QRgb colour = trendColor(st().series[0].color).rgb();
+        const int mid = (pane.top + pane.bottom) / 2;
+        int n = 0;
+        for (int y = upper ? pane.top : mid; y < (upper ? mid : pane.bottom); ++y)
+            for (int x = st().plotRect.left + from; x < st().plotRect.left + to; ++x)
+                n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    }
+    bool newestVisible() const {
+        const int n = trend.sampleCount();
+        return st().firstVisible + st().visibleCount >= n;
+    }
+};
+
+TEST(LiveTrend, TheWholeDayIsReachableAndFollowReturnsToTheNewest) {
+    DayBench b;
+    // The ring has dropped the first 500 readings; the oldest 60 kept read high.
+    b.highUntil = 560;
+    b.add(static_cast<int>(ReadingTrace::kDayCapacity) + 500);
+    ASSERT_EQ(b.trend.sampleCount(), static_cast<int>(ReadingTrace::kDayCapacity));
+    EXPECT_TRUE(b.newestVisible());
+
+    // Home goes to the oldest reading of the day: its high run is drawn at the left.
+    QTest::keyClick(b.chart(), Qt::Key_Home);
+    EXPECT_FALSE(b.trend.following());
+    EXPECT_EQ(b.st().firstVisible, 0);
+    const int xs60 = static_cast<int>(60 * b.chart()->model().xScale());
+    EXPECT_GT(b.curvePixels(true, 0, xs60 - 2), 0);
+    EXPECT_EQ(b.curvePixels(false, 0, xs60 - 2), 0);
+    EXPECT_GT(b.curvePixels(false, xs60 + 2, b.st().plotWidth), 0);
+
+    // Readings coming in leave the view exactly where it was, past the scroll bar's steps.
+    for (int i = 0; i < 90; ++i)
+        QTest::keyClick(b.chart(), Qt::Key_Right);
+    const int first = b.st().firstX;
+    ASSERT_EQ(first, 90 * 60);
+    b.add(7);
+    EXPECT_EQ(b.st().firstX, first);
+    // A chunk dropped with the ring keeps the same readings in view.
+    const int64_t shown = b.chart()->model().xPos(b.st().firstX + 100, true);
+    b.add(LiveTrend::kDropChunk);
+    EXPECT_EQ(b.trend.sampleCount(), static_cast<int>(ReadingTrace::kDayCapacity));
+    EXPECT_EQ(b.chart()->model().xPos(b.st().firstX + 100, true), shown);
+
+    b.trend.followButton()->click();
+    EXPECT_TRUE(b.trend.following());
+    EXPECT_TRUE(b.newestVisible());
+    b.add(1);
+    EXPECT_TRUE(b.newestVisible());
+}
+
+TEST(LiveTrend, WheelDragAndKeysMoveTheTimeWindowAndStopFollowing) {
+    DayBench b;
+    b.add(3000);
+    b.trend.setSpan(600);
+    const int top = b.st().series[0].pane.top + 10;
+    const int mid = b.st().plotRect.left + b.st().plotWidth / 2;
+    auto wheel = [&](int x, int notches, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWheelEvent e(QPointF(x, top), b.chart()->mapToGlobal(QPointF(x, top)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(b.chart(), &e);
+    };
+    auto timeAt = [&](int x) {
+        return b.chart()->model().xPos(b.chart()->model().hitTest(x, top).sample, true);
+    };
+
+    // Zooming in about the middle keeps the reading under the pointer and leaves the newest out.
+    const int64_t under = timeAt(mid);
+    wheel(mid, 1);
+    EXPECT_EQ(b.st().visibleSpan, 480);
+    EXPECT_NEAR(static_cast<double>(timeAt(mid)), static_cast<double>(under), 2.0);
+    EXPECT_FALSE(b.trend.following());
+    EXPECT_EQ(b.trend.span(), 480);
+    EXPECT_EQ(b.trend.spanBox()->currentIndex(), -1); // no preset names this span
+
+    // Dragging to the right brings earlier readings in.
+    const int before = b.st().firstX;
+    QTest::mousePress(b.chart(), Qt::LeftButton, Qt::NoModifier, QPoint(mid, top));
+    QTest::mouseMove(b.chart(), QPoint(mid + 50, top));
+    QTest::mouseMove(b.chart(), QPoint(mid + 200, top));
+    QTest::mouseRelease(b.chart(), Qt::LeftButton, Qt::NoModifier, QPoint(mid + 200, top));
+    EXPECT_NEAR(before - b.st().firstX, 200 / b.chart()->model().xScale(), 2.0);
+
+    // End brings the newest back and follows it with the zoomed span.
+    QTest::keyClick(b.chart(), Qt::Key_End);
+    EXPECT_TRUE(b.trend.following());
+    b.add(30);
+    EXPECT_TRUE(b.newestVisible());
+    EXPECT_EQ(b.st().visibleSpan, 480);
+
+    // Zooming out at the right edge while following keeps following.
+    wheel(b.st().plotRect.left + b.st().plotWidth - 1, -1);
+    EXPECT_TRUE(b.trend.following());
+    EXPECT_EQ(b.st().visibleSpan, 600);
+    EXPECT_EQ(b.trend.spanBox()->currentText(), QStringLiteral("10 min"));
+
+    // Fit all shows every reading, and keeps doing so as readings come in.
+    QTest::keyClick(b.chart(), Qt::Key_0);
+    b.add(10);
+    EXPECT_EQ(b.st().firstVisible, 0);
+    EXPECT_TRUE(b.newestVisible());
+    EXPECT_EQ(b.trend.spanBox()->currentText(), QStringLiteral("All"));
+}
+
+TEST(LiveTrend, AValueZoomStaysUntilFollow) {
+    DayBench b;
+    b.add(120);
+    const float fitted = b.st().series[0].yMax - b.st().series[0].yMin;
+    const TrendRect pane = b.st().series[0].pane;
+    const QPoint at(b.st().plotRect.left + 100, (pane.top + pane.bottom) / 2);
+    auto zoomValues = [&] {
+        QWheelEvent e(at, b.chart()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(b.chart(), &e);
+    };
+    auto range = [&] { return b.st().series[0].yMax - b.st().series[0].yMin; };
+    zoomValues();
+    const float zoomed = range();
+    EXPECT_LT(zoomed, fitted * 0.7f);
+    b.add(5); // a new reading does not fit the range again
+    EXPECT_FLOAT_EQ(range(), zoomed);
+    b.trend.followButton()->click();
+    EXPECT_FLOAT_EQ(range(), fitted);
+    // Fit all fits the values too.
+    zoomValues();
+    EXPECT_LT(range(), fitted * 0.7f);
+    QTest::keyClick(b.chart(), Qt::Key_0);
+    EXPECT_FLOAT_EQ(range(), fitted);
+}
+
+TEST(LiveTrend, TheChartThemeColoursThePlotAndKeepsTheCurvesReadable) {
+    DayBench b;
+    b.add(120);
+    // The plot's own colour covers most of a pane, whatever the theme.
+    auto plotShare = [&](QRgb colour) {
+        const QImage img = b.chart()->grab().toImage();
+        const TrendRect &p = b.st().series[0].pane;
+        int n = 0;
+        for (int y = p.top; y < p.bottom; ++y)
+            for (int x = p.left; x < p.right; ++x)
+                n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return double(n) / (p.width() * p.height());
+    };
+    EXPECT_EQ(b.trend.chartTheme(), ChartTheme::Dark);
+    EXPECT_GT(plotShare(qRgb(0, 0, 0)), 0.8);
+    b.trend.setChartTheme(ChartTheme::Light);
+    EXPECT_GT(plotShare(qRgb(255, 255, 255)), 0.8);
+    for (ChartTheme theme : {ChartTheme::Dark, ChartTheme::Light}) {
+        b.trend.setChartTheme(theme);
+        for (int c = 0; c < b.st().seriesCount; ++c)
+            EXPECT_GE(contrastRatio(b.st().series[c].color, chartColours(theme).plot), 3.0);
+    }
 }
 
 TEST(LiveTrend, ANewTraceReplacesTheChart) {
