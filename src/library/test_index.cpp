@@ -4,6 +4,7 @@
 #include "meter_param.h"
 #include "model_table.h"
 #include "record_file.h"
+#include "record_name.h"
 #include "record_table.h"
 #include "test_data.h"
 #include "test_statistics.h"
