@@ -73,7 +73,7 @@ void checkChannel(const ChannelStatistics &c, const RecordTable &table, const Te
     FUZZ_CHECK(c.minRow >= 0 && c.minRow < rows && c.maxRow >= 0 && c.maxRow < rows);
     FUZZ_CHECK(table.values[c.minRow][ch] == *c.min && table.values[c.maxRow][ch] == *c.max);
     FUZZ_CHECK(c.minTime == table.times[c.minRow] && c.maxTime == table.times[c.maxRow]);
-    // Infinite values make the mean meaningless but never let it escape the extremes.
+    // (An infinite value would make the mean infinite or not a number: then there is no bound.)
     if (std::isfinite(*c.min) && std::isfinite(*c.max))
         FUZZ_CHECK(notAbove(*c.min, *c.mean) && notAbove(*c.mean, *c.max));
     FUZZ_CHECK(c.stdev.has_value() == (c.count >= 2));
