@@ -81,7 +81,7 @@ test-asan: deps
 # libFuzzer targets (clang): the core only, instrumented for coverage, with ASan and UBSan.
 # A target is tests/fuzz/fuzz_<name>.cpp, a line in tests/fuzz/CMakeLists.txt, its name here
 # and its seeds in tests/fuzz/seeds/<name>; FUZZ_ARGS_<name> adds its own libFuzzer options.
-FUZZ_TARGETS := record_file param_block status_block device_link help_reader
+FUZZ_TARGETS := record_file param_block status_block device_link help_reader statistics library_import
 # Record files run up to 128 KB; the blocks are 88 and 31 bytes; a device script takes
 # a byte per transfer; help documents are kept small, as their structure is what is tested.
 # A dictionary of the MHTML header names and keywords gives the help reader more features
@@ -91,11 +91,13 @@ FUZZ_ARGS_param_block := -max_len=128
 FUZZ_ARGS_status_block := -max_len=64
 FUZZ_ARGS_device_link := -max_len=4096
 FUZZ_ARGS_help_reader := -max_len=16384 -dict=tests/fuzz/help_reader.dict
+FUZZ_ARGS_statistics := -max_len=16384
+FUZZ_ARGS_library_import := -max_len=131200
 .PHONY: $(addprefix fuzz-,$(FUZZ_TARGETS))
 
 $(FUZZ_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVENTROLOG_FUZZ=ON -DVENTROLOG_SANITIZE=ON '-DVENTROLOG_SUBSYSTEMS=model;device' \
+	  -DVENTROLOG_FUZZ=ON -DVENTROLOG_SANITIZE=ON '-DVENTROLOG_SUBSYSTEMS=model;device;library' \
 	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 
 fuzz-build: deps $(FUZZ_BUILD)/build.ninja
@@ -126,12 +128,13 @@ $(addprefix fuzz-,$(FUZZ_TARGETS)): fuzz-%: fuzz-build
 # (what the last `make fuzz` left in $(FUZZ_BUILD)/corpus, else the seeds alone).
 # Run `make fuzz fuzz-coverage` for the coverage a CI-length run reaches.
 FUZZ_COVERAGE_SOURCES := src/model/record_file.cpp src/model/test_data.cpp src/model/meter_param.cpp \
-  src/model/meter_status.cpp src/app/mhtml_reader.cpp src/device/logger_protocol.cpp src/device/hid_link.cpp
+  src/model/meter_status.cpp src/app/mhtml_reader.cpp src/device/logger_protocol.cpp src/device/hid_link.cpp \
+  src/model/test_statistics.cpp src/library/library.cpp src/library/test_index.cpp
 COVERAGE_FLAGS := -fprofile-instr-generate -fcoverage-mapping
 
 $(COVERAGE_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(COVERAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DVENTROLOG_FUZZ=ON -DVENTROLOG_FUZZ_DRIVER=replay '-DVENTROLOG_SUBSYSTEMS=model;device' \
+	  -DVENTROLOG_FUZZ=ON -DVENTROLOG_FUZZ_DRIVER=replay '-DVENTROLOG_SUBSYSTEMS=model;device;library' \
 	  '-DCMAKE_C_FLAGS=$(COVERAGE_FLAGS)' '-DCMAKE_CXX_FLAGS=$(COVERAGE_FLAGS)' \
 	  '-DCMAKE_EXE_LINKER_FLAGS=$(COVERAGE_FLAGS)'
 

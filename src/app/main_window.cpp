@@ -20,6 +20,7 @@
 #include "print_commands.h"
 #include "progress_dialog.h"
 #include "record_file.h"
+#include "record_name.h"
 #include "record_printer.h"
 #include "record_table.h"
 #include "report_list.h"

@@ -1,7 +1,7 @@
 #include "hands_free_downloader.h"
 
 #include "library.h"
-#include "record_file.h"
+#include "record_name.h"
 #include "test_index.h"
 
 #include <QDateTime>

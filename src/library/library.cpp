@@ -242,6 +242,7 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
 
 bool Library::exec(const QString &sql) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
     if (!q.exec(sql))
         return setError(QStringLiteral("library query failed"), q.lastError());
     return true;
@@ -267,6 +268,7 @@ int Library::schemaVersion() {
     if (!db.tables().contains(QStringLiteral("schema_versions")))
         return 0;
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_versions")) || !q.next())
         return -1;
     return q.value(0).toInt();
@@ -302,6 +304,7 @@ bool Library::migrate(int target) {
                 return false;
             }
         QSqlQuery q(db);
+        q.setForwardOnly(true);
         q.prepare(QStringLiteral("INSERT INTO schema_versions (version, applied_at) VALUES (:v, :at)"));
         q.bindValue(QStringLiteral(":v"), v);
         q.bindValue(QStringLiteral(":at"), QDateTime::currentMSecsSinceEpoch());
@@ -358,6 +361,8 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
     };
 
     QSqlQuery q(db);
+
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral("INSERT INTO blobs (sha256, size, content) VALUES (:sha, :size, :content)"
                              " ON CONFLICT (sha256) DO NOTHING"));
     q.bindValue(QStringLiteral(":sha"), ix->sha256);
@@ -552,6 +557,8 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
         sql += QStringLiteral(" LIMIT :limit");
 
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+
+    q.setForwardOnly(true);
     q.setForwardOnly(true);
     q.prepare(sql);
     if (!pattern.isEmpty())
@@ -580,6 +587,7 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
 
 std::optional<ArchivedTest> Library::test(const QString &sha256) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT ") + QLatin1String(kTestColumns) +
               QStringLiteral(" FROM tests t WHERE t.sha256 = :sha"));
     q.bindValue(QStringLiteral(":sha"), sha256.toLower());
@@ -616,6 +624,7 @@ std::vector<ArchivedTest> Library::testsOfSerial(const QString &serial) {
 
 std::optional<QByteArray> Library::content(const QString &sha256) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT content FROM blobs WHERE sha256 = :sha"));
     q.bindValue(QStringLiteral(":sha"), sha256.toLower());
     if (!q.exec()) {
@@ -637,6 +646,7 @@ std::optional<QByteArray> Library::content(const QString &sha256) {
 QStringList Library::knownPaths(const QString &sha256) {
     QStringList out;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT path FROM paths WHERE sha256 = :sha AND host = :host ORDER BY path"));
     q.bindValue(QStringLiteral(":sha"), sha256.toLower());
     q.bindValue(QStringLiteral(":host"), text(hostName()));
@@ -649,6 +659,7 @@ QStringList Library::knownPaths(const QString &sha256) {
 bool Library::logEvent(const QString &kind, const QString &serial, const QString &sha256,
                        const QString &detail) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
                              " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
     q.bindValue(QStringLiteral(":at"), QDateTime::currentMSecsSinceEpoch());
@@ -676,6 +687,7 @@ std::vector<LibraryEvent> Library::events(const QString &serial, const QString &
     if (limit >= 0)
         sql += QStringLiteral(" LIMIT :limit");
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
     q.setForwardOnly(true);
     q.prepare(sql);
     if (!serial.isEmpty())
@@ -714,6 +726,7 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
         return c;
     }
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT p.host, p.path, ") + QLatin1String(kTestColumns) +
               QStringLiteral(" FROM paths p JOIN tests t ON t.sha256 = p.sha256"
                              " WHERE (p.host = :host AND p.path = :path) OR p.file_name = :name"
@@ -782,6 +795,7 @@ std::vector<FileCheck> Library::verifyFiles(const QString &dir) {
         }
     } else {
         QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT path FROM paths WHERE host = :host"));
         q.bindValue(QStringLiteral(":host"), text(hostName()));
         if (!q.exec()) {
@@ -800,6 +814,7 @@ std::vector<FileCheck> Library::verifyFiles(const QString &dir) {
 QStringList Library::damagedBlobs() {
     QStringList out;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT sha256, content FROM blobs ORDER BY sha256"))) {
         setError(QStringLiteral("cannot read the library"), q.lastError());

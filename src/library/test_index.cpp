@@ -4,6 +4,7 @@
 #include "meter_param.h"
 #include "model_table.h"
 #include "record_file.h"
+#include "record_name.h"
 #include "record_table.h"
 #include "test_data.h"
 #include "test_statistics.h"
@@ -41,6 +42,19 @@ std::optional<TestSummary> statisticsSummary(const TestData &test) {
     return s;
 }
 
+namespace {
+
+// SQLite reads the noncharacters U+FFFE and U+FFFF back as U+FFFD. The index holds U+FFFD from
+// the start, so an archived test reads back as it was indexed, on either engine.
+QString storableText(QString s) {
+    for (QChar &c : s)
+        if (c.unicode() >= 0xFFFE)
+            c = QChar(0xFFFD);
+    return s;
+}
+
+} // namespace
+
 std::optional<TestIndex> indexRecordBytes(const QByteArray &bytes, const SummaryFunction &summary) {
     if (bytes.size() < kTestHeaderSize)
         return std::nullopt;
@@ -49,8 +63,10 @@ std::optional<TestIndex> indexRecordBytes(const QByteArray &bytes, const Summary
     if (model == 0 || static_cast<size_t>(bytes.size()) > largestFileSizeRead(model))
         return std::nullopt;
 
-    // TestData holds the largest test without allocating: keep it off the stack.
-    auto test = std::make_unique<TestData>();
+    // TestData holds the largest test without allocating, a megabyte: keep it off the stack,
+    // and keep one per thread, since an import indexes file after file and clearing a fresh
+    // megabyte for each cost more than the rest of the indexing.
+    thread_local const std::unique_ptr<TestData> test = std::make_unique<TestData>();
     decodeTest(model, raw, static_cast<size_t>(bytes.size()), *test);
     const MeterParam p = test->param();
 
@@ -62,7 +78,7 @@ std::optional<TestIndex> indexRecordBytes(const QByteArray &bytes, const Summary
     char serial[sizeof p.serialNumber + 1] = {};
     std::memcpy(serial, p.serialNumber, sizeof p.serialNumber);
     ix.serial = QString::fromLatin1(serial).trimmed();
-    ix.testName = QString::fromStdString(testNameUtf8(p));
+    ix.testName = storableText(QString::fromStdString(testNameUtf8(p)));
     ix.samples = heldRecordCount(*test);
     ix.startTime = sampleTime(p, model, 0);
     ix.endTime = ix.samples > 0 ? sampleTime(p, model, ix.samples - 1) : ix.startTime;

@@ -33,14 +33,6 @@ RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path);
 // The same for a file's bytes already in memory.
 RecordFileRead readRecordFile(DownloadBuffer &buffer, const uint8_t *data, size_t size);
 
-// The name a save proposes for a downloaded test: "{serial}_{test name}_{start yyyyMMdd-HHmm}"
-// with ".QDRec", parts that are empty left out ("Untitled" when all are). Characters a file
-// name cannot hold on the common file systems become "_".
-std::string proposedRecordName(const MeterParam &block, int devType);
-// The same name from its parts (UTF-8; start already as "yyyyMMdd-HHmm" or empty).
-std::string recordNameFromParts(const std::string &serial, const std::string &testName,
-                                const std::string &start);
-
 // readRecordFile followed by decodeTest with the file's own model.
 RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, TestData &test);
 

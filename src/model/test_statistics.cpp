@@ -59,7 +59,10 @@ void channelFigures(ChannelStatistics &c, const RecordTable &table, int32_t inte
         sum += v;
         ++c.count;
 
-        const bool isLow = v<low, isHigh = v> high;
+        // A block whose low line lies above its high line puts a sample beyond both: it counts
+        // as low, in the run, the time and the peak alike, so the excursions add up to the times.
+        const bool isLow = v < low;
+        const bool isHigh = !isLow && v > high;
         if (runStart >= 0 &&
             !((runKind == ExcursionKind::Low && isLow) || (runKind == ExcursionKind::High && isHigh))) {
             closeRun(c, table, interval, runKind, runStart, r - 1, runPeak);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vl;
@@ -141,6 +142,79 @@ void recordFileSeeds(const fs::path &dir) {
     }
 }
 
+// A model-1 record file of the samples given as (degC + 40) x 10 and %RH x 10; 0xFFF marks a
+// sample the logger could not read. first and last pick the selection the statistics target
+// reads from the download-time field (0: open).
+std::vector<uint8_t> compactRecord(const std::vector<std::pair<int, int>> &samples, uint16_t first = 0,
+                                   uint16_t last = 0) {
+    const int n = static_cast<int>(samples.size());
+    auto buf = rawTest(1, typicalBlock(1, n), 0);
+    writeLE32(buf->data(), recordFileTag(1));
+    writeLE16(buf->data() + 4, first);
+    writeLE16(buf->data() + 6, last);
+    for (int i = 0; i < n; ++i) {
+        uint8_t *b = buf->data() + kTestHeaderSize + i * 3;
+        const auto [t10, h10] = samples[i];
+        b[0] = static_cast<uint8_t>(t10 & 0xFF);
+        b[1] = static_cast<uint8_t>(h10 & 0xFF);
+        b[2] = static_cast<uint8_t>(((h10 >> 8) << 4) | ((t10 >> 8) & 0x0F));
+    }
+    return std::vector<uint8_t>(buf->begin(), buf->begin() + kTestHeaderSize + n * 3);
+}
+
+// Tests for the statistics core (alarm lines at 0 and 60 degC, 20 and 80 %RH): all inside the
+// lines; excursions above and below both lines, one running to the end; gaps, where 0 %RH has
+// no dew point and unreadable samples are repaired; and a selection that cuts an excursion.
+void statisticsSeeds(const fs::path &dir) {
+    fs::create_directories(dir);
+    auto put = [&](const std::string &name, const std::vector<uint8_t> &bytes) {
+        writeBytes(dir / name, bytes.data(), bytes.size());
+    };
+    std::vector<std::pair<int, int>> inLimits, alarmed, gaps;
+    for (int i = 0; i < 40; ++i) {
+        inLimits.push_back({600 + i % 7 * 5, 450 + i % 11});
+        const int t10 = i < 8    ? 600
+                        : i < 14 ? 1050 + i
+                        : i < 20 ? 700
+                        : i < 26 ? 350 - i
+                        : i < 34 ? 900
+                                 : 1020;
+        alarmed.push_back({t10, i >= 10 && i < 16 ? 850 : 500});
+        gaps.push_back({i % 9 == 4 ? 0xFFF : i >= 12 && i < 20 ? 1040 : 620, i >= 15 && i < 18 ? 0 : 400});
+    }
+    put("in-limits.QDRec", compactRecord(inLimits));
+    put("alarmed.QDRec", compactRecord(alarmed));
+    put("gaps.QDRec", compactRecord(gaps));
+    put("selection.QDRec", compactRecord(alarmed, 11, 30));
+}
+
+// Files for the library's import: record files as the statistics target has them, a file of
+// a header and no samples, one of another model in cycle mode, and files it must refuse.
+void libraryImportSeeds(const fs::path &dir) {
+    fs::create_directories(dir);
+    auto put = [&](const std::string &name, const std::vector<uint8_t> &bytes) {
+        writeBytes(dir / name, bytes.data(), bytes.size());
+    };
+    std::vector<std::pair<int, int>> samples;
+    for (int i = 0; i < 20; ++i)
+        samples.push_back({i % 6 == 2 ? 1100 : 600 + i, 450 + i});
+    put("alarmed.QDRec", compactRecord(samples));
+    put("header-only.QDRec", compactRecord({}));
+    {
+        MeterParam p = typicalBlock(2, 5);
+        p.totalRecords = 0xFFFF;
+        p.modelWord1 = 2;
+        auto buf = rawTest(2, p, 12);
+        writeLE32(buf->data(), recordFileTag(2));
+        put("cycle.QDRec", std::vector<uint8_t>(buf->begin(), buf->begin() + kTestHeaderSize + 12 * 3));
+    }
+    std::vector<uint8_t> unknown = compactRecord(samples);
+    writeLE32(unknown.data(), 0x20222327);
+    put("unknown-tag.QDRec", unknown);
+    const std::vector<uint8_t> whole = compactRecord(samples);
+    put("short.QDRec", std::vector<uint8_t>(whole.begin(), whole.begin() + 40));
+}
+
 void paramBlockSeeds(const fs::path &dir) {
     fs::create_directories(dir);
     for (int model = 1; model <= kModelCount; ++model) {
@@ -251,5 +325,7 @@ int main(int argc, char **argv) {
     statusBlockSeeds(root / "status_block");
     deviceLinkSeeds(root / "device_link");
     helpReaderSeeds(root / "help_reader");
+    statisticsSeeds(root / "statistics");
+    libraryImportSeeds(root / "library_import");
     return 0;
 }

@@ -2,7 +2,7 @@
 #include "hands_free_downloader.h"
 #include "library_fixtures.h"
 #include "logger_emulator.h"
-#include "record_file.h"
+#include "record_name.h"
 
 #include <QDir>
 #include <QFile>

@@ -395,6 +395,17 @@ TEST_P(Lib, InjectedSqlIsPlainText) {
     EXPECT_EQ(raw.count(QStringLiteral("tests")), 1);
 }
 
+TEST_P(Lib, ATestNameWithNoncharactersReadsBackAsImported) {
+    // U+FFFF, U+FFFE: characters no text is meant to hold, which SQLite reads back as U+FFFD.
+    Library lib;
+    openLibrary(lib);
+    vlt::writeRecord(path("n.QDRec"), {.name = u"Bay\uFFFF3\uFFFE"});
+    const ArchiveResult r = lib.importFile(path("n.QDRec"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.index.testName, QStringLiteral("Bay\uFFFD3\uFFFD"));
+    EXPECT_EQ(lib.test(r.index.sha256)->testName, r.index.testName);
+}
+
 // Two writers import overlapping folders at the same time: every test is archived once,
 // and each new test has one import event.
 TEST_P(Lib, TwoWritersImportingOverlappingFoldersAtOnce) {

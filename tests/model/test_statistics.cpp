@@ -176,6 +176,27 @@ TEST(Statistics, LimitsAndExcursions) {
     }
 }
 
+TEST(Statistics, CrossedLimitsGiveExcursionsThatAddUpToTheTimes) {
+    // A file whose low line (25 degC) lies above its high line (15 degC): 20 degC is beyond both.
+    const auto t = makeTest(4, {30, 20, 10, 20, 30});
+    MeterParam p = t->param();
+    std::swap(p.alarmLow, p.alarmHigh);
+    const ParamWire bytes = paramBytes(p);
+    std::copy(bytes.begin(), bytes.end(), t->header + 8);
+    const ChannelStatistics c = computeStatistics(*t, -1, -1).channels[0];
+    ASSERT_EQ(c.excursions.size(), 3u);
+    int64_t below = 0, above = 0;
+    for (const Excursion &e : c.excursions)
+        (e.kind == ExcursionKind::Low ? below : above) += e.durationS;
+    EXPECT_EQ(below, c.timeBelowS);
+    EXPECT_EQ(above, c.timeAboveS);
+    EXPECT_EQ(c.timeBelowS, 900);
+    EXPECT_EQ(c.excursions[0].kind, ExcursionKind::High);
+    EXPECT_DOUBLE_EQ(c.excursions[0].peak, 30);
+    EXPECT_EQ(c.excursions[1].kind, ExcursionKind::Low);
+    EXPECT_DOUBLE_EQ(c.excursions[1].peak, 10);
+}
+
 TEST(Statistics, NotANumberIsLeftOutOfEveryFigure) {
     // 0 %RH gives a dew point that is not a number.
     const auto t = makeTest(1, {20, 20, 22}, {50, 0, 50});
