@@ -101,6 +101,10 @@ class Library {
     QString displayUrl() const { return displayUrl_; }
     QString lastError() const { return error_; }
     int schemaVersion();
+    // Whether free-text searches of three characters or more use the substring index; when
+    // not, searchIndexError() says why and they scan every test (same rows, slower).
+    bool hasSearchIndex() const { return searchIndex_; }
+    QString searchIndexError() const { return searchIndexError_; }
 
     void setSummaryFunction(SummaryFunction f) { summary_ = std::move(f); }
 
@@ -140,6 +144,8 @@ class Library {
     bool commit();
     void rollback();
     bool migrate(int targetVersion);
+    bool searchIndexExists();
+    void makeSearchIndex();
     FileCheck checkBytes(const QString &path, const QString &sha, const QString &serial);
     bool setError(const QString &what, const QSqlError &e);
 
@@ -147,6 +153,8 @@ class Library {
     QString displayUrl_;
     QString error_;
     bool postgres_ = false;
+    bool searchIndex_ = false;
+    QString searchIndexError_;
     SummaryFunction summary_;
 };
 
