@@ -137,7 +137,12 @@ void BM_QueryHundredThousandSqlite(benchmark::State &state) {
     vlt::TempDir dir;
     runQuery(state, QString::fromStdString(dir.file("big.sqlite")));
 }
-BENCHMARK(BM_QueryHundredThousandSqlite)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QueryHundredThousandSqlite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_QueryHundredThousandPostgres(benchmark::State &state) {
     if (!pgUp) {
@@ -159,7 +164,12 @@ void BM_QueryHundredThousandPostgres(benchmark::State &state) {
     QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
     runQuery(state, QStringLiteral("postgresql:///%1?host=%2&user=ventrolog").arg(name, pgDir));
 }
-BENCHMARK(BM_QueryHundredThousandPostgres)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QueryHundredThousandPostgres)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -241,6 +241,31 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
     return true;
 }
 
+bool Library::openCopyOf(const Library &other) {
+    close();
+    error_.clear();
+    displayUrl_ = other.displayUrl_;
+    postgres_ = other.postgres_;
+    summary_ = other.summary_;
+    searchIndex_ = other.searchIndex_;
+    searchIndexError_ = other.searchIndexError_;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(other.connection_, connection_);
+        if (!db.open()) {
+            setError(QStringLiteral("cannot open the library %1").arg(displayUrl_), db.lastError());
+            db = QSqlDatabase();
+            close();
+            return false;
+        }
+    }
+    if (!postgres_ && (!exec(QStringLiteral("PRAGMA foreign_keys=ON")) ||
+                       !exec(QStringLiteral("PRAGMA synchronous=NORMAL")))) {
+        close();
+        return false;
+    }
+    return true;
+}
+
 bool Library::exec(const QString &sql) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(sql))

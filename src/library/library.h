@@ -95,6 +95,9 @@ class Library {
     bool open(const LibraryLocation &location, const PasswordPrompt &ask = {},
               int targetVersion = -1 /* latest */);
     bool open(const QString &url, const PasswordPrompt &ask = {});
+    // A second connection to the library other has open (its password included), for use on
+    // the thread that calls this: a database connection serves only the thread that made it.
+    bool openCopyOf(const Library &other);
     void close();
     bool isOpen() const;
     bool isPostgres() const { return postgres_; }
