@@ -9,7 +9,7 @@
 #include "device_picker_dialog.h"
 #include "export_command.h"
 #include "export_dialogs.h"
-#include "hands_free_downloader.h"
+#include "hands_free_runner.h"
 #include "help_page.h"
 #include "logger_emulator.h"
 #include "model_table.h"
@@ -73,7 +73,8 @@ QString fromStd(const std::string &s) {
 } // namespace
 
 MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::DeviceClock &clock, QWidget *parent)
-    : QMainWindow(parent), app_(app), clock_(clock), session_(transport, *this, clock) {
+    : QMainWindow(parent), app_(app), clock_(clock), transport_(transport),
+      session_(transport_, *this, clock) {
     session_.hostZoneMinutes = app_.hostZoneMinutes;
     session_.recordPath = app_.settings.datRecFile.toStdString();
     session_.link.devType = app_.settings.devType;
@@ -146,7 +147,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
         deviceNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(deviceNotifier_, &QSocketNotifier::activated, this, &MainWindow::processDeviceChanges);
     }
-    createHandsFree(transport);
+    createHandsFree();
 
     pollTimer_ = new QTimer(this);
     pollTimer_->setInterval(vl::kPollTimerMs);
@@ -170,6 +171,8 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
 }
 
 MainWindow::~MainWindow() {
+    // A hands-free download under way is let finish, so the logger is left as it should be.
+    handsFree_.reset();
     pollTimer_->stop();
     blinkTimer_->stop();
     downloadTimer_->stop();
@@ -559,11 +562,13 @@ QString MainWindow::deviceStatusText() const {
 void MainWindow::updateCommandUi() {
     using namespace vl;
     const bool connected = session_.isConnected();
-    action(kCmdConnect)->setEnabled(!connected);
+    // While a hands-free download has the bus, the logger commands wait for it.
+    const bool busBusy = handsFreeBusy();
+    action(kCmdConnect)->setEnabled(!connected && !busBusy);
     for (int id : std::initializer_list<int>{kCmdDisconnect, kCmdReadParameters, kCmdSetTime,
                                              kCmdDataDownload, kCmdRefreshQuery})
-        action(id)->setEnabled(connected);
-    action(kCmdSetParameters)->setEnabled(connected && session_.statusOk);
+        action(id)->setEnabled(connected && !busBusy);
+    action(kCmdSetParameters)->setEnabled(connected && session_.statusOk && !busBusy);
     action(kCmdSaveReadings)->setEnabled(!session_.trace.empty());
     for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdPrintReport,
                    kCmdExportReport})
@@ -590,6 +595,8 @@ void MainWindow::onCommand(int id) {
     updateCommandUi();
     // A page button may send a command the menus show disabled; it is refused the same way.
     if (QAction *a = action(id); a && !a->isEnabled())
+        return;
+    if (handsFreeBusy() && (id == kCmdRecvTestData || id == kCmdStopRecording))
         return;
     switch (id) {
     case kCmdConnect:
@@ -707,7 +714,10 @@ void MainWindow::onTimer(int timer) {
     if (timer == kPollTimer) {
         if (!deviceNotifier_ && session_.pollAllowed)
             processDeviceChanges();
-        if (session_.isConnected())
+        else
+            startHandsFree();
+        // The worker has the bus while it downloads; the window's queries wait.
+        if (session_.isConnected() && !handsFreeBusy())
             session_.onPollTimer(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
     }
 }
@@ -727,13 +737,7 @@ void MainWindow::processDeviceChanges() {
         session_.onDeviceChange(change);
         handsFree_->onDeviceChange(change);
     }
-    if (handsFree_->pending()) {
-        // Opened on first use: a shared library may ask for its password.
-        handsFree_->library = libraryView_->library();
-        handsFree_->processQueue();
-        if (libraryView_->isVisible())
-            libraryView_->refresh();
-    }
+    startHandsFree();
     updateCommandUi();
 }
 
@@ -744,13 +748,14 @@ const char *const kHandsFreeKeys[] = {"HANDSFREE/Enabled", "HANDSFREE/WriteRepor
                                       "HANDSFREE/StopRecording"};
 }
 
-void MainWindow::createHandsFree(vl::HidTransport &transport) {
-    handsFree_ = std::make_unique<vl::HandsFreeDownloader>(transport, clock_);
-    vl::HandsFreeOptions &o = handsFree_->options;
+void MainWindow::createHandsFree() {
+    handsFree_ = std::make_unique<vl::HandsFreeRunner>(transport_, clock_);
+    vl::HandsFreeOptions &o = handsFreeOptions_;
     bool *flags[] = {&o.enabled, &o.writeReport, &o.stopRecording};
     const QString titles[] = {tr("Download Loggers When &Plugged In"), tr("Also Write the &Report PDF"),
                               tr("&Stop the Recording After Saving")};
     QMenu *menu = toolsMenu_->addMenu(tr("&Hands-free Downloads"));
+    menu->setObjectName(QStringLiteral("HandsFreeMenu"));
     for (int i = 0; i < 3; ++i) {
         const QString key = QLatin1String(kHandsFreeKeys[i]);
         *flags[i] = app_.store().value(key, false).toBool(); // off unless the user turned it on
@@ -760,18 +765,23 @@ void MainWindow::createHandsFree(vl::HidTransport &transport) {
         bool *flag = flags[i];
         connect(a, &QAction::toggled, this, [this, key, flag](bool on) {
             *flag = on;
+            // Arrivals are queued on this thread; the other options reach the worker when it starts.
+            handsFree_->downloader().options.enabled = handsFreeOptions_.enabled;
             app_.store().setValue(key, on);
         });
     }
     // The demo's emulated bus can pull its loggers out and plug them back in to show it.
-    if (auto *bus = dynamic_cast<vl::EmulatedBus *>(&transport)) {
+    if (auto *bus = dynamic_cast<vl::EmulatedBus *>(&transport_.inner())) {
         menu->addSeparator();
-        connect(menu->addAction(tr("Unplug and Replug the &Demo Loggers")), &QAction::triggered, this, [bus] {
-            for (size_t i = 0; i < bus->size(); ++i)
-                bus->unplug(bus->logger(i));
-            for (size_t i = 0; i < bus->size(); ++i)
-                bus->replug(bus->logger(i));
-        });
+        connect(menu->addAction(tr("Unplug and Replug the &Demo Loggers")), &QAction::triggered, this,
+                [this, bus] {
+                    transport_.locked([bus] {
+                        for (size_t i = 0; i < bus->size(); ++i)
+                            bus->unplug(bus->logger(i));
+                        for (size_t i = 0; i < bus->size(); ++i)
+                            bus->replug(bus->logger(i));
+                    });
+                });
     }
 
     handsFreeDock_ = new QDockWidget(tr("Hands-free Downloads"), this);
@@ -785,28 +795,50 @@ void MainWindow::createHandsFree(vl::HidTransport &transport) {
     menu->addSeparator();
     menu->addAction(handsFreeDock_->toggleViewAction());
 
-    handsFree_->logSink = [this](const QString &line) {
+    connect(handsFree_.get(), &vl::HandsFreeRunner::logLine, this, [this](const QString &line) {
         handsFreeDock_->show();
         handsFreeLog_->appendPlainText(line);
-    };
-    handsFree_->saved = [this](const QString &path) { addRecentFile(path); };
-    handsFree_->reportWriter = [this](const QString &recordPath, const QString &pdfPath) {
-        return writeHandsFreeReport(recordPath, pdfPath);
-    };
+    });
+    connect(handsFree_.get(), &vl::HandsFreeRunner::saved, this, [this](const QString &path) {
+        addRecentFile(path);
+        if (libraryView_->isVisible())
+            libraryView_->refresh();
+    });
+    connect(handsFree_.get(), &vl::HandsFreeRunner::finished, this, [this] {
+        if (libraryView_->isVisible())
+            libraryView_->refresh();
+        startHandsFree(); // loggers plugged in during the last run
+        updateCommandUi();
+    });
     o.folder = app_.dataFolder;
+    handsFree_->downloader().options = o;
 }
 
-bool MainWindow::writeHandsFreeReport(const QString &recordPath, const QString &pdfPath) {
-    auto buffer = std::make_unique<vl::DownloadBuffer>();
-    auto test = std::make_unique<vl::TestData>();
-    if (vl::loadRecordFile(QFile::encodeName(recordPath).toStdString(), *buffer, *test).model == 0)
-        return false;
-    const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);
-    const vl::TestStatistics stats =
-        vl::computeStatistics(*test, table, vl::StatisticsOptions{app_.settings.mktDeltaH});
-    vl::ReportInfo info{QFileInfo(recordPath).fileName(), vl::fileSha256(recordPath), QString(),
-                        static_cast<int64_t>(std::time(nullptr))};
-    return vl::TestReport(*test, table, stats, info).writePdf(pdfPath);
+bool MainWindow::handsFreeBusy() const {
+    return handsFree_ && handsFree_->busy();
+}
+
+void MainWindow::startHandsFree() {
+    // Not while the window's own download waits for its trigger: one conversation at a time.
+    if (!handsFree_ || handsFree_->busy() || !handsFree_->pending() || downloadTimer_->isActive())
+        return;
+    vl::HandsFreeDownloader &d = handsFree_->downloader();
+    d.options = handsFreeOptions_;
+    const double deltaH = app_.settings.mktDeltaH;
+    d.reportWriter = [deltaH](const QString &recordPath, const QString &pdfPath) {
+        auto buffer = std::make_unique<vl::DownloadBuffer>();
+        auto test = std::make_unique<vl::TestData>();
+        if (vl::loadRecordFile(QFile::encodeName(recordPath).toStdString(), *buffer, *test).model == 0)
+            return false;
+        const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);
+        const vl::TestStatistics stats = vl::computeStatistics(*test, table, vl::StatisticsOptions{deltaH});
+        vl::ReportInfo info{QFileInfo(recordPath).fileName(), vl::fileSha256(recordPath), QString(),
+                            static_cast<int64_t>(std::time(nullptr))};
+        return vl::TestReport(*test, table, stats, info).writePdf(pdfPath);
+    };
+    // Opened here on first use: a shared library may ask for its password.
+    handsFree_->start(libraryView_->library());
+    updateCommandUi();
 }
 
 // ---------------------------------------------------------------- record files
