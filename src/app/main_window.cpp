@@ -114,8 +114,10 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     pages_[2] = helpView_;
     libraryView_ = new LibraryPage(app_.store().value(QLatin1String(vl::kLibraryUrlKey)).toString(), stack_);
     connect(libraryView_, &LibraryPage::openRequested, this, [this](const QString &path) {
-        if (openRecordFile(path))
+        if (openRecordFile(path)) {
             addRecentFile(path);
+            switchPage(1); // the test is wanted in the Data View, not the library
+        }
     });
     pages_[3] = libraryView_;
     for (QWidget *page : pages_)
