@@ -61,6 +61,7 @@ const char *kRecordFilter = "Record File(*.QDRec) (*.QDRec)";
 const char *kRecordExtension = "QDRec";
 constexpr int kCaptionPictureDataView = 333;
 constexpr int kCaptionPictureHelp = 334;
+constexpr int kCaptionPictureLibrary = 335;
 constexpr int kShortcutsBarWidth = 150;
 // A stored window size outside these bounds (a damaged store) falls back to the default.
 constexpr int kSmallestWindow = 320;
@@ -525,6 +526,8 @@ void MainWindow::updateCaptionPicture() {
         id = kCaptionPictureDataView;
     else if (currentPage_ == 2)
         id = kCaptionPictureHelp;
+    else if (currentPage_ == 3) // its own picture, not the link indicator, which would read as an error
+        id = kCaptionPictureLibrary;
     else
         id = statusPicture_ < 0 ? vl::kPictureOffline : statusPicture_;
     captionPictureId_ = id;
@@ -533,6 +536,8 @@ void MainWindow::updateCaptionPicture() {
         captionPicture_->setPixmap(vl::captionPicture(vl::CaptionPicture::DataView, 24, dpr));
     else if (id == kCaptionPictureHelp)
         captionPicture_->setPixmap(vl::captionPicture(vl::CaptionPicture::Help, 24, dpr));
+    else if (id == kCaptionPictureLibrary)
+        captionPicture_->setPixmap(vl::captionPicture(vl::CaptionPicture::Library, 24, dpr));
     else
         captionPicture_->setPixmap(vl::statusPicture(id, 24, dpr));
 }

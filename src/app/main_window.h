@@ -71,7 +71,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QString deviceStatusText() const;
     QString captionText() const;
     QString documentTitle() const { return documentTitle_; }
-    // Caption picture now shown: 0..9 a status picture, 333 Data View, 334 Help.
+    // Caption picture now shown: 0..9 a status picture, 333 Data View, 334 Help, 335 Library.
     int captionPictureId() const { return captionPictureId_; }
     bool timersRunning() const;
 
