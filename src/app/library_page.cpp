@@ -236,9 +236,6 @@ void LibraryPage::refresh() {
             reselect = r;
     }
     tests_->resizeColumnsToContents();
-    // Sized to its contents the last column no longer fills the row; it should.
-    tests_->horizontalHeader()->setStretchLastSection(false);
-    tests_->horizontalHeader()->setStretchLastSection(true);
     tests_->setUpdatesEnabled(true);
     if (reselect >= 0)
         tests_->selectRow(reselect);

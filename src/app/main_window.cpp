@@ -803,7 +803,11 @@ void MainWindow::createHandsFree() {
     menu->addAction(handsFreeDock_->toggleViewAction());
 
     connect(handsFree_.get(), &vl::HandsFreeRunner::logLine, this, [this](const QString &line) {
-        handsFreeDock_->show();
+        if (handsFreeDock_->isHidden()) {
+            handsFreeDock_->show();
+            // A few lines' height, leaving the page most of the window.
+            resizeDocks({handsFreeDock_}, {handsFreeLog_->fontMetrics().lineSpacing() * 7}, Qt::Vertical);
+        }
         handsFreeLog_->appendPlainText(line);
     });
     connect(handsFree_.get(), &vl::HandsFreeRunner::saved, this, [this](const QString &path) {
