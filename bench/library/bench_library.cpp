@@ -1,5 +1,7 @@
 // The record library: importing a folder of 1000 record files into SQLite, and the Library
-// page's filtered, sorted query over 100,000 archived tests on SQLite and on PostgreSQL.
+// page's queries over 100,000 archived tests on SQLite and on PostgreSQL: a filtered, sorted
+// page (argument 0), the search box with a part of a test name (1) and a two-character
+// search that reads every row (2).
 #include "fixtures.h"
 #include "library.h"
 
@@ -120,9 +122,12 @@ void runQuery(benchmark::State &state, const QString &url) {
     search.sort = TestFilter::Sort::Serial;
     search.descending = false;
     search.limit = 500;
+    TestFilter shortSearch = search;
+    shortSearch.text = QStringLiteral("99");
+    const TestFilter *filters[] = {&f, &search, &shortSearch};
     size_t rows = 0;
     for (auto _ : state) {
-        rows = lib.findTests(state.range(0) == 0 ? f : search).size();
+        rows = lib.findTests(*filters[state.range(0)]).size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -132,7 +137,12 @@ void BM_QueryHundredThousandSqlite(benchmark::State &state) {
     vlt::TempDir dir;
     runQuery(state, QString::fromStdString(dir.file("big.sqlite")));
 }
-BENCHMARK(BM_QueryHundredThousandSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QueryHundredThousandSqlite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_QueryHundredThousandPostgres(benchmark::State &state) {
     if (!pgUp) {
@@ -154,7 +164,12 @@ void BM_QueryHundredThousandPostgres(benchmark::State &state) {
     QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
     runQuery(state, QStringLiteral("postgresql:///%1?host=%2&user=ventrolog").arg(name, pgDir));
 }
-BENCHMARK(BM_QueryHundredThousandPostgres)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QueryHundredThousandPostgres)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -53,10 +53,12 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
 
     auto *filters = new QHBoxLayout;
     search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("LibrarySearch"));
     search_->setPlaceholderText(tr("Search serial, test name, model"));
     search_->setClearButtonEnabled(true);
     filters->addWidget(search_, 2);
     model_ = new QComboBox(this);
+    model_->setObjectName(QStringLiteral("LibraryModel"));
     model_->addItem(tr("All models"), 0);
     for (int m = 1; m <= kModelCount; ++m)
         model_->addItem(QString::fromLatin1(modelPrefix(m)), m);
@@ -74,6 +76,7 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     filters->addWidget(new QLabel(tr("to"), this));
     filters->addWidget(to_);
     verdict_ = new QComboBox(this);
+    verdict_->setObjectName(QStringLiteral("LibraryVerdict"));
     verdict_->addItem(tr("Any verdict"), QString());
     verdict_->addItem(tr("OK"), QStringLiteral("ok"));
     verdict_->addItem(tr("Alarm"), QStringLiteral("alarm"));
@@ -84,6 +87,7 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
 
     tabs_ = new QTabWidget(this);
     tests_ = new QTableWidget(0, ColCount, this);
+    tests_->setObjectName(QStringLiteral("LibraryTests"));
     tests_->setHorizontalHeaderLabels({tr("Start"), tr("Serial"), tr("Model"), tr("Test name"), tr("Samples"),
                                        tr("Verdict"), tr("Archived")});
     tests_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -113,6 +117,7 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     layout->addWidget(tabs_, 1);
 
     status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("LibraryStatus"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(status_);
 

@@ -9,7 +9,7 @@
 #include "device_picker_dialog.h"
 #include "export_command.h"
 #include "export_dialogs.h"
-#include "hands_free_downloader.h"
+#include "hands_free_runner.h"
 #include "help_page.h"
 #include "live_trend.h"
 #include "logger_emulator.h"
@@ -63,6 +63,7 @@ const char *kRecordFilter = "Record File(*.QDRec) (*.QDRec)";
 const char *kRecordExtension = "QDRec";
 constexpr int kCaptionPictureDataView = 333;
 constexpr int kCaptionPictureHelp = 334;
+constexpr int kCaptionPictureLibrary = 335;
 constexpr int kShortcutsBarWidth = 150;
 // A stored window size outside these bounds (a damaged store) falls back to the default.
 constexpr int kSmallestWindow = 320;
@@ -75,7 +76,8 @@ QString fromStd(const std::string &s) {
 } // namespace
 
 MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::DeviceClock &clock, QWidget *parent)
-    : QMainWindow(parent), app_(app), clock_(clock), session_(transport, *this, clock) {
+    : QMainWindow(parent), app_(app), clock_(clock), transport_(transport),
+      session_(transport_, *this, clock) {
     session_.hostZoneMinutes = app_.hostZoneMinutes;
     session_.recordPath = app_.settings.datRecFile.toStdString();
     session_.link.devType = app_.settings.devType;
@@ -118,8 +120,10 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     pages_[2] = helpView_;
     libraryView_ = new LibraryPage(app_.store().value(QLatin1String(vl::kLibraryUrlKey)).toString(), stack_);
     connect(libraryView_, &LibraryPage::openRequested, this, [this](const QString &path) {
-        if (openRecordFile(path))
+        if (openRecordFile(path)) {
             addRecentFile(path);
+            switchPage(1); // the test is wanted in the Data View, not the library
+        }
     });
     pages_[3] = libraryView_;
     for (QWidget *page : pages_)
@@ -151,7 +155,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
         deviceNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(deviceNotifier_, &QSocketNotifier::activated, this, &MainWindow::processDeviceChanges);
     }
-    createHandsFree(transport);
+    createHandsFree();
 
     pollTimer_ = new QTimer(this);
     pollTimer_->setInterval(vl::kPollTimerMs);
@@ -175,6 +179,8 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
 }
 
 MainWindow::~MainWindow() {
+    // A hands-free download under way is let finish, so the logger is left as it should be.
+    handsFree_.reset();
     pollTimer_->stop();
     blinkTimer_->stop();
     downloadTimer_->stop();
@@ -526,6 +532,8 @@ void MainWindow::updateCaptionPicture() {
         id = kCaptionPictureDataView;
     else if (currentPage_ == 2)
         id = kCaptionPictureHelp;
+    else if (currentPage_ == 3) // its own picture, not the link indicator, which would read as an error
+        id = kCaptionPictureLibrary;
     else
         id = statusPicture_ < 0 ? vl::kPictureOffline : statusPicture_;
     captionPictureId_ = id;
@@ -534,6 +542,8 @@ void MainWindow::updateCaptionPicture() {
         captionPicture_->setPixmap(vl::captionPicture(vl::CaptionPicture::DataView, 24, dpr));
     else if (id == kCaptionPictureHelp)
         captionPicture_->setPixmap(vl::captionPicture(vl::CaptionPicture::Help, 24, dpr));
+    else if (id == kCaptionPictureLibrary)
+        captionPicture_->setPixmap(vl::captionPicture(vl::CaptionPicture::Library, 24, dpr));
     else
         captionPicture_->setPixmap(vl::statusPicture(id, 24, dpr));
 }
@@ -565,11 +575,13 @@ QString MainWindow::deviceStatusText() const {
 void MainWindow::updateCommandUi() {
     using namespace vl;
     const bool connected = session_.isConnected();
-    action(kCmdConnect)->setEnabled(!connected);
+    // While a hands-free download has the bus, the logger commands wait for it.
+    const bool busBusy = handsFreeBusy();
+    action(kCmdConnect)->setEnabled(!connected && !busBusy);
     for (int id : std::initializer_list<int>{kCmdDisconnect, kCmdReadParameters, kCmdSetTime,
                                              kCmdDataDownload, kCmdRefreshQuery})
-        action(id)->setEnabled(connected);
-    action(kCmdSetParameters)->setEnabled(connected && session_.statusOk);
+        action(id)->setEnabled(connected && !busBusy);
+    action(kCmdSetParameters)->setEnabled(connected && session_.statusOk && !busBusy);
     action(kCmdSaveReadings)->setEnabled(!session_.trace.empty());
     for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdPrintReport,
                    kCmdExportReport})
@@ -596,6 +608,8 @@ void MainWindow::onCommand(int id) {
     updateCommandUi();
     // A page button may send a command the menus show disabled; it is refused the same way.
     if (QAction *a = action(id); a && !a->isEnabled())
+        return;
+    if (handsFreeBusy() && (id == kCmdRecvTestData || id == kCmdStopRecording))
         return;
     switch (id) {
     case kCmdConnect:
@@ -713,7 +727,10 @@ void MainWindow::onTimer(int timer) {
     if (timer == kPollTimer) {
         if (!deviceNotifier_ && session_.pollAllowed)
             processDeviceChanges();
-        if (session_.isConnected())
+        else
+            startHandsFree();
+        // The worker has the bus while it downloads; the window's queries wait.
+        if (session_.isConnected() && !handsFreeBusy())
             session_.onPollTimer(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
     }
 }
@@ -733,13 +750,7 @@ void MainWindow::processDeviceChanges() {
         session_.onDeviceChange(change);
         handsFree_->onDeviceChange(change);
     }
-    if (handsFree_->pending()) {
-        // Opened on first use: a shared library may ask for its password.
-        handsFree_->library = libraryView_->library();
-        handsFree_->processQueue();
-        if (libraryView_->isVisible())
-            libraryView_->refresh();
-    }
+    startHandsFree();
     updateCommandUi();
 }
 
@@ -750,13 +761,14 @@ const char *const kHandsFreeKeys[] = {"HANDSFREE/Enabled", "HANDSFREE/WriteRepor
                                       "HANDSFREE/StopRecording"};
 }
 
-void MainWindow::createHandsFree(vl::HidTransport &transport) {
-    handsFree_ = std::make_unique<vl::HandsFreeDownloader>(transport, clock_);
-    vl::HandsFreeOptions &o = handsFree_->options;
+void MainWindow::createHandsFree() {
+    handsFree_ = std::make_unique<vl::HandsFreeRunner>(transport_, clock_);
+    vl::HandsFreeOptions &o = handsFreeOptions_;
     bool *flags[] = {&o.enabled, &o.writeReport, &o.stopRecording};
     const QString titles[] = {tr("Download Loggers When &Plugged In"), tr("Also Write the &Report PDF"),
                               tr("&Stop the Recording After Saving")};
     QMenu *menu = toolsMenu_->addMenu(tr("&Hands-free Downloads"));
+    menu->setObjectName(QStringLiteral("HandsFreeMenu"));
     for (int i = 0; i < 3; ++i) {
         const QString key = QLatin1String(kHandsFreeKeys[i]);
         *flags[i] = app_.store().value(key, false).toBool(); // off unless the user turned it on
@@ -766,18 +778,23 @@ void MainWindow::createHandsFree(vl::HidTransport &transport) {
         bool *flag = flags[i];
         connect(a, &QAction::toggled, this, [this, key, flag](bool on) {
             *flag = on;
+            // Arrivals are queued on this thread; the other options reach the worker when it starts.
+            handsFree_->downloader().options.enabled = handsFreeOptions_.enabled;
             app_.store().setValue(key, on);
         });
     }
     // The demo's emulated bus can pull its loggers out and plug them back in to show it.
-    if (auto *bus = dynamic_cast<vl::EmulatedBus *>(&transport)) {
+    if (auto *bus = dynamic_cast<vl::EmulatedBus *>(&transport_.inner())) {
         menu->addSeparator();
-        connect(menu->addAction(tr("Unplug and Replug the &Demo Loggers")), &QAction::triggered, this, [bus] {
-            for (size_t i = 0; i < bus->size(); ++i)
-                bus->unplug(bus->logger(i));
-            for (size_t i = 0; i < bus->size(); ++i)
-                bus->replug(bus->logger(i));
-        });
+        connect(menu->addAction(tr("Unplug and Replug the &Demo Loggers")), &QAction::triggered, this,
+                [this, bus] {
+                    transport_.locked([bus] {
+                        for (size_t i = 0; i < bus->size(); ++i)
+                            bus->unplug(bus->logger(i));
+                        for (size_t i = 0; i < bus->size(); ++i)
+                            bus->replug(bus->logger(i));
+                    });
+                });
     }
 
     handsFreeDock_ = new QDockWidget(tr("Hands-free Downloads"), this);
@@ -791,28 +808,54 @@ void MainWindow::createHandsFree(vl::HidTransport &transport) {
     menu->addSeparator();
     menu->addAction(handsFreeDock_->toggleViewAction());
 
-    handsFree_->logSink = [this](const QString &line) {
-        handsFreeDock_->show();
+    connect(handsFree_.get(), &vl::HandsFreeRunner::logLine, this, [this](const QString &line) {
+        if (handsFreeDock_->isHidden()) {
+            handsFreeDock_->show();
+            // A few lines' height, leaving the page most of the window.
+            resizeDocks({handsFreeDock_}, {handsFreeLog_->fontMetrics().lineSpacing() * 7}, Qt::Vertical);
+        }
         handsFreeLog_->appendPlainText(line);
-    };
-    handsFree_->saved = [this](const QString &path) { addRecentFile(path); };
-    handsFree_->reportWriter = [this](const QString &recordPath, const QString &pdfPath) {
-        return writeHandsFreeReport(recordPath, pdfPath);
-    };
+    });
+    connect(handsFree_.get(), &vl::HandsFreeRunner::saved, this, [this](const QString &path) {
+        addRecentFile(path);
+        if (libraryView_->isVisible())
+            libraryView_->refresh();
+    });
+    connect(handsFree_.get(), &vl::HandsFreeRunner::finished, this, [this] {
+        if (libraryView_->isVisible())
+            libraryView_->refresh();
+        startHandsFree(); // loggers plugged in during the last run
+        updateCommandUi();
+    });
     o.folder = app_.dataFolder;
+    handsFree_->downloader().options = o;
 }
 
-bool MainWindow::writeHandsFreeReport(const QString &recordPath, const QString &pdfPath) {
-    auto buffer = std::make_unique<vl::DownloadBuffer>();
-    auto test = std::make_unique<vl::TestData>();
-    if (vl::loadRecordFile(QFile::encodeName(recordPath).toStdString(), *buffer, *test).model == 0)
-        return false;
-    const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);
-    const vl::TestStatistics stats =
-        vl::computeStatistics(*test, table, vl::StatisticsOptions{app_.settings.mktDeltaH});
-    vl::ReportInfo info{QFileInfo(recordPath).fileName(), vl::fileSha256(recordPath), QString(),
-                        static_cast<int64_t>(std::time(nullptr))};
-    return vl::TestReport(*test, table, stats, info).writePdf(pdfPath);
+bool MainWindow::handsFreeBusy() const {
+    return handsFree_ && handsFree_->busy();
+}
+
+void MainWindow::startHandsFree() {
+    // Not while the window's own download waits for its trigger: one conversation at a time.
+    if (!handsFree_ || handsFree_->busy() || !handsFree_->pending() || downloadTimer_->isActive())
+        return;
+    vl::HandsFreeDownloader &d = handsFree_->downloader();
+    d.options = handsFreeOptions_;
+    const double deltaH = app_.settings.mktDeltaH;
+    d.reportWriter = [deltaH](const QString &recordPath, const QString &pdfPath) {
+        auto buffer = std::make_unique<vl::DownloadBuffer>();
+        auto test = std::make_unique<vl::TestData>();
+        if (vl::loadRecordFile(QFile::encodeName(recordPath).toStdString(), *buffer, *test).model == 0)
+            return false;
+        const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);
+        const vl::TestStatistics stats = vl::computeStatistics(*test, table, vl::StatisticsOptions{deltaH});
+        vl::ReportInfo info{QFileInfo(recordPath).fileName(), vl::fileSha256(recordPath), QString(),
+                            static_cast<int64_t>(std::time(nullptr))};
+        return vl::TestReport(*test, table, stats, info).writePdf(pdfPath);
+    };
+    // Opened here on first use: a shared library may ask for its password.
+    handsFree_->start(libraryView_->library());
+    updateCommandUi();
 }
 
 // ---------------------------------------------------------------- record files

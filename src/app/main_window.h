@@ -6,7 +6,9 @@
 #include "data_view_page.h"
 #include "device_session.h"
 #include "device_ui.h"
+#include "hands_free_downloader.h"
 #include "poll_rules.h"
+#include "serialized_transport.h"
 
 #include "test_report.h"
 #include "test_statistics.h"
@@ -17,7 +19,7 @@
 #include <optional>
 
 namespace vl {
-class HandsFreeDownloader;
+class HandsFreeRunner;
 class ExportUi;
 class MonitorPage;
 class ProgressDialog;
@@ -69,7 +71,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QString deviceStatusText() const;
     QString captionText() const;
     QString documentTitle() const { return documentTitle_; }
-    // Caption picture now shown: 0..9 a status picture, 333 Data View, 334 Help.
+    // Caption picture now shown: 0..9 a status picture, 333 Data View, 334 Help, 335 Library.
     int captionPictureId() const { return captionPictureId_; }
     bool timersRunning() const;
 
@@ -169,13 +171,16 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void exportReport();
     void askMktDeltaH();
     std::unique_ptr<vl::TestReport> makeReport(const vl::TestStatistics &stats) const;
-    void createHandsFree(vl::HidTransport &transport);
-    bool writeHandsFreeReport(const QString &recordPath, const QString &pdfPath);
+    void createHandsFree();
+    void startHandsFree();
+    bool handsFreeBusy() const;
     void restoreWindowPlacement();
     void storeWindowPlacement();
 
     Application &app_;
     vl::DeviceClock &clock_;
+    // The window's session and the hands-free worker share the bus one call at a time.
+    vl::SerializedTransport transport_;
     vl::DeviceSession session_;
     vl::StatusBlinker blinker_;
 
@@ -195,7 +200,8 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QMenu *fileMenu_ = nullptr;
     QMenu *toolsMenu_ = nullptr;
     QMenu *viewMenu_ = nullptr;
-    std::unique_ptr<vl::HandsFreeDownloader> handsFree_;
+    vl::HandsFreeOptions handsFreeOptions_;
+    std::unique_ptr<vl::HandsFreeRunner> handsFree_;
     QDockWidget *handsFreeDock_ = nullptr;
     QPlainTextEdit *handsFreeLog_ = nullptr;
     QAction *recentAnchor_ = nullptr; // the separator after the recent files

@@ -320,6 +320,8 @@ QIcon statusIcon(int index) {
 QPixmap captionPicture(CaptionPicture which, int size, qreal dpr) {
     if (which == CaptionPicture::DataView)
         return render(drawChart, size, dpr);
+    if (which == CaptionPicture::Library)
+        return render(drawArchive, size, dpr);
     return render(drawBook, size, dpr);
 }
 

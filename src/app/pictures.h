@@ -10,7 +10,7 @@ namespace vl {
 
 constexpr int kStatusPictureCount = 10;
 // Caption pictures of the "Data View" and "Help" pages.
-enum class CaptionPicture { DataView, Help };
+enum class CaptionPicture { DataView, Help, Library };
 
 // Status picture 0..9 (1 lit link, 7 dark phase or failed query, 8 not connected);
 // an index outside 0..9 gives picture 8.

@@ -74,6 +74,7 @@ HandsFreeDownloader::HandsFreeDownloader(HidTransport &transport, DeviceClock &c
     : library(lib), transport_(transport), clock_(clock) {}
 
 void HandsFreeDownloader::onDeviceChange(const DeviceChange &change) {
+    std::lock_guard lock(queueMutex_);
     if (change.kind == DeviceChangeKind::Arrival) {
         if (options.enabled && std::find(queue_.begin(), queue_.end(), change.path) == queue_.end())
             queue_.push_back(change.path);
@@ -82,14 +83,24 @@ void HandsFreeDownloader::onDeviceChange(const DeviceChange &change) {
     }
 }
 
+bool HandsFreeDownloader::pending() const {
+    std::lock_guard lock(queueMutex_);
+    return !queue_.empty();
+}
+
 void HandsFreeDownloader::processQueue() {
     // A logger plugged in while one is handled waits for its turn.
-    if (running_)
+    if (running_.exchange(true))
         return;
-    running_ = true;
-    while (!queue_.empty()) {
-        const std::string path = queue_.front();
-        queue_.pop_front();
+    for (;;) {
+        std::string path;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.empty())
+                break;
+            path = queue_.front();
+            queue_.pop_front();
+        }
         handle(path);
     }
     running_ = false;

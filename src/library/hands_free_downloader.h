@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace vl {
@@ -43,11 +45,14 @@ class HandsFreeDownloader {
     std::function<void(const QString &path)> saved;
 
     // An arrival queues the logger (when enabled); a removal drops it if it still waits.
+    // May be called from another thread than processQueue; the options, sinks and library
+    // are set while no queue is being processed.
     void onDeviceChange(const DeviceChange &change);
     // Handles the queued loggers one after the other.
     void processQueue();
-    bool pending() const { return !queue_.empty(); }
+    bool pending() const;
 
+    // Every line so far; read it while no queue is being processed.
     const QStringList &log() const { return log_; }
 
   private:
@@ -57,8 +62,9 @@ class HandsFreeDownloader {
 
     HidTransport &transport_;
     DeviceClock &clock_;
+    mutable std::mutex queueMutex_;
     std::deque<std::string> queue_;
-    bool running_ = false;
+    std::atomic<bool> running_{false};
     QStringList log_;
 };
 

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -240,6 +241,31 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
     return true;
 }
 
+bool Library::openCopyOf(const Library &other) {
+    close();
+    error_.clear();
+    displayUrl_ = other.displayUrl_;
+    postgres_ = other.postgres_;
+    summary_ = other.summary_;
+    searchIndex_ = other.searchIndex_;
+    searchIndexError_ = other.searchIndexError_;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(other.connection_, connection_);
+        if (!db.open()) {
+            setError(QStringLiteral("cannot open the library %1").arg(displayUrl_), db.lastError());
+            db = QSqlDatabase();
+            close();
+            return false;
+        }
+    }
+    if (!postgres_ && (!exec(QStringLiteral("PRAGMA foreign_keys=ON")) ||
+                       !exec(QStringLiteral("PRAGMA synchronous=NORMAL")))) {
+        close();
+        return false;
+    }
+    return true;
+}
+
 bool Library::exec(const QString &sql) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
@@ -314,7 +340,47 @@ bool Library::migrate(int target) {
             return false;
         }
     }
+    searchIndex_ = false;
+    searchIndexError_.clear();
+    if (target >= 4)
+        makeSearchIndex();
     return commit();
+}
+
+bool Library::searchIndexExists() {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(postgres_ ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = :name"
+                                         " AND schemaname = current_schema()")
+                        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = :name"));
+    q.bindValue(QStringLiteral(":name"), searchIndexName(postgres_));
+    return q.exec() && q.next();
+}
+
+// Inside the migration's transaction. A savepoint keeps a refused statement (no trigram
+// tokenizer, no right to add pg_trgm) from aborting the rest; the next open tries again.
+void Library::makeSearchIndex() {
+    if (searchIndexExists()) {
+        searchIndex_ = true;
+        return;
+    }
+    if (!exec(QStringLiteral("SAVEPOINT search_index"))) {
+        searchIndexError_ = error_;
+        error_.clear();
+        return;
+    }
+    for (const QString &sql : searchIndexStatements(postgres_)) {
+        if (!exec(sql)) {
+            searchIndexError_ = error_;
+            error_.clear();
+            exec(QStringLiteral("ROLLBACK TO SAVEPOINT search_index"));
+            exec(QStringLiteral("RELEASE SAVEPOINT search_index"));
+            error_.clear();
+            qWarning("The library %s has no text search index, so searches read every test: %s",
+                     qPrintable(displayUrl_), qPrintable(searchIndexError_));
+            return;
+        }
+    }
+    searchIndex_ = exec(QStringLiteral("RELEASE SAVEPOINT search_index"));
 }
 
 ArchiveResult Library::importFile(const QString &path) {
@@ -507,15 +573,43 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
     // Only fixed fragments make up the text; every value is bound.
     QString sql =
         QStringLiteral("SELECT ") + QLatin1String(kTestColumns) + QStringLiteral(" FROM tests t WHERE 1 = 1");
-    QString pattern, hashPrefix;
-    if (!f.text.isEmpty()) {
-        pattern = f.text.toLower();
-        pattern.replace(QLatin1String("\\"), QLatin1String("\\\\"))
-            .replace(QLatin1String("%"), QLatin1String("\\%"))
-            .replace(QLatin1String("_"), QLatin1String("\\_"));
-        hashPrefix = pattern + QLatin1Char('%'); // a hash is looked up by its start
-        pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
-        sql += QStringLiteral(" AND (t.search_text LIKE :t1 ESCAPE '\\' OR t.sha256 LIKE :t2 ESCAPE '\\')");
+    // The search box: a substring of the serial, test name or model, any case, or the start
+    // of a hash. The search text is kept in lower case, so the query is folded the same way.
+    const QString folded = f.text.toLower();
+    QString pattern, phrase, hashFrom, hashTo;
+    if (!folded.isEmpty()) {
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]+$"));
+        if (hex.match(folded).hasMatch()) {
+            // Every hash that starts so sorts in [folded, folded + "g").
+            hashFrom = folded;
+            hashTo = folded + QLatin1Char('g');
+        }
+        // The trigram index finds substrings of three characters or more; shorter ones and a
+        // library without the index read every row, giving the same rows.
+        const bool indexed = searchIndex_ && !postgres_ && folded.toUcs4().size() >= 3;
+        if (indexed) {
+            // One FTS5 string: inside double quotes every character is literal but '"',
+            // which is doubled. The query is still a bound value.
+            phrase = QLatin1Char('"') + QString(folded).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                     QLatin1Char('"');
+            sql += QStringLiteral(
+                " AND t.sha256 IN (SELECT sha256 FROM tests_search WHERE tests_search MATCH :phrase");
+            if (!hashFrom.isEmpty())
+                sql += QStringLiteral(
+                    " UNION ALL SELECT h.sha256 FROM tests h WHERE h.sha256 >= :hfrom AND h.sha256 < :hto");
+            sql += QLatin1Char(')');
+        } else {
+            // PostgreSQL's pg_trgm index serves this LIKE as it stands.
+            pattern = folded;
+            pattern.replace(QLatin1String("\\"), QLatin1String("\\\\"))
+                .replace(QLatin1String("%"), QLatin1String("\\%"))
+                .replace(QLatin1String("_"), QLatin1String("\\_"));
+            pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+            sql += QStringLiteral(" AND (t.search_text LIKE :pattern ESCAPE '\\'");
+            if (!hashFrom.isEmpty())
+                sql += QStringLiteral(" OR (t.sha256 >= :hfrom AND t.sha256 < :hto)");
+            sql += QLatin1Char(')');
+        }
     }
     if (!f.serial.isEmpty())
         sql += QStringLiteral(" AND t.serial = :serial");
@@ -562,8 +656,13 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
     q.setForwardOnly(true);
     q.prepare(sql);
     if (!pattern.isEmpty())
-        q.bindValue(QStringLiteral(":t1"), pattern);
-    q.bindValue(QStringLiteral(":t2"), hashPrefix);
+        q.bindValue(QStringLiteral(":pattern"), pattern);
+    if (!phrase.isEmpty())
+        q.bindValue(QStringLiteral(":phrase"), phrase);
+    if (!hashFrom.isEmpty()) {
+        q.bindValue(QStringLiteral(":hfrom"), hashFrom);
+        q.bindValue(QStringLiteral(":hto"), hashTo);
+    }
     if (!f.serial.isEmpty())
         q.bindValue(QStringLiteral(":serial"), f.serial);
     if (f.model > 0)

@@ -95,12 +95,19 @@ class Library {
     bool open(const LibraryLocation &location, const PasswordPrompt &ask = {},
               int targetVersion = -1 /* latest */);
     bool open(const QString &url, const PasswordPrompt &ask = {});
+    // A second connection to the library other has open (its password included), for use on
+    // the thread that calls this: a database connection serves only the thread that made it.
+    bool openCopyOf(const Library &other);
     void close();
     bool isOpen() const;
     bool isPostgres() const { return postgres_; }
     QString displayUrl() const { return displayUrl_; }
     QString lastError() const { return error_; }
     int schemaVersion();
+    // Whether free-text searches of three characters or more use the substring index; when
+    // not, searchIndexError() says why and they scan every test (same rows, slower).
+    bool hasSearchIndex() const { return searchIndex_; }
+    QString searchIndexError() const { return searchIndexError_; }
 
     void setSummaryFunction(SummaryFunction f) { summary_ = std::move(f); }
 
@@ -140,6 +147,8 @@ class Library {
     bool commit();
     void rollback();
     bool migrate(int targetVersion);
+    bool searchIndexExists();
+    void makeSearchIndex();
     FileCheck checkBytes(const QString &path, const QString &sha, const QString &serial);
     bool setError(const QString &what, const QSqlError &e);
 
@@ -147,6 +156,8 @@ class Library {
     QString displayUrl_;
     QString error_;
     bool postgres_ = false;
+    bool searchIndex_ = false;
+    QString searchIndexError_;
     SummaryFunction summary_;
 };
 

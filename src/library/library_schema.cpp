@@ -77,6 +77,27 @@ const char *const kVersion3[] = {
     " search_text = LOWER(serial || ' ' || test_name || ' ' || model_prefix)",
 };
 
+// Version 4 itself changes no table; it marks where the search index below is made.
+
+// The search text beside each test's hash, in an FTS5 table of its own rather than one
+// reading the tests table's rowids, which a VACUUM may renumber.
+const char *const kSearchIndexSqlite[] = {
+    "CREATE VIRTUAL TABLE tests_search USING fts5(sha256 UNINDEXED, search_text, tokenize = 'trigram')",
+    "INSERT INTO tests_search (sha256, search_text) SELECT sha256, search_text FROM tests",
+    "CREATE TRIGGER tests_search_insert AFTER INSERT ON tests"
+    " BEGIN INSERT INTO tests_search (sha256, search_text) VALUES (new.sha256, new.search_text); END",
+    "CREATE TRIGGER tests_search_update AFTER UPDATE OF search_text ON tests"
+    " BEGIN DELETE FROM tests_search WHERE sha256 = old.sha256;"
+    " INSERT INTO tests_search (sha256, search_text) VALUES (new.sha256, new.search_text); END",
+    "CREATE TRIGGER tests_search_delete AFTER DELETE ON tests"
+    " BEGIN DELETE FROM tests_search WHERE sha256 = old.sha256; END",
+};
+// pg_trgm is a trusted extension: any user who may create objects in the database may add it.
+const char *const kSearchIndexPostgres[] = {
+    "CREATE EXTENSION IF NOT EXISTS pg_trgm",
+    "CREATE INDEX tests_search_trgm ON tests USING gin (search_text gin_trgm_ops)",
+};
+
 template <size_t N> void append(QStringList &out, const char *const (&statements)[N]) {
     for (const char *s : statements)
         out << QString::fromLatin1(s);
@@ -103,10 +124,25 @@ QStringList migrationStatements(int toVersion, bool postgres) {
     case 3:
         append(out, kVersion3);
         break;
+    case 4:
+        break;
     default:
         return {};
     }
     return out;
+}
+
+QStringList searchIndexStatements(bool postgres) {
+    QStringList out;
+    if (postgres)
+        append(out, kSearchIndexPostgres);
+    else
+        append(out, kSearchIndexSqlite);
+    return out;
+}
+
+QString searchIndexName(bool postgres) {
+    return postgres ? QStringLiteral("tests_search_trgm") : QStringLiteral("tests_search");
 }
 
 } // namespace vl

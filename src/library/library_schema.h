@@ -7,10 +7,18 @@
 
 namespace vl {
 
-constexpr int kLibrarySchemaVersion = 3;
+constexpr int kLibrarySchemaVersion = 4;
 
 // Statements that bring a library from version toVersion - 1 to toVersion, ending with
 // the row that records toVersion.
 QStringList migrationStatements(int toVersion, bool postgres);
+
+// From version 4 on: the substring index of the tests' search text (SQLite: an FTS5 table
+// with the trigram tokenizer kept in step by triggers; PostgreSQL: a pg_trgm GIN index).
+// Optional: where the engine lacks it, or the user may not create the pg_trgm extension,
+// searches give the same rows by scanning. Run again on later opens until it succeeds.
+QStringList searchIndexStatements(bool postgres);
+// The name of the table (SQLite) or index (PostgreSQL) the statements create.
+QString searchIndexName(bool postgres);
 
 } // namespace vl

@@ -120,6 +120,12 @@ TEST_F(MainWindowTest, PagesSwitchWithCaptionAndTitle) {
         EXPECT_TRUE(f.action(p.command)->isChecked());
     }
 
+    // The Library page shows its own picture, not the link indicator.
+    f.onCommand(vl::kCmdPageLibrary);
+    EXPECT_EQ(f.captionText(), "Library  Archived tests");
+    EXPECT_EQ(f.captionPictureId(), 335);
+    f.onCommand(vl::kCmdPageCommunication);
+
     // Switching to the page already shown does nothing, not even a caption update.
     f.monitorView()->setWindowTitle("changed");
     f.switchPage(0);

@@ -1,11 +1,17 @@
 // Hands-free downloads from emulated loggers into a library on either engine.
 #include "hands_free_downloader.h"
+#include "hands_free_runner.h"
 #include "library_fixtures.h"
 #include "logger_emulator.h"
 #include "record_name.h"
+#include "record_file.h"
+#include "serialized_transport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QTimer>
 
 using namespace vl;
 using namespace vlt;
@@ -122,6 +128,64 @@ TEST_P(HandsFree, HandlesSeveralLoggersInTurn) {
             serials << line.section(QLatin1Char(' '), 1, 1);
     EXPECT_EQ(serials, (QStringList{QStringLiteral("EM10001111"), QStringLiteral("EM10001111"),
                                     QStringLiteral("EM10003333"), QStringLiteral("EM10003333")}));
+}
+
+// The runner downloads on a worker thread: the calling thread's event loop runs meanwhile
+// (a timer started after the start fires while the worker is mid-job) and gets the log lines
+// one by one, in order, while the worker goes on.
+TEST_P(HandsFree, RunsOffTheCallingThreadAndLogsAsItGoes) {
+    EmulatedLogger &l = attachDemoLogger(bus, 1, kNow);
+    const QString serial = QStringLiteral("EM10001111");
+    SerializedTransport shared(bus);
+    HandsFreeRunner runner(shared, clock);
+    runner.downloader().options = downloader.options;
+    runner.downloader().options.writeReport = true;
+    // The worker waits at the report step until the calling thread has both received the
+    // "archived" line and run its timer; a runner that blocked the caller would time out here.
+    QSemaphore calledBack;
+    runner.downloader().reportWriter = [&](const QString &, const QString &pdf) {
+        const bool ok = calledBack.tryAcquire(2, 10000);
+        QFile f(pdf);
+        return ok && f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    };
+    QStringList lines;
+    bool busyAtTick = false, finished = false;
+    QObject::connect(&runner, &HandsFreeRunner::logLine, [&](const QString &line) {
+        lines << line;
+        if (line.endsWith(QLatin1String(" archived")))
+            calledBack.release();
+    });
+    QObject::connect(&runner, &HandsFreeRunner::finished, [&] { finished = true; });
+
+    bus.unplug(l);
+    bus.replug(l);
+    for (const DeviceChange &c : bus.takeDeviceChanges())
+        runner.onDeviceChange(c);
+    runner.start(&library);
+    EXPECT_TRUE(runner.busy());
+    QTimer::singleShot(0, [&] {
+        busyAtTick = runner.busy();
+        calledBack.release();
+    });
+    const QDeadlineTimer deadline(60000);
+    while (!finished && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(busyAtTick);
+    EXPECT_FALSE(runner.busy());
+
+    const QString name = nameOf(l);
+    QStringList steps;
+    for (const QString &line : lines) {
+        EXPECT_EQ(line.section(QLatin1Char(' '), 1, 1), serial) << line.toStdString();
+        steps << line.section(QLatin1Char(' '), 2);
+    }
+    EXPECT_EQ(steps, (QStringList{"connected", "downloading", "saved " + name, "archived",
+                                  "report " + name.chopped(6) + ".pdf", "done"}));
+    EXPECT_EQ(lines, runner.downloader().log());
+    // Archived through the worker's own connection, seen through this one.
+    EXPECT_EQ(library.testsOfSerial(serial).size(), 1u);
+    EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HandsFree, testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -406,6 +406,139 @@ TEST_P(Lib, ATestNameWithNoncharactersReadsBackAsImported) {
     EXPECT_EQ(lib.test(r.index.sha256)->testName, r.index.testName);
 }
 
+// The search box gives the same rows whether it scans (a library of version 3) or uses the
+// substring index the migration adds: any case, non-ASCII, short queries, and the search
+// syntax of the index and of SQL taken literally.
+TEST_P(Lib, SearchGivesTheSameRowsBeforeAndAfterTheTextIndex) {
+    const struct {
+        std::string serial;
+        std::u16string name;
+    } rows[] = {
+        {"EM1000", u"Küche 冷库"},    {"EM1001", u"KÜCHE nord"},      {"EM2000", u"Lab 50%_off"},
+        {"XY3", u"say \"hi\" *now*"}, {"XY4", u"'); DROP TABLE tes"}, {"AB9", u"Van OR lab"},
+    };
+    QString firstHash;
+    {
+        Library lib;
+        openLibrary(lib, 3);
+        uint32_t start = 1700000000u;
+        for (const auto &r : rows) {
+            const QString file = path(r.serial + ".QDRec");
+            const QByteArray bytes =
+                vlt::writeRecord(file, {.serial = r.serial, .name = r.name, .start = start += 3600});
+            if (firstHash.isEmpty())
+                firstHash = sha256Hex(bytes);
+            ASSERT_TRUE(lib.importFile(file).ok);
+        }
+    }
+    const struct {
+        QString query;
+        QStringList names; // oldest first
+    } cases[] = {
+        {QStringLiteral("küche"), {"Küche 冷库", "KÜCHE nord"}},
+        {QStringLiteral("KÜCHE"), {"Küche 冷库", "KÜCHE nord"}},
+        {QStringLiteral("kÜche 冷库"), {"Küche 冷库"}},
+        {QStringLiteral("冷库"), {"Küche 冷库"}}, // two characters: below the trigram length
+        {QStringLiteral("冷"), {"Küche 冷库"}},
+        {QStringLiteral("0 k"), {"Küche 冷库"}}, // across serial and name
+        {QStringLiteral("vA"), {"Van OR lab"}},
+        {QStringLiteral("lab"), {"Lab 50%_off", "Van OR lab"}},
+        {QStringLiteral("van OR lab"), {"Van OR lab"}}, // no search operators
+        {QStringLiteral("NEAR(van lab)"), {}},
+        {QStringLiteral("\"hi\""), {"say \"hi\" *now*"}},
+        {QStringLiteral("\""), {"say \"hi\" *now*"}},
+        {QStringLiteral("*now*"), {"say \"hi\" *now*"}},
+        {QStringLiteral("hi*"), {}},
+        {QStringLiteral("'); DROP TABLE tes"), {"'); DROP TABLE tes"}},
+        {QStringLiteral("; --"), {}},
+        {QStringLiteral("50%_"), {"Lab 50%_off"}},
+        {QStringLiteral("_"), {"Lab 50%_off"}},
+        {QStringLiteral("%"), {"Lab 50%_off"}},
+        {QStringLiteral("qd3"),
+         {"Küche 冷库", "KÜCHE nord", "Lab 50%_off", "say \"hi\" *now*", "'); DROP TABLE tes",
+          "Van OR lab"}},                              // the model
+        {firstHash.left(7).toUpper(), {"Küche 冷库"}}, // the start of a hash
+        {QStringLiteral("nothing"), {}},
+    };
+    auto check = [&](Library &lib) {
+        for (const auto &c : cases) {
+            TestFilter f;
+            f.text = c.query;
+            f.descending = false;
+            QStringList names;
+            for (const ArchivedTest &t : lib.findTests(f))
+                names << t.testName;
+            EXPECT_EQ(names, c.names) << c.query.toStdString();
+            EXPECT_EQ(lib.lastError(), QString()) << c.query.toStdString();
+        }
+    };
+    {
+        Library lib;
+        openLibrary(lib, 3);
+        EXPECT_FALSE(lib.hasSearchIndex());
+        check(lib);
+    }
+    Library lib;
+    openLibrary(lib);
+    EXPECT_EQ(lib.schemaVersion(), kLibrarySchemaVersion);
+    EXPECT_TRUE(lib.hasSearchIndex()) << lib.searchIndexError().toStdString();
+    check(lib);
+    // Tests archived after the migration are found through the index too.
+    vlt::writeRecord(path("new.QDRec"), {.serial = "EM1002", .name = u"Küche süd", .start = 1800000000u});
+    ASSERT_TRUE(lib.importFile(path("new.QDRec")).ok);
+    TestFilter f;
+    f.text = QStringLiteral("KÜCHE");
+    EXPECT_EQ(lib.findTests(f).size(), 3u);
+    f.text = QStringLiteral("he sÜ");
+    ASSERT_EQ(lib.findTests(f).size(), 1u);
+    EXPECT_EQ(lib.findTests(f)[0].serial, QStringLiteral("EM1002"));
+}
+
+// A shared library whose user may not add pg_trgm still opens and finds the same rows by
+// scanning; once allowed, the next open makes the index.
+TEST_P(Lib, SearchesWithoutTheRightToAddTheTrigramExtension) {
+    if (GetParam() != Engine::Postgres)
+        GTEST_SKIP() << "a PostgreSQL right";
+    const QString database = parseLibraryLocation(url).database;
+    {
+        RawConnection admin(url);
+        ASSERT_EQ(admin.run(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname ="
+                                           " 'vl_plain') THEN CREATE ROLE vl_plain LOGIN; END IF; END $$")),
+                  QString());
+        ASSERT_EQ(admin.run(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO vl_plain")), QString());
+    }
+    const QString plainUrl =
+        QString(url).replace(QLatin1String("user=ventrolog"), QLatin1String("user=vl_plain"));
+    vlt::writeRecord(path("a.QDRec"), {.serial = "EM1", .name = u"Küche"});
+    vlt::writeRecord(path("b.QDRec"), {.serial = "EM2", .name = u"Hall", .start = 1434100000u});
+    {
+        Library lib;
+        ASSERT_TRUE(lib.open(plainUrl)) << lib.lastError().toStdString();
+        EXPECT_FALSE(lib.hasSearchIndex());
+        EXPECT_TRUE(lib.searchIndexError().contains(QLatin1String("pg_trgm")))
+            << lib.searchIndexError().toStdString();
+        ASSERT_TRUE(lib.importFile(path("a.QDRec")).ok) << lib.lastError().toStdString();
+        ASSERT_TRUE(lib.importFile(path("b.QDRec")).ok);
+        TestFilter f;
+        f.text = QStringLiteral("KÜCH");
+        ASSERT_EQ(lib.findTests(f).size(), 1u);
+        EXPECT_EQ(lib.findTests(f)[0].serial, QStringLiteral("EM1"));
+    }
+    {
+        RawConnection admin(url);
+        ASSERT_EQ(admin.run(QStringLiteral("GRANT CREATE ON DATABASE ") + database +
+                            QStringLiteral(" TO vl_plain")),
+                  QString());
+    }
+    Library lib;
+    ASSERT_TRUE(lib.open(plainUrl)) << lib.lastError().toStdString();
+    EXPECT_TRUE(lib.hasSearchIndex()) << lib.searchIndexError().toStdString();
+    TestFilter f;
+    f.text = QStringLiteral("hal");
+    ASSERT_EQ(lib.findTests(f).size(), 1u);
+    EXPECT_EQ(lib.findTests(f)[0].serial, QStringLiteral("EM2"));
+}
+
 // Two writers import overlapping folders at the same time: every test is archived once,
 // and each new test has one import event.
 TEST_P(Lib, TwoWritersImportingOverlappingFoldersAtOnce) {

@@ -1,0 +1,251 @@
+// The Library page, the differs warning and the hands-free menu and dock, as a user sees
+// them: rows after an import, the search box, filters, sorting, a double-click that opens
+// the test, the warning's text and its buttons, and the log of a demo logger plugged in.
+#include "application.h"
+#include "command_ids.h"
+#include "demo_mode.h"
+#include "device_clock.h"
+#include "library_fixtures.h"
+#include "library_location.h"
+#include "library_page.h"
+#include "logger_emulator.h"
+#include "meter_param.h"
+#include "record_file.h"
+#include "scripted_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShownBox {
+    QString text, informative;
+    bool seen = false;
+};
+
+// Answers the next message box by clicking the button of that text (empty: OK), keeping
+// what it showed.
+void answerNextBox(ShownBox &shown, const QString &button = {}) {
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, &shown, button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        shown = {box->text(), box->informativeText(), true};
+        for (QAbstractButton *b : box->buttons())
+            if (button.isEmpty() ? box->buttonRole(b) == QMessageBox::AcceptRole : b->text() == button) {
+                b->click();
+                return;
+            }
+        box->reject();
+    });
+    poll->start();
+}
+
+class LibraryGui : public ::testing::Test {
+  protected:
+    LibraryGui() {
+        app = std::make_unique<Application>(
+            std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat));
+        app->loadSettings();
+        app->initDataFolder(dir.path(), dir.path());
+        // A library of this test alone.
+        app->store().setValue(QLatin1String(vl::kLibraryUrlKey), dir.filePath("lib/library.sqlite"));
+    }
+    ScriptedWindow &frame(vl::HidTransport &transport) {
+        frame_ = std::make_unique<ScriptedWindow>(*app, transport, clock);
+        frame_->resize(1000, 700);
+        frame_->show();
+        return *frame_;
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QTableWidget *table() const { return frame_->libraryView()->findChild<QTableWidget *>("LibraryTests"); }
+    // One column of the table, top to bottom.
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            out << table()->item(r, c)->text();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Application> app;
+    vl::ManualClock clock;
+    std::unique_ptr<ScriptedWindow> frame_;
+};
+
+constexpr int kColSerial = 1, kColName = 3, kColVerdict = 5;
+
+TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Küche 冷库", .start = 1434000000u});
+    // 65 degC, above the 60 degC limit: an alarm.
+    vlt::writeRecord(path("dat/sub/b.QDRec"),
+                     {.serial = "EM2000", .name = u"Freezer", .start = 1434100000u, .firstTenths = 1050});
+    vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    f.action(vl::kCmdPageLibrary)->trigger();
+    ASSERT_EQ(f.currentPage(), 3);
+    LibraryPage *page = f.libraryView();
+
+    ShownBox summary;
+    answerNextBox(summary);
+    page->importFolder(path("dat"));
+    ASSERT_TRUE(summary.seen);
+    EXPECT_EQ(summary.text, QStringLiteral("3 tests archived, 0 already in the library."));
+    // Newest first.
+    EXPECT_EQ(column(kColSerial), (QStringList{"AB3000", "EM2000", "EM1000"}));
+    EXPECT_EQ(column(kColVerdict), (QStringList{"OK", "Alarm", "OK"}));
+    EXPECT_TRUE(
+        page->findChild<QLabel *>("LibraryStatus")->text().startsWith(QStringLiteral("3 tests shown")));
+
+    // The search narrows the table as the user types.
+    auto *search = page->findChild<QLineEdit *>("LibrarySearch");
+    const struct {
+        QString text;
+        QStringList names;
+    } searches[] = {
+        {QStringLiteral("KÜCHE 冷"), {"Küche 冷库"}},
+        {QStringLiteral("em"), {"Freezer", "Küche 冷库"}},
+        {QStringLiteral("ab3"), {"Van"}},
+        {QStringLiteral("nothing"), {}},
+        {QString(), {"Van", "Freezer", "Küche 冷库"}},
+    };
+    for (const auto &s : searches) {
+        search->setText(s.text); // as typed (the test's keyboard has no 冷)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return column(kColName) == s.names; }, 3000))
+            << s.text.toStdString() << ": " << column(kColName).join(',').toStdString();
+    }
+
+    auto *verdict = page->findChild<QComboBox *>("LibraryVerdict");
+    verdict->setCurrentIndex(verdict->findText(QStringLiteral("Alarm")));
+    EXPECT_EQ(column(kColName), QStringList{"Freezer"});
+    verdict->setCurrentIndex(0);
+    auto *model = page->findChild<QComboBox *>("LibraryModel");
+    model->setCurrentIndex(2); // the second model: none of these
+    EXPECT_EQ(table()->rowCount(), 0);
+    model->setCurrentIndex(1);
+    EXPECT_EQ(table()->rowCount(), 3);
+
+    // A click on a heading sorts by it; a second click turns the order round.
+    QHeaderView *header = table()->horizontalHeader();
+    const QPoint serialHeading(header->sectionViewportPosition(kColSerial) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, serialHeading);
+    EXPECT_EQ(column(kColSerial), (QStringList{"AB3000", "EM1000", "EM2000"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, serialHeading);
+    EXPECT_EQ(column(kColSerial), (QStringList{"EM2000", "EM1000", "AB3000"}));
+
+    // A double-click opens the test in the Data View, from the file it came from.
+    const QRect cell = table()->visualItemRect(table()->item(1, kColName));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(f.currentPage(), 1);
+    ASSERT_TRUE(f.session().recordLoaded);
+    EXPECT_EQ(vl::testNameUtf8(f.session().testData().param()), "Küche 冷库");
+    EXPECT_EQ(QString::fromStdString(f.session().recordPath), path("dat/a.QDRec"));
+}
+
+// A file whose bytes differ from the archived copy of its name: the warning says so, and the
+// user picks which bytes to open.
+TEST_F(LibraryGui, DiffersWarningOpensTheArchivedCopyOrTheFile) {
+    const QString file = path("dat/run.QDRec");
+    const QByteArray original = vlt::writeRecord(file, {.serial = "EM1001", .name = u"Cold room"});
+    QByteArray changed = original;
+    changed[100] = static_cast<char>(changed[100] ^ 0x01); // one bit of a sample
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    ASSERT_TRUE(f.openRecordFile(file)); // archived as it opens
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(changed);
+    }
+    const struct {
+        QString button;
+        QByteArray opened;
+    } choices[] = {{QStringLiteral("Open Archived Copy"), original},
+                   {QStringLiteral("Open This File"), changed}};
+    for (const auto &c : choices) {
+        ShownBox warning;
+        answerNextBox(warning, c.button);
+        ASSERT_TRUE(f.openRecordFile(file)) << c.button.toStdString();
+        ASSERT_TRUE(warning.seen);
+        EXPECT_TRUE(warning.text.startsWith(QStringLiteral("This file differs from the copy archived on ")))
+            << warning.text.toStdString();
+        EXPECT_TRUE(warning.text.endsWith(QStringLiteral("(imported from a file by ") +
+                                          vl::Library::osUserName() + QStringLiteral(" on ") +
+                                          vl::Library::hostName() + QLatin1Char(')')))
+            << warning.text.toStdString();
+        EXPECT_TRUE(warning.informative.endsWith(QStringLiteral("run.QDRec")));
+        QFile opened(QString::fromStdString(f.session().recordPath));
+        ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+        EXPECT_EQ(opened.readAll(), c.opened) << c.button.toStdString();
+        EXPECT_EQ(vl::testNameUtf8(f.session().testData().param()), "Cold room");
+    }
+    // Cancel opens nothing.
+    ShownBox warning;
+    answerNextBox(warning, QStringLiteral("&Cancel"));
+    EXPECT_FALSE(f.openRecordFile(file));
+    EXPECT_TRUE(warning.seen);
+}
+
+// Tools > Hands-free Downloads: turned on, the demo loggers unplugged and plugged back in,
+// the dock shows each step, the file lands in the data folder and on the Library page.
+TEST_F(LibraryGui, HandsFreeMenuAndDock) {
+    auto bus = vl::makeDemoBus(clock, {1}, 0);
+    ScriptedWindow &f = frame(*bus);
+    auto *menu = f.findChild<QMenu *>("HandsFreeMenu");
+    ASSERT_NE(menu, nullptr);
+    auto item = [&](const QString &text) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QAction *on = item(QStringLiteral("Download Loggers When &Plugged In"));
+    QAction *replug = item(QStringLiteral("Unplug and Replug the &Demo Loggers"));
+    ASSERT_TRUE(on && replug);
+    EXPECT_FALSE(on->isChecked()); // off until turned on
+    auto *dock = f.findChild<QDockWidget *>("HandsFreeLog");
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->isVisible());
+
+    on->trigger();
+    EXPECT_TRUE(app->store().value(QStringLiteral("HANDSFREE/Enabled")).toBool());
+    replug->trigger();
+    auto *log = dock->findChild<QPlainTextEdit *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->toPlainText().endsWith(QLatin1String(" done")); }, 30000))
+        << log->toPlainText().toStdString();
+    EXPECT_TRUE(dock->isVisible());
+    const vl::EmulatedLogger &logger = bus->logger(0);
+    const QString name = QString::fromStdString(vl::proposedRecordName(logger.testBlock, logger.devType()));
+    QStringList steps;
+    for (const QString &line : log->toPlainText().split(QLatin1Char('\n')))
+        steps << line.section(QLatin1Char(' '), 2);
+    EXPECT_EQ(steps, (QStringList{"connected", "downloading", "saved " + name, "archived", "done"}));
+    EXPECT_TRUE(QFile::exists(QDir(app->dataFolder).filePath(name)));
+
+    f.action(vl::kCmdPageLibrary)->trigger();
+    ASSERT_EQ(table()->rowCount(), 1);
+    EXPECT_EQ(table()->item(0, kColSerial)->text(),
+              log->toPlainText().section(QLatin1Char(' '), 1, 1)); // the logger's serial
+}
+
+} // namespace
