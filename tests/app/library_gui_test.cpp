@@ -11,6 +11,7 @@
 #include "logger_emulator.h"
 #include "meter_param.h"
 #include "record_file.h"
+#include "record_name.h"
 #include "scripted_window.h"
 
 #include <QAbstractButton>
