@@ -28,7 +28,11 @@ constexpr uint32_t kHighAlarmColour = 0x0000FF; // red
 const struct {
     const char *caption;
     int readings;
-} kSpans[] = {{"1 min", 60}, {"10 min", 600}, {"1 h", 3600}, {"6 h", 21600}, {"All", LiveTrend::kChartLimit}};
+} kSpans[] = {{"1 min", 60},
+              {"10 min", 600},
+              {"1 h", 3600},
+              {"6 h", 21600},
+              {QT_TRANSLATE_NOOP("LiveTrend", "All"), LiveTrend::kChartLimit}};
 
 // About six labelled times across the span, on whole seconds, minutes or hours.
 int timeTickStep(int span) {
@@ -91,8 +95,8 @@ void LiveTrendChart::paintEvent(QPaintEvent *event) {
 
 LiveTrend::LiveTrend(QWidget *parent)
     : QWidget(parent), chart_(new LiveTrendChart(this, 1002)), boxRow_(new QHBoxLayout),
-      spanBox_(new QComboBox(this)), followButton_(new QPushButton("Follow", this)),
-      saveButton_(new QPushButton(QString::fromUtf8("Save Readings…"), this)) {
+      spanBox_(new QComboBox(this)), followButton_(new QPushButton(tr("Follow"), this)),
+      saveButton_(new QPushButton(tr("Save Readings…"), this)) {
     // The page under it is a tiled picture; the trend keeps its own plain background.
     setAutoFillBackground(true);
     auto *top = new QHBoxLayout;
@@ -100,13 +104,13 @@ LiveTrend::LiveTrend(QWidget *parent)
     top->addLayout(boxRow_);
     top->addStretch(1);
     for (const auto &s : kSpans)
-        spanBox_->addItem(QString::fromLatin1(s.caption), s.readings);
+        spanBox_->addItem(tr(s.caption), s.readings);
     spanBox_->setCurrentIndex(1);
-    spanBox_->setToolTip("Time shown");
+    spanBox_->setToolTip(tr("Time shown"));
     top->addWidget(spanBox_);
     top->addWidget(followButton_);
     top->addWidget(saveButton_);
-    followButton_->setToolTip("Follow the newest reading");
+    followButton_->setToolTip(tr("Follow the newest reading"));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
