@@ -30,9 +30,7 @@ MonitorDeviceUi::MonitorDeviceUi(QWidget *frame, MonitorPage *view, ProgressDial
 MessageAnswer MonitorDeviceUi::messageBox(const std::string &text, MessageIcon icon) {
     if (messageHook)
         return messageHook(text, icon);
-    // The session's fixed texts are in the translations under "DeviceSession"; texts built
-    // around a file name are not, and come back as they are.
-    const QString body = QCoreApplication::translate("DeviceSession", text.c_str());
+    const QString body = shownMessage(text, "DeviceSession");
     if (icon == MessageIcon::Question)
         return QMessageBox::question(frame_, QString::fromLatin1(kAppTitle), body,
                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
