@@ -151,6 +151,9 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void createActions();
     void createMenus();
     void createToolBar();
+    // View > Language: the system's language or a chosen one, taken at the next start.
+    void createLanguageMenu(QMenu *view);
+    void chooseLanguage(const QString &code);
     void createStatusBar();
     void createCaptionBar();
     void createShortcutsBar();
@@ -194,6 +197,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QMap<int, QAction *> actions_;
     QMenu *fileMenu_ = nullptr;
     QMenu *toolsMenu_ = nullptr;
+    QMenu *languageMenu_ = nullptr;
     std::unique_ptr<vl::HandsFreeDownloader> handsFree_;
     QDockWidget *handsFreeDock_ = nullptr;
     QPlainTextEdit *handsFreeLog_ = nullptr;

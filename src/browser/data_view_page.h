@@ -58,7 +58,8 @@ class DataViewHost {
 };
 
 // Print, direct print and preview commands.
-enum DataViewPrintCommand : int {
+// No fixed underlying type: lupdate misreads "enum X : int" and then loses the class below.
+enum DataViewPrintCommand {
     kPrintCommand = 57607,
     kPrintDirectCommand = 57608,
     kPrintPreviewCommand = 57609

@@ -32,7 +32,7 @@ const struct {
               {"10 min", 600},
               {"1 h", 3600},
               {"6 h", 21600},
-              {QT_TRANSLATE_NOOP("LiveTrend", "All"), LiveTrend::kChartLimit}};
+              {QT_TRANSLATE_NOOP("vl::LiveTrend", "All"), LiveTrend::kChartLimit}};
 
 // About six labelled times across the span, on whole seconds, minutes or hours.
 int timeTickStep(int span) {

@@ -34,12 +34,12 @@ const struct {
     int command;
     const char *caption;
 } kButtons[6] = {
-    {kCmdRefreshQuery, QT_TRANSLATE_NOOP("MonitorPage", "Refresh")},
-    {kCmdSetTime, QT_TRANSLATE_NOOP("MonitorPage", "Set Time")},
-    {kCmdReadParameters, QT_TRANSLATE_NOOP("MonitorPage", "Read Param")},
-    {kCmdSetParameters, QT_TRANSLATE_NOOP("MonitorPage", "Set Param")},
-    {kCmdDataDownload, QT_TRANSLATE_NOOP("MonitorPage", "Data Download")},
-    {kCmdStopRecording, QT_TRANSLATE_NOOP("MonitorPage", "Stop Recording")},
+    {kCmdRefreshQuery, QT_TRANSLATE_NOOP("vl::MonitorPage", "Refresh")},
+    {kCmdSetTime, QT_TRANSLATE_NOOP("vl::MonitorPage", "Set Time")},
+    {kCmdReadParameters, QT_TRANSLATE_NOOP("vl::MonitorPage", "Read Param")},
+    {kCmdSetParameters, QT_TRANSLATE_NOOP("vl::MonitorPage", "Set Param")},
+    {kCmdDataDownload, QT_TRANSLATE_NOOP("vl::MonitorPage", "Data Download")},
+    {kCmdStopRecording, QT_TRANSLATE_NOOP("vl::MonitorPage", "Stop Recording")},
 };
 
 } // namespace
