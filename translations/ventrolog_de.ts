@@ -429,6 +429,101 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
     </message>
 </context>
 <context>
+    <name>ListHeaders</name>
+    <message>
+        <source>Temp</source>
+        <translation>Temp.</translation>
+    </message>
+    <message>
+        <source>HUMI</source>
+        <translation>Feuchte</translation>
+    </message>
+    <message>
+        <source>DP</source>
+        <translation>TP</translation>
+    </message>
+    <message>
+        <source>AP</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>DiffP</source>
+        <translation>DiffD</translation>
+    </message>
+    <message>
+        <source>Noise(dB)</source>
+        <translation>Lärm(dB)</translation>
+    </message>
+    <message>
+        <source>Flow</source>
+        <translation>Durchfluss</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Min Time</source>
+        <translation>Zeit Min.</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Max Time</source>
+        <translation>Zeit Max.</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Stdev</source>
+        <translation>Std.-Abw.</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Untergrenze</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Obergrenze</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>Darunter</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>Darüber</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>Abweichungen</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Communication</source>
@@ -1099,11 +1194,11 @@ Drucken fehlgeschlagen!</translation>
     </message>
     <message>
         <source>Horizontal</source>
-        <translation>Nebeneinander</translation>
+        <translation>Horizontal</translation>
     </message>
     <message>
         <source>Vertical</source>
-        <translation>Untereinander</translation>
+        <translation>Vertikal</translation>
     </message>
     <message>
         <source>List</source>
@@ -1119,7 +1214,7 @@ Drucken fehlgeschlagen!</translation>
     </message>
     <message>
         <source>Node Tag</source>
-        <translation>Punkte</translation>
+        <translation>Messpunkte</translation>
     </message>
     <message>
         <source>Enter an integer.</source>

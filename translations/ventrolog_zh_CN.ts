@@ -429,6 +429,101 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
     </message>
 </context>
 <context>
+    <name>ListHeaders</name>
+    <message>
+        <source>Temp</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>HUMI</source>
+        <translation>湿度</translation>
+    </message>
+    <message>
+        <source>DP</source>
+        <translation>露点</translation>
+    </message>
+    <message>
+        <source>AP</source>
+        <translation>气压</translation>
+    </message>
+    <message>
+        <source>DiffP</source>
+        <translation>压差</translation>
+    </message>
+    <message>
+        <source>Noise(dB)</source>
+        <translation>噪声(dB)</translation>
+    </message>
+    <message>
+        <source>Flow</source>
+        <translation>流量</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Min Time</source>
+        <translation>最小值时间</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Max Time</source>
+        <translation>最大值时间</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>Stdev</source>
+        <translation>标准差</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>下限</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>上限</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>低于下限</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>高于上限</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>超限次数</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Communication</source>

@@ -14,6 +14,10 @@
 
 namespace vl {
 
+// A column title as the header shows it, in the window's language (context "ListHeaders");
+// printouts and exports take the title itself.
+QString shownColumnTitle(const QString &title);
+
 class ListSource;
 
 // The rows behind a ReportList: either its own texts or a borrowed ListSource, seen through a
