@@ -522,6 +522,38 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
         <source>Excursions</source>
         <translation>Abweichungen</translation>
     </message>
+    <message>
+        <source>Record Parameters</source>
+        <translation>Aufzeichnungsparameter</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Spitze</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -983,7 +1015,7 @@ Export fehlgeschlagen!</translation>
     </message>
     <message>
         <source>Record Interval</source>
-        <translation>Aufzeichnungsintervall</translation>
+        <translation>Messintervall</translation>
     </message>
     <message>
         <source>Work LED</source>
@@ -1230,6 +1262,26 @@ The record runs from %1 to %2.</source>
         <translation>Keine Datensätze in dieser Auswahl.
 Die Aufzeichnung reicht von %1 bis %2.</translation>
     </message>
+    <message>
+        <source>Current date[%1],forward %2 days</source>
+        <translation>Heute [%1], letzte %2 Tage</translation>
+    </message>
+    <message>
+        <source>Current date[%1],forward %2 months</source>
+        <translation>Heute [%1], letzte %2 Monate</translation>
+    </message>
+    <message>
+        <source>Date from[%1] to [%2]</source>
+        <translation>Von [%1] bis [%2]</translation>
+    </message>
+    <message>
+        <source>SN:%1 Test Name:%2 </source>
+        <translation>SN:%1 Testname:%2 </translation>
+    </message>
+    <message>
+        <source>%1 Total Records:%2 Browse:%3 Records:%4</source>
+        <translation>%1 Datensätze:%2 Anzeige:%3 Ausgewählt:%4</translation>
+    </message>
 </context>
 <context>
     <name>vl::DevicePickerDialog</name>
@@ -1277,11 +1329,11 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
     <name>vl::MonitorPage</name>
     <message>
         <source>Refresh</source>
-        <translation>Aktualisieren</translation>
+        <translation>Abfragen</translation>
     </message>
     <message>
         <source>Set Time</source>
-        <translation>Uhrzeit stellen</translation>
+        <translation>Uhr stellen</translation>
     </message>
     <message>
         <source>Read Param</source>
@@ -1297,11 +1349,11 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
     </message>
     <message>
         <source>Stop Recording</source>
-        <translation>Aufzeichnung beenden</translation>
+        <translation>Stoppen</translation>
     </message>
     <message>
         <source>Auto Refresh</source>
-        <translation>Automatisch aktualisieren</translation>
+        <translation>Auto-Abfrage</translation>
     </message>
     <message>
         <source>Interval:</source>

@@ -522,6 +522,38 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
         <source>Excursions</source>
         <translation>超限次数</translation>
     </message>
+    <message>
+        <source>Record Parameters</source>
+        <translation>记录参数</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>样本数</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>持续时间</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>峰值</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1229,6 +1261,26 @@ Printing failed!</source>
 The record runs from %1 to %2.</source>
         <translation>此选择中没有记录。
 记录时间从 %1 到 %2。</translation>
+    </message>
+    <message>
+        <source>Current date[%1],forward %2 days</source>
+        <translation>当前日期[%1]，向前 %2 天</translation>
+    </message>
+    <message>
+        <source>Current date[%1],forward %2 months</source>
+        <translation>当前日期[%1]，向前 %2 个月</translation>
+    </message>
+    <message>
+        <source>Date from[%1] to [%2]</source>
+        <translation>日期从[%1]到[%2]</translation>
+    </message>
+    <message>
+        <source>SN:%1 Test Name:%2 </source>
+        <translation>序列号:%1 测试名称:%2 </translation>
+    </message>
+    <message>
+        <source>%1 Total Records:%2 Browse:%3 Records:%4</source>
+        <translation>%1 总记录数:%2 浏览:%3 记录数:%4</translation>
     </message>
 </context>
 <context>

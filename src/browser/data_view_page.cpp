@@ -8,8 +8,8 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -256,6 +257,7 @@ void DataViewPage::initialUpdate() {
         list->horizontalHeader()->setSectionsClickable(false);
     }
     const int paramWidths[2] = {125, 150};
+    paramList_->listModel()->setTranslatedColumn(0, "ParamTexts");
     setColumns(*paramList_, paramWidths,
                {QString::fromLatin1(kParamListHeaders[0]), QString::fromLatin1(kParamListHeaders[1])});
     paramList_->setSource(paramSource_.get());
@@ -483,9 +485,34 @@ void DataViewPage::onMonthsUpDown(int delta) {
     stepEdit(monthsEdit_, delta, kForwardMonthsMin, kForwardMonthsMax);
 }
 
+QString DataViewPage::shownCaption() const {
+    // The dates inside the browse text's brackets, as the browse wrote them.
+    QStringList dates;
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]*)\\]"));
+    for (auto it = bracketed.globalMatch(qs(f_.browseText)); it.hasNext();)
+        dates << it.next().captured(1);
+    QString browse = qs(f_.browseText);
+    if (f_.browseMode == BrowseMode::All)
+        browse = tr("All");
+    else if (f_.browseMode == BrowseMode::ForwardDays && dates.size() == 1)
+        browse = tr("Current date[%1],forward %2 days").arg(dates[0]).arg(f_.forwardDays);
+    else if (f_.browseMode == BrowseMode::ForwardMonths && dates.size() == 1)
+        browse = tr("Current date[%1],forward %2 months").arg(dates[0]).arg(f_.forwardMonths);
+    else if (f_.browseMode == BrowseMode::DateRange && dates.size() == 2)
+        browse = tr("Date from[%1] to [%2]").arg(dates[0], dates[1]);
+    const QString header =
+        f_.headerText.empty()
+            ? QString()
+            : tr("SN:%1 Test Name:%2 ").arg(qs(f_.paramTexts.serialText), qs(f_.paramTexts.testNameText));
+    // One pass: a test name holding "%2" stays as it is.
+    return tr("%1 Total Records:%2 Browse:%3 Records:%4")
+        .arg(header, QString::number(f_.recordCount), browse, QString::number(f_.selectedCount));
+}
+
 void DataViewPage::updateCaption() {
     f_.captionText = browseCaption(f_.headerText, f_.recordCount, f_.browseText, f_.selectedCount);
-    setWindowTitle(qs(f_.captionText));
+    // The printouts head their pages with captionText; the screen shows it in its language.
+    setWindowTitle(shownCaption());
     emit captionChanged(windowTitle());
     if (frame_)
         frame_->refreshCaptionBar();

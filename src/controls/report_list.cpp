@@ -87,11 +87,20 @@ QString ListTableModel::columnTitle(int column) const {
 QVariant ListTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole)
-        return cellText(index.row(), index.column());
+    if (role == Qt::DisplayRole) {
+        const QString text = cellText(index.row(), index.column());
+        if (index.column() == translatedColumn_)
+            return QCoreApplication::translate(translationContext_, text.toUtf8().constData());
+        return text;
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
+}
+
+void ListTableModel::setTranslatedColumn(int column, const char *context) {
+    translatedColumn_ = column;
+    translationContext_ = context;
 }
 
 QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -51,6 +51,10 @@ class ListTableModel : public QAbstractTableModel {
     // Call after the source's rows changed: rereads its size and drops the sort.
     void sourceChanged();
 
+    // The cells of `column` are names the window shows in its language, looked up in
+    // `context`; cellText keeps them as they are for printouts and exports.
+    void setTranslatedColumn(int column, const char *context);
+
     // Row of the backing table shown at display row `row`.
     int backingRow(int row) const;
     bool isSorted() const { return !order_.empty(); }
@@ -62,6 +66,8 @@ class ListTableModel : public QAbstractTableModel {
     QStringList titles_;
     std::vector<QStringList> rows_;
     std::vector<int> order_; // empty: backing order
+    int translatedColumn_ = -1;
+    const char *translationContext_ = nullptr;
 };
 
 class ReportList : public QTableView {

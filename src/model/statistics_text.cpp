@@ -234,7 +234,10 @@ TextTable statisticsTable(const TestStatistics &s, int devType, const TestUnits 
 
 TextTable excursionTable(const TestStatistics &s, int devType, const TestUnits &u) {
     TextTable t;
-    t.headers = {"Channel", "Kind", "Start", "End", "Samples", "Duration", "Peak"};
+    t.headers = {VL_UI_TEXT("ListHeaders", "Channel"), VL_UI_TEXT("ListHeaders", "Kind"),
+                 VL_UI_TEXT("ListHeaders", "Start"),   VL_UI_TEXT("ListHeaders", "End"),
+                 VL_UI_TEXT("ListHeaders", "Samples"), VL_UI_TEXT("ListHeaders", "Duration"),
+                 VL_UI_TEXT("ListHeaders", "Peak")};
     for (const ChannelStatistics &c : s.channels)
         for (const Excursion &e : c.excursions)
             t.rows.push_back({c.name + "(" + c.unit + ")", excursionKindText(e.kind),

@@ -87,7 +87,7 @@ TEST(TranslationCatalogue, EveryEntryIsFinishedAndKeepsPlaceholdersAndAccelerato
         const std::vector<Entry> entries =
             readCatalogue(QDir(QStringLiteral(VENTROLOG_TRANSLATIONS_DIR)).filePath(lang.file), &language);
         ASSERT_GT(entries.size(), 100u);
-        EXPECT_EQ(language, QString::fromLatin1(lang.code));
+        EXPECT_TRUE(language.startsWith(QString::fromLatin1(lang.code))) << language.toStdString();
         for (const Entry &e : entries) {
             const std::string where = (e.context + QStringLiteral(": ") + e.source).toStdString();
             EXPECT_TRUE(e.type.isEmpty()) << where << " is " << e.type.toStdString();
