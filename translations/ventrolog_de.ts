@@ -524,7 +524,7 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
     </message>
     <message>
         <source>Record Parameters</source>
-        <translation>Aufzeichnungsparameter</translation>
+        <translation>Parameter</translation>
     </message>
     <message>
         <source>Content</source>
@@ -1276,11 +1276,11 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
     </message>
     <message>
         <source>SN:%1 Test Name:%2 </source>
-        <translation>SN:%1 Testname:%2 </translation>
+        <translation>SN:%1 Test:%2 </translation>
     </message>
     <message>
         <source>%1 Total Records:%2 Browse:%3 Records:%4</source>
-        <translation>%1 Datensätze:%2 Anzeige:%3 Ausgewählt:%4</translation>
+        <translation>%1 Gesamt:%2 Anzeige:%3 Gewählt:%4</translation>
     </message>
 </context>
 <context>
@@ -1314,7 +1314,7 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
     </message>
     <message>
         <source>Save Readings…</source>
-        <translation>Messwerte speichern …</translation>
+        <translation>Speichern …</translation>
     </message>
     <message>
         <source>Time shown</source>

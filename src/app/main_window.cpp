@@ -408,6 +408,9 @@ void MainWindow::createCaptionBar() {
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.25);
     captionLabel_->setFont(f);
+    // A long caption (a long test name, a longer language) is cut at the right edge instead of
+    // widening the window past the screen.
+    captionLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(captionPicture_);
     row->addWidget(captionLabel_, 1);
 }

@@ -191,9 +191,10 @@ TEST_F(TranslatedWindowTest, LanguageMenuRemembersTheChoiceForTheNextStart) {
     EXPECT_EQ(f.messages.value(0), QStringLiteral("The language changes when Ventrolog starts the next time."));
     // The window that starts next shows the choice checked.
     ScriptedWindow next(*app, bus, clock);
-    for (QMenu *m : next.findChildren<QMenu *>())
+    for (QMenu *m : next.findChildren<QMenu *>()) {
         if (m->title() == QStringLiteral("&Language"))
             EXPECT_TRUE(m->actions().at(2)->isChecked());
+    }
 }
 
 // Exports are compared across sites: their bytes do not follow the window's language.
