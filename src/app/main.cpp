@@ -91,8 +91,11 @@ int main(int argc, char **argv) {
                                                 QString::fromLatin1(vl::kSettingsApplication)));
     app.loadSettings();
     // Before any window is built: the pages take their texts once, when they are made.
-    UiLanguage::install(
-        UiLanguage::resolve(UiLanguage::stored(app.store()), QLocale::system().uiLanguages()));
+    const QString language =
+        UiLanguage::resolve(UiLanguage::stored(app.store()), QLocale::system().uiLanguages());
+    UiLanguage::install(language);
+    if (language == QLatin1String("zh_CN") || QLocale::system().language() == QLocale::Chinese)
+        UiLanguage::preferFacesWithDegreeSigns();
     app.initDataFolder(QCoreApplication::applicationDirPath(),
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 

@@ -1,6 +1,8 @@
 #include "ui_language.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -94,4 +96,15 @@ bool UiLanguage::install(const QString &code) {
         qtTranslator() = std::move(qt);
     }
     return true;
+}
+
+void UiLanguage::preferFacesWithDegreeSigns() {
+    const QString dejaVu = QStringLiteral("DejaVu Sans");
+    // The faces the pages and lists ask for; the ones that lack the signs fall back here first.
+    for (const char *family : {"Liberation Sans", "Liberation Mono", "Verdana", "Arial",
+                               "Microsoft Sans Serif", "Courier New", "SimSun", "WenQuanYi Micro Hei"})
+        QFont::insertSubstitution(QString::fromLatin1(family), dejaVu);
+    QFont font = QApplication::font();
+    font.setFamilies({dejaVu, font.family()});
+    QApplication::setFont(font);
 }

@@ -32,4 +32,9 @@ class UiLanguage {
     // replaces the ones installed before. False when the window's translation is missing
     // (English needs none).
     static bool install(const QString &code);
+
+    // Under a Chinese locale the CJK face comes first in the font fallback; WenQuanYi Micro
+    // Hei maps the degree signs (℃, ℉) to empty outlines, which then showed blank. DejaVu Sans
+    // draws them: it goes before the CJK face, which still draws the Han characters.
+    static void preferFacesWithDegreeSigns();
 };
