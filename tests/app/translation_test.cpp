@@ -192,8 +192,9 @@ TEST_F(TranslatedWindowTest, LanguageMenuRemembersTheChoiceForTheNextStart) {
     // The window that starts next shows the choice checked.
     ScriptedWindow next(*app, bus, clock);
     for (QMenu *m : next.findChildren<QMenu *>()) {
-        if (m->title() == QStringLiteral("&Language"))
+        if (m->title() == QStringLiteral("&Language")) {
             EXPECT_TRUE(m->actions().at(2)->isChecked());
+        }
     }
 }
 
