@@ -108,18 +108,10 @@ struct LanguageCase {
 
 TEST(UiLanguage, ChoiceOverridesTheSystemWhichFallsBackToEnglish) {
     const LanguageCase cases[] = {
-        {"", {"de-DE", "en-US"}, "de"},
-        {"", {"de_AT"}, "de"},
-        {"", {"fr-FR", "zh-CN"}, "zh_CN"},
-        {"", {"zh-Hans-CN"}, "zh_CN"},
-        {"", {"zh-TW"}, "en"},
-        {"", {"en-GB", "de-DE"}, "en"},
-        {"", {"fr-FR"}, "en"},
-        {"", {}, "en"},
-        {"en", {"de-DE"}, "en"},
-        {"zh_CN", {"de-DE"}, "zh_CN"},
-        {"de", {"zh-CN"}, "de"},
-        {"xx", {"fr"}, "en"},
+        {"", {"de-DE", "en-US"}, "de"}, {"", {"de_AT"}, "de"},   {"", {"fr-FR", "zh-CN"}, "zh_CN"},
+        {"", {"zh-Hans-CN"}, "zh_CN"},  {"", {"zh-TW"}, "en"},   {"", {"en-GB", "de-DE"}, "en"},
+        {"", {"fr-FR"}, "en"},          {"", {}, "en"},          {"en", {"de-DE"}, "en"},
+        {"zh_CN", {"de-DE"}, "zh_CN"},  {"de", {"zh-CN"}, "de"}, {"xx", {"fr"}, "en"},
     };
     for (const LanguageCase &c : cases)
         EXPECT_EQ(UiLanguage::resolve(QString::fromLatin1(c.choice), c.system), QString::fromLatin1(c.shown))
@@ -188,7 +180,8 @@ TEST_F(TranslatedWindowTest, LanguageMenuRemembersTheChoiceForTheNextStart) {
 
     language->actions().at(2)->trigger();
     EXPECT_EQ(UiLanguage::stored(app->store()), QStringLiteral("de"));
-    EXPECT_EQ(f.messages.value(0), QStringLiteral("The language changes when Ventrolog starts the next time."));
+    EXPECT_EQ(f.messages.value(0),
+              QStringLiteral("The language changes when Ventrolog starts the next time."));
     // The window that starts next shows the choice checked.
     ScriptedWindow next(*app, bus, clock);
     for (QMenu *m : next.findChildren<QMenu *>()) {
