@@ -6,6 +6,8 @@ COVERAGE_BUILD ?= build-fuzz-coverage
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# qt6-tools-dev and qt6-l10n-tools compile and update the translations; qt6-translations-l10n
+# holds Qt's own (standard buttons, file dialog).
 # dpkg-dev, file, man-db and bash-completion serve the packaging tests: the package's
 # dependency scan, `man -l` and the completion script.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config \
@@ -14,14 +16,15 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei python3-openpyxl poppler-utils tzdata locales \
   libqcustomplot-dev \
   clang libclang-rt-14-dev llvm-14 \
-  dpkg-dev file man-db bash-completion
+  dpkg-dev file man-db bash-completion \
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 
 # What `make package` checks the package and its desktop files with.
 LINT_PACKAGES := lintian appstream desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps lint-deps configure build run demo test bench package test-asan fuzz-build fuzz fuzz-coverage clean
+.PHONY: deps lint-deps configure build run demo test bench package translations-update test-asan fuzz-build fuzz fuzz-coverage clean
 
 deps lint-deps: PACKAGES = $(if $(filter lint-deps,$@),$(LINT_PACKAGES),$(DEB_PACKAGES))
 deps lint-deps:
@@ -49,6 +52,11 @@ run: build
 
 demo: build
 	$(BUILD)/src/app/ventrolog --demo $(ARGS)
+
+# lupdate over the window's sources into translations/*.ts: new texts come in unfinished,
+# finished ones stay, texts gone from the code are dropped. Translate, then build.
+translations-update: configure
+	cmake --build $(BUILD) --target ventrolog_app_lupdate
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2

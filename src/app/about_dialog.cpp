@@ -17,7 +17,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     icon->setAlignment(Qt::AlignTop);
     auto *version = new QLabel(QString::fromLatin1(kVersionText), this);
     auto *notice = new QLabel(QString::fromLatin1(kNoticeText), this);
-    makerLabel_ = new QLabel(QStringLiteral("Ventrolog developers"), this);
+    makerLabel_ = new QLabel(tr("Ventrolog developers"), this);
     makerLabel_->setObjectName(QStringLiteral("makerLabel"));
     makerLabel_->hide();
     webLink_ =

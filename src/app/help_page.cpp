@@ -47,7 +47,7 @@ bool HelpPage::navigateHome() {
     }
     if (!problem.isEmpty()) {
         doc_ = {};
-        setHtml(QStringLiteral("<h2>Help not available</h2><p>%1</p><p><tt>%2</tt></p>")
+        setHtml(tr("<h2>Help not available</h2><p>%1</p><p><tt>%2</tt></p>")
                     .arg(problem.toHtmlEscaped(), QDir::toNativeSeparators(helpPath_).toHtmlEscaped()));
         return false;
     }

@@ -6,11 +6,13 @@
 #include "hidapi_transport.h"
 #include "main_window.h"
 #include "pictures.h"
+#include "ui_language.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -88,6 +90,12 @@ int main(int argc, char **argv) {
                                                 QString::fromLatin1(vl::kSettingsOrganization),
                                                 QString::fromLatin1(vl::kSettingsApplication)));
     app.loadSettings();
+    // Before any window is built: the pages take their texts once, when they are made.
+    const QString language =
+        UiLanguage::resolve(UiLanguage::stored(app.store()), QLocale::system().uiLanguages());
+    UiLanguage::install(language);
+    if (language == QLatin1String("zh_CN") || QLocale::system().language() == QLocale::Chinese)
+        UiLanguage::preferFacesWithDegreeSigns();
     app.initDataFolder(QCoreApplication::applicationDirPath(),
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 

@@ -28,8 +28,10 @@
 #include "set_parameters_dialog.h"
 #include "summary_panel.h"
 #include "trend_chart.h"
+#include "ui_language.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -55,7 +57,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const char *const MainWindow::kPageNames[kPageCount] = {"Communication", "Data View", "Help", "Library"};
+const char *const MainWindow::kPageNames[kPageCount] = {QT_TR_NOOP("Communication"), QT_TR_NOOP("Data View"),
+                                                        QT_TR_NOOP("Help"), QT_TR_NOOP("Library")};
 
 namespace {
 
@@ -253,7 +256,7 @@ void MainWindow::createActions() {
         ->setCheckable(true);
     addCommand(kCmdAbout, tr("About..."), tr("Display program information and version number\nAbout"));
     for (int i = 0; i < kPageCount; ++i) {
-        QString name = QString::fromLatin1(kPageNames[i]);
+        QString name = tr(kPageNames[i]);
         QAction *page = addCommand(kCmdPageCommunication + i, name, tr("Show the %1 page\n%1").arg(name));
         page->setCheckable(true);
         page->setIcon(vl::pageIcon(i));
@@ -323,9 +326,38 @@ void MainWindow::createMenus() {
     view->addSeparator();
     view->addAction(action(kCmdSummaryPanel));
     view->addAction(action(kCmdMktDeltaH));
+    view->addSeparator();
+    createLanguageMenu(view);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(action(kCmdAbout));
+}
+
+void MainWindow::createLanguageMenu(QMenu *view) {
+    languageMenu_ = view->addMenu(tr("&Language"));
+    auto *group = new QActionGroup(languageMenu_);
+    const QString chosen = UiLanguage::stored(app_.store());
+    for (const UiLanguage::Choice &c : UiLanguage::kChoices) {
+        const QString code = QString::fromLatin1(c.code);
+        // "System" in the window's language; the others in their own, so anyone finds theirs.
+        QAction *a = languageMenu_->addAction(
+            code.isEmpty() ? QCoreApplication::translate("UiLanguage", c.name) : QString::fromUtf8(c.name));
+        a->setCheckable(true);
+        a->setChecked(code == chosen);
+        a->setData(code);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, code] { chooseLanguage(code); });
+    }
+}
+
+void MainWindow::chooseLanguage(const QString &code) {
+    if (code == UiLanguage::stored(app_.store()))
+        return;
+    UiLanguage::store(app_.store(), code);
+    app_.store().sync();
+    // The pages are built in code with their texts in place; a new language takes a new start.
+    showMessageBox(tr("The language changes when Ventrolog starts the next time."),
+                   QString::fromLatin1(kAppTitle), vl::MessageIcon::Information);
 }
 
 void MainWindow::createToolBar() {
@@ -360,7 +392,9 @@ void MainWindow::createStatusBar() {
     deviceText_ = new QLabel(devicePane);
     // Room for the longest text, so a change never waits for a relayout to show in full.
     deviceText_->setMinimumWidth(
-        deviceText_->fontMetrics().horizontalAdvance(QStringLiteral("QD4899:Connected<Disconnected>")) + 8);
+        deviceText_->fontMetrics().horizontalAdvance(
+            tr("%1:Connected<%2>").arg(QStringLiteral("QD4899"), tr("Disconnected"))) +
+        8);
     row->addWidget(devicePicture_);
     row->addWidget(deviceText_);
     bar->addPermanentWidget(devicePane);
@@ -386,6 +420,9 @@ void MainWindow::createCaptionBar() {
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.25);
     captionLabel_->setFont(f);
+    // A long caption (a long test name, a longer language) is cut at the right edge instead of
+    // widening the window past the screen.
+    captionLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(captionPicture_);
     row->addWidget(captionLabel_, 1);
 }
@@ -515,7 +552,7 @@ void MainWindow::switchPage(int page) {
 
 void MainWindow::updateCaption() {
     QWidget *page = pages_[currentPage_];
-    QString pageName = QString::fromLatin1(kPageNames[currentPage_]);
+    QString pageName = tr(kPageNames[currentPage_]);
     captionLabel_->setText(QStringLiteral("%1  %2").arg(pageName, page ? page->windowTitle() : QString()));
     if (currentPage_ == 1 && session_.recordLoaded)
         documentTitle_ = QStringLiteral("%1[%2]").arg(
@@ -565,11 +602,10 @@ QString MainWindow::deviceStatusText() const {
     const vl::HidLink &link = session_.link;
     QString model = QString::fromStdString(vl::modelName(link.devType));
     if (link.isConnected)
-        return QStringLiteral("%1:Connected<%2>")
-            .arg(model, session_.statusOk ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
+        return tr("%1:Connected<%2>").arg(model, session_.statusOk ? tr("Connected") : tr("Disconnected"));
     if (link.deviceIndex == -1)
-        return QStringLiteral("No device");
-    return QStringLiteral("%1:Disconnected").arg(model);
+        return tr("No device");
+    return tr("%1:Disconnected").arg(model);
 }
 
 void MainWindow::updateCommandUi() {
@@ -870,7 +906,7 @@ bool MainWindow::openRecordFile(const QString &requested) {
                                               session_.downloadBuffer(), session_.testData());
     QApplication::restoreOverrideCursor();
     if (r.model == 0) {
-        showMessageBox(QStringLiteral("File:%1\nCan not be opened!").arg(QDir::toNativeSeparators(path)),
+        showMessageBox(tr("File:%1\nCan not be opened!").arg(QDir::toNativeSeparators(path)),
                        QString::fromLatin1(kAppTitle), vl::MessageIcon::Warning);
         return false;
     }
@@ -1025,9 +1061,9 @@ void MainWindow::printRecords(int command) {
             showMessageBox(message, QString::fromLatin1(kAppTitle), vl::MessageIcon::Warning);
         });
     if (printed && toFile && command != vl::kCmdPrintPreview)
-        showMessageBox(QStringLiteral("File:%1\nSuccessfully Printed.")
-                           .arg(QDir::toNativeSeparators(printer.outputFileName())),
-                       QString::fromLatin1(kAppTitle), vl::MessageIcon::Information);
+        showMessageBox(
+            tr("File:%1\nSuccessfully Printed.").arg(QDir::toNativeSeparators(printer.outputFileName())),
+            QString::fromLatin1(kAppTitle), vl::MessageIcon::Information);
     // The list source lives only for this job.
     printout_->list = nullptr;
 }
@@ -1083,7 +1119,7 @@ bool MainWindow::exportReportTo(const QString &path) {
     const std::optional<vl::TestStatistics> stats = currentStatistics();
     if (stats && makeReport(*stats)->writePdf(path))
         return true;
-    showMessageBox(QStringLiteral("File:%1\nExport Failed!").arg(path), QString::fromLatin1(kAppTitle),
+    showMessageBox(tr("File:%1\nExport Failed!").arg(path), QString::fromLatin1(kAppTitle),
                    vl::MessageIcon::Warning);
     return false;
 }

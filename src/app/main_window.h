@@ -153,6 +153,9 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void createActions();
     void createMenus();
     void createToolBar();
+    // View > Language: the system's language or a chosen one, taken at the next start.
+    void createLanguageMenu(QMenu *view);
+    void chooseLanguage(const QString &code);
     void createStatusBar();
     void createCaptionBar();
     void createShortcutsBar();
@@ -200,6 +203,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QMenu *fileMenu_ = nullptr;
     QMenu *toolsMenu_ = nullptr;
     QMenu *viewMenu_ = nullptr;
+    QMenu *languageMenu_ = nullptr;
     vl::HandsFreeOptions handsFreeOptions_;
     std::unique_ptr<vl::HandsFreeRunner> handsFree_;
     QDockWidget *handsFreeDock_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "model_table.h"
 #include "nice_scale.h"
+#include "ui_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,10 +151,16 @@ int legendRows(int devType) {
     }
 }
 
-const char *const kXZoomEntries[7] = {"Zoom Out 10X", "Zoom Out 5X", "Zoom Out 2X", "Restore(1x)",
-                                      "Zoom In 2X",   "Zoom In 5X",  "Zoom In 10X"};
-const char *const kYZoomEntries[7] = {"Restore(1x)", "Zoom In 1.2X", "Zoom In 1.5X", "Zoom In 2X",
-                                      "Zoom In 4X",  "Zoom In 8X",   "Zoom In 16X"};
+const char *const kXZoomEntries[7] = {
+    VL_UI_TEXT("BrowserLayout", "Zoom Out 10X"), VL_UI_TEXT("BrowserLayout", "Zoom Out 5X"),
+    VL_UI_TEXT("BrowserLayout", "Zoom Out 2X"),  VL_UI_TEXT("BrowserLayout", "Restore(1x)"),
+    VL_UI_TEXT("BrowserLayout", "Zoom In 2X"),   VL_UI_TEXT("BrowserLayout", "Zoom In 5X"),
+    VL_UI_TEXT("BrowserLayout", "Zoom In 10X")};
+const char *const kYZoomEntries[7] = {
+    VL_UI_TEXT("BrowserLayout", "Restore(1x)"),  VL_UI_TEXT("BrowserLayout", "Zoom In 1.2X"),
+    VL_UI_TEXT("BrowserLayout", "Zoom In 1.5X"), VL_UI_TEXT("BrowserLayout", "Zoom In 2X"),
+    VL_UI_TEXT("BrowserLayout", "Zoom In 4X"),   VL_UI_TEXT("BrowserLayout", "Zoom In 8X"),
+    VL_UI_TEXT("BrowserLayout", "Zoom In 16X")};
 
 XZoom xZoom(int entry, float defaultSpan) {
     static const float factors[7] = {10, 5, 2, 1, 0.5f, 1.0f / 5, 1.0f / 10};

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,8 +91,8 @@ QWidget *makeUpDown(QWidget *parent, const QRect &r, std::function<void(int)> on
     return box;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *text, const QRect &r) {
-    auto *l = new QLabel(QString::fromUtf8(text), parent);
+QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &r) {
+    auto *l = new QLabel(text, parent);
     l->setGeometry(r);
     return l;
 }
@@ -140,17 +142,17 @@ void DataViewPage::buildForm() {
     // Group boxes first, so they stay beneath the controls they frame.
     browseGroup_ = new QGroupBox(tr("Browse"), this);
     browseGroup_->setGeometry(dluRect(3, 4, 93, 293));
-    auto *listTrendGroup = new QGroupBox(QStringLiteral("List && Trend"), this);
+    auto *listTrendGroup = new QGroupBox(tr("List && Trend"), this);
     listTrendGroup->setGeometry(dluRect(3, 121, 93, 176));
-    auto *trendGroup = new QGroupBox(QStringLiteral("Trend"), this);
+    auto *trendGroup = new QGroupBox(tr("Trend"), this);
     trendGroup->setGeometry(dluRect(3, 164, 93, 133));
 
-    const char *modeTexts[4] = {"All", "Forward", "Forward", "From"};
+    const QString modeTexts[4] = {tr("All"), tr("Forward"), tr("Forward"), tr("From")};
     const int modeY[4] = {17, 33, 50, 67};
     const int modeW[4] = {60, 36, 36, 28};
     modeGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        modeButtons_[i] = new QRadioButton(QString::fromLatin1(modeTexts[i]), this);
+        modeButtons_[i] = new QRadioButton(modeTexts[i], this);
         modeButtons_[i]->setGeometry(dluRect(7, modeY[i], modeW[i], 10));
         modeGroup_->addButton(modeButtons_[i], i);
     }
@@ -163,9 +165,9 @@ void DataViewPage::buildForm() {
     monthsEdit_->setGeometry(dluRect(44, 49, 18, 12));
     daysUpDown_ = makeUpDown(this, dluRect(60, 32, 10, 12), [this](int d) { onDaysUpDown(d); });
     monthsUpDown_ = makeUpDown(this, dluRect(60, 49, 10, 12), [this](int d) { onMonthsUpDown(d); });
-    makeLabel(this, "Days", dluRect(70, 34, 24, 8));
-    makeLabel(this, "Months", dluRect(71, 51, 24, 8));
-    makeLabel(this, "To", dluRect(16, 82, 16, 8));
+    makeLabel(this, tr("Days"), dluRect(70, 34, 24, 8));
+    makeLabel(this, tr("Months"), dluRect(71, 51, 24, 8));
+    makeLabel(this, tr("To"), dluRect(16, 82, 16, 8));
 
     // Numeric short date: the locale's may spell the month and not fit the picker.
     const QString shortDate = QStringLiteral("yyyy-MM-dd");
@@ -178,34 +180,34 @@ void DataViewPage::buildForm() {
         p->setCalendarPopup(true);
     }
 
-    browseButton_ = new QPushButton(QStringLiteral("Browse"), this);
+    browseButton_ = new QPushButton(tr("Browse"), this);
     browseButton_->setGeometry(dluRect(16, 99, 67, 17));
     connect(browseButton_, &QPushButton::clicked, this, [this] { browse(); });
 
     auto *layoutGroup = new QButtonGroup(this);
-    const char *layoutTexts[2] = {"Horizontal", "Vertical"};
+    const QString layoutTexts[2] = {tr("Horizontal"), tr("Vertical")};
     for (int i = 0; i < 2; ++i) {
-        layoutButtons_[i] = new QRadioButton(QString::fromLatin1(layoutTexts[i]), this);
+        layoutButtons_[i] = new QRadioButton(layoutTexts[i], this);
         layoutButtons_[i]->setGeometry(dluRect(7, i == 0 ? 134 : 151, 50, 10));
         layoutGroup->addButton(layoutButtons_[i], i);
     }
     connect(layoutGroup, &QButtonGroup::idClicked, this, [this] { onLayoutChanged(); });
-    listCheck_ = new QCheckBox(QStringLiteral("List"), this);
+    listCheck_ = new QCheckBox(tr("List"), this);
     listCheck_->setGeometry(dluRect(58, 134, 34, 10));
-    trendCheck_ = new QCheckBox(QStringLiteral("Trend"), this);
+    trendCheck_ = new QCheckBox(tr("Trend"), this);
     trendCheck_->setGeometry(dluRect(58, 151, 34, 10));
     connect(listCheck_, &QCheckBox::clicked, this, [this] { onPaneChecks(); });
     connect(trendCheck_, &QCheckBox::clicked, this, [this] { onPaneChecks(); });
 
-    makeLabel(this, "X-Axis:", dluRect(8, 179, 28, 8));
-    makeLabel(this, "Y-Axis:", dluRect(8, 196, 28, 8));
+    makeLabel(this, tr("X-Axis:"), dluRect(8, 179, 28, 8));
+    makeLabel(this, tr("Y-Axis:"), dluRect(8, 196, 28, 8));
     xZoomBox_ = new QComboBox(this);
     xZoomBox_->setGeometry(dluRect(36, 177, 56, 12));
     yZoomBox_ = new QComboBox(this);
     yZoomBox_->setGeometry(dluRect(36, 194, 56, 12));
     connect(xZoomBox_, &QComboBox::activated, this, [this](int e) { onXZoomChanged(e); });
     connect(yZoomBox_, &QComboBox::activated, this, [this](int e) { onYZoomChanged(e); });
-    nodeTagCheck_ = new QCheckBox(QStringLiteral("Node Tag"), this);
+    nodeTagCheck_ = new QCheckBox(tr("Node Tag"), this);
     nodeTagCheck_->setGeometry(dluRect(8, 210, 54, 12));
     connect(nodeTagCheck_, &QCheckBox::clicked, this, [this] { onNodeTag(); });
 
@@ -255,6 +257,7 @@ void DataViewPage::initialUpdate() {
         list->horizontalHeader()->setSectionsClickable(false);
     }
     const int paramWidths[2] = {125, 150};
+    paramList_->listModel()->setTranslatedColumn(0, "ParamTexts");
     setColumns(*paramList_, paramWidths,
                {QString::fromLatin1(kParamListHeaders[0]), QString::fromLatin1(kParamListHeaders[1])});
     paramList_->setSource(paramSource_.get());
@@ -310,9 +313,9 @@ void DataViewPage::initialUpdate() {
     c.setRedraw(true);
 
     for (const char *e : kXZoomEntries)
-        xZoomBox_->addItem(QString::fromLatin1(e));
+        xZoomBox_->addItem(QCoreApplication::translate("BrowserLayout", e));
     for (const char *e : kYZoomEntries)
-        yZoomBox_->addItem(QString::fromLatin1(e));
+        yZoomBox_->addItem(QCoreApplication::translate("BrowserLayout", e));
     resetZoomBoxes();
 
     printSources_.list = recordList_;
@@ -482,9 +485,34 @@ void DataViewPage::onMonthsUpDown(int delta) {
     stepEdit(monthsEdit_, delta, kForwardMonthsMin, kForwardMonthsMax);
 }
 
+QString DataViewPage::shownCaption() const {
+    // The dates inside the browse text's brackets, as the browse wrote them.
+    QStringList dates;
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]*)\\]"));
+    for (auto it = bracketed.globalMatch(qs(f_.browseText)); it.hasNext();)
+        dates << it.next().captured(1);
+    QString browse = qs(f_.browseText);
+    if (f_.browseMode == BrowseMode::All)
+        browse = tr("All");
+    else if (f_.browseMode == BrowseMode::ForwardDays && dates.size() == 1)
+        browse = tr("Current date[%1],forward %2 days").arg(dates[0]).arg(f_.forwardDays);
+    else if (f_.browseMode == BrowseMode::ForwardMonths && dates.size() == 1)
+        browse = tr("Current date[%1],forward %2 months").arg(dates[0]).arg(f_.forwardMonths);
+    else if (f_.browseMode == BrowseMode::DateRange && dates.size() == 2)
+        browse = tr("Date from[%1] to [%2]").arg(dates[0], dates[1]);
+    const QString header =
+        f_.headerText.empty()
+            ? QString()
+            : tr("SN:%1 Test Name:%2 ").arg(qs(f_.paramTexts.serialText), qs(f_.paramTexts.testNameText));
+    // One pass: a test name holding "%2" stays as it is.
+    return tr("%1 Total Records:%2 Browse:%3 Records:%4")
+        .arg(header, QString::number(f_.recordCount), browse, QString::number(f_.selectedCount));
+}
+
 void DataViewPage::updateCaption() {
     f_.captionText = browseCaption(f_.headerText, f_.recordCount, f_.browseText, f_.selectedCount);
-    setWindowTitle(qs(f_.captionText));
+    // The printouts head their pages with captionText; the screen shows it in its language.
+    setWindowTitle(shownCaption());
     emit captionChanged(windowTitle());
     if (frame_)
         frame_->refreshCaptionBar();

@@ -58,7 +58,8 @@ class DataViewHost {
 };
 
 // Print, direct print and preview commands.
-enum DataViewPrintCommand : int {
+// No fixed underlying type: lupdate misreads "enum X : int" and then loses the class below.
+enum DataViewPrintCommand {
     kPrintCommand = 57607,
     kPrintDirectCommand = 57608,
     kPrintPreviewCommand = 57609
@@ -121,6 +122,8 @@ class DataViewPage : public QWidget {
     void onDaysUpDown(int delta);
     void onMonthsUpDown(int delta);
     void updateCaption();
+    // The caption in the window's language; equal to fields().captionText in English.
+    QString shownCaption() const;
     // The document was updated with a path: open it as a record file through the frame.
     void onDocumentUpdated(const QString &path);
 

@@ -1,5 +1,6 @@
 #include "summary_panel.h"
 
+#include "report_list.h"
 #include "statistics_text.h"
 
 #include <QHeaderView>
@@ -33,12 +34,15 @@ void fill(QTableWidget *t, const TextTable &texts) {
     t->setRowCount(static_cast<int>(texts.rows.size()));
     QStringList heads;
     for (const std::string &h : texts.headers)
-        heads << QString::fromStdString(h);
+        heads << vl::shownColumnTitle(QString::fromStdString(h));
     t->setHorizontalHeaderLabels(heads);
+    // The first column names a channel or a figure: shown in the window's language too.
     for (size_t r = 0; r < texts.rows.size(); ++r)
-        for (size_t c = 0; c < texts.rows[r].size(); ++c)
+        for (size_t c = 0; c < texts.rows[r].size(); ++c) {
+            const QString text = QString::fromStdString(texts.rows[r][c]);
             t->setItem(static_cast<int>(r), static_cast<int>(c),
-                       new QTableWidgetItem(QString::fromStdString(texts.rows[r][c])));
+                       new QTableWidgetItem(c == 0 ? vl::shownColumnTitle(text) : text));
+        }
     t->resizeColumnsToContents();
 }
 

@@ -2,12 +2,25 @@
 
 #include "model/list_source.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 
 #include <algorithm>
 #include <limits>
 
 namespace vl {
+
+QString shownColumnTitle(const QString &title) {
+    // "Name(unit)": the name is translated, the unit kept.
+    const qsizetype open = title.indexOf(QLatin1Char('('));
+    if (open > 0 && title.endsWith(QLatin1Char(')'))) {
+        const QByteArray name = title.left(open).toUtf8();
+        const QString shown = QCoreApplication::translate("ListHeaders", name.constData());
+        if (shown != title.left(open))
+            return shown + title.mid(open);
+    }
+    return QCoreApplication::translate("ListHeaders", title.toUtf8().constData());
+}
 
 long long leadingInteger(const QString &text) {
     int i = 0;
@@ -74,18 +87,27 @@ QString ListTableModel::columnTitle(int column) const {
 QVariant ListTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole)
-        return cellText(index.row(), index.column());
+    if (role == Qt::DisplayRole) {
+        const QString text = cellText(index.row(), index.column());
+        if (index.column() == translatedColumn_)
+            return QCoreApplication::translate(translationContext_, text.toUtf8().constData());
+        return text;
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
+}
+
+void ListTableModel::setTranslatedColumn(int column, const char *context) {
+    translatedColumn_ = column;
+    translationContext_ = context;
 }
 
 QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return columnTitle(section);
+        return shownColumnTitle(columnTitle(section));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};

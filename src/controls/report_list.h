@@ -14,6 +14,10 @@
 
 namespace vl {
 
+// A column title as the header shows it, in the window's language (context "ListHeaders");
+// printouts and exports take the title itself.
+QString shownColumnTitle(const QString &title);
+
 class ListSource;
 
 // The rows behind a ReportList: either its own texts or a borrowed ListSource, seen through a
@@ -47,6 +51,10 @@ class ListTableModel : public QAbstractTableModel {
     // Call after the source's rows changed: rereads its size and drops the sort.
     void sourceChanged();
 
+    // The cells of `column` are names the window shows in its language, looked up in
+    // `context`; cellText keeps them as they are for printouts and exports.
+    void setTranslatedColumn(int column, const char *context);
+
     // Row of the backing table shown at display row `row`.
     int backingRow(int row) const;
     bool isSorted() const { return !order_.empty(); }
@@ -58,6 +66,8 @@ class ListTableModel : public QAbstractTableModel {
     QStringList titles_;
     std::vector<QStringList> rows_;
     std::vector<int> order_; // empty: backing order
+    int translatedColumn_ = -1;
+    const char *translationContext_ = nullptr;
 };
 
 class ReportList : public QTableView {

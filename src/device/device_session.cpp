@@ -6,6 +6,7 @@
 #include "model_table.h"
 #include "poll_rules.h"
 #include "record_file.h"
+#include "ui_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -75,9 +76,9 @@ bool DeviceSession::connectCommand() {
     ui_.updateControls();
     if (ok) {
         ui_.showMonitorPage();
-        ui_.messageBox("Connected to the device.", MessageIcon::Information);
+        ui_.messageBox(VL_UI_TEXT("DeviceSession", "Connected to the device."), MessageIcon::Information);
     } else {
-        ui_.messageBox("Not found a valid device!", MessageIcon::Warning);
+        ui_.messageBox(VL_UI_TEXT("DeviceSession", "Not found a valid device!"), MessageIcon::Warning);
     }
     return ok;
 }
@@ -105,7 +106,8 @@ bool DeviceSession::readParametersCommand() {
     if (f == 2)
         ui_.showSettingBlock(nullptr, link.devType);
     if (f == 0) {
-        ui_.messageBox("Instrument has no parameters, \nit may be a new device!", MessageIcon::Warning);
+        ui_.messageBox(VL_UI_TEXT("DeviceSession", "Instrument has no parameters, \nit may be a new device!"),
+                       MessageIcon::Warning);
         return false;
     }
     if (f & 0x01) {
@@ -135,10 +137,12 @@ bool DeviceSession::setParametersCommand() {
             if (settingBlock.startMode != 0) {
                 testBlock = settingBlock;
                 ui_.showTestBlock(&testBlock, link.devType);
-                ui_.messageBox("The meter is recording data...", MessageIcon::Information);
-            } else {
-                ui_.messageBox("To recording data,you must press the button on the meter.",
+                ui_.messageBox(VL_UI_TEXT("DeviceSession", "The meter is recording data..."),
                                MessageIcon::Information);
+            } else {
+                ui_.messageBox(
+                    VL_UI_TEXT("DeviceSession", "To recording data,you must press the button on the meter."),
+                    MessageIcon::Information);
             }
         }
     }
@@ -150,14 +154,17 @@ bool DeviceSession::setTimeCommand() {
     if (!link.isConnected || !queryStatus())
         return false;
     if (status.recordingActive != 0) {
-        ui_.messageBox("The instrument is doing sampling work,\ncan not set the time!", MessageIcon::Warning);
+        ui_.messageBox(
+            VL_UI_TEXT("DeviceSession", "The instrument is doing sampling work,\ncan not set the time!"),
+            MessageIcon::Warning);
         return false;
     }
     if (setClock(link, clock_.utcSeconds(), hostZoneMinutes)) {
-        ui_.messageBox("Set the time OK", MessageIcon::Information);
+        ui_.messageBox(VL_UI_TEXT("DeviceSession", "Set the time OK"), MessageIcon::Information);
         return true;
     }
-    ui_.messageBox("Communication failure,can not set the time!", MessageIcon::Warning);
+    ui_.messageBox(VL_UI_TEXT("DeviceSession", "Communication failure,can not set the time!"),
+                   MessageIcon::Warning);
     return false;
 }
 
@@ -170,12 +177,15 @@ bool DeviceSession::stopRecordingCommand() {
     }
     bool stopped = false;
     if (status.holdsTest() && status.recordingActive != 0) {
-        if (ui_.messageBox("Are you sure to stop recording?", MessageIcon::Question) == MessageAnswer::Ok) {
+        if (ui_.messageBox(VL_UI_TEXT("DeviceSession", "Are you sure to stop recording?"),
+                           MessageIcon::Question) == MessageAnswer::Ok) {
             MeterParam scratch;
             stopped = readParamBlock(link, kStopAndReadTestBlock, scratch);
         }
     } else {
-        ui_.messageBox("The instrument is not recording,\nyou do not need to stop!", MessageIcon::Warning);
+        ui_.messageBox(
+            VL_UI_TEXT("DeviceSession", "The instrument is not recording,\nyou do not need to stop!"),
+            MessageIcon::Warning);
     }
     pollAllowed = true;
     return stopped;
@@ -187,12 +197,13 @@ bool DeviceSession::dataDownloadCommand() {
     if (!updateStatusOk())
         return false;
     if (status.holdsTest() && status.recordCount > 0) {
-        if (ui_.messageBox("Are you sure to download data?", MessageIcon::Question) != MessageAnswer::Ok)
+        if (ui_.messageBox(VL_UI_TEXT("DeviceSession", "Are you sure to download data?"),
+                           MessageIcon::Question) != MessageAnswer::Ok)
             return false;
         downloadPending = true;
         return true;
     }
-    ui_.messageBox("No data record,you cannot download!", MessageIcon::Warning);
+    ui_.messageBox(VL_UI_TEXT("DeviceSession", "No data record,you cannot download!"), MessageIcon::Warning);
     return false;
 }
 
@@ -230,7 +241,7 @@ DownloadResult DeviceSession::recvTestData(bool stopFirst) {
     const int s = sampleSize(model);
     const int c = kPageDataSize / s;
     const int pages = (n + c - 1) / c;
-    ui_.beginWait("Downloading, please wait...", n);
+    ui_.beginWait(VL_UI_TEXT("DeviceSession", "Downloading, please wait..."), n);
     ui_.setFrameEnabled(false);
     ui_.setProgress("", 0);
 
@@ -252,7 +263,7 @@ DownloadResult DeviceSession::recvTestData(bool stopFirst) {
         if (!readPage(link, i, page)) {
             ui_.markFinished();
             pollAllowed = true;
-            ui_.messageBox("Download Error!", MessageIcon::Warning);
+            ui_.messageBox(VL_UI_TEXT("DeviceSession", "Download Error!"), MessageIcon::Warning);
             ui_.setFrameEnabled(true);
             return DownloadResult::Failed;
         }

@@ -11,7 +11,7 @@ namespace vl {
 
 DevicePickerDialog::DevicePickerDialog(const QStringList &names, QWidget *parent)
     : QDialog(parent), deviceNames(names), list_(new QComboBox(this)) {
-    setWindowTitle(QStringLiteral("Select Device"));
+    setWindowTitle(tr("Select Device"));
     list_->setEditable(false);
     list_->setMinimumContentsLength(24);
     list_->addItems(deviceNames);
@@ -19,11 +19,11 @@ DevicePickerDialog::DevicePickerDialog(const QStringList &names, QWidget *parent
     list_->setCurrentIndex(int(deviceNames.size()) - 1);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Device:"), this));
+    row->addWidget(new QLabel(tr("Device:"), this));
     row->addWidget(list_, 1);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &DevicePickerDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &DevicePickerDialog::reject);

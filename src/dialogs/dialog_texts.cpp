@@ -1,11 +1,34 @@
 #include "dialog_texts.h"
 
+#include <QCoreApplication>
+
 namespace vl {
 
 namespace {
 bool g_shown = true;
 QString g_last;
+
+// The outcomes that follow a file name in the commands' messages.
+[[maybe_unused]] const char *const kFileOutcomes[] = {
+    QT_TRANSLATE_NOOP("FileMessages", "Successfully Exported."),
+    QT_TRANSLATE_NOOP("FileMessages", "Export Failed!"),
+    QT_TRANSLATE_NOOP("FileMessages", "Can not be saved!"),
+    QT_TRANSLATE_NOOP("FileMessages", "Can not be opened!"),
+    QT_TRANSLATE_NOOP("FileMessages", "Can not be written!"),
+    QT_TRANSLATE_NOOP("FileMessages", "Successfully Printed."),
+};
 } // namespace
+
+QString shownMessage(const std::string &text, const char *context) {
+    const QString whole = QString::fromStdString(text);
+    const qsizetype newline = whole.indexOf(QLatin1Char('\n'));
+    if (whole.startsWith(QLatin1String("File:")) && newline > 0) {
+        const QString outcome = whole.mid(newline + 1);
+        return QCoreApplication::translate("FileMessages", "File:%1").arg(whole.mid(5, newline - 5)) +
+               QLatin1Char('\n') + QCoreApplication::translate("FileMessages", outcome.toUtf8().constData());
+    }
+    return QCoreApplication::translate(context, text.c_str());
+}
 
 void showDialogMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon) {
     g_last = text;

@@ -4,6 +4,7 @@
 #include "test_data.h"
 #include "texts.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -13,9 +14,15 @@
 namespace vl {
 
 const int kWorkLedValues[7] = {0, 1, 5, 10, 20, 30, 60};
-const QString kLowNotBelowHigh = QStringLiteral("The low limit must be below the high limit.");
+const QString kLowNotBelowHigh =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("SetParamRules", "The low limit must be below the high limit."));
 
 namespace {
+
+// The messages and words of the dialog in the window's language.
+QString ruleText(const char *text) {
+    return QCoreApplication::translate("SetParamRules", text);
+}
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -59,21 +66,21 @@ bool parseWhole(const QString &text, bool allowMinus, long long limit, long long
 }
 
 QString intRangeMessage(long long low, long long high) {
-    return QStringLiteral("Enter an integer between %1 and %2.").arg(low).arg(high);
+    return ruleText("Enter an integer between %1 and %2.").arg(low).arg(high);
 }
 
 QString numberRangeMessage(double low, double high) {
-    return QStringLiteral("Enter a number between %1 and %2.")
+    return ruleText("Enter a number between %1 and %2.")
         .arg(QString::number(low, 'g', 6), QString::number(high, 'g', 6));
 }
 
 QString tooLongMessage(int n) {
-    return QStringLiteral("Enter no more than %1 characters.").arg(n);
+    return ruleText("Enter no more than %1 characters.").arg(n);
 }
 
 // The framework's range message string with its two zero-width spaces.
 QString rangeMessage(int low, int high) {
-    return QStringLiteral("The value range \u200B\u200Bshould be between %1-%2!").arg(low).arg(high);
+    return ruleText("The value range \u200B\u200Bshould be between %1-%2!").arg(low).arg(high);
 }
 
 int intervalLimit(int intervalUnit) {
@@ -178,13 +185,25 @@ QStringList flowUnitEntries() {
     return {"m3/s", "l/s"};
 }
 QStringList workLedEntries() {
-    return {"No flash", "Testing", "Every 5s", "Every 10s", "Every 20s", "Every 30s", "Every 60s"};
+    return {QT_TRANSLATE_NOOP("SetParamRules", "No flash"),  QT_TRANSLATE_NOOP("SetParamRules", "Testing"),
+            QT_TRANSLATE_NOOP("SetParamRules", "Every 5s"),  QT_TRANSLATE_NOOP("SetParamRules", "Every 10s"),
+            QT_TRANSLATE_NOOP("SetParamRules", "Every 20s"), QT_TRANSLATE_NOOP("SetParamRules", "Every 30s"),
+            QT_TRANSLATE_NOOP("SetParamRules", "Every 60s")};
 }
 QStringList alarmModeEntries() {
-    return {"No flash", "Slow flash", "Fast flash"};
+    return {QT_TRANSLATE_NOOP("SetParamRules", "No flash"), QT_TRANSLATE_NOOP("SetParamRules", "Slow flash"),
+            QT_TRANSLATE_NOOP("SetParamRules", "Fast flash")};
 }
+QStringList translatedEntries(const QStringList &entries) {
+    QStringList shown;
+    for (const QString &e : entries)
+        shown.append(ruleText(e.toUtf8().constData()));
+    return shown;
+}
+
 QStringList intervalUnitEntries() {
-    return {"Sec", "Min", "Hour"};
+    return {QT_TRANSLATE_NOOP("SetParamRules", "Sec"), QT_TRANSLATE_NOOP("SetParamRules", "Min"),
+            QT_TRANSLATE_NOOP("SetParamRules", "Hour")};
 }
 
 bool groupShown(ParamGroup group, int devType) {
@@ -318,10 +337,13 @@ QString durationText(const QString &totalRecordsText, const QString &intervalTex
                   seconds = t - (t / 60) * 60;
     QString text;
     const std::pair<int64_t, const char *> parts[] = {
-        {days, "Days"}, {hours, "Hours"}, {minutes, "Minutes"}, {seconds, "Seconds"}};
+        {days, QT_TRANSLATE_NOOP("SetParamRules", "Days")},
+        {hours, QT_TRANSLATE_NOOP("SetParamRules", "Hours")},
+        {minutes, QT_TRANSLATE_NOOP("SetParamRules", "Minutes")},
+        {seconds, QT_TRANSLATE_NOOP("SetParamRules", "Seconds")}};
     for (const auto &[value, word] : parts)
         if (value != 0)
-            text += QStringLiteral("%1%2 ").arg(value).arg(QLatin1StringView(word));
+            text += QStringLiteral("%1%2 ").arg(value).arg(ruleText(word));
     return text;
 }
 
@@ -329,7 +351,7 @@ std::optional<QString> intervalTypingCheck(const QString &intervalText, int inte
     const int n = dlgItemInt(intervalText);
     const int limit = intervalLimit(intervalUnit);
     if (n < 1 || n > limit)
-        return QStringLiteral("The value range \u200Bshould be between 1-%1!").arg(limit);
+        return ruleText("The value range \u200Bshould be between 1-%1!").arg(limit);
     return std::nullopt;
 }
 
@@ -353,7 +375,7 @@ std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, Set
     const auto intIn = [](ParamField f, const QString &text, int low, int high,
                           int &out) -> std::optional<FieldError> {
         if (!parseIntText(text, out))
-            return FieldError{f, QStringLiteral("Enter an integer.")};
+            return FieldError{f, ruleText("Enter an integer.")};
         if (out < low || out > high)
             return FieldError{f, intRangeMessage(low, high)};
         return std::nullopt;
@@ -361,21 +383,21 @@ std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, Set
     const auto numberIn = [](ParamField f, const QString &text, double low, double high,
                              double &out) -> std::optional<FieldError> {
         if (!parseNumberText(text, out))
-            return FieldError{f, QStringLiteral("Enter a number.")};
+            return FieldError{f, ruleText("Enter a number.")};
         if (out < low || out > high)
             return FieldError{f, numberRangeMessage(low, high)};
         return std::nullopt;
     };
 
     if (!parseUIntText(form.address, v.address))
-        return FieldError{ParamField::Address, QStringLiteral("Enter a positive integer.")};
+        return FieldError{ParamField::Address, ruleText("Enter a positive integer.")};
     if (v.address < 1 || v.address > 254)
         return FieldError{ParamField::Address, intRangeMessage(1, 254)};
     if (form.serial.size() > 10)
         return FieldError{ParamField::Serial, tooLongMessage(10)};
     v.serial = form.serial;
     if (!parseUIntText(form.interval, v.interval))
-        return FieldError{ParamField::Interval, QStringLiteral("Enter a positive integer.")};
+        return FieldError{ParamField::Interval, ruleText("Enter a positive integer.")};
     if (form.testName.size() > 18)
         return FieldError{ParamField::TestName, tooLongMessage(18)};
     v.testName = form.testName;
@@ -450,7 +472,7 @@ std::optional<FieldError> checkStorable(const SetParamForm &form, const SetParam
                   {ParamGroup::SoundAlarm, ParamField::SoundLow, v.soundLow, v.soundHigh}};
     for (const auto &l : limits)
         if (groupShown(l.group, devType) && l.lowValue >= l.highValue)
-            return FieldError{l.low, kLowNotBelowHigh};
+            return FieldError{l.low, ruleText(kLowNotBelowHigh.toLatin1().constData())};
     if (!soundModel(devType)) {
         const bool fahrenheit = form.tempUnit != 0;
         for (const auto &[field, value] :

@@ -80,6 +80,9 @@ QStringList flowUnitEntries();
 QStringList workLedEntries();
 QStringList alarmModeEntries();
 QStringList intervalUnitEntries();
+// The work LED, alarm mode and interval unit entries as the dialog shows them, in the
+// window's language (the lists above stay English).
+QStringList translatedEntries(const QStringList &entries);
 extern const int kWorkLedValues[7];
 // OK's message for a low alarm limit at or above the high one.
 extern const QString kLowNotBelowHigh;

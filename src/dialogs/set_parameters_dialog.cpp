@@ -43,12 +43,12 @@ int checkedOf(const QRadioButton *second) {
 SetParametersDialog::SetParametersDialog(const MeterParam &block, int devType, int hostZoneMinutes,
                                          QWidget *parent)
     : QDialog(parent), block_(block), devType_(devType), hostZoneMinutes_(hostZoneMinutes) {
-    setWindowTitle(QStringLiteral("Set Parameters"));
+    setWindowTitle(tr("Set Parameters"));
     buildControls();
 
     totalRecords_->addItems(totalRecordsEntries(devType_));
-    alarmMode_->addItems(alarmModeEntries());
-    workLed_->addItems(workLedEntries());
+    alarmMode_->addItems(translatedEntries(alarmModeEntries()));
+    workLed_->addItems(translatedEntries(workLedEntries()));
     pressureUnit_->addItems(pressureUnitEntries(devType_));
     flowUnit_->addItems(flowUnitEntries());
     applyVisibility();
@@ -58,7 +58,7 @@ SetParametersDialog::SetParametersDialog(const MeterParam &block, int devType, i
     if (devType_ == 2)
         totalRecords_->setEnabled(!cycleRecord_->isChecked());
     if (devType_ == 11) {
-        gasLabel_->setText(QStringLiteral("HCHO Alarm"));
+        gasLabel_->setText(tr("HCHO Alarm"));
         gasUnit_->setText(QStringLiteral("mg/m3"));
     }
     connect(&clock_, &QTimer::timeout, this, &SetParametersDialog::showClock);
@@ -67,8 +67,8 @@ SetParametersDialog::SetParametersDialog(const MeterParam &block, int devType, i
 }
 
 void SetParametersDialog::buildControls() {
-    const auto label = [this](const char *text, ParamGroup *group = nullptr) {
-        auto *l = new QLabel(QString::fromUtf8(text), this);
+    const auto label = [this](const QString &text, ParamGroup *group = nullptr) {
+        auto *l = new QLabel(text, this);
         if (group)
             groupWidgets_[int(*group)].append(l);
         return l;
@@ -86,8 +86,8 @@ void SetParametersDialog::buildControls() {
         controls_.insert(id, c);
         return c;
     };
-    const auto radio = [this](int id, const char *text) {
-        auto *r = new QRadioButton(QString::fromUtf8(text), this);
+    const auto radio = [this](int id, const QString &text) {
+        auto *r = new QRadioButton(text, this);
         controls_.insert(id, r);
         return r;
     };
@@ -112,15 +112,15 @@ void SetParametersDialog::buildControls() {
     interval_ = lineEdit(1035, 50);
     intervalUnit_ = combo(1024);
     intervalUnit_->setMinimumWidth(70);
-    intervalUnit_->addItems(intervalUnitEntries());
-    cycleRecord_ = new QCheckBox(QStringLiteral("Cycle Record"), this);
+    intervalUnit_->addItems(translatedEntries(intervalUnitEntries()));
+    cycleRecord_ = new QCheckBox(tr("Cycle Record"), this);
     controls_.insert(1028, cycleRecord_);
     workLed_ = combo(1117);
     duration_ = new QLabel(this);
     duration_->setAlignment(Qt::AlignCenter);
     controls_.insert(1046, duration_);
-    celsius_ = radio(1243, "℃(Celsius)");
-    fahrenheit_ = radio(1244, "℉(Fahrenheit)");
+    celsius_ = radio(1243, tr("℃(Celsius)"));
+    fahrenheit_ = radio(1244, tr("℉(Fahrenheit)"));
     pair(celsius_, fahrenheit_);
     tempLow_ = lineEdit(1036, 60);
     tempHigh_ = lineEdit(1037, 60);
@@ -145,23 +145,23 @@ void SetParametersDialog::buildControls() {
     k1_ = lineEdit(1245, 70);
     k2_ = lineEdit(1246, 70);
     k3_ = lineEdit(1247, 70);
-    fast_ = radio(2011, "Fast");
-    slow_ = radio(2012, "Slow");
+    fast_ = radio(2011, tr("Fast"));
+    slow_ = radio(2012, tr("Slow"));
     pair(fast_, slow_);
-    weightA_ = radio(2014, "A");
-    weightC_ = radio(2015, "C");
+    weightA_ = radio(2014, tr("A"));
+    weightC_ = radio(2015, tr("C"));
     pair(weightA_, weightC_);
-    manual_ = radio(1053, "Manual");
-    immediately_ = radio(1054, "Immediately");
+    manual_ = radio(1053, tr("Manual"));
+    immediately_ = radio(1054, tr("Immediately"));
     pair(manual_, immediately_);
     delay_ = lineEdit(1038, 60);
-    auto *delayUnit = new QLabel(QStringLiteral("Min."), this);
+    auto *delayUnit = new QLabel(tr("Min."), this);
     controls_.insert(1248, delayUnit);
     currentTime_ = lineEdit(1225, 160);
     currentTime_->setReadOnly(true);
-    auto *defaults = new QPushButton(QStringLiteral("Default"), this);
-    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto *defaults = new QPushButton(tr("Default"), this);
+    auto *ok = new QPushButton(tr("&OK"), this);
+    auto *cancel = new QPushButton(tr("&Cancel"), this);
     controls_.insert(1233, defaults);
     controls_.insert(1, ok);
     controls_.insert(2, cancel);
@@ -173,17 +173,17 @@ void SetParametersDialog::buildControls() {
     grid->setVerticalSpacing(6);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     int r = 0;
-    grid->addWidget(label("Address(1-254):"), r, 0, right);
+    grid->addWidget(label(tr("Address(1-254):")), r, 0, right);
     grid->addWidget(address_, r, 1, 1, 3);
-    grid->addWidget(label("Serial Number:"), r, 4, right);
+    grid->addWidget(label(tr("Serial Number:")), r, 4, right);
     grid->addWidget(serial_, r, 5, 1, 2);
     ++r;
-    grid->addWidget(label("Test Name:"), r, 0, right);
+    grid->addWidget(label(tr("Test Name:")), r, 0, right);
     grid->addWidget(testName_, r, 1, 1, 6);
     ++r;
-    grid->addWidget(label("Total Records:"), r, 0, right);
+    grid->addWidget(label(tr("Total Records:")), r, 0, right);
     grid->addWidget(totalRecords_, r, 1, 1, 3);
-    grid->addWidget(label("Interval:"), r, 4, right);
+    grid->addWidget(label(tr("Interval:")), r, 4, right);
     grid->addLayout(row({interval_, intervalUnit_}), r, 5, 1, 2);
     ++r;
     grid->addWidget(cycleRecord_, r, 1, 1, 3);
@@ -191,16 +191,16 @@ void SetParametersDialog::buildControls() {
     ++r;
     grid->addWidget(duration_, r, 0, 1, 7);
     ++r;
-    QLabel *workLedLabel = label("Work LED:");
-    QLabel *alarmModeLabel = label("Alarm Mode:");
+    QLabel *workLedLabel = label(tr("Work LED:"));
+    QLabel *alarmModeLabel = label(tr("Alarm Mode:"));
     grid->addWidget(workLedLabel, r, 0, right);
     grid->addWidget(workLed_, r, 1, 1, 3);
     grid->addWidget(alarmModeLabel, r, 4, right);
     grid->addWidget(alarmMode_, r, 5, 1, 2);
     inGroup(ParamGroup::WorkLedAndAlarmMode, {workLedLabel, workLed_, alarmModeLabel, alarmMode_});
     ++r;
-    QLabel *pressureLabel = label("Pressure Unit:");
-    QLabel *flowLabel = label("Flow Unit:");
+    QLabel *pressureLabel = label(tr("Pressure Unit:"));
+    QLabel *flowLabel = label(tr("Flow Unit:"));
     grid->addWidget(pressureLabel, r, 0, right);
     grid->addWidget(pressureUnit_, r, 1, 1, 3);
     grid->addWidget(flowLabel, r, 4, right);
@@ -208,18 +208,18 @@ void SetParametersDialog::buildControls() {
     inGroup(ParamGroup::PressureUnit, {pressureLabel, pressureUnit_});
     inGroup(ParamGroup::Flow, {flowLabel, flowUnit_});
     ++r;
-    QLabel *tempUnitLabel = label("Temperature Unit:");
+    QLabel *tempUnitLabel = label(tr("Temperature Unit:"));
     grid->addWidget(tempUnitLabel, r, 0, right);
     grid->addLayout(row({celsius_, fahrenheit_}), r, 1, 1, 6);
     ++r;
-    QLabel *tempAlarmLabel = label("Temperature Alarm:");
+    QLabel *tempAlarmLabel = label(tr("Temperature Alarm:"));
     grid->addWidget(tempAlarmLabel, r, 0, right);
-    grid->addWidget(label("Low"), r, 1, right);
+    grid->addWidget(label(tr("Low")), r, 1, right);
     grid->addWidget(tempLow_, r, 2);
     grid->addWidget(soundLow_, r, 2);
     grid->addWidget(tempUnitLow_, r, 3);
     grid->addWidget(dbLow, r, 3);
-    grid->addWidget(label("High"), r, 4, right);
+    grid->addWidget(label(tr("High")), r, 4, right);
     grid->addWidget(tempHigh_, r, 5);
     grid->addWidget(soundHigh_, r, 5);
     grid->addWidget(tempUnitHigh_, r, 6);
@@ -227,15 +227,15 @@ void SetParametersDialog::buildControls() {
     inGroup(ParamGroup::Temperature, {tempUnitLabel, celsius_, fahrenheit_, tempAlarmLabel, tempLow_,
                                       tempUnitLow_, tempHigh_, tempUnitHigh_});
     // The sound edits stand where the temperature ones are, under a caption of their own.
-    QLabel *soundAlarmLabel = label("Sound Alarm:");
+    QLabel *soundAlarmLabel = label(tr("Sound Alarm:"));
     grid->addWidget(soundAlarmLabel, r, 0, right);
     inGroup(ParamGroup::SoundAlarm, {soundAlarmLabel, soundLow_, dbLow, soundHigh_, dbHigh});
     ++r;
-    QLabel *humLabel = label("Humidity Alarm:");
-    QLabel *humLowLabel = label("Low");
-    QLabel *humHighLabel = label("High");
-    QLabel *rhLow = label("%RH");
-    QLabel *rhHigh = label("%RH");
+    QLabel *humLabel = label(tr("Humidity Alarm:"));
+    QLabel *humLowLabel = label(tr("Low"));
+    QLabel *humHighLabel = label(tr("High"));
+    QLabel *rhLow = label(tr("%RH"));
+    QLabel *rhHigh = label(tr("%RH"));
     grid->addWidget(humLabel, r, 0, right);
     grid->addWidget(humLowLabel, r, 1, right);
     grid->addWidget(humLow_, r, 2);
@@ -246,34 +246,34 @@ void SetParametersDialog::buildControls() {
     inGroup(ParamGroup::HumidityAlarm,
             {humLabel, humLowLabel, humLow_, rhLow, humHighLabel, humHigh_, rhHigh});
     ++r;
-    gasLabel_ = label("CO2 Alarm:");
-    QLabel *gasHighLabel = label("High");
+    gasLabel_ = label(tr("CO2 Alarm:"));
+    QLabel *gasHighLabel = label(tr("High"));
     grid->addWidget(gasLabel_, r, 0, right);
     grid->addWidget(gasHighLabel, r, 4, right);
     grid->addWidget(gasHigh_, r, 5);
     grid->addWidget(gasUnit_, r, 6);
     inGroup(ParamGroup::GasAlarm, {gasLabel_, gasHighLabel, gasHigh_, gasUnit_});
     ++r;
-    QLabel *flowParamLabel = label("Flow Param:");
+    QLabel *flowParamLabel = label(tr("Flow Param:"));
     grid->addWidget(flowParamLabel, r, 0, right);
     grid->addLayout(row({k1_, k2_, k3_}), r, 1, 1, 6);
     inGroup(ParamGroup::Flow, {flowParamLabel, k1_, k2_, k3_});
     ++r;
-    QLabel *sampleLabel = label("SampleLevel:");
-    QLabel *noiseLabel = label("NoiseLevel:");
+    QLabel *sampleLabel = label(tr("SampleLevel:"));
+    QLabel *noiseLabel = label(tr("NoiseLevel:"));
     grid->addWidget(sampleLabel, r, 0, right);
     grid->addLayout(row({fast_, slow_}), r, 1, 1, 3);
     grid->addWidget(noiseLabel, r, 4, right);
     grid->addLayout(row({weightA_, weightC_}), r, 5, 1, 2);
     inGroup(ParamGroup::SampleAndNoiseLevel, {sampleLabel, fast_, slow_, noiseLabel, weightA_, weightC_});
     ++r;
-    QLabel *delayLabel = label("Delay:");
+    QLabel *delayLabel = label(tr("Delay:"));
     grid->addLayout(row({manual_, immediately_}), r, 1, 1, 3);
     grid->addWidget(delayLabel, r, 4, right);
     grid->addLayout(row({delay_, delayUnit}), r, 5, 1, 2);
     inGroup(ParamGroup::StartDelay, {delayLabel, delay_, delayUnit});
     ++r;
-    grid->addWidget(label("Current Time:"), r, 0, right);
+    grid->addWidget(label(tr("Current Time:")), r, 0, right);
     grid->addWidget(currentTime_, r, 1, 1, 6, Qt::AlignLeft);
     grid->setColumnStretch(7, 1);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding), 0, 7);

@@ -4,6 +4,7 @@
 #include "record_name.h"
 #include "test_index.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,11 @@ class HandsFreeDownloader::Ui : public DeviceUi {
 };
 
 namespace {
+
+// The log lines are read in the window, in its language.
+QString logText(const char *text) {
+    return QCoreApplication::translate("HandsFreeDownloader", text);
+}
 
 QString fromStd(const std::string &s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
@@ -124,15 +130,16 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
 
     if (!session.connectCommand() || session.link.devicePath != devicePath) {
         session.disconnectCommand();
-        note({}, QStringLiteral("could not connect to the logger at %1").arg(where));
+        note({}, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not connect to the logger at %1"))
+                     .arg(where));
         return;
     }
     const int model = session.devType();
     const MeterParam block = session.testBlock;
     const QString serial = serialOf(block);
-    note(serial, QStringLiteral("connected"));
+    note(serial, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "connected")));
     if (!session.statusOk || !session.status.holdsTest() || session.status.recordCount <= 0) {
-        note(serial, QStringLiteral("no recorded test to download"));
+        note(serial, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "no recorded test to download")));
         session.disconnectCommand();
         return;
     }
@@ -140,18 +147,21 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
     QDir().mkpath(options.folder);
     const QString target = uniqueFilePath(options.folder, fromStd(proposedRecordName(block, model)));
     ui.savePath = QFile::encodeName(target).toStdString();
-    note(serial, QStringLiteral("downloading"));
+    note(serial, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "downloading")));
     // The recording goes on during the download, so a failure leaves the logger as it was.
     const DownloadResult result = session.recvTestData(false);
     if (result != DownloadResult::Saved) {
         const QString why = result == DownloadResult::SaveFailed
-                                ? QStringLiteral("could not save %1").arg(QFileInfo(target).fileName())
-                                : QStringLiteral("download failed");
-        note(serial, why + QStringLiteral("; the logger was left as it was"));
+                                ? logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not save %1"))
+                                      .arg(QFileInfo(target).fileName())
+                                : logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "download failed"));
+        note(serial,
+             why + logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "; the logger was left as it was")));
         session.disconnectCommand();
         return;
     }
-    note(serial, QStringLiteral("saved %1").arg(QFileInfo(target).fileName()));
+    note(serial,
+         logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "saved %1")).arg(QFileInfo(target).fileName()));
     if (saved)
         saved(target);
 
@@ -160,29 +170,33 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
         ArchiveResult a;
         if (f.open(QIODevice::ReadOnly))
             a = library->archive(f.readAll(), QString::fromLatin1(event::kDownload), target, serial);
-        note(serial, a.ok ? QStringLiteral("archived")
-                          : QStringLiteral("not archived: %1").arg(library->lastError()));
+        note(serial, a.ok ? logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "archived"))
+                          : logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "not archived: %1"))
+                                .arg(library->lastError()));
     }
 
     if (options.writeReport && reportWriter) {
         const QFileInfo info(target);
         const QString pdf =
             uniqueFilePath(info.absolutePath(), info.completeBaseName() + QStringLiteral(".pdf"));
-        note(serial, reportWriter(target, pdf) ? QStringLiteral("report %1").arg(QFileInfo(pdf).fileName())
-                                               : QStringLiteral("could not write the report"));
+        note(serial, reportWriter(target, pdf)
+                         ? logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "report %1"))
+                               .arg(QFileInfo(pdf).fileName())
+                         : logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not write the report")));
     }
 
     if (options.stopRecording) {
         ui.lastMessage.clear();
         if (session.stopRecordingCommand())
-            note(serial, QStringLiteral("recording stopped"));
+            note(serial, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "recording stopped")));
         else
-            note(serial, ui.lastMessage.empty()
-                             ? QStringLiteral("could not stop the recording")
-                             : fromStd(ui.lastMessage).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            note(serial,
+                 ui.lastMessage.empty()
+                     ? logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not stop the recording"))
+                     : fromStd(ui.lastMessage).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
     session.disconnectCommand();
-    note(serial, QStringLiteral("done"));
+    note(serial, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "done")));
 }
 
 } // namespace vl

@@ -3,6 +3,7 @@
 #include "local_clock.h"
 #include "model_table.h"
 #include "texts.h"
+#include "ui_text.h"
 #include "utf.h"
 
 #include <charconv>
@@ -199,11 +200,14 @@ std::string channelCellText(float value, int ch, int devType, const TestUnits &u
 std::vector<RecordColumn> setupRecordColumns(int devType) {
     if (channelGroups(devType) == 0 || !isKnownModel(devType))
         return {};
-    static const char *kHeaders[kChannelCount] = {"Temp",  "HUMI",      "DP",   "AP",
-                                                  "DiffP", "Noise(dB)", "Flow", "CO2"};
+    static const char *kHeaders[kChannelCount] = {
+        VL_UI_TEXT("ListHeaders", "Temp"),  VL_UI_TEXT("ListHeaders", "HUMI"),
+        VL_UI_TEXT("ListHeaders", "DP"),    VL_UI_TEXT("ListHeaders", "AP"),
+        VL_UI_TEXT("ListHeaders", "DiffP"), VL_UI_TEXT("ListHeaders", "Noise(dB)"),
+        VL_UI_TEXT("ListHeaders", "Flow"),  "CO2"};
     static const int kWidths[kChannelCount] = {75, 80, 75, 80, 75, 75, 80, 80};
-    std::vector<RecordColumn> cols{{ColumnKind::Record, -1, "Record", 50},
-                                   {ColumnKind::Time, -1, "Time", 145}};
+    std::vector<RecordColumn> cols{{ColumnKind::Record, -1, VL_UI_TEXT("ListHeaders", "Record"), 50},
+                                   {ColumnKind::Time, -1, VL_UI_TEXT("ListHeaders", "Time"), 145}};
     for (int ch : channelSlots(devType))
         cols.push_back(
             {ColumnKind::Channel, ch, kHeaders[ch], (ch == 2 && devType == 6) ? 120 : kWidths[ch]});

@@ -2,6 +2,7 @@
 
 #include "text_export.h"
 #include "texts.h"
+#include "ui_text.h"
 #include "utf.h"
 
 #include <charconv>
@@ -210,8 +211,13 @@ std::string statisticsJson(const TestStatistics &s) {
 
 TextTable statisticsTable(const TestStatistics &s, int devType, const TestUnits &u) {
     TextTable t;
-    t.headers = {"Channel", "Count", "Min", "Min Time", "Max",   "Max Time", "Mean",
-                 "Stdev",   "MKT",   "Low", "High",     "Below", "Above",    "Excursions"};
+    t.headers = {VL_UI_TEXT("ListHeaders", "Channel"), VL_UI_TEXT("ListHeaders", "Count"),
+                 VL_UI_TEXT("ListHeaders", "Min"),     VL_UI_TEXT("ListHeaders", "Min Time"),
+                 VL_UI_TEXT("ListHeaders", "Max"),     VL_UI_TEXT("ListHeaders", "Max Time"),
+                 VL_UI_TEXT("ListHeaders", "Mean"),    VL_UI_TEXT("ListHeaders", "Stdev"),
+                 VL_UI_TEXT("ListHeaders", "MKT"),     VL_UI_TEXT("ListHeaders", "Low"),
+                 VL_UI_TEXT("ListHeaders", "High"),    VL_UI_TEXT("ListHeaders", "Below"),
+                 VL_UI_TEXT("ListHeaders", "Above"),   VL_UI_TEXT("ListHeaders", "Excursions")};
     for (const ChannelStatistics &c : s.channels) {
         const int ch = c.channel;
         t.rows.push_back(
@@ -228,7 +234,10 @@ TextTable statisticsTable(const TestStatistics &s, int devType, const TestUnits 
 
 TextTable excursionTable(const TestStatistics &s, int devType, const TestUnits &u) {
     TextTable t;
-    t.headers = {"Channel", "Kind", "Start", "End", "Samples", "Duration", "Peak"};
+    t.headers = {VL_UI_TEXT("ListHeaders", "Channel"), VL_UI_TEXT("ListHeaders", "Kind"),
+                 VL_UI_TEXT("ListHeaders", "Start"),   VL_UI_TEXT("ListHeaders", "End"),
+                 VL_UI_TEXT("ListHeaders", "Samples"), VL_UI_TEXT("ListHeaders", "Duration"),
+                 VL_UI_TEXT("ListHeaders", "Peak")};
     for (const ChannelStatistics &c : s.channels)
         for (const Excursion &e : c.excursions)
             t.rows.push_back({c.name + "(" + c.unit + ")", excursionKindText(e.kind),

@@ -2,6 +2,7 @@
 
 #include "model_table.h"
 #include "test_data.h"
+#include "ui_text.h"
 #include "utf.h"
 
 #include <algorithm>
@@ -202,33 +203,33 @@ std::vector<ParamRow> paramRows(const ParamTexts *texts, int devType) {
         std::string ParamTexts::*text;
     };
     static const Item kItems[27] = {
-        {"Address", &ParamTexts::addressText},
-        {"Serial Number", &ParamTexts::serialText},
-        {"Test Name", &ParamTexts::testNameText},
-        {"Firmware Version", &ParamTexts::firmwareText},
-        {"Setting Time", &ParamTexts::settingTimeText},
-        {"Total Records", &ParamTexts::totalRecordsText},
-        {"Record Interval", &ParamTexts::intervalText},
-        {"Work LED", &ParamTexts::workLedText},
-        {"Immediately/Manual", &ParamTexts::startModeText},
-        {"Temperature Alarm", &ParamTexts::temperatureAlarmText},
-        {"Humidity Alarm", &ParamTexts::humidityAlarmText},
-        {"Noise Alarm", &ParamTexts::noiseAlarmText},
-        {"CO2 Alarm", &ParamTexts::co2AlarmText},
-        {"HCHO Alarm", &ParamTexts::hchoAlarmText},
-        {"Alarm Mode", &ParamTexts::alarmModeText},
-        {"Sample Level", &ParamTexts::sampleLevelText},
-        {"Noise Level", &ParamTexts::noiseLevelText},
-        {"Start Time", &ParamTexts::startTimeText},
-        {"Test Records", &ParamTexts::testRecordsText},
-        {"TEMP Alarm", &ParamTexts::temperatureAlarmState},
-        {"HUMI Alarm", &ParamTexts::humidityAlarmState},
-        {"Noise Alarm", &ParamTexts::noiseAlarmState},
-        {"CO2 Alarm", &ParamTexts::co2AlarmState},
-        {"HCHO Alarm", &ParamTexts::hchoAlarmState},
-        {"Flow Param1", &ParamTexts::flowParam1Text},
-        {"Flow Param2", &ParamTexts::flowParam2Text},
-        {"Flow Param3", &ParamTexts::flowParam3Text},
+        {VL_UI_TEXT("ParamTexts", "Address"), &ParamTexts::addressText},
+        {VL_UI_TEXT("ParamTexts", "Serial Number"), &ParamTexts::serialText},
+        {VL_UI_TEXT("ParamTexts", "Test Name"), &ParamTexts::testNameText},
+        {VL_UI_TEXT("ParamTexts", "Firmware Version"), &ParamTexts::firmwareText},
+        {VL_UI_TEXT("ParamTexts", "Setting Time"), &ParamTexts::settingTimeText},
+        {VL_UI_TEXT("ParamTexts", "Total Records"), &ParamTexts::totalRecordsText},
+        {VL_UI_TEXT("ParamTexts", "Record Interval"), &ParamTexts::intervalText},
+        {VL_UI_TEXT("ParamTexts", "Work LED"), &ParamTexts::workLedText},
+        {VL_UI_TEXT("ParamTexts", "Immediately/Manual"), &ParamTexts::startModeText},
+        {VL_UI_TEXT("ParamTexts", "Temperature Alarm"), &ParamTexts::temperatureAlarmText},
+        {VL_UI_TEXT("ParamTexts", "Humidity Alarm"), &ParamTexts::humidityAlarmText},
+        {VL_UI_TEXT("ParamTexts", "Noise Alarm"), &ParamTexts::noiseAlarmText},
+        {VL_UI_TEXT("ParamTexts", "CO2 Alarm"), &ParamTexts::co2AlarmText},
+        {VL_UI_TEXT("ParamTexts", "HCHO Alarm"), &ParamTexts::hchoAlarmText},
+        {VL_UI_TEXT("ParamTexts", "Alarm Mode"), &ParamTexts::alarmModeText},
+        {VL_UI_TEXT("ParamTexts", "Sample Level"), &ParamTexts::sampleLevelText},
+        {VL_UI_TEXT("ParamTexts", "Noise Level"), &ParamTexts::noiseLevelText},
+        {VL_UI_TEXT("ParamTexts", "Start Time"), &ParamTexts::startTimeText},
+        {VL_UI_TEXT("ParamTexts", "Test Records"), &ParamTexts::testRecordsText},
+        {VL_UI_TEXT("ParamTexts", "TEMP Alarm"), &ParamTexts::temperatureAlarmState},
+        {VL_UI_TEXT("ParamTexts", "HUMI Alarm"), &ParamTexts::humidityAlarmState},
+        {VL_UI_TEXT("ParamTexts", "Noise Alarm"), &ParamTexts::noiseAlarmState},
+        {VL_UI_TEXT("ParamTexts", "CO2 Alarm"), &ParamTexts::co2AlarmState},
+        {VL_UI_TEXT("ParamTexts", "HCHO Alarm"), &ParamTexts::hchoAlarmState},
+        {VL_UI_TEXT("ParamTexts", "Flow Param1"), &ParamTexts::flowParam1Text},
+        {VL_UI_TEXT("ParamTexts", "Flow Param2"), &ParamTexts::flowParam2Text},
+        {VL_UI_TEXT("ParamTexts", "Flow Param3"), &ParamTexts::flowParam3Text},
     };
     static const std::vector<int> kDefault = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 14, 17, 18, 19, 20};
     static const std::vector<int> kRows[12] = {

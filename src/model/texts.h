@@ -4,6 +4,7 @@
 
 #include "meter_param.h"
 #include "meter_status.h"
+#include "ui_text.h"
 
 #include <cstdint>
 #include <ctime>
@@ -32,7 +33,8 @@ struct ParamRow {
 // texts the rows carry their names only.
 std::vector<ParamRow> paramRows(const ParamTexts *texts, int devType);
 // Column titles of the parameter list.
-inline const char *kParamListHeaders[2] = {"Record Parameters", "Content"};
+inline const char *kParamListHeaders[2] = {VL_UI_TEXT("ListHeaders", "Record Parameters"),
+                                           VL_UI_TEXT("ListHeaders", "Content")};
 
 struct ReadingTexts {
     std::string dateText, recordText, temperatureText, humidityText, pressureText, diffPressureText,

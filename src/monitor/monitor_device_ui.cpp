@@ -4,6 +4,9 @@
 #include "progress_dialog.h"
 #include "set_parameters_dialog.h"
 
+#include "dialog_texts.h"
+
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -27,16 +30,16 @@ MonitorDeviceUi::MonitorDeviceUi(QWidget *frame, MonitorPage *view, ProgressDial
 MessageAnswer MonitorDeviceUi::messageBox(const std::string &text, MessageIcon icon) {
     if (messageHook)
         return messageHook(text, icon);
-    const QString body = QString::fromStdString(text);
+    const QString body = shownMessage(text, "DeviceSession");
     if (icon == MessageIcon::Question)
-        return QMessageBox::question(frame_, "Ventrolog", body, QMessageBox::Ok | QMessageBox::Cancel) ==
-                       QMessageBox::Ok
+        return QMessageBox::question(frame_, QString::fromLatin1(kAppTitle), body,
+                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
                    ? MessageAnswer::Ok
                    : MessageAnswer::Cancel;
     if (icon == MessageIcon::Information)
-        QMessageBox::information(frame_, "Ventrolog", body);
+        QMessageBox::information(frame_, QString::fromLatin1(kAppTitle), body);
     else
-        QMessageBox::warning(frame_, "Ventrolog", body);
+        QMessageBox::warning(frame_, QString::fromLatin1(kAppTitle), body);
     return MessageAnswer::Ok;
 }
 
@@ -51,15 +54,16 @@ std::optional<MeterParam> MonitorDeviceUi::editSettingBlock(const MeterParam &bl
 std::optional<std::string> MonitorDeviceUi::chooseRecordSavePath(const std::string &recordPath) {
     if (savePathHook)
         return savePathHook(recordPath);
-    const QString path = QFileDialog::getSaveFileName(frame_, QString(), QString::fromStdString(recordPath),
-                                                      "Record Files (*.QDRec)");
+    const QString path = QFileDialog::getSaveFileName(
+        frame_, QString(), QString::fromStdString(recordPath),
+        QCoreApplication::translate("MonitorDeviceUi", "Record Files (*.QDRec)"));
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
 }
 
 void MonitorDeviceUi::beginWait(const std::string &title, int total) {
-    wait_->startWait(frame_, QString::fromStdString(title), total);
+    wait_->startWait(frame_, QCoreApplication::translate("DeviceSession", title.c_str()), total);
 }
 
 void MonitorDeviceUi::setProgress(const std::string &text, int position) {

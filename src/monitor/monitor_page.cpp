@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -34,18 +35,21 @@ const struct {
     int command;
     const char *caption;
 } kButtons[6] = {
-    {kCmdRefreshQuery, "Refresh"},       {kCmdSetTime, "Set Time"},
-    {kCmdReadParameters, "Read Param"},  {kCmdSetParameters, "Set Param"},
-    {kCmdDataDownload, "Data Download"}, {kCmdStopRecording, "Stop Recording"},
+    {kCmdRefreshQuery, QT_TRANSLATE_NOOP("vl::MonitorPage", "Refresh")},
+    {kCmdSetTime, QT_TRANSLATE_NOOP("vl::MonitorPage", "Set Time")},
+    {kCmdReadParameters, QT_TRANSLATE_NOOP("vl::MonitorPage", "Read Param")},
+    {kCmdSetParameters, QT_TRANSLATE_NOOP("vl::MonitorPage", "Set Param")},
+    {kCmdDataDownload, QT_TRANSLATE_NOOP("vl::MonitorPage", "Data Download")},
+    {kCmdStopRecording, QT_TRANSLATE_NOOP("vl::MonitorPage", "Stop Recording")},
 };
 
 } // namespace
 
 MonitorPage::MonitorPage(QWidget *parent)
     : QWidget(parent), controlsRow_(new QWidget(this)), splitter_(new QSplitter(Qt::Vertical, this)),
-      upper_(new QWidget), trend_(new LiveTrend), autoRefresh_(new QCheckBox("Auto Refresh", controlsRow_)),
-      interval_(new QComboBox(controlsRow_)), settingList_(new ReportList(upper_)),
-      testList_(new ReportList(upper_)) {
+      upper_(new QWidget), trend_(new LiveTrend),
+      autoRefresh_(new QCheckBox(tr("Auto Refresh"), controlsRow_)), interval_(new QComboBox(controlsRow_)),
+      settingList_(new ReportList(upper_)), testList_(new ReportList(upper_)) {
     // The page paints its own background: the button-face band and the tiled panel area.
     setAttribute(Qt::WA_OpaquePaintEvent);
     listFont_ = makeCellFont({"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"}, 14, 6, 400);
@@ -59,11 +63,11 @@ MonitorPage::MonitorPage(QWidget *parent)
     row->setSpacing(6);
     row->addWidget(autoRefresh_);
     row->addSpacing(8);
-    row->addWidget(new QLabel("Interval:", controlsRow_));
+    row->addWidget(new QLabel(tr("Interval:"), controlsRow_));
     row->addWidget(interval_);
     row->addSpacing(12);
     for (int k = 0; k < 6; ++k) {
-        buttons_[k] = new QPushButton(QString::fromLatin1(kButtons[k].caption), controlsRow_);
+        buttons_[k] = new QPushButton(tr(kButtons[k].caption), controlsRow_);
         row->addWidget(buttons_[k]);
         const int command = kButtons[k].command;
         connect(buttons_[k], &QPushButton::clicked, this,
@@ -109,11 +113,11 @@ MonitorState MonitorPage::state() const {
 void MonitorPage::initialUpdate(bool autoRead, int intervalSeconds) {
     ensurePanel(state().devType, false);
     for (auto [list, title] :
-         {std::pair{settingList_, "Setting Parameters"}, std::pair{testList_, "Record Parameters"}}) {
+         {std::pair{settingList_, tr("Setting Parameters")}, std::pair{testList_, tr("Record Parameters")}}) {
         list->setUpdatesEnabled(false);
         setListStyle(*list);
         const int widths[] = {160, 200};
-        setColumns(*list, widths, {QString::fromLatin1(title), QStringLiteral("Content")});
+        setColumns(*list, widths, {title, tr("Content")});
         list->setFont(listFont_);
         list->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont_).height() + 4);
         list->setUpdatesEnabled(true);
@@ -155,7 +159,8 @@ void MonitorPage::updateControls() {
 void MonitorPage::fillParamList(ReportList &list, const ParamTexts *texts, int devType) {
     list.deleteAllItems();
     for (const ParamRow &row : paramRows(texts, devType))
-        appendRow(list, QStringList{QString::fromStdString(row.name), QString::fromStdString(row.text)});
+        appendRow(list, QStringList{QCoreApplication::translate("ParamTexts", row.name.c_str()),
+                                    QString::fromStdString(row.text)});
 }
 
 void MonitorPage::showSettingBlock(const MeterParam *block, int devType) {
@@ -262,14 +267,14 @@ bool MonitorPage::writeReadings(const ReadingTrace &trace, const QString &path, 
     if (saveTraceCsv(file, trace))
         return true;
     if (error)
-        *error = QStringLiteral("The file could not be written.");
+        *error = tr("The file could not be written.");
     return false;
 }
 
 bool MonitorPage::saveReadings() {
     const MonitorState s = state();
     if (!s.trace || s.trace->empty()) {
-        QMessageBox::information(this, QString(), QStringLiteral("There are no readings to save yet."));
+        QMessageBox::information(this, QString(), tr("There are no readings to save yet."));
         return false;
     }
     bool workbook = false;
@@ -278,11 +283,10 @@ bool MonitorPage::saveReadings() {
         path = savePathHook(&workbook);
     } else {
         const QString csv = QStringLiteral("CSV (*.csv)");
-        const QString xlsx = QStringLiteral("Excel Workbook (*.xlsx)");
+        const QString xlsx = tr("Excel Workbook (*.xlsx)");
         QString filter = csv;
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Readings"),
-                                            QStringLiteral("readings.csv"), csv + QStringLiteral(";;") + xlsx,
-                                            &filter);
+        path = QFileDialog::getSaveFileName(this, tr("Save Readings"), QStringLiteral("readings.csv"),
+                                            csv + QStringLiteral(";;") + xlsx, &filter);
         workbook = filter == xlsx;
         if (!path.isEmpty()) {
             const QString suffix = workbook ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
@@ -295,8 +299,7 @@ bool MonitorPage::saveReadings() {
     QString error;
     if (writeReadings(*s.trace, path, workbook, &error))
         return true;
-    QMessageBox::warning(this, QString(),
-                         QStringLiteral("The readings could not be saved to %1.\n%2").arg(path, error));
+    QMessageBox::warning(this, QString(), tr("The readings could not be saved to %1.\n%2").arg(path, error));
     return false;
 }
 

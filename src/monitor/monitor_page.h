@@ -28,7 +28,8 @@ class LiveTrend;
 class ReportList;
 
 // Command ids the page's buttons send to the frame.
-enum MonitorCommand : int {
+// No fixed underlying type: lupdate misreads "enum X : int" and then loses the class below.
+enum MonitorCommand {
     kCmdRefreshQuery = 32788,
     kCmdSetTime = 32785,
     kCmdReadParameters = 32793,

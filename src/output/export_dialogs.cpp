@@ -1,5 +1,7 @@
 #include "export_dialogs.h"
 
+#include "dialog_texts.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -56,11 +58,11 @@ QString withTypeSuffix(const QString &path, const QString &filter, bool filterCh
 }
 
 void ExportDialogs::showInformation(const std::string &text) {
-    QMessageBox::information(owner_, kCaption, QString::fromStdString(text));
+    QMessageBox::information(owner_, kCaption, shownMessage(text));
 }
 
 void ExportDialogs::showWarning(const std::string &text) {
-    QMessageBox::warning(owner_, kCaption, QString::fromStdString(text));
+    QMessageBox::warning(owner_, kCaption, shownMessage(text));
 }
 
 } // namespace vl

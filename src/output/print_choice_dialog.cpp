@@ -10,10 +10,9 @@
 namespace vl {
 
 PrintChoiceDialog::PrintChoiceDialog(PrintMode mode, bool preview, QWidget *parent) : QDialog(parent) {
-    setWindowTitle(preview ? QStringLiteral("Select Trend or Data List to Preview")
-                           : QStringLiteral("Select Trend or Data List"));
-    trend_ = new QRadioButton(QStringLiteral("Trend"), this);
-    dataList_ = new QRadioButton(QStringLiteral("Data List"), this);
+    setWindowTitle(preview ? tr("Select Trend or Data List to Preview") : tr("Select Trend or Data List"));
+    trend_ = new QRadioButton(tr("Trend"), this);
+    dataList_ = new QRadioButton(tr("Data List"), this);
     trend_->setObjectName(QStringLiteral("trend"));
     dataList_->setObjectName(QStringLiteral("dataList"));
     auto *group = new QButtonGroup(this);
@@ -21,8 +20,8 @@ PrintChoiceDialog::PrintChoiceDialog(PrintMode mode, bool preview, QWidget *pare
     group->addButton(dataList_, kDataListId);
     (mode == PrintMode::Trend ? trend_ : dataList_)->setChecked(true);
 
-    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto *ok = new QPushButton(tr("&OK"), this);
+    auto *cancel = new QPushButton(tr("&Cancel"), this);
     ok->setObjectName(QStringLiteral("ok"));
     cancel->setObjectName(QStringLiteral("cancel"));
     ok->setDefault(true);

@@ -3,6 +3,7 @@
 #include "print_choice_dialog.h"
 #include "record_printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -19,9 +20,10 @@ void applyPrintOrientation(RecordPrinter &renderer, QPrinter &printer) {
 
 QString printFailureText(const QPrinter &printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return QStringLiteral("File:%1\nCan not be written!")
+        return QCoreApplication::translate("PrintCommands", "File:%1\nCan not be written!")
             .arg(QDir::toNativeSeparators(printer.outputFileName()));
-    return QStringLiteral("Printer:%1\nPrinting failed!").arg(printer.printerName());
+    return QCoreApplication::translate("PrintCommands", "Printer:%1\nPrinting failed!")
+        .arg(printer.printerName());
 }
 
 namespace {

@@ -28,6 +28,16 @@ extra=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$extra" ] || fail "the package holds $extra"
 [ -z "$(find "$root" -name '*.build-tree')" ] || fail "the package holds the build-tree marker"
 
+# The window's German and Chinese catalogues are inside the program (compiled .qm, UTF-16).
+python3 -c '
+import sys
+data = open(sys.argv[1], "rb").read()
+for text in ("Datenansicht", "\u6570\u636e\u67e5\u770b"):
+    if text.encode("utf-16-be") not in data:
+        sys.exit("the program carries no translation of the Data View caption: " + ascii(text))
+' "$root/usr/bin/ventrolog" || fail "ventrolog lacks its translations"
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Recommends is not Qt's own translations"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libc6 qt6-qpa-plugins fonts-noto-color-emoji fonts-noto-cjk; do
     echo "$depends" | grep -q "$d" || fail "Depends has no $d: $depends"

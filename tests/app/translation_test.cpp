@@ -1,0 +1,213 @@
+// The window's languages: the catalogues are complete and sound, the real window shows them,
+// the language follows the system unless chosen, and files stay English under any language.
+#include "application.h"
+#include "command_ids.h"
+#include "logger_emulator.h"
+#include "main_window.h"
+#include "record_file.h"
+#include "scripted_window.h"
+#include "ui_language.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Entry {
+    QString context, source, translation, type;
+};
+
+// Every message of a .ts file; an empty list when it cannot be read.
+std::vector<Entry> readCatalogue(const QString &path, QString *language) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<Entry> entries;
+    QXmlStreamReader xml(&file);
+    QString context;
+    Entry e;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("TS"))
+            *language = xml.attributes().value(QLatin1String("language")).toString();
+        else if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("message"))
+            e = Entry{context, {}, {}, {}};
+        else if (xml.name() == QLatin1String("source"))
+            e.source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation")) {
+            e.type = xml.attributes().value(QLatin1String("type")).toString();
+            e.translation = xml.readElementText();
+            entries.push_back(e);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+    return entries;
+}
+
+QSet<QString> placeholders(const QString &s) {
+    QSet<QString> found;
+    static const QRegularExpression re(QStringLiteral("%\\d"));
+    for (auto it = re.globalMatch(s); it.hasNext();)
+        found.insert(it.next().captured());
+    return found;
+}
+
+// Accelerator marks: "&" not doubled.
+int accelerators(QString s) {
+    return s.remove(QStringLiteral("&&")).count(QLatin1Char('&'));
+}
+
+const struct {
+    const char *code;
+    const char *file;
+    const char *fileMenu;
+    const char *dataViewPage;
+} kLanguages[] = {
+    {"de", "ventrolog_de.ts", "&Datei", "Datenansicht"},
+    {"zh_CN", "ventrolog_zh_CN.ts", "文件(&F)", "数据查看"},
+};
+
+TEST(TranslationCatalogue, EveryEntryIsFinishedAndKeepsPlaceholdersAndAccelerators) {
+    for (const auto &lang : kLanguages) {
+        SCOPED_TRACE(lang.file);
+        QString language;
+        const std::vector<Entry> entries =
+            readCatalogue(QDir(QStringLiteral(VENTROLOG_TRANSLATIONS_DIR)).filePath(lang.file), &language);
+        ASSERT_GT(entries.size(), 100u);
+        EXPECT_TRUE(language.startsWith(QString::fromLatin1(lang.code))) << language.toStdString();
+        for (const Entry &e : entries) {
+            const std::string where = (e.context + QStringLiteral(": ") + e.source).toStdString();
+            EXPECT_TRUE(e.type.isEmpty()) << where << " is " << e.type.toStdString();
+            EXPECT_FALSE(e.translation.trimmed().isEmpty()) << where;
+            EXPECT_EQ(placeholders(e.translation), placeholders(e.source)) << where;
+            EXPECT_EQ(accelerators(e.translation), accelerators(e.source)) << where;
+            EXPECT_EQ(e.translation.count(QLatin1Char('\n')), e.source.count(QLatin1Char('\n')))
+                << where << ": tool tips are \"status text\\ntip\"";
+        }
+    }
+}
+
+struct LanguageCase {
+    const char *choice;
+    QStringList system;
+    const char *shown;
+};
+
+TEST(UiLanguage, ChoiceOverridesTheSystemWhichFallsBackToEnglish) {
+    const LanguageCase cases[] = {
+        {"", {"de-DE", "en-US"}, "de"}, {"", {"de_AT"}, "de"},   {"", {"fr-FR", "zh-CN"}, "zh_CN"},
+        {"", {"zh-Hans-CN"}, "zh_CN"},  {"", {"zh-TW"}, "en"},   {"", {"en-GB", "de-DE"}, "en"},
+        {"", {"fr-FR"}, "en"},          {"", {}, "en"},          {"en", {"de-DE"}, "en"},
+        {"zh_CN", {"de-DE"}, "zh_CN"},  {"de", {"zh-CN"}, "de"}, {"xx", {"fr"}, "en"},
+    };
+    for (const LanguageCase &c : cases)
+        EXPECT_EQ(UiLanguage::resolve(QString::fromLatin1(c.choice), c.system), QString::fromLatin1(c.shown))
+            << c.choice << " / " << c.system.join(',').toStdString();
+}
+
+class TranslatedWindowTest : public ::testing::Test {
+  protected:
+    TranslatedWindowTest() {
+        app = std::make_unique<Application>(
+            std::make_unique<QSettings>(dir.filePath("QD_ENU.ini"), QSettings::IniFormat));
+        app->loadSettings();
+        app->initDataFolder(dir.path(), dir.path());
+    }
+    ~TranslatedWindowTest() override { UiLanguage::install(QStringLiteral("en")); }
+
+    QString recordFile() {
+        auto buffer = std::make_unique<vl::DownloadBuffer>();
+        buffer->fill(0);
+        std::memset(buffer->data() + vl::kTestHeaderSize, 0x35, buffer->size() - vl::kTestHeaderSize);
+        vl::MeterParam block;
+        block.testRecords = 12;
+        block.intervalValue = 1;
+        block.intervalUnit = 1;
+        block.startTime = 1700000000;
+        const vl::ParamWire bytes = vl::paramBytes(block);
+        std::memcpy(buffer->data() + 8, bytes.data(), bytes.size());
+        const QString path = dir.filePath(QStringLiteral("Cellar.QDRec"));
+        EXPECT_TRUE(vl::writeRecordFile(QFile::encodeName(path).toStdString(), *buffer, 1));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Application> app;
+    vl::ManualClock clock;
+    vl::EmulatedBus bus{clock};
+};
+
+TEST_F(TranslatedWindowTest, TheRealWindowShowsEachLanguage) {
+    for (const auto &lang : kLanguages) {
+        SCOPED_TRACE(lang.code);
+        ASSERT_TRUE(UiLanguage::install(QString::fromLatin1(lang.code)));
+        ScriptedWindow f(*app, bus, clock);
+        const QList<QAction *> menus = f.menuBar()->actions();
+        ASSERT_FALSE(menus.isEmpty());
+        EXPECT_EQ(menus.first()->text(), QString::fromUtf8(lang.fileMenu));
+        EXPECT_EQ(f.action(vl::kCmdPageDataView)->text(), QString::fromUtf8(lang.dataViewPage));
+    }
+    ASSERT_TRUE(UiLanguage::install(QStringLiteral("en")));
+    ScriptedWindow english(*app, bus, clock);
+    EXPECT_EQ(english.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+}
+
+TEST_F(TranslatedWindowTest, LanguageMenuRemembersTheChoiceForTheNextStart) {
+    ScriptedWindow f(*app, bus, clock);
+    QMenu *language = nullptr;
+    for (QMenu *m : f.findChildren<QMenu *>())
+        if (m->title() == QStringLiteral("&Language"))
+            language = m;
+    ASSERT_NE(language, nullptr);
+    QStringList names;
+    for (QAction *a : language->actions())
+        names << a->text();
+    EXPECT_EQ(names, (QStringList{"System", "English", "Deutsch", QString::fromUtf8("简体中文")}));
+    EXPECT_TRUE(language->actions().first()->isChecked());
+
+    language->actions().at(2)->trigger();
+    EXPECT_EQ(UiLanguage::stored(app->store()), QStringLiteral("de"));
+    EXPECT_EQ(f.messages.value(0),
+              QStringLiteral("The language changes when Ventrolog starts the next time."));
+    // The window that starts next shows the choice checked.
+    ScriptedWindow next(*app, bus, clock);
+    for (QMenu *m : next.findChildren<QMenu *>()) {
+        if (m->title() == QStringLiteral("&Language")) {
+            EXPECT_TRUE(m->actions().at(2)->isChecked());
+        }
+    }
+}
+
+// Exports are compared across sites: their bytes do not follow the window's language.
+TEST_F(TranslatedWindowTest, ExportsAreTheSameUnderEveryLanguage) {
+    const QString record = recordFile();
+    const auto exported = [&](const char *code) {
+        EXPECT_TRUE(UiLanguage::install(QString::fromLatin1(code)));
+        ScriptedWindow f(*app, bus, clock);
+        EXPECT_TRUE(f.openRecordFile(record));
+        const QString path = dir.filePath(QString::fromLatin1(code) + QStringLiteral(".txt"));
+        f.exportPath = QFile::encodeName(path).toStdString();
+        f.onCommand(vl::kCmdExport);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray english = exported("en");
+    ASSERT_FALSE(english.isEmpty());
+    EXPECT_EQ(exported("de"), english);
+    EXPECT_EQ(exported("zh_CN"), english);
+}
+
+} // namespace

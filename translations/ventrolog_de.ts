@@ -1,0 +1,1586 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Ventrolog developers</source>
+        <translation>Ventrolog-Entwickler</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserLayout</name>
+    <message>
+        <source>Zoom Out 10X</source>
+        <translation>Verkleinern 10×</translation>
+    </message>
+    <message>
+        <source>Zoom Out 5X</source>
+        <translation>Verkleinern 5×</translation>
+    </message>
+    <message>
+        <source>Zoom Out 2X</source>
+        <translation>Verkleinern 2×</translation>
+    </message>
+    <message>
+        <source>Restore(1x)</source>
+        <translation>Normal (1×)</translation>
+    </message>
+    <message>
+        <source>Zoom In 2X</source>
+        <translation>Vergrößern 2×</translation>
+    </message>
+    <message>
+        <source>Zoom In 5X</source>
+        <translation>Vergrößern 5×</translation>
+    </message>
+    <message>
+        <source>Zoom In 10X</source>
+        <translation>Vergrößern 10×</translation>
+    </message>
+    <message>
+        <source>Zoom In 1.2X</source>
+        <translation>Vergrößern 1,2×</translation>
+    </message>
+    <message>
+        <source>Zoom In 1.5X</source>
+        <translation>Vergrößern 1,5×</translation>
+    </message>
+    <message>
+        <source>Zoom In 4X</source>
+        <translation>Vergrößern 4×</translation>
+    </message>
+    <message>
+        <source>Zoom In 8X</source>
+        <translation>Vergrößern 8×</translation>
+    </message>
+    <message>
+        <source>Zoom In 16X</source>
+        <translation>Vergrößern 16×</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceSession</name>
+    <message>
+        <source>Connected to the device.</source>
+        <translation>Mit dem Gerät verbunden.</translation>
+    </message>
+    <message>
+        <source>Not found a valid device!</source>
+        <translation>Kein gültiges Gerät gefunden!</translation>
+    </message>
+    <message>
+        <source>Instrument has no parameters, 
+it may be a new device!</source>
+        <translation>Das Gerät hat keine Parameter,
+es ist vielleicht neu!</translation>
+    </message>
+    <message>
+        <source>The meter is recording data...</source>
+        <translation>Das Gerät zeichnet Daten auf ...</translation>
+    </message>
+    <message>
+        <source>To recording data,you must press the button on the meter.</source>
+        <translation>Um die Aufzeichnung zu starten, drücken Sie die Taste am Gerät.</translation>
+    </message>
+    <message>
+        <source>The instrument is doing sampling work,
+can not set the time!</source>
+        <translation>Das Gerät zeichnet gerade auf,
+die Uhrzeit kann nicht gestellt werden!</translation>
+    </message>
+    <message>
+        <source>Set the time OK</source>
+        <translation>Uhrzeit gestellt</translation>
+    </message>
+    <message>
+        <source>Communication failure,can not set the time!</source>
+        <translation>Kommunikationsfehler, die Uhrzeit kann nicht gestellt werden!</translation>
+    </message>
+    <message>
+        <source>Are you sure to stop recording?</source>
+        <translation>Aufzeichnung wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>The instrument is not recording,
+you do not need to stop!</source>
+        <translation>Das Gerät zeichnet nicht auf,
+Sie müssen nichts beenden!</translation>
+    </message>
+    <message>
+        <source>Are you sure to download data?</source>
+        <translation>Daten wirklich herunterladen?</translation>
+    </message>
+    <message>
+        <source>No data record,you cannot download!</source>
+        <translation>Keine Aufzeichnung vorhanden, nichts herunterzuladen!</translation>
+    </message>
+    <message>
+        <source>Downloading, please wait...</source>
+        <translation>Daten werden heruntergeladen, bitte warten ...</translation>
+    </message>
+    <message>
+        <source>Download Error!</source>
+        <translation>Fehler beim Herunterladen!</translation>
+    </message>
+</context>
+<context>
+    <name>FileMessages</name>
+    <message>
+        <source>Successfully Exported.</source>
+        <translation>Erfolgreich exportiert.</translation>
+    </message>
+    <message>
+        <source>Export Failed!</source>
+        <translation>Export fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Can not be saved!</source>
+        <translation>Kann nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Can not be opened!</source>
+        <translation>Kann nicht geöffnet werden!</translation>
+    </message>
+    <message>
+        <source>Can not be written!</source>
+        <translation>Kann nicht geschrieben werden!</translation>
+    </message>
+    <message>
+        <source>Successfully Printed.</source>
+        <translation>Erfolgreich gedruckt.</translation>
+    </message>
+    <message>
+        <source>File:%1</source>
+        <translation>Datei: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HandsFreeDownloader</name>
+    <message>
+        <source>could not connect to the logger at %1</source>
+        <translation>keine Verbindung zum Logger an %1</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>verbunden</translation>
+    </message>
+    <message>
+        <source>no recorded test to download</source>
+        <translation>kein aufgezeichneter Test zum Herunterladen</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>could not save %1</source>
+        <translation>%1 konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>Herunterladen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>; the logger was left as it was</source>
+        <translation>; der Logger blieb unverändert</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>archived</source>
+        <translation>archiviert</translation>
+    </message>
+    <message>
+        <source>not archived: %1</source>
+        <translation>nicht archiviert: %1</translation>
+    </message>
+    <message>
+        <source>report %1</source>
+        <translation>Bericht %1</translation>
+    </message>
+    <message>
+        <source>could not write the report</source>
+        <translation>Bericht konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>recording stopped</source>
+        <translation>Aufzeichnung beendet</translation>
+    </message>
+    <message>
+        <source>could not stop the recording</source>
+        <translation>Aufzeichnung konnte nicht beendet werden</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>fertig</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>The help document was not found:</source>
+        <translation>Das Hilfedokument wurde nicht gefunden:</translation>
+    </message>
+    <message>
+        <source>The help document could not be read (%1):</source>
+        <translation>Das Hilfedokument konnte nicht gelesen werden (%1):</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Help not available&lt;/h2&gt;&lt;p&gt;%1&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%2&lt;/tt&gt;&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Hilfe nicht verfügbar&lt;/h2&gt;&lt;p&gt;%1&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%2&lt;/tt&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>Archived tests</source>
+        <translation>Archivierte Tests</translation>
+    </message>
+    <message>
+        <source>Search serial, test name, model</source>
+        <translation>Seriennummer, Testname, Modell suchen</translation>
+    </message>
+    <message>
+        <source>All models</source>
+        <translation>Alle Modelle</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Gestartet</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Any verdict</source>
+        <translation>Jedes Ergebnis</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Import Folder...</source>
+        <translation>Ordner importieren ...</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>Testname</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>Archiviert</translation>
+    </message>
+    <message>
+        <source>Tests</source>
+        <translation>Tests</translation>
+    </message>
+    <message>
+        <source>Selected test</source>
+        <translation>Gewählter Test</translation>
+    </message>
+    <message>
+        <source>Logger of the selected test</source>
+        <translation>Logger des gewählten Tests</translation>
+    </message>
+    <message>
+        <source>Everything</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Ereignis</translation>
+    </message>
+    <message>
+        <source>Logger</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Rechner</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Library Password</source>
+        <translation>Passwort der Bibliothek</translation>
+    </message>
+    <message>
+        <source>Password for %1:</source>
+        <translation>Passwort für %1:</translation>
+    </message>
+    <message>
+        <source>The library cannot be opened: %1</source>
+        <translation>Die Bibliothek kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 tests shown%2 - library %3</source>
+        <translation>%1 Tests angezeigt%2 – Bibliothek %3</translation>
+    </message>
+    <message>
+        <source> (first %1)</source>
+        <translation> (die ersten %1)</translation>
+    </message>
+    <message>
+        <source>Import Folder</source>
+        <translation>Ordner importieren</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>Archiving record files...</source>
+        <translation>Aufzeichnungsdateien werden archiviert ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>%1 tests archived, %2 already in the library.</source>
+        <translation>%1 Tests archiviert, %2 bereits in der Bibliothek.</translation>
+    </message>
+    <message>
+        <source>%1 files differ from their archived copies and were not archived.</source>
+        <translation>%1 Dateien weichen von ihren archivierten Kopien ab und wurden nicht archiviert.</translation>
+    </message>
+    <message>
+        <source>%1 files could not be read as record files.</source>
+        <translation>%1 Dateien konnten nicht als Aufzeichnungsdateien gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The archived copy cannot be read: %1</source>
+        <translation>Die archivierte Kopie kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Record File</source>
+        <translation>Aufzeichnungsdatei</translation>
+    </message>
+    <message>
+        <source>Open Archived Copy</source>
+        <translation>Archivierte Kopie öffnen</translation>
+    </message>
+    <message>
+        <source>Open This File</source>
+        <translation>Diese Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Library Settings</source>
+        <translation>Bibliothekseinstellungen</translation>
+    </message>
+    <message>
+        <source>Library: an SQLite file, or a shared PostgreSQL library such as postgresql://user@host/dbname.
+Leave empty for the default file %1.
+Passwords come from ~/.pgpass or are asked for; none is stored.</source>
+        <translation>Bibliothek: eine SQLite-Datei oder eine gemeinsame PostgreSQL-Bibliothek wie postgresql://user@host/dbname.
+Leer lassen für die Standarddatei %1.
+Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>ListHeaders</name>
+    <message>
+        <source>Temp</source>
+        <translation>Temp.</translation>
+    </message>
+    <message>
+        <source>HUMI</source>
+        <translation>Feuchte</translation>
+    </message>
+    <message>
+        <source>DP</source>
+        <translation>TP</translation>
+    </message>
+    <message>
+        <source>AP</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>DiffP</source>
+        <translation>DiffD</translation>
+    </message>
+    <message>
+        <source>Noise(dB)</source>
+        <translation>Lärm(dB)</translation>
+    </message>
+    <message>
+        <source>Flow</source>
+        <translation>Durchfluss</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Min Time</source>
+        <translation>Zeit Min.</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Max Time</source>
+        <translation>Zeit Max.</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Stdev</source>
+        <translation>Std.-Abw.</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Untergrenze</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Obergrenze</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>Darunter</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>Darüber</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>Abweichungen</translation>
+    </message>
+    <message>
+        <source>Record Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Spitze</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Communication</source>
+        <translation>Kommunikation</translation>
+    </message>
+    <message>
+        <source>Data View</source>
+        <translation>Datenansicht</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen ...</translation>
+    </message>
+    <message>
+        <source>Open an existing record file
+Open</source>
+        <translation>Eine vorhandene Aufzeichnungsdatei öffnen
+Öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren ...</translation>
+    </message>
+    <message>
+        <source>Export the records and parameters to a file
+Export</source>
+        <translation>Datensätze und Parameter in eine Datei exportieren
+Exportieren</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Trend To Clipboard</source>
+        <translation>Trend in die &amp;Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the trend chart to the clipboard
+Copy Trend</source>
+        <translation>Das Trenddiagramm in die Zwischenablage kopieren
+Trend kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken ...</translation>
+    </message>
+    <message>
+        <source>Print the record list or the trend
+Print</source>
+        <translation>Die Datensatzliste oder den Trend drucken
+Drucken</translation>
+    </message>
+    <message>
+        <source>Print &amp;Direct</source>
+        <translation>Dire&amp;kt drucken</translation>
+    </message>
+    <message>
+        <source>Print on the current printer without asking
+Print Direct</source>
+        <translation>Ohne Rückfrage auf dem aktuellen Drucker drucken
+Direkt drucken</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view...</source>
+        <translation>Druck&amp;vorschau ...</translation>
+    </message>
+    <message>
+        <source>Display full pages
+Print Preview</source>
+        <translation>Ganze Seiten anzeigen
+Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Print &amp;Report...</source>
+        <translation>&amp;Bericht drucken ...</translation>
+    </message>
+    <message>
+        <source>Print the test report: verdict, statistics, chart and excursions
+Print Report</source>
+        <translation>Den Testbericht drucken: Ergebnis, Statistik, Diagramm und Abweichungen
+Bericht drucken</translation>
+    </message>
+    <message>
+        <source>Export Report (P&amp;DF)...</source>
+        <translation>Bericht exportieren (P&amp;DF) ...</translation>
+    </message>
+    <message>
+        <source>Write the test report to a PDF file
+Export Report</source>
+        <translation>Den Testbericht in eine PDF-Datei schreiben
+Bericht exportieren</translation>
+    </message>
+    <message>
+        <source>MKT &amp;Activation Energy...</source>
+        <translation>MKT-&amp;Aktivierungsenergie ...</translation>
+    </message>
+    <message>
+        <source>Set the activation energy of the mean kinetic temperature
+MKT Activation Energy</source>
+        <translation>Die Aktivierungsenergie der mittleren kinetischen Temperatur einstellen
+MKT-Aktivierungsenergie</translation>
+    </message>
+    <message>
+        <source>S&amp;ummary Panel</source>
+        <translation>&amp;Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Show the statistics and excursions beside the Data View
+Summary Panel</source>
+        <translation>Statistik und Abweichungen neben der Datenansicht zeigen
+Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Print &amp;Setup...</source>
+        <translation>Drucker&amp;einrichtung ...</translation>
+    </message>
+    <message>
+        <source>Change the printer and printing options
+Print Setup</source>
+        <translation>Drucker und Druckoptionen ändern
+Druckereinrichtung</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Quit the application
+Exit</source>
+        <translation>Das Programm beenden
+Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>Connect to the instrument
+Connect</source>
+        <translation>Mit dem Gerät verbinden
+Verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <source>Disconnect from the instrument
+Disconnect</source>
+        <translation>Die Verbindung zum Gerät trennen
+Trennen</translation>
+    </message>
+    <message>
+        <source>&amp;Read Parameters</source>
+        <translation>Parameter &amp;lesen</translation>
+    </message>
+    <message>
+        <source>Read the parameters from the instrument
+Read Parameters</source>
+        <translation>Die Parameter aus dem Gerät lesen
+Parameter lesen</translation>
+    </message>
+    <message>
+        <source>&amp;Set Parameters</source>
+        <translation>Parameter &amp;setzen</translation>
+    </message>
+    <message>
+        <source>Set the parameters of the instrument
+Set Parameters</source>
+        <translation>Die Parameter des Geräts setzen
+Parameter setzen</translation>
+    </message>
+    <message>
+        <source>Set &amp;Time</source>
+        <translation>&amp;Uhrzeit stellen</translation>
+    </message>
+    <message>
+        <source>Set the clock of the instrument to the computer&apos;s time
+Set Time</source>
+        <translation>Die Uhr des Geräts auf die Zeit des Computers stellen
+Uhrzeit stellen</translation>
+    </message>
+    <message>
+        <source>&amp;Data Download</source>
+        <translation>&amp;Daten herunterladen</translation>
+    </message>
+    <message>
+        <source>Download the recorded data from the instrument
+Data Download</source>
+        <translation>Die aufgezeichneten Daten aus dem Gerät herunterladen
+Daten herunterladen</translation>
+    </message>
+    <message>
+        <source>Query Refresh</source>
+        <translation>Abfragen</translation>
+    </message>
+    <message>
+        <source>Query information from the instrument and refresh the display
+Query Refresh</source>
+        <translation>Informationen vom Gerät abfragen und die Anzeige aktualisieren
+Abfragen</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation>Aufzeichnung beenden</translation>
+    </message>
+    <message>
+        <source>Stop the recording of the instrument
+Stop Recording</source>
+        <translation>Die Aufzeichnung des Geräts beenden
+Aufzeichnung beenden</translation>
+    </message>
+    <message>
+        <source>Save Readings…</source>
+        <translation>Messwerte speichern …</translation>
+    </message>
+    <message>
+        <source>Save the live readings of the Communication page
+Save Readings</source>
+        <translation>Die laufenden Messwerte der Seite Kommunikation speichern
+Messwerte speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Tool Bar</source>
+        <translation>&amp;Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar
+Toggle ToolBar</source>
+        <translation>Die Werkzeugleiste ein- oder ausblenden
+Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>&amp;Statusleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the status bar
+Toggle Status Bar</source>
+        <translation>Die Statusleiste ein- oder ausblenden
+Statusleiste</translation>
+    </message>
+    <message>
+        <source>&amp;Caption Bar</source>
+        <translation>&amp;Titelleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the caption bar
+Toggle Caption Bar</source>
+        <translation>Die Titelleiste ein- oder ausblenden
+Titelleiste</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Über ...</translation>
+    </message>
+    <message>
+        <source>Display program information and version number
+About</source>
+        <translation>Programminformationen und Versionsnummer anzeigen
+Über</translation>
+    </message>
+    <message>
+        <source>Show the %1 page
+%1</source>
+        <translation>Die Seite %1 zeigen
+%1</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Communication</source>
+        <translation>&amp;Kommunikation</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>&amp;Library Settings...</source>
+        <translation>&amp;Bibliothekseinstellungen ...</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Sprache</translation>
+    </message>
+    <message>
+        <source>The language changes when Ventrolog starts the next time.</source>
+        <translation>Die Sprache wechselt beim nächsten Start von Ventrolog.</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>%1:Connected&lt;%2&gt;</source>
+        <translation>%1:Verbunden&lt;%2&gt;</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>Recent File</source>
+        <translation>Zuletzt geöffnete Datei</translation>
+    </message>
+    <message>
+        <source>Open this record file</source>
+        <translation>Diese Aufzeichnungsdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>No device</source>
+        <translation>Kein Gerät</translation>
+    </message>
+    <message>
+        <source>%1:Disconnected</source>
+        <translation>%1:Getrennt</translation>
+    </message>
+    <message>
+        <source>Download Loggers When &amp;Plugged In</source>
+        <translation>Logger beim &amp;Anstecken herunterladen</translation>
+    </message>
+    <message>
+        <source>Also Write the &amp;Report PDF</source>
+        <translation>Auch den &amp;Bericht als PDF schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Stop the Recording After Saving</source>
+        <translation>Aufzeichnung nach dem Speichern &amp;beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Hands-free Downloads</source>
+        <translation>&amp;Automatische Downloads</translation>
+    </message>
+    <message>
+        <source>Unplug and Replug the &amp;Demo Loggers</source>
+        <translation>&amp;Demo-Logger ab- und wieder anstecken</translation>
+    </message>
+    <message>
+        <source>Hands-free Downloads</source>
+        <translation>Automatische Downloads</translation>
+    </message>
+    <message>
+        <source>File:%1
+Can not be opened!</source>
+        <translation>Datei: %1
+Kann nicht geöffnet werden!</translation>
+    </message>
+    <message>
+        <source>Open Record File</source>
+        <translation>Aufzeichnungsdatei öffnen</translation>
+    </message>
+    <message>
+        <source>File:%1
+Successfully Printed.</source>
+        <translation>Datei: %1
+Erfolgreich gedruckt.</translation>
+    </message>
+    <message>
+        <source>Print Report</source>
+        <translation>Bericht drucken</translation>
+    </message>
+    <message>
+        <source>Export Report (PDF)</source>
+        <translation>Bericht exportieren (PDF)</translation>
+    </message>
+    <message>
+        <source>PDF File(*.pdf)</source>
+        <translation>PDF-Datei (*.pdf)</translation>
+    </message>
+    <message>
+        <source>File:%1
+Export Failed!</source>
+        <translation>Datei: %1
+Export fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>MKT Activation Energy</source>
+        <translation>MKT-Aktivierungsenergie</translation>
+    </message>
+    <message>
+        <source>Activation energy ΔH of the mean kinetic temperature (kJ/mol):</source>
+        <translation>Aktivierungsenergie ΔH der mittleren kinetischen Temperatur (kJ/mol):</translation>
+    </message>
+    <message>
+        <source>Are you sure to exit?</source>
+        <translation>Ventrolog wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Save Record File</source>
+        <translation>Aufzeichnungsdatei speichern</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorDeviceUi</name>
+    <message>
+        <source>Record Files (*.QDRec)</source>
+        <translation>Aufzeichnungsdateien (*.QDRec)</translation>
+    </message>
+</context>
+<context>
+    <name>ParamTexts</name>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Test Name</source>
+        <translation>Testname</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Firmware-Version</translation>
+    </message>
+    <message>
+        <source>Setting Time</source>
+        <translation>Einstellzeit</translation>
+    </message>
+    <message>
+        <source>Total Records</source>
+        <translation>Datensätze gesamt</translation>
+    </message>
+    <message>
+        <source>Record Interval</source>
+        <translation>Messintervall</translation>
+    </message>
+    <message>
+        <source>Work LED</source>
+        <translation>Betriebs-LED</translation>
+    </message>
+    <message>
+        <source>Immediately/Manual</source>
+        <translation>Sofort/Manuell</translation>
+    </message>
+    <message>
+        <source>Temperature Alarm</source>
+        <translation>Temperaturalarm</translation>
+    </message>
+    <message>
+        <source>Humidity Alarm</source>
+        <translation>Feuchtealarm</translation>
+    </message>
+    <message>
+        <source>Noise Alarm</source>
+        <translation>Lärmalarm</translation>
+    </message>
+    <message>
+        <source>CO2 Alarm</source>
+        <translation>CO2-Alarm</translation>
+    </message>
+    <message>
+        <source>HCHO Alarm</source>
+        <translation>HCHO-Alarm</translation>
+    </message>
+    <message>
+        <source>Alarm Mode</source>
+        <translation>Alarmmodus</translation>
+    </message>
+    <message>
+        <source>Sample Level</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
+        <source>Noise Level</source>
+        <translation>Frequenzbewertung</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>Startzeit</translation>
+    </message>
+    <message>
+        <source>Test Records</source>
+        <translation>Datensätze im Test</translation>
+    </message>
+    <message>
+        <source>TEMP Alarm</source>
+        <translation>TEMP-Alarm</translation>
+    </message>
+    <message>
+        <source>HUMI Alarm</source>
+        <translation>FEUCHTE-Alarm</translation>
+    </message>
+    <message>
+        <source>Flow Param1</source>
+        <translation>Durchflussparameter 1</translation>
+    </message>
+    <message>
+        <source>Flow Param2</source>
+        <translation>Durchflussparameter 2</translation>
+    </message>
+    <message>
+        <source>Flow Param3</source>
+        <translation>Durchflussparameter 3</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCommands</name>
+    <message>
+        <source>File:%1
+Can not be written!</source>
+        <translation>Datei: %1
+Kann nicht geschrieben werden!</translation>
+    </message>
+    <message>
+        <source>Printer:%1
+Printing failed!</source>
+        <translation>Drucker: %1
+Drucken fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Demo mode: emulated loggers attached</source>
+        <translation>Demomodus: emulierte Logger angeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>SetParamRules</name>
+    <message>
+        <source>The low limit must be below the high limit.</source>
+        <translation>Der untere Grenzwert muss unter dem oberen liegen.</translation>
+    </message>
+    <message>
+        <source>No flash</source>
+        <translation>Kein Blinken</translation>
+    </message>
+    <message>
+        <source>Testing</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Every 5s</source>
+        <translation>Alle 5 s</translation>
+    </message>
+    <message>
+        <source>Every 10s</source>
+        <translation>Alle 10 s</translation>
+    </message>
+    <message>
+        <source>Every 20s</source>
+        <translation>Alle 20 s</translation>
+    </message>
+    <message>
+        <source>Every 30s</source>
+        <translation>Alle 30 s</translation>
+    </message>
+    <message>
+        <source>Every 60s</source>
+        <translation>Alle 60 s</translation>
+    </message>
+    <message>
+        <source>Slow flash</source>
+        <translation>Langsam blinken</translation>
+    </message>
+    <message>
+        <source>Fast flash</source>
+        <translation>Schnell blinken</translation>
+    </message>
+    <message>
+        <source>Sec</source>
+        <translation>Sek.</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Std.</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Std.</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Sek.</translation>
+    </message>
+</context>
+<context>
+    <name>UiLanguage</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+</context>
+<context>
+    <name>vl::DataViewPage</name>
+    <message>
+        <source>Browse</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>List &amp;&amp; Trend</source>
+        <translation>Liste &amp;&amp; Trend</translation>
+    </message>
+    <message>
+        <source>Trend</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Letzte</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Months</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Vertikal</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>X-Axis:</source>
+        <translation>X-Achse:</translation>
+    </message>
+    <message>
+        <source>Y-Axis:</source>
+        <translation>Y-Achse:</translation>
+    </message>
+    <message>
+        <source>Node Tag</source>
+        <translation>Messpunkte</translation>
+    </message>
+    <message>
+        <source>Enter an integer.</source>
+        <translation>Geben Sie eine ganze Zahl ein.</translation>
+    </message>
+    <message>
+        <source>Enter an integer between %1 and %2.</source>
+        <translation>Geben Sie eine ganze Zahl zwischen %1 und %2 ein.</translation>
+    </message>
+    <message>
+        <source>No records in this selection.
+The record runs from %1 to %2.</source>
+        <translation>Keine Datensätze in dieser Auswahl.
+Die Aufzeichnung reicht von %1 bis %2.</translation>
+    </message>
+    <message>
+        <source>Current date[%1],forward %2 days</source>
+        <translation>Heute [%1], letzte %2 Tage</translation>
+    </message>
+    <message>
+        <source>Current date[%1],forward %2 months</source>
+        <translation>Heute [%1], letzte %2 Monate</translation>
+    </message>
+    <message>
+        <source>Date from[%1] to [%2]</source>
+        <translation>Von [%1] bis [%2]</translation>
+    </message>
+    <message>
+        <source>SN:%1 Test Name:%2 </source>
+        <translation>SN:%1 Test:%2 </translation>
+    </message>
+    <message>
+        <source>%1 Total Records:%2 Browse:%3 Records:%4</source>
+        <translation>%1 Gesamt:%2 Anzeige:%3 Gewählt:%4</translation>
+    </message>
+</context>
+<context>
+    <name>vl::DevicePickerDialog</name>
+    <message>
+        <source>Select Device</source>
+        <translation>Gerät wählen</translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation>Gerät:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>vl::LiveTrend</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>Folgen</translation>
+    </message>
+    <message>
+        <source>Save Readings…</source>
+        <translation>Speichern …</translation>
+    </message>
+    <message>
+        <source>Time shown</source>
+        <translation>Angezeigte Zeitspanne</translation>
+    </message>
+    <message>
+        <source>Follow the newest reading</source>
+        <translation>Dem neuesten Messwert folgen</translation>
+    </message>
+</context>
+<context>
+    <name>vl::MonitorPage</name>
+    <message>
+        <source>Refresh</source>
+        <translation>Abfragen</translation>
+    </message>
+    <message>
+        <source>Set Time</source>
+        <translation>Uhr stellen</translation>
+    </message>
+    <message>
+        <source>Read Param</source>
+        <translation>Param. lesen</translation>
+    </message>
+    <message>
+        <source>Set Param</source>
+        <translation>Param. setzen</translation>
+    </message>
+    <message>
+        <source>Data Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Auto Refresh</source>
+        <translation>Auto-Abfrage</translation>
+    </message>
+    <message>
+        <source>Interval:</source>
+        <translation>Intervall:</translation>
+    </message>
+    <message>
+        <source>Setting Parameters</source>
+        <translation>Eingestellte Parameter</translation>
+    </message>
+    <message>
+        <source>Record Parameters</source>
+        <translation>Aufzeichnungsparameter</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Die Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>There are no readings to save yet.</source>
+        <translation>Es gibt noch keine Messwerte zum Speichern.</translation>
+    </message>
+    <message>
+        <source>Excel Workbook (*.xlsx)</source>
+        <translation>Excel-Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Save Readings</source>
+        <translation>Messwerte speichern</translation>
+    </message>
+    <message>
+        <source>The readings could not be saved to %1.
+%2</source>
+        <translation>Die Messwerte konnten nicht in %1 gespeichert werden.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>vl::PrintChoiceDialog</name>
+    <message>
+        <source>Select Trend or Data List to Preview</source>
+        <translation>Trend oder Datenliste für die Vorschau wählen</translation>
+    </message>
+    <message>
+        <source>Select Trend or Data List</source>
+        <translation>Trend oder Datenliste wählen</translation>
+    </message>
+    <message>
+        <source>Trend</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Data List</source>
+        <translation>Datenliste</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>vl::SetParametersDialog</name>
+    <message>
+        <source>Set Parameters</source>
+        <translation>Parameter setzen</translation>
+    </message>
+    <message>
+        <source>HCHO Alarm</source>
+        <translation>HCHO-Alarm</translation>
+    </message>
+    <message>
+        <source>Cycle Record</source>
+        <translation>Endlosaufzeichnung</translation>
+    </message>
+    <message>
+        <source>℃(Celsius)</source>
+        <translation>℃ (Celsius)</translation>
+    </message>
+    <message>
+        <source>℉(Fahrenheit)</source>
+        <translation>℉ (Fahrenheit)</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Schnell</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Langsam</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Sofort</translation>
+    </message>
+    <message>
+        <source>Min.</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standardwerte</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Address(1-254):</source>
+        <translation>Adresse (1–254):</translation>
+    </message>
+    <message>
+        <source>Serial Number:</source>
+        <translation>Seriennummer:</translation>
+    </message>
+    <message>
+        <source>Test Name:</source>
+        <translation>Testname:</translation>
+    </message>
+    <message>
+        <source>Total Records:</source>
+        <translation>Datensätze:</translation>
+    </message>
+    <message>
+        <source>Interval:</source>
+        <translation>Intervall:</translation>
+    </message>
+    <message>
+        <source>Work LED:</source>
+        <translation>Betriebs-LED:</translation>
+    </message>
+    <message>
+        <source>Alarm Mode:</source>
+        <translation>Alarmmodus:</translation>
+    </message>
+    <message>
+        <source>Pressure Unit:</source>
+        <translation>Druckeinheit:</translation>
+    </message>
+    <message>
+        <source>Flow Unit:</source>
+        <translation>Durchflusseinheit:</translation>
+    </message>
+    <message>
+        <source>Temperature Unit:</source>
+        <translation>Temperatureinheit:</translation>
+    </message>
+    <message>
+        <source>Temperature Alarm:</source>
+        <translation>Temperaturalarm:</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Sound Alarm:</source>
+        <translation>Lärmalarm:</translation>
+    </message>
+    <message>
+        <source>Humidity Alarm:</source>
+        <translation>Feuchtealarm:</translation>
+    </message>
+    <message>
+        <source>%RH</source>
+        <translation>%rF</translation>
+    </message>
+    <message>
+        <source>CO2 Alarm:</source>
+        <translation>CO2-Alarm:</translation>
+    </message>
+    <message>
+        <source>Flow Param:</source>
+        <translation>Durchflussparam.:</translation>
+    </message>
+    <message>
+        <source>SampleLevel:</source>
+        <translation>Abtastrate:</translation>
+    </message>
+    <message>
+        <source>NoiseLevel:</source>
+        <translation>Bewertung:</translation>
+    </message>
+    <message>
+        <source>Delay:</source>
+        <translation>Verzögerung:</translation>
+    </message>
+    <message>
+        <source>Current Time:</source>
+        <translation>Aktuelle Zeit:</translation>
+    </message>
+</context>
+<context>
+    <name>vl::SummaryPanel</name>
+    <message>
+        <source>Excursions (click one to show it)</source>
+        <translation>Abweichungen (zum Anzeigen anklicken)</translation>
+    </message>
+    <message>
+        <source>%1 samples, %2 excursion(s). MKT with ΔH = %3 kJ/mol.</source>
+        <translation>%1 Messwerte, %2 Abweichung(en). MKT mit ΔH = %3 kJ/mol.</translation>
+    </message>
+</context>
+</TS>
