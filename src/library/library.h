@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -135,6 +136,9 @@ class Library {
     static QString osUserName();
 
   private:
+    class Statement;
+    struct StatementCache;
+
     bool exec(const QString &sql);
     bool begin();
     bool commit();
@@ -148,6 +152,7 @@ class Library {
     QString error_;
     bool postgres_ = false;
     SummaryFunction summary_;
+    std::unique_ptr<StatementCache> statements_;
 };
 
 // "This file differs from the copy archived on … (downloaded from logger … by … on …)".
