@@ -16,6 +16,7 @@
 #include <QSysInfo>
 
 #include <atomic>
+#include <map>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -100,6 +101,80 @@ bool readSmallFile(const QString &path, QByteArray &bytes) {
 
 } // namespace
 
+// The fixed statements of the import and read-back paths, prepared once per connection:
+// parsing each anew cost more than running it. A prepared statement belongs to its
+// connection, so the cache is emptied before the connection closes.
+struct Library::StatementCache {
+    struct Entry {
+        QSqlQuery query;
+        bool busy = false;
+    };
+    std::map<QString, Entry> entries;
+};
+
+// A statement of the cache, borrowed for a scope. It is finished when prepared again and when
+// the scope ends, so a SELECT read in part keeps no read transaction open. A statement still
+// borrowed further up the call stack is prepared afresh for this scope alone.
+class Library::Statement {
+  public:
+    explicit Statement(Library &library) : library_(library) {}
+    ~Statement() { release(); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool prepare(const QString &sql);
+    void bindValue(const QString &placeholder, const QVariant &value) { q_->bindValue(placeholder, value); }
+    // Not run after a failed prepare, which would replace the parser's message with its own.
+    bool exec() { return prepared_ && q_->exec(); }
+    bool next() { return q_->next(); }
+    QVariant value(int i) const { return q_->value(i); }
+    int numRowsAffected() const { return q_->numRowsAffected(); }
+    QSqlError lastError() const { return q_->lastError(); }
+    operator const QSqlQuery &() const { return *q_; }
+
+  private:
+    void release();
+
+    Library &library_;
+    StatementCache::Entry *entry_ = nullptr;
+    std::optional<QSqlQuery> own_;
+    QSqlQuery *q_ = nullptr;
+    bool prepared_ = false;
+};
+
+bool Library::Statement::prepare(const QString &sql) {
+    release();
+    std::map<QString, StatementCache::Entry> &entries = library_.statements_->entries;
+    auto it = entries.find(sql);
+    if (it == entries.end() || it->second.busy) {
+        own_.emplace(QSqlDatabase::database(library_.connection_, false));
+        own_->setForwardOnly(true);
+        q_ = &*own_;
+        prepared_ = own_->prepare(sql);
+        // A statement that failed to prepare is not kept, so the next call tries again.
+        if (!prepared_ || it != entries.end())
+            return prepared_;
+        it = entries.emplace(sql, StatementCache::Entry{std::move(*own_)}).first;
+        own_.reset();
+    }
+    entry_ = &it->second;
+    entry_->busy = true;
+    q_ = &entry_->query;
+    prepared_ = true;
+    return true;
+}
+
+void Library::Statement::release() {
+    if (entry_) {
+        entry_->query.finish();
+        entry_->busy = false;
+        entry_ = nullptr;
+    }
+    own_.reset();
+    q_ = nullptr;
+    prepared_ = false;
+}
+
 QString libraryTimeText(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
@@ -124,7 +199,7 @@ QString Library::osUserName() {
     return qEnvironmentVariable("USER");
 }
 
-Library::Library() : summary_(statisticsSummary) {
+Library::Library() : summary_(statisticsSummary), statements_(std::make_unique<StatementCache>()) {
     static std::atomic<int> counter{0};
     connection_ = QStringLiteral("ventrolog-library-%1").arg(++counter);
 }
@@ -134,6 +209,7 @@ Library::~Library() {
 }
 
 void Library::close() {
+    statements_->entries.clear();
     if (QSqlDatabase::contains(connection_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -412,7 +488,6 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
             return r;
         }
     }
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString host = hostName(), user = osUserName();
     if (!begin()) {
@@ -426,9 +501,7 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
         return r;
     };
 
-    QSqlQuery q(db);
-
-    q.setForwardOnly(true);
+    Statement q(*this);
     q.prepare(QStringLiteral("INSERT INTO blobs (sha256, size, content) VALUES (:sha, :size, :content)"
                              " ON CONFLICT (sha256) DO NOTHING"));
     q.bindValue(QStringLiteral(":sha"), ix->sha256);
@@ -685,8 +758,7 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
 }
 
 std::optional<ArchivedTest> Library::test(const QString &sha256) {
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
+    Statement q(*this);
     q.prepare(QStringLiteral("SELECT ") + QLatin1String(kTestColumns) +
               QStringLiteral(" FROM tests t WHERE t.sha256 = :sha"));
     q.bindValue(QStringLiteral(":sha"), sha256.toLower());
@@ -722,8 +794,7 @@ std::vector<ArchivedTest> Library::testsOfSerial(const QString &serial) {
 }
 
 std::optional<QByteArray> Library::content(const QString &sha256) {
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
+    Statement q(*this);
     q.prepare(QStringLiteral("SELECT content FROM blobs WHERE sha256 = :sha"));
     q.bindValue(QStringLiteral(":sha"), sha256.toLower());
     if (!q.exec()) {
@@ -744,8 +815,7 @@ std::optional<QByteArray> Library::content(const QString &sha256) {
 
 QStringList Library::knownPaths(const QString &sha256) {
     QStringList out;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
+    Statement q(*this);
     q.prepare(QStringLiteral("SELECT path FROM paths WHERE sha256 = :sha AND host = :host ORDER BY path"));
     q.bindValue(QStringLiteral(":sha"), sha256.toLower());
     q.bindValue(QStringLiteral(":host"), text(hostName()));
@@ -785,9 +855,8 @@ std::vector<LibraryEvent> Library::events(const QString &serial, const QString &
     sql += QStringLiteral(" ORDER BY at DESC, id DESC");
     if (limit >= 0)
         sql += QStringLiteral(" LIMIT :limit");
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    q.setForwardOnly(true);
+    // Eight texts at most, so they are kept like the fixed ones.
+    Statement q(*this);
     q.prepare(sql);
     if (!serial.isEmpty())
         q.bindValue(QStringLiteral(":serial"), text(serial));
@@ -824,8 +893,7 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
         c.archived = *t;
         return c;
     }
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
+    Statement q(*this);
     q.prepare(QStringLiteral("SELECT p.host, p.path, ") + QLatin1String(kTestColumns) +
               QStringLiteral(" FROM paths p JOIN tests t ON t.sha256 = p.sha256"
                              " WHERE (p.host = :host AND p.path = :path) OR p.file_name = :name"

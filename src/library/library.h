@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -142,6 +143,9 @@ class Library {
     static QString osUserName();
 
   private:
+    class Statement;
+    struct StatementCache;
+
     bool exec(const QString &sql);
     bool begin();
     bool commit();
@@ -159,6 +163,7 @@ class Library {
     bool searchIndex_ = false;
     QString searchIndexError_;
     SummaryFunction summary_;
+    std::unique_ptr<StatementCache> statements_;
 };
 
 // "This file differs from the copy archived on … (downloaded from logger … by … on …)".

@@ -39,6 +39,9 @@ struct State {
     QSqlDatabase db;
     std::unique_ptr<DownloadBuffer> buffer = std::make_unique<DownloadBuffer>();
     std::unique_ptr<TestData> test = std::make_unique<TestData>();
+    // Prepared once, as the library's own statements are: parsing them per input cost more
+    // than running them. Declared after the library, so they go before its connection does.
+    QSqlQuery countRows, emptyTables[std::size(kTables)];
 
     State() {
         static int argc = 1;
@@ -56,24 +59,34 @@ struct State {
         db = QSqlDatabase::database(QSqlDatabase::connectionNames().front(), false);
         for (const char *drop : {"DROP TRIGGER events_no_delete", "DROP TRIGGER blobs_no_delete"})
             FUZZ_CHECK(QSqlQuery(db).exec(QString::fromLatin1(drop)));
+        QStringList counts;
+        for (const char *table : kTables)
+            counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(table));
+        countRows = prepared(QStringLiteral("SELECT ") + counts.join(QLatin1Char('+')));
+        for (size_t i = 0; i < std::size(kTables); ++i)
+            emptyTables[i] = prepared(QStringLiteral("DELETE FROM ") + QLatin1String(kTables[i]));
+    }
+
+    QSqlQuery prepared(const QString &sql) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        FUZZ_CHECK(q.prepare(sql));
+        return q;
     }
 
     // Rows in all tables, in one statement: an input that was refused leaves none.
     int rows() {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        QStringList counts;
-        for (const char *table : kTables)
-            counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(table));
-        FUZZ_CHECK(q.exec(QStringLiteral("SELECT ") + counts.join(QLatin1Char('+'))) && q.next());
-        return q.value(0).toInt();
+        FUZZ_CHECK(countRows.exec() && countRows.next());
+        const int n = countRows.value(0).toInt();
+        countRows.finish();
+        return n;
     }
     // Only an archived input left rows to clear.
     void empty() {
         if (!archived)
             return;
-        for (const char *table : kTables)
-            FUZZ_CHECK(QSqlQuery(db).exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)));
+        for (QSqlQuery &q : emptyTables)
+            FUZZ_CHECK(q.exec());
         archived = false;
     }
     bool archived = false;

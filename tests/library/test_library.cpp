@@ -578,6 +578,31 @@ TEST_P(Lib, TwoWritersImportingOverlappingFoldersAtOnce) {
     EXPECT_EQ(raw.count(QStringLiteral("paths")), 60);
 }
 
+// Two workstations on one library, each reading between the other's imports: every read
+// sees the other's latest import, and each can import after it.
+TEST_P(Lib, TwoLibrariesSeeEachOthersImports) {
+    Library a, b;
+    openLibrary(a);
+    openLibrary(b);
+    const auto archive = [&](Library &lib, const std::string &name, const RecordSpec &spec) {
+        const QString file = path("in/" + name + ".QDRec");
+        const QString sha = sha256Hex(vlt::writeRecord(file, spec));
+        const ArchiveResult r = lib.importFile(file);
+        EXPECT_TRUE(r.ok && r.added) << name << ": " << r.error.toStdString();
+        return sha;
+    };
+    const QString first = archive(a, "first", {.serial = "SNA"});
+    // Reads that stop at their first row, on both.
+    ASSERT_TRUE(a.test(first) && a.content(first) && b.test(first));
+    const QString second = archive(b, "second", {.serial = "SNB", .start = 1434100000u});
+    ASSERT_TRUE(a.test(second));
+    EXPECT_EQ(a.findTests({}).size(), 2u);
+    EXPECT_EQ(a.knownPaths(second), QStringList{path("in/second.QDRec")});
+    const QString third = archive(a, "third", {.serial = "SNC", .start = 1434200000u});
+    ASSERT_TRUE(b.test(third));
+    EXPECT_EQ(b.events({}, third).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Lib, testing::Values(Engine::Sqlite, Engine::Postgres), vlt::engineName);
 
 // Library texts and URLs that need no database.
