@@ -105,7 +105,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
                                      [this]() -> int64_t { return clock_.utcSeconds(); });
     printout_ = std::make_unique<vl::RecordPrinter>();
     connect(dataView_, &vl::DataViewPage::printRequested, this, &MainWindow::printRecords);
-    dataView_->addViewActions(menuBar()->actions().at(2)->menu(), &app_.store()); // File, Comm, View
+    dataView_->addViewActions(viewMenu_, &app_.store());
     helpView_ = new HelpPage(stack_);
     helpView_->setHelpPath(HelpPage::findHelpDocument(QCoreApplication::applicationDirPath()));
     pages_[0] = monitorView_;
@@ -302,6 +302,7 @@ void MainWindow::createMenus() {
     });
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
+    viewMenu_ = view;
     view->addAction(action(kCmdToolBar));
     view->addAction(action(kCmdStatusBar));
     view->addAction(action(kCmdCaptionBar));
@@ -920,7 +921,9 @@ QPrinter &MainWindow::jobPrinter() {
 
 void MainWindow::exportRecords() {
     std::string path = dataView_->fields().exportPath;
-    vl::ReportListSource<vl::ReportList> records(*dataView_->recordList());
+    vl::ReportListSource<vl::ReportList> shown(*dataView_->recordList());
+    // Files keep the logger's dates whatever the screen shows.
+    const std::unique_ptr<vl::ListSource> records = dataView_->exportRecordSource(shown);
     // A new record is proposed in the folder of the last export, of this session or an earlier one.
     const std::optional<vl::TestStatistics> summary = currentStatistics();
     vl::ExportRequest request{&path,
@@ -928,7 +931,7 @@ void MainWindow::exportRecords() {
                               session_.recordPath,
                               session_.recordLoaded,
                               &dataView_->paramSource(),
-                              &records,
+                              records.get(),
                               summary ? &*summary : nullptr};
     std::unique_ptr<vl::ExportUi> ui = makeExportUi();
     if (vl::runExport(request, *ui) == vl::ExportResult::Exported)

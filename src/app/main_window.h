@@ -58,6 +58,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     vl::MonitorPage *monitorView() const { return monitorView_; }
     vl::ProgressDialog *waitDialog() const { return waitDialog_; }
     vl::DataViewPage *dataView() const { return dataView_; }
+    QMenu *viewMenu() const { return viewMenu_; }
     HelpPage *helpView() const { return helpView_; }
     LibraryPage *libraryView() const { return libraryView_; }
     vl::SummaryPanel *summaryPanel() const { return summaryPanel_; }
@@ -194,6 +195,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QMap<int, QAction *> actions_;
     QMenu *fileMenu_ = nullptr;
     QMenu *toolsMenu_ = nullptr;
+    QMenu *viewMenu_ = nullptr;
     std::unique_ptr<vl::HandsFreeDownloader> handsFree_;
     QDockWidget *handsFreeDock_ = nullptr;
     QPlainTextEdit *handsFreeLog_ = nullptr;

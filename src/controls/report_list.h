@@ -46,6 +46,8 @@ class ListTableModel : public QAbstractTableModel {
     const ListSource *source() const { return source_; }
     // Call after the source's rows changed: rereads its size and drops the sort.
     void sourceChanged();
+    // Call after the source's texts changed but not its rows: selection and scroll stay.
+    void sourceTextsChanged();
 
     // Row of the backing table shown at display row `row`.
     int backingRow(int row) const;
