@@ -245,7 +245,7 @@ void DataViewPage::buildForm() {
     emptyLabel_->setAutoFillBackground(true);
     emptyLabel_->hide();
     connect(chart_, &TrendChart::trendNotify, this, [this](const TrendNotify &n) { onTrendNotify(n); });
-    connect(chart_, &TrendChart::viewChanged, this, [this] { syncYZoomBox(); });
+    connect(chart_, &TrendChart::viewChanged, this, [this] { syncZoomBoxes(); });
 }
 
 void DataViewPage::initialUpdate() {
@@ -528,15 +528,29 @@ void DataViewPage::setupRecordList() {
         printSources_.columnWidths[i] = widths[i];
 }
 
+namespace {
+// Shows "Custom" in a zoom box, or its last chosen entry again once the chart is back there.
+void showCustom(QComboBox *box, bool custom, int entry) {
+    if (custom) {
+        if (box->count() <= DataViewPage::kZoomCustom)
+            box->addItem(DataViewPage::tr("Custom"));
+        box->setCurrentIndex(DataViewPage::kZoomCustom);
+    } else {
+        box->setCurrentIndex(entry);
+        if (box->count() > DataViewPage::kZoomCustom)
+            box->removeItem(DataViewPage::kZoomCustom);
+    }
+}
+} // namespace
+
 void DataViewPage::resetZoomBoxes() {
-    xZoomBox_->setCurrentIndex(kXZoomRestore);
-    if (yZoomBox_->count() > kYZoomCustom)
-        yZoomBox_->removeItem(kYZoomCustom);
-    yZoomBox_->setCurrentIndex(kYZoomRestore);
+    xZoomEntry_ = kXZoomRestore;
     yZoomEntry_ = kYZoomRestore;
+    showCustom(xZoomBox_, false, xZoomEntry_);
+    showCustom(yZoomBox_, false, yZoomEntry_);
 }
 
-void DataViewPage::syncYZoomBox() {
+void DataViewPage::syncZoomBoxes() {
     if (f_.selectedCount == 0)
         return;
     const TrendState &st = chart_->model().st;
@@ -544,15 +558,9 @@ void DataViewPage::syncYZoomBox() {
     for (int ch = 0; ch < kChannelCount; ++ch)
         if (st.series[ch].yMin != boxRanges_[ch].first || st.series[ch].yMax != boxRanges_[ch].second)
             boxRanges = false;
-    if (!boxRanges) {
-        if (yZoomBox_->count() <= kYZoomCustom)
-            yZoomBox_->addItem(tr("Custom"));
-        yZoomBox_->setCurrentIndex(kYZoomCustom);
-    } else if (yZoomBox_->currentIndex() == kYZoomCustom) {
-        // Backspace went back to the ranges the box's zoom gave.
-        yZoomBox_->setCurrentIndex(yZoomEntry_);
-        yZoomBox_->removeItem(kYZoomCustom);
-    }
+    // Backspace or "Fit all" can lead back to what a box's entry gave: the box names it again.
+    showCustom(xZoomBox_, st.visibleSpan != boxSpan_, xZoomEntry_);
+    showCustom(yZoomBox_, !boxRanges, yZoomEntry_);
 }
 
 void DataViewPage::applyEnabling() {
@@ -622,6 +630,7 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     f_.xFullMax = fill.xFullMax;
     f_.xDefaultSpan = fill.xFullMax;
     c.setXTickStep(static_cast<float>(xZoom(kXZoomRestore, f_.xDefaultSpan).tickStep));
+    boxSpan_ = c.model().st.visibleSpan;
 
     for (int ch = 0; ch < kChannelCount; ++ch) {
         c.selectSeries(ch);
@@ -664,7 +673,7 @@ void DataViewPage::applyYScale(int divisions) {
     c.setPlotBackground(tc.plot);
     // A layout or resize keeps the Y zoom the box shows, and the ranges of a gesture while
     // the box says "Custom": axes and box always agree.
-    const bool custom = yZoomBox_->currentIndex() == kYZoomCustom;
+    const bool custom = yZoomBox_->currentIndex() == kZoomCustom;
     const float factor = f_.selectedCount > 0 ? yZoomFactor(yZoomEntry_) : 1.0f;
     for (int ch = 0; ch < kChannelCount; ++ch) {
         c.setPaneBackground(ch, tc.plot);
@@ -673,7 +682,8 @@ void DataViewPage::applyYScale(int divisions) {
         s.printColor = channelColour(ch, ChartTheme::Light);
         c.selectSeries(ch);
         if (custom) {
-            c.setTickStep(ch, static_cast<float>(niceStep((double(s.yMax) - s.yMin) / std::max(divisions, 1))));
+            c.setTickStep(ch,
+                          static_cast<float>(niceStep((double(s.yMax) - s.yMin) / std::max(divisions, 1))));
             continue;
         }
         double lo = 0, hi = 0;
@@ -724,7 +734,7 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
         theme_ = store_->value(QStringLiteral("TREND/ChartTheme"), 0).toInt() == 1 ? ChartTheme::Light
                                                                                    : ChartTheme::Dark;
         dates_ = store_->value(QStringLiteral("TREND/DateStyle"), 0).toInt() == 1 ? DateStyle::Iso
-                                                                                 : DateStyle::Logger;
+                                                                                  : DateStyle::Logger;
     }
     menu->addSeparator();
     auto *group = new QActionGroup(menu);
@@ -738,7 +748,8 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
     }
     menu->addSeparator();
     auto *dateGroup = new QActionGroup(menu);
-    const char *dateNames[2] = {QT_TR_NOOP("Dates: MM-DD-YY (logger)"), QT_TR_NOOP("Dates: YYYY-MM-DD (ISO 8601)")};
+    const char *dateNames[2] = {QT_TR_NOOP("Dates: MM-DD-YY (logger)"),
+                                QT_TR_NOOP("Dates: YYYY-MM-DD (ISO 8601)")};
     for (int i = 0; i < 2; ++i) {
         dateActions_[i] = menu->addAction(tr(dateNames[i]));
         dateActions_[i]->setCheckable(true);
@@ -920,8 +931,10 @@ void DataViewPage::applyChannelChecks() {
 }
 
 void DataViewPage::onXZoomChanged(int entry) {
-    if (f_.selectedCount == 0)
+    if (f_.selectedCount == 0 || entry < 0 || entry >= kZoomCustom)
         return;
+    xZoomEntry_ = entry;
+    showCustom(xZoomBox_, false, entry);
     XZoom z = xZoom(entry, f_.xDefaultSpan);
     // 1x already shows the whole selection; zooming out cannot show more.
     if (z.span > static_cast<int>(f_.xFullMax))
@@ -930,16 +943,14 @@ void DataViewPage::onXZoomChanged(int entry) {
     chart_->setSpan(z.span);
     chart_->setXTickStep(static_cast<float>(z.tickStep));
     chart_->setRedraw(true);
+    boxSpan_ = chart_->model().st.visibleSpan;
 }
 
 void DataViewPage::onYZoomChanged(int entry) {
-    if (f_.selectedCount == 0 || entry < 0 || entry >= kYZoomCustom)
+    if (f_.selectedCount == 0 || entry < 0 || entry >= kZoomCustom)
         return;
-    if (yZoomBox_->count() > kYZoomCustom)
-        yZoomBox_->removeItem(kYZoomCustom);
-    if (yZoomBox_->currentIndex() != entry)
-        yZoomBox_->setCurrentIndex(entry);
     yZoomEntry_ = entry;
+    showCustom(yZoomBox_, false, entry);
     // Every axis zooms about the middle of its visible data, so the curves stay in view.
     chart_->setRedraw(false);
     applyYScale(f_.showList ? 10 : 5);

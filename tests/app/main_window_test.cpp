@@ -11,11 +11,11 @@
 #include "model_table.h"
 #include "monitor_page.h"
 #include "print_choice_dialog.h"
-#include "texts.h"
 #include "record_file.h"
 #include "report_list.h"
 #include "scripted_window.h"
 #include "summary_panel.h"
+#include "texts.h"
 #include "trend_chart.h"
 #include "trend_model.h"
 
@@ -783,7 +783,9 @@ TEST(DemoMode, EveryModelConnects) {
 // and comes back at the next start.
 TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm) {
     const QString record = writeRecord("Cellar.QDRec", 1, 12, 0x35); // from 2023-11-14 22:13:20 UTC
-    const auto local = [](int64_t t, const char *format) { return QString::fromStdString(vl::formatLocalTime(t, format)); };
+    const auto local = [](int64_t t, const char *format) {
+        return QString::fromStdString(vl::formatLocalTime(t, format));
+    };
     const QString loggerFirst = local(1700000000, "%m-%d-%y %H:%M:%S");
     const QString isoFirst = local(1700000000, "%Y-%m-%d %H:%M:%S");
     const QString isoDay = local(1700000000, "%Y-%m-%d"), loggerDay = local(1700000000, "%m-%d-%y");
@@ -798,7 +800,8 @@ TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm
             f.exportPath = QFile::encodeName(dir.filePath(tag + suffix)).toStdString();
             f.onCommand(vl::kCmdExport);
         }
-        return std::make_pair(fileBytes(dir.filePath(tag + ".txt")), workbookDump(dir.filePath(tag + ".xlsx")));
+        return std::make_pair(fileBytes(dir.filePath(tag + ".txt")),
+                              workbookDump(dir.filePath(tag + ".xlsx")));
     };
     const auto printedText = [&](ScriptedWindow &f, bool trend) {
         // The job is a PDF named after the record, in the folder of the last export.
@@ -811,8 +814,8 @@ TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm
         });
         f.onCommand(vl::kCmdPrintDirect);
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir.filePath("Cellar.pdf"),
-                                                 QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), dir.filePath("Cellar.pdf"), QStringLiteral("-")});
         EXPECT_TRUE(text.waitForFinished());
         return QString::fromUtf8(text.readAllStandardOutput());
     };

@@ -682,7 +682,7 @@ TEST_F(DataViewTest, DatesSettingReachesListChartReadoutAndCaption) {
     EXPECT_EQ(lower, "2015-05-30");
 }
 
-TEST_F(DataViewTest, YZoomBoxFollowsValueGesturesAndResizeKeepsThem) {
+TEST_F(DataViewTest, ZoomBoxesFollowGesturesAndResizeKeepsThem) {
     view_.show();
     loadColdRoom();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
@@ -691,10 +691,11 @@ TEST_F(DataViewTest, YZoomBoxFollowsValueGesturesAndResizeKeepsThem) {
     const TrendState &st = chart->model().st;
     const QPoint mid(st.plotRect.left + st.plotWidth / 2, (st.plotRect.top + st.plotRect.bottom) / 2);
 
-    // The time wheel leaves the value zoom and its box alone.
+    // The time wheel leaves the value zoom and its box alone; the X-zoom box says "Custom".
     wheel(chart, mid, 120);
     EXPECT_EQ(box->currentIndex(), 0);
     EXPECT_EQ(box->count(), 7);
+    EXPECT_EQ(view_.xZoomBox()->currentText(), "Custom");
 
     wheel(chart, mid, 120, Qt::ControlModifier);
     EXPECT_EQ(box->currentText(), "Custom");
@@ -725,7 +726,11 @@ TEST_F(DataViewTest, YZoomBoxFollowsValueGesturesAndResizeKeepsThem) {
     EXPECT_EQ(box->currentText(), "Custom");
     EXPECT_GT(series(0).yMin, -20);
     EXPECT_LT(series(0).yMax, 40);
-    chart->fitAll(); // the whole time span again, so the 2X centre is that of all the data
+    // "Fit all" shows the whole time span again, which the X-zoom box's 1x names; the 2X
+    // centre below is then that of all the data.
+    QTest::keyClick(chart, Qt::Key_0);
+    EXPECT_EQ(view_.xZoomBox()->currentIndex(), 3);
+    EXPECT_EQ(view_.xZoomBox()->count(), 7);
     box->setCurrentIndex(3);
     view_.onYZoomChanged(3);
     EXPECT_EQ(box->count(), 7) << "no custom entry once a zoom is chosen";
