@@ -426,6 +426,8 @@ void MainWindow::showExcursion(int firstRow, int lastRow) {
     chart->setSpan(std::max(10, 2 * run));
     chart->setRedraw(true);
     chart->selectSample(firstRow);
+    // A window the zoom boxes did not give: they say so, as after a gesture.
+    emit chart->viewChanged();
     const QModelIndex index = list->listModel()->index(firstRow, 0);
     list->scrollTo(index);
     list->setCurrentIndex(index);

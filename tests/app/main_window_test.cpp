@@ -856,6 +856,18 @@ TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm
     EXPECT_EQ(again.dataView()->recordList()->itemText(0, 1), isoFirst);
 }
 
+// An excursion chosen in the summary zooms onto it; the X-zoom box says the window is none of
+// its entries, as after a gesture on the chart.
+TEST_F(MainWindowTest, ExcursionZoomShowsInTheXZoomBox) {
+    ScriptedWindow &f = frame();
+    ASSERT_TRUE(f.openRecordFile(writeRecord("Excursions.QDRec", 1, 12)));
+    auto *summary = f.findChild<vl::SummaryPanel *>();
+    ASSERT_NE(summary, nullptr);
+    emit summary->excursionActivated(3, 5);
+    EXPECT_EQ(f.dataView()->chart()->model().st.visibleSpan, 10);
+    EXPECT_EQ(f.dataView()->xZoomBox()->currentText(), QStringLiteral("Custom"));
+}
+
 TEST_F(MainWindowTest, ReportExportsTheShownSelectionWithTheSettingsDeltaH) {
     ScriptedWindow &f = frame();
     for (int id : {vl::kCmdPrintReport, vl::kCmdExportReport})
