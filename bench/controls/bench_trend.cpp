@@ -1,5 +1,6 @@
-// Full render of eight channels of a full test (8 x 32512 samples) and a cursor move, with
-// QCustomPlot drawing the same data at the same size in the same run as the yardstick.
+// Full render of eight channels of a full test (8 x 32512 samples), a cursor move, the zoom
+// and pan gestures and a fill with its first paint, with QCustomPlot drawing the same data at
+// the same size in the same run as the yardstick.
 #include "trend_chart.h"
 #include "trend_demo_data.h"
 #include "trend_render.h"
@@ -76,6 +77,60 @@ void BM_TrendCursorMove(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_TrendCursorMove)->Unit(benchmark::kMicrosecond);
+
+// The gestures, each with its redraw, on the full test at 1600 x 900: one wheel notch (in and
+// out in turn), one pan step of a zoomed window, and "Fit all" from a zoomed window.
+void BM_TrendWheelStep(benchmark::State &state) {
+    auto chart = makeChart(1600, 900, 1);
+    const TrendState &st = chart->model().st;
+    const int x = st.plotRect.left + st.plotWidth / 3;
+    bool in = true;
+    for (auto _ : state) {
+        chart->zoomTimeAt(in ? 0.8 : 1.25, x);
+        in = !in;
+        benchmark::DoNotOptimize(chart->image().constBits());
+    }
+}
+BENCHMARK(BM_TrendWheelStep)->Unit(benchmark::kMillisecond);
+
+void BM_TrendPanStep(benchmark::State &state) {
+    auto chart = makeChart(1600, 900, 1);
+    const TrendState &st = chart->model().st;
+    chart->zoomTimeAt(0.25, st.plotRect.left + st.plotWidth / 2);
+    int dx = 40;
+    for (auto _ : state) {
+        chart->panBy(dx);
+        dx = -dx;
+        benchmark::DoNotOptimize(chart->image().constBits());
+    }
+}
+BENCHMARK(BM_TrendPanStep)->Unit(benchmark::kMillisecond);
+
+void BM_TrendFitAll(benchmark::State &state) {
+    auto chart = makeChart(1600, 900, 1);
+    const TrendState &st = chart->model().st;
+    const int x = st.plotRect.left + st.plotWidth / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart->zoomTimeAt(0.1, x);
+        state.ResumeTiming();
+        chart->fitAll();
+        benchmark::DoNotOptimize(chart->image().constBits());
+    }
+}
+BENCHMARK(BM_TrendFitAll)->Unit(benchmark::kMillisecond);
+
+// Filling the chart with a whole test; its closing setRedraw(true) renders the first picture.
+void BM_TrendFillAndFirstPaint(benchmark::State &state) {
+    TrendChart chart;
+    chart.resize(1600, 900);
+    for (auto _ : state) {
+        demo::fillDemoTrend(chart);
+        benchmark::DoNotOptimize(chart.image().constBits());
+    }
+    state.counters["samples"] = chart.model().st.sampleCount;
+}
+BENCHMARK(BM_TrendFillAndFirstPaint)->Unit(benchmark::kMillisecond);
 
 #ifdef VL_BENCH_QCUSTOMPLOT
 // The same eight channels, each scaled into one shared value range so all are on screen.

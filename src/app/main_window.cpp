@@ -474,6 +474,8 @@ void MainWindow::showExcursion(int firstRow, int lastRow) {
     chart->setSpan(std::max(10, 2 * run));
     chart->setRedraw(true);
     chart->selectSample(firstRow);
+    // A window the zoom boxes did not give: they say so, as after a gesture.
+    emit chart->viewChanged();
     const QModelIndex index = list->listModel()->index(firstRow, 0);
     list->scrollTo(index);
     list->setCurrentIndex(index);
@@ -1005,7 +1007,9 @@ QPrinter &MainWindow::jobPrinter() {
 
 void MainWindow::exportRecords() {
     std::string path = dataView_->fields().exportPath;
-    vl::ReportListSource<vl::ReportList> records(*dataView_->recordList());
+    vl::ReportListSource<vl::ReportList> shown(*dataView_->recordList());
+    // Files keep the logger's dates whatever the screen shows.
+    const std::unique_ptr<vl::ListSource> records = dataView_->exportRecordSource(shown);
     // A new record is proposed in the folder of the last export, of this session or an earlier one.
     const std::optional<vl::TestStatistics> summary = currentStatistics();
     vl::ExportRequest request{&path,
@@ -1013,7 +1017,7 @@ void MainWindow::exportRecords() {
                               session_.recordPath,
                               session_.recordLoaded,
                               &dataView_->paramSource(),
-                              &records,
+                              records.get(),
                               summary ? &*summary : nullptr};
     std::unique_ptr<vl::ExportUi> ui = makeExportUi();
     if (vl::runExport(request, *ui) == vl::ExportResult::Exported)

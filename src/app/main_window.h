@@ -60,6 +60,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     vl::MonitorPage *monitorView() const { return monitorView_; }
     vl::ProgressDialog *waitDialog() const { return waitDialog_; }
     vl::DataViewPage *dataView() const { return dataView_; }
+    QMenu *viewMenu() const { return viewMenu_; }
     HelpPage *helpView() const { return helpView_; }
     LibraryPage *libraryView() const { return libraryView_; }
     vl::SummaryPanel *summaryPanel() const { return summaryPanel_; }

@@ -1,6 +1,7 @@
 #include "data_view_page.h"
 
 #include "model_table.h"
+#include "nice_scale.h"
 #include "report_list.h"
 #include "trend_chart.h"
 
@@ -246,6 +247,7 @@ void DataViewPage::buildForm() {
     emptyLabel_->setAutoFillBackground(true);
     emptyLabel_->hide();
     connect(chart_, &TrendChart::trendNotify, this, [this](const TrendNotify &n) { onTrendNotify(n); });
+    connect(chart_, &TrendChart::viewChanged, this, [this] { syncZoomBoxes(); });
 }
 
 void DataViewPage::initialUpdate() {
@@ -283,7 +285,7 @@ void DataViewPage::initialUpdate() {
     const int readoutWidths[9] = {18, 8, 8, 7, 10, 10, 8, 8, 8};
     c.setReadoutWidths(9, readoutWidths);
     // Points are placed by index; the times are only labels.
-    c.setTimeAxis(true, "%m-%d-%y %H:%M:%S");
+    c.setTimeAxis(true, sampleTimeFormat(dates_));
     c.state().labelLines = 2;
     c.state().marginBottom = 2 * c.state().charHeight + 4;
     c.setReadoutDecimals(-1, 0);
@@ -554,9 +556,39 @@ void DataViewPage::setupRecordList() {
         printSources_.columnWidths[i] = widths[i];
 }
 
+namespace {
+// Shows "Custom" in a zoom box, or its last chosen entry again once the chart is back there.
+void showCustom(QComboBox *box, bool custom, int entry) {
+    if (custom) {
+        if (box->count() <= DataViewPage::kZoomCustom)
+            box->addItem(DataViewPage::tr("Custom"));
+        box->setCurrentIndex(DataViewPage::kZoomCustom);
+    } else {
+        box->setCurrentIndex(entry);
+        if (box->count() > DataViewPage::kZoomCustom)
+            box->removeItem(DataViewPage::kZoomCustom);
+    }
+}
+} // namespace
+
 void DataViewPage::resetZoomBoxes() {
-    xZoomBox_->setCurrentIndex(kXZoomRestore);
-    yZoomBox_->setCurrentIndex(kYZoomRestore);
+    xZoomEntry_ = kXZoomRestore;
+    yZoomEntry_ = kYZoomRestore;
+    showCustom(xZoomBox_, false, xZoomEntry_);
+    showCustom(yZoomBox_, false, yZoomEntry_);
+}
+
+void DataViewPage::syncZoomBoxes() {
+    if (f_.selectedCount == 0)
+        return;
+    const TrendState &st = chart_->model().st;
+    bool boxRanges = true;
+    for (int ch = 0; ch < kChannelCount; ++ch)
+        if (st.series[ch].yMin != boxRanges_[ch].first || st.series[ch].yMax != boxRanges_[ch].second)
+            boxRanges = false;
+    // Backspace or "Fit all" can lead back to what a box's entry gave: the box names it again.
+    showCustom(xZoomBox_, st.visibleSpan != boxSpan_, xZoomEntry_);
+    showCustom(yZoomBox_, !boxRanges, yZoomEntry_);
 }
 
 void DataViewPage::applyEnabling() {
@@ -587,7 +619,9 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     }
 
     recordList_->setUpdatesEnabled(false);
-    *table_ = buildRecordTable(*currentTest_, start, end);
+    fillStart_ = start;
+    fillEnd_ = end;
+    *table_ = buildRecordTable(*currentTest_, start, end, dates_);
     channels_ = table_->channels;
     legendFrame_->update();
     // Column headers now carry the test's units; widths are those set up for the model.
@@ -624,6 +658,7 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     f_.xFullMax = fill.xFullMax;
     f_.xDefaultSpan = fill.xFullMax;
     c.setXTickStep(static_cast<float>(xZoom(kXZoomRestore, f_.xDefaultSpan).tickStep));
+    boxSpan_ = c.model().st.visibleSpan;
 
     for (int ch = 0; ch < kChannelCount; ++ch) {
         c.selectSeries(ch);
@@ -664,18 +699,27 @@ void DataViewPage::applyYScale(int divisions) {
     const ChartColours tc = chartColours(theme_);
     c.state().gridColor = tc.grid;
     c.setPlotBackground(tc.plot);
-    // A layout or resize keeps the Y zoom the box shows: axes and box always agree.
-    const float factor = f_.selectedCount > 0 ? yZoomFactor(yZoomBox_->currentIndex()) : 1.0f;
+    // A layout or resize keeps the Y zoom the box shows, and the ranges of a gesture while
+    // the box says "Custom": axes and box always agree.
+    const bool custom = yZoomBox_->currentIndex() == kZoomCustom;
+    const float factor = f_.selectedCount > 0 ? yZoomFactor(yZoomEntry_) : 1.0f;
     for (int ch = 0; ch < kChannelCount; ++ch) {
         c.setPaneBackground(ch, tc.plot);
         c.setColour(ch, channelColour(ch, theme_));
-        c.state().series[ch].printColor = channelColour(ch, ChartTheme::Light);
+        TrendSeries &s = c.state().series[ch];
+        s.printColor = channelColour(ch, ChartTheme::Light);
         c.selectSeries(ch);
+        if (custom) {
+            c.setTickStep(ch,
+                          static_cast<float>(niceStep((double(s.yMax) - s.yMin) / std::max(divisions, 1))));
+            continue;
+        }
         double lo = 0, hi = 0;
         visibleDataRange(ch, &lo, &hi);
         const YZoomRange z = yZoomRange(f_.axisMin[ch], f_.axisMax[ch], lo, hi, factor, divisions);
         c.setSeriesRange(ch, static_cast<float>(z.lo), static_cast<float>(z.hi));
         c.setTickStep(ch, static_cast<float>(z.step));
+        boxRanges_[ch] = {s.yMin, s.yMax};
     }
     if (slots_.size() == 1)
         c.setDefaultYRange(f_.axisMin[slots_[0]], f_.axisMax[slots_[0]]);
@@ -696,14 +740,34 @@ void DataViewPage::setChartTheme(ChartTheme theme) {
     emit chartThemeChanged(theme);
 }
 
+void DataViewPage::setDateStyle(DateStyle style) {
+    dates_ = style;
+    if (store_)
+        store_->setValue(QStringLiteral("TREND/DateStyle"), static_cast<int>(style));
+    if (dateActions_[0] && dateActions_[1]) {
+        dateActions_[0]->setChecked(style == DateStyle::Logger);
+        dateActions_[1]->setChecked(style == DateStyle::Iso);
+    }
+    chart_->setTimeAxis(true, sampleTimeFormat(style));
+    if (currentTest_ && f_.recordCount >= 1) {
+        // Same rows, new time texts: the list keeps its selection and scroll position.
+        *table_ = buildRecordTable(*currentTest_, fillStart_, fillEnd_, dates_);
+        recordList_->listModel()->sourceTextsChanged();
+    }
+    chart_->refresh();
+}
+
 void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
     store_ = store;
-    if (store_)
+    if (store_) {
         theme_ = store_->value(QStringLiteral("TREND/ChartTheme"), 0).toInt() == 1 ? ChartTheme::Light
                                                                                    : ChartTheme::Dark;
+        dates_ = store_->value(QStringLiteral("TREND/DateStyle"), 0).toInt() == 1 ? DateStyle::Iso
+                                                                                  : DateStyle::Logger;
+    }
     menu->addSeparator();
     auto *group = new QActionGroup(menu);
-    const char *names[2] = {"Chart: &Dark", "Chart: &Light"};
+    const char *names[2] = {QT_TR_NOOP("Chart: &Dark"), QT_TR_NOOP("Chart: &Light")};
     for (int i = 0; i < 2; ++i) {
         themeActions_[i] = menu->addAction(tr(names[i]));
         themeActions_[i]->setCheckable(true);
@@ -711,7 +775,33 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
         const ChartTheme t = static_cast<ChartTheme>(i);
         connect(themeActions_[i], &QAction::triggered, this, [this, t] { setChartTheme(t); });
     }
+    menu->addSeparator();
+    auto *dateGroup = new QActionGroup(menu);
+    const char *dateNames[2] = {QT_TR_NOOP("Dates: MM-DD-YY (logger)"),
+                                QT_TR_NOOP("Dates: YYYY-MM-DD (ISO 8601)")};
+    for (int i = 0; i < 2; ++i) {
+        dateActions_[i] = menu->addAction(tr(dateNames[i]));
+        dateActions_[i]->setCheckable(true);
+        dateGroup->addAction(dateActions_[i]);
+        const DateStyle d = static_cast<DateStyle>(i);
+        connect(dateActions_[i], &QAction::triggered, this, [this, d] { setDateStyle(d); });
+    }
     setChartTheme(theme_);
+    setDateStyle(dates_);
+}
+
+std::unique_ptr<ListSource> DataViewPage::exportRecordSource(const ListSource &shown) const {
+    int timeColumn = -1;
+    if (dates_ != DateStyle::Logger)
+        for (int c = 0; c < table_->columnCount(); ++c)
+            if (table_->columns[c].kind == ColumnKind::Time)
+                timeColumn = c;
+    const RecordTable *table = table_.get();
+    const ListTableModel *model = recordList_->listModel();
+    return std::make_unique<LoggerTimeList>(shown, timeColumn, [table, model](int row) {
+        const int r = model->backingRow(row);
+        return r >= 0 && r < table->rowCount() ? table->times[r] : int32_t{0};
+    });
 }
 
 void DataViewPage::visibleDataRange(int ch, double *lo, double *hi) const {
@@ -870,8 +960,10 @@ void DataViewPage::applyChannelChecks() {
 }
 
 void DataViewPage::onXZoomChanged(int entry) {
-    if (f_.selectedCount == 0)
+    if (f_.selectedCount == 0 || entry < 0 || entry >= kZoomCustom)
         return;
+    xZoomEntry_ = entry;
+    showCustom(xZoomBox_, false, entry);
     XZoom z = xZoom(entry, f_.xDefaultSpan);
     // 1x already shows the whole selection; zooming out cannot show more.
     if (z.span > static_cast<int>(f_.xFullMax))
@@ -880,13 +972,14 @@ void DataViewPage::onXZoomChanged(int entry) {
     chart_->setSpan(z.span);
     chart_->setXTickStep(static_cast<float>(z.tickStep));
     chart_->setRedraw(true);
+    boxSpan_ = chart_->model().st.visibleSpan;
 }
 
 void DataViewPage::onYZoomChanged(int entry) {
-    if (f_.selectedCount == 0)
+    if (f_.selectedCount == 0 || entry < 0 || entry >= kZoomCustom)
         return;
-    if (yZoomBox_->currentIndex() != entry)
-        yZoomBox_->setCurrentIndex(entry);
+    yZoomEntry_ = entry;
+    showCustom(yZoomBox_, false, entry);
     // Every axis zooms about the middle of its visible data, so the curves stay in view.
     chart_->setRedraw(false);
     applyYScale(f_.showList ? 10 : 5);

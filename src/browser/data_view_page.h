@@ -147,8 +147,16 @@ class DataViewPage : public QWidget {
     // Chart theme; the choice is remembered in the store handed to addViewActions.
     void setChartTheme(ChartTheme theme);
     ChartTheme chartTheme() const { return theme_; }
-    // Adds the theme choice to the frame's View menu and restores the remembered one.
+    // How the list, the chart and the printout write dates; remembered like the theme. The
+    // exports keep the logger's form (exportRecordSource).
+    void setDateStyle(DateStyle style);
+    DateStyle dateStyle() const { return dates_; }
+    // Adds the theme and date choices to the frame's View menu and restores the remembered ones.
     void addViewActions(QMenu *menu, QSettings *store);
+    // The record list as shown (sort order included), with its dates in the logger's form.
+    std::unique_ptr<ListSource> exportRecordSource(const ListSource &shown) const;
+    // The zoom boxes' entry for a window or axes changed by a gesture on the chart.
+    static constexpr int kZoomCustom = 7;
     void onTrendNotify(const TrendNotify &notify);
     // 57607, 57608, 57609: act only while a record is loaded.
     void onPrintCommand(int command);
@@ -212,6 +220,8 @@ class DataViewPage : public QWidget {
     void applyEnabling();
     void applyFill(const TrendFill &fill);
     void resetZoomBoxes();
+    // After a gesture on the chart: each zoom box names the zoom the chart shows, or "Custom".
+    void syncZoomBoxes();
     // Lowest and highest finite value of a channel in the chart's visible window.
     void visibleDataRange(int ch, double *lo, double *hi) const;
     // An empty selection says so and gives the record's span, over the chart.
@@ -254,9 +264,16 @@ class DataViewPage : public QWidget {
     TrendChart *chart_ = nullptr;
     QLabel *emptyLabel_ = nullptr;
     ChartTheme theme_ = ChartTheme::Dark;
+    DateStyle dates_ = DateStyle::Logger;
+    int32_t fillStart_ = -1, fillEnd_ = -1; // bounds of the last fill
+    int xZoomEntry_ = 3, yZoomEntry_ = 0;   // the boxes' last chosen zooms, under "Custom"
+    int boxSpan_ = 0;                       // the window span the X-zoom box's entry gave
+    // The value ranges the Y-zoom box's entry gave, to tell a gesture's ranges from them.
+    std::array<std::pair<float, float>, kChannelCount> boxRanges_{};
     // The frame owns the store and the menu; they may go before the page does.
     QPointer<QSettings> store_;
     std::array<QPointer<QAction>, 2> themeActions_{};
+    std::array<QPointer<QAction>, 2> dateActions_{};
 };
 
 } // namespace vl

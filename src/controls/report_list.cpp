@@ -220,6 +220,11 @@ void ListTableModel::sourceChanged() {
     endResetModel();
 }
 
+void ListTableModel::sourceTextsChanged() {
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 // --- ReportList ---
 
 ReportList::ReportList(QWidget *parent) : QTableView(parent), model_(new ListTableModel(this)) {

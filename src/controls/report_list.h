@@ -50,6 +50,8 @@ class ListTableModel : public QAbstractTableModel {
     const ListSource *source() const { return source_; }
     // Call after the source's rows changed: rereads its size and drops the sort.
     void sourceChanged();
+    // Call after the source's texts changed but not its rows: selection and scroll stay.
+    void sourceTextsChanged();
 
     // The cells of `column` are names the window shows in its language, looked up in
     // `context`; cellText keeps them as they are for printouts and exports.

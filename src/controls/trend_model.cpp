@@ -133,6 +133,7 @@ bool TrendModel::setDataSize(int seriesCount, int sampleCount, const int *valueT
         values_[i].clear();
         values_[i].shrink_to_fit();
     }
+    std::fill(std::begin(blocksValid_), std::end(blocksValid_), false);
     st.sampleCount = sampleCount;
     st.capacity = capacity;
     st.seriesCount = seriesCount;
@@ -142,6 +143,36 @@ bool TrendModel::setDataSize(int seriesCount, int sampleCount, const int *valueT
     history_.clear();
     setupScrollBar();
     return true;
+}
+
+const TrendModel::BlockExtremes *TrendModel::blockExtremes(int series) const {
+    if (series < 0 || series >= kTrendSlots || st.series[series].valueType != kTypeFloat ||
+        values_[series].size() < static_cast<size_t>(st.sampleCount) * sizeof(float))
+        return nullptr;
+    BlockExtremes &b = blocks_[series];
+    if (blocksValid_[series])
+        return &b;
+    const float *data = reinterpret_cast<const float *>(values_[series].data());
+    const int n = st.sampleCount, blocks = (n + kTrendBlock - 1) / kTrendBlock;
+    b.lo.assign(static_cast<size_t>(blocks), -1);
+    b.hi.assign(static_cast<size_t>(blocks), -1);
+    for (int k = 0; k < blocks; ++k) {
+        const int end = std::min(n, (k + 1) * kTrendBlock);
+        int lo = -1, hi = -1;
+        for (int i = k * kTrendBlock; i < end; ++i) {
+            const float v = data[i];
+            if (v != v)
+                continue;
+            if (lo < 0 || v < data[lo])
+                lo = i;
+            if (hi < 0 || v > data[hi])
+                hi = i;
+        }
+        b.lo[static_cast<size_t>(k)] = lo;
+        b.hi[static_cast<size_t>(k)] = hi;
+    }
+    blocksValid_[series] = true;
+    return &b;
 }
 
 int TrendModel::selectSeries(int series) {
@@ -160,6 +191,7 @@ void TrendModel::setValue(int index, float value) {
     if (buf.size() < (static_cast<size_t>(index) + 1) * size)
         return;
     unsigned char *p = buf.data() + static_cast<size_t>(index) * size;
+    blocksValid_[s] = false;
     // The value is converted to the buffer's element type: writing a 4-byte float into a
     // narrower element would run past the buffer.
     switch (type) {

@@ -164,6 +164,14 @@ class TrendModel {
     int64_t clampedXPos(int sample, bool forLabel) const;
     const void *seriesData(int series) const;
     const int32_t *xPositions() const { return xPositions_.data(); }
+    // The earliest minimum and maximum of each block of kTrendBlock samples of a float series
+    // (-1 for a block of NaN only), so that a window of a whole test is reduced to pixel columns
+    // without visiting every sample. Built on first use after the values change; nullptr for
+    // other types.
+    struct BlockExtremes {
+        std::vector<int> lo, hi;
+    };
+    const BlockExtremes *blockExtremes(int series) const;
 
     // --- configuration; each notes in refreshWanted whether the widget must refresh ---
     void setTimeAxis(bool indexMode, const std::string &format);
@@ -269,7 +277,11 @@ class TrendModel {
     bool refreshWanted_ = false;
     std::vector<int32_t> xPositions_;
     std::vector<unsigned char> values_[kTrendSlots];
+    mutable BlockExtremes blocks_[kTrendSlots];
+    mutable bool blocksValid_[kTrendSlots] = {};
 };
+
+inline constexpr int kTrendBlock = 16;
 
 // One x label as laid out: its full text and its box.
 struct TrendLabelBox {

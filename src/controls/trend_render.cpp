@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace vl {
 
@@ -146,6 +147,8 @@ void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<V
     };
 
     if (st.indexMode) {
+        const TrendModel::BlockExtremes *blocks =
+            std::is_same_v<T, float> && data == m.seriesData(series) ? m.blockExtremes(series) : nullptr;
         // Sample i sits in column trunc((i - firstX) * xs): walk the columns and scan each one's
         // samples in a tight loop.
         auto colOf = [&](int i) { return static_cast<int>((i - firstX) * xs); };
@@ -166,16 +169,41 @@ void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<V
             if (a <= b) {
                 T lo = data[a], hi = data[a];
                 int iLo = a, iHi = a;
-                for (int k = a + 1; k <= b; ++k) {
-                    const T v = data[k];
-                    if (v < lo) {
-                        lo = v;
-                        iLo = k;
+                auto scan = [&](int from, int to) {
+                    for (int k = from; k <= to; ++k) {
+                        const T v = data[k];
+                        if (v < lo) {
+                            lo = v;
+                            iLo = k;
+                        }
+                        if (v > hi) {
+                            hi = v;
+                            iHi = k;
+                        }
                     }
-                    if (v > hi) {
-                        hi = v;
-                        iHi = k;
+                };
+                // Whole blocks inside the column come from their stored extremes; in sample
+                // order with strict comparisons, the earliest extreme still wins.
+                const int k0 = (a + kTrendBlock) / kTrendBlock, k1 = (b + 1) / kTrendBlock;
+                if (blocks && k0 < k1) {
+                    scan(a + 1, k0 * kTrendBlock - 1);
+                    for (int k = k0; k < k1; ++k) {
+                        const int bl = blocks->lo[static_cast<size_t>(k)],
+                                  bh = blocks->hi[static_cast<size_t>(k)];
+                        if (bl < 0)
+                            continue;
+                        if (data[bl] < lo) {
+                            lo = data[bl];
+                            iLo = bl;
+                        }
+                        if (data[bh] > hi) {
+                            hi = data[bh];
+                            iHi = bh;
+                        }
                     }
+                    scan(k1 * kTrendBlock, b);
+                } else {
+                    scan(a + 1, b);
                 }
                 push(left + c, a, iLo, iHi, b);
             }

@@ -5,6 +5,8 @@
 #include "record_table.h"
 #include "texts.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,29 @@ class RecordTableList : public ListSource {
 
   private:
     const RecordTable &table_;
+};
+
+// A list seen with its time column in the logger's date form, every other cell as it is: what
+// the exports write while the screen shows another date style.
+class LoggerTimeList : public ListSource {
+  public:
+    // rowTime: the sample time of the row at a position of `list`.
+    LoggerTimeList(const ListSource &list, int timeColumn, std::function<int32_t(int)> rowTime)
+        : list_(list), timeColumn_(timeColumn), rowTime_(std::move(rowTime)) {}
+    int columnCount() const override { return list_.columnCount(); }
+    std::string_view header(int column) const override { return list_.header(column); }
+    int rowCount() const override { return list_.rowCount(); }
+    std::string_view cell(int row, int column) const override {
+        if (column != timeColumn_)
+            return list_.cell(row, column);
+        return cell_ = formatLocalTime(rowTime_(row), sampleTimeFormat(DateStyle::Logger));
+    }
+
+  private:
+    const ListSource &list_;
+    int timeColumn_;
+    std::function<int32_t(int)> rowTime_;
+    mutable std::string cell_;
 };
 
 class ParamList : public ListSource {

@@ -223,7 +223,11 @@ int heldRecordCount(const TestData &test) {
     return std::min(effectiveRecordCount(test.param(), test.devType), static_cast<int>(test.decodedCount));
 }
 
-RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end) {
+const char *sampleTimeFormat(DateStyle style) {
+    return style == DateStyle::Iso ? "%Y-%m-%d %H:%M:%S" : "%m-%d-%y %H:%M:%S";
+}
+
+RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end, DateStyle dates) {
     RecordTable table;
     table.devType = test.devType;
     const MeterParam p = test.param();
@@ -246,6 +250,7 @@ RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end) {
     table.values.reserve(n);
 
     LocalClock clock;
+    const char *timeFormat = sampleTimeFormat(dates);
     char buf[400];
     for (int i = 0; i < table.recordCount; ++i) {
         const int32_t t = sampleTime(p, test.devType, i);
@@ -266,7 +271,7 @@ RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end) {
             }
             case ColumnKind::Time: {
                 struct tm tm {};
-                len = clock.toLocal(t, tm) ? std::strftime(buf, sizeof buf, "%m-%d-%y %H:%M:%S", &tm) : 0;
+                len = clock.toLocal(t, tm) ? std::strftime(buf, sizeof buf, timeFormat, &tm) : 0;
                 break;
             }
             case ColumnKind::Channel:

@@ -55,6 +55,12 @@ int channelDecimals(int ch, int devType, const TestUnits &units);
 // Cell text of channel ch for a value.
 std::string channelCellText(float value, int ch, int devType, const TestUnits &units);
 
+// How the screen and the printout write a sample's date. Files always keep the logger's form,
+// which stored exports and the programs that read them rely on.
+enum class DateStyle { Logger = 0, Iso = 1 };
+// strftime format of a sample's time: "%m-%d-%y %H:%M:%S" or "%Y-%m-%d %H:%M:%S".
+const char *sampleTimeFormat(DateStyle style);
+
 enum class ColumnKind { Record, Time, Channel };
 struct RecordColumn {
     ColumnKind kind;
@@ -89,8 +95,10 @@ class RecordTable {
     std::vector<uint32_t> offsets_{0};
 };
 
-// Builds the table of the samples whose time lies in [start, end] (-1: no bound).
-RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end);
+// Builds the table of the samples whose time lies in [start, end] (-1: no bound), with the
+// time cells in the given date style.
+RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end,
+                             DateStyle dates = DateStyle::Logger);
 // Number of samples the test holds for browsing: the block's count, cut to what was decoded.
 int heldRecordCount(const TestData &test);
 

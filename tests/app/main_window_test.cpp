@@ -16,6 +16,7 @@
 #include "report_list.h"
 #include "scripted_window.h"
 #include "summary_panel.h"
+#include "texts.h"
 #include "trend_chart.h"
 #include "trend_model.h"
 
@@ -802,6 +803,95 @@ TEST(DemoMode, EveryModelConnects) {
 }
 
 } // namespace
+
+// The View menu's date choice reaches the list, the chart and paper, never the exported files,
+// and comes back at the next start.
+TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm) {
+    const QString record = writeRecord("Cellar.QDRec", 1, 12, 0x35); // from 2023-11-14 22:13:20 UTC
+    const auto local = [](int64_t t, const char *format) {
+        return QString::fromStdString(vl::formatLocalTime(t, format));
+    };
+    const QString loggerFirst = local(1700000000, "%m-%d-%y %H:%M:%S");
+    const QString isoFirst = local(1700000000, "%Y-%m-%d %H:%M:%S");
+    const QString isoDay = local(1700000000, "%Y-%m-%d"), loggerDay = local(1700000000, "%m-%d-%y");
+    const auto dateAction = [](ScriptedWindow &f, const char *text) -> QAction * {
+        for (QAction *a : f.viewMenu()->actions())
+            if (a->text() == QString::fromLatin1(text))
+                return a;
+        return nullptr;
+    };
+    const auto exportFiles = [&](ScriptedWindow &f, const QString &tag) {
+        for (const char *suffix : {".txt", ".xlsx"}) {
+            f.exportPath = QFile::encodeName(dir.filePath(tag + suffix)).toStdString();
+            f.onCommand(vl::kCmdExport);
+        }
+        return std::make_pair(fileBytes(dir.filePath(tag + ".txt")),
+                              workbookDump(dir.filePath(tag + ".xlsx")));
+    };
+    const auto printedText = [&](ScriptedWindow &f, bool trend) {
+        // The job is a PDF named after the record, in the folder of the last export.
+        f.jobPrinter().setOutputFormat(QPrinter::PdfFormat);
+        QTimer::singleShot(0, [trend] {
+            auto *dlg = qobject_cast<vl::PrintChoiceDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            (trend ? dlg->trendButton() : dlg->dataListButton())->setChecked(true);
+            dlg->accept();
+        });
+        f.onCommand(vl::kCmdPrintDirect);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), dir.filePath("Cellar.pdf"), QStringLiteral("-")});
+        EXPECT_TRUE(text.waitForFinished());
+        return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    {
+        ScriptedWindow &f = frame();
+        f.resize(1000, 700);
+        ASSERT_TRUE(f.openRecordFile(record));
+        vl::ReportList *list = f.dataView()->recordList();
+        QAction *logger = dateAction(f, "Dates: MM-DD-YY (logger)");
+        QAction *iso = dateAction(f, "Dates: YYYY-MM-DD (ISO 8601)");
+        ASSERT_TRUE(logger && iso);
+        EXPECT_TRUE(logger->isChecked()) << "the logger's form by default";
+        EXPECT_EQ(list->itemText(0, 1), loggerFirst);
+        const auto before = exportFiles(f, QStringLiteral("logger"));
+        EXPECT_TRUE(printedText(f, false).contains(loggerFirst));
+
+        iso->trigger();
+        EXPECT_TRUE(iso->isChecked());
+        EXPECT_FALSE(logger->isChecked());
+        EXPECT_EQ(list->itemText(0, 1), isoFirst);
+        EXPECT_EQ(list->itemText(11, 1), local(1700000000 + 11 * 60, "%Y-%m-%d %H:%M:%S"));
+        const auto after = exportFiles(f, QStringLiteral("iso"));
+        ASSERT_FALSE(before.first.isEmpty());
+        EXPECT_EQ(after.first, before.first) << "the text export is byte for byte the logger's";
+        EXPECT_EQ(after.second, before.second);
+        const QString listPage = printedText(f, false);
+        EXPECT_TRUE(listPage.contains(isoFirst)) << listPage.toStdString();
+        EXPECT_FALSE(listPage.contains(loggerDay));
+        const QString trendPage = printedText(f, true);
+        EXPECT_TRUE(trendPage.contains(isoDay)) << trendPage.toStdString();
+        EXPECT_FALSE(trendPage.contains(loggerDay));
+        f.close();
+    }
+    frame_.reset();
+    ScriptedWindow &again = frame();
+    ASSERT_TRUE(again.openRecordFile(record));
+    EXPECT_TRUE(dateAction(again, "Dates: YYYY-MM-DD (ISO 8601)")->isChecked());
+    EXPECT_EQ(again.dataView()->recordList()->itemText(0, 1), isoFirst);
+}
+
+// An excursion chosen in the summary zooms onto it; the X-zoom box says the window is none of
+// its entries, as after a gesture on the chart.
+TEST_F(MainWindowTest, ExcursionZoomShowsInTheXZoomBox) {
+    ScriptedWindow &f = frame();
+    ASSERT_TRUE(f.openRecordFile(writeRecord("Excursions.QDRec", 1, 12)));
+    auto *summary = f.findChild<vl::SummaryPanel *>();
+    ASSERT_NE(summary, nullptr);
+    emit summary->excursionActivated(3, 5);
+    EXPECT_EQ(f.dataView()->chart()->model().st.visibleSpan, 10);
+    EXPECT_EQ(f.dataView()->xZoomBox()->currentText(), QStringLiteral("Custom"));
+}
 
 TEST_F(MainWindowTest, ReportExportsTheShownSelectionWithTheSettingsDeltaH) {
     ScriptedWindow &f = frame();

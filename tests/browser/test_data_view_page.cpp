@@ -6,6 +6,7 @@
 #include "report_list.h"
 #include "trend_chart.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,12 @@ class TestView : public DataViewPage {
     void showValidationMessage(const QString &text) override { messages.push_back(text); }
 };
 
+void wheel(QWidget *w, QPoint at, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
 class DataViewTest : public ::testing::Test {
   protected:
     void load(std::unique_ptr<TestData> t) {
@@ -71,6 +79,13 @@ class DataViewTest : public ::testing::Test {
         return view_.recordList()->itemText(row, column).toStdString();
     }
     const TrendSeries &series(int ch) const { return view_.chart()->model().st.series[ch]; }
+    // A model-4 test of -12..35 °C with limits -10 and 30: a -20..40 axis.
+    void loadColdRoom() {
+        MeterParam p = vlt::block(0, 60, 1433000000);
+        p.alarmLow = vlt::rawTemperatureLimit(-10);
+        p.alarmHigh = vlt::rawTemperatureLimit(30);
+        load(vlt::makeTest(4, p, {signal(-12), signal(5), signal(35)}));
+    }
 
     int64_t now_ = kJune10At14;
     FakeHost frame_;
@@ -633,6 +648,94 @@ TEST_F(DataViewTest, ListSelectionOfTheLastRowKeepsTheChartInsideTheData) {
     const auto &st = view_.chart()->model().st;
     EXPECT_EQ(st.firstVisible + st.visibleCount, 500);
     EXPECT_LE(st.firstX, st.xMax - st.visibleSpan);
+}
+
+TEST_F(DataViewTest, DatesSettingReachesListChartReadoutAndCaption) {
+    load(vlt::evenTest(1, 20, 60, 1433000000)); // 2015-05-30 15:33:20 UTC
+    view_.modeButton(BrowseMode::DateRange)->click();
+    view_.browse();
+    ReportList *list = view_.recordList();
+    list->selectRow(5);
+    const TrendModel &m = view_.chart()->model();
+    struct Case {
+        DateStyle style;
+        const char *first, *sixth;
+    };
+    for (const Case &c : {Case{DateStyle::Iso, "2015-05-30 15:33:20", "2015-05-30 15:38:20"},
+                          Case{DateStyle::Logger, "05-30-15 15:33:20", "05-30-15 15:38:20"}}) {
+        view_.setDateStyle(c.style);
+        EXPECT_EQ(cell(0, 1), c.first);
+        EXPECT_EQ(cell(5, 1), c.sixth);
+        EXPECT_EQ(list->currentIndex().row(), 5) << "the selection stays";
+        EXPECT_EQ(m.xLabel(0.0f), c.first) << "axis label of the first tick";
+        EXPECT_EQ(m.xReadout(5), c.sixth);
+        // The browse dates are year first in either setting.
+        EXPECT_NE(view_.fields().captionText.find("Browse:Date from[2015-05-30] to [2015-05-30] Records:20"),
+                  std::string::npos)
+            << view_.fields().captionText;
+    }
+    // The time labels still fit their band: two lines of at most ten characters.
+    view_.setDateStyle(DateStyle::Iso);
+    std::string upper, lower;
+    splitTwoLine(m.xLabel(0.0f), &upper, &lower);
+    EXPECT_EQ(upper, "15:33:20");
+    EXPECT_EQ(lower, "2015-05-30");
+}
+
+TEST_F(DataViewTest, ZoomBoxesFollowGesturesAndResizeKeepsThem) {
+    view_.show();
+    loadColdRoom();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+    TrendChart *chart = view_.chart();
+    QComboBox *box = view_.yZoomBox();
+    const TrendState &st = chart->model().st;
+    const QPoint mid(st.plotRect.left + st.plotWidth / 2, (st.plotRect.top + st.plotRect.bottom) / 2);
+
+    // The time wheel leaves the value zoom and its box alone; the X-zoom box says "Custom".
+    wheel(chart, mid, 120);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->count(), 7);
+    EXPECT_EQ(view_.xZoomBox()->currentText(), "Custom");
+
+    wheel(chart, mid, 120, Qt::ControlModifier);
+    EXPECT_EQ(box->currentText(), "Custom");
+    const float lo = series(0).yMin, hi = series(0).yMax;
+    EXPECT_NEAR(hi - lo, 60 * 0.8, 0.01);
+    // Neither a resize nor a layout click undoes the gesture.
+    view_.resize(900, 650);
+    view_.layoutButton(0)->click();
+    EXPECT_FLOAT_EQ(series(0).yMin, lo);
+    EXPECT_FLOAT_EQ(series(0).yMax, hi);
+    EXPECT_EQ(box->currentText(), "Custom");
+
+    // Backspace returns to the box's ranges, and the box names its zoom again.
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_Backspace);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->count(), 7);
+    EXPECT_FLOAT_EQ(series(0).yMin, -20);
+    EXPECT_FLOAT_EQ(series(0).yMax, 40);
+
+    // Shift+drag over the middle rows: custom again; a box entry then applies its own zoom.
+    const TrendSeries &s0 = series(0);
+    const QPoint p0(st.plotRect.left + 40, s0.pane.top + 40), p1(st.plotRect.left + 200, s0.pane.bottom - 60);
+    QTest::mousePress(chart, Qt::LeftButton, Qt::ShiftModifier, p0);
+    QTest::mouseMove(chart, (p0 + p1) / 2);
+    QTest::mouseMove(chart, p1);
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::ShiftModifier, p1);
+    EXPECT_EQ(box->currentText(), "Custom");
+    EXPECT_GT(series(0).yMin, -20);
+    EXPECT_LT(series(0).yMax, 40);
+    // "Fit all" shows the whole time span again, which the X-zoom box's 1x names; the 2X
+    // centre below is then that of all the data.
+    QTest::keyClick(chart, Qt::Key_0);
+    EXPECT_EQ(view_.xZoomBox()->currentIndex(), 3);
+    EXPECT_EQ(view_.xZoomBox()->count(), 7);
+    box->setCurrentIndex(3);
+    view_.onYZoomChanged(3);
+    EXPECT_EQ(box->count(), 7) << "no custom entry once a zoom is chosen";
+    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
+    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
 }
 
 TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {

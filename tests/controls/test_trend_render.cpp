@@ -88,6 +88,49 @@ TEST(TrendRender, OneSampleExcursionVisibleAtFullZoomOut) {
     EXPECT_NE(c.at(col - 5, c.row(50.0)), rgb(kGreen));
 }
 
+// Long windows are reduced through stored per-block extremes of float series; integer series
+// visit every sample. Both must draw the same picture, also after a value changes, in windows
+// that start and end inside blocks, with ties (the earliest extreme is kept) and spikes.
+TEST(TrendRender, BlockReductionDrawsWhatEverySampleGives) {
+    const int n = 20000;
+    auto value = [](int i) { return static_cast<float>(40 + (i * 7919) % 23 + (i % 997 == 0 ? 50 : 0)); };
+    auto make = [&](TrendChart &w, int type) {
+        w.resize(600, 300);
+        w.setRedraw(false);
+        w.setTimeAxis(true, "%H:%M");
+        w.setDataSize(1, n, &type);
+        w.selectSeries(0);
+        for (int i = 0; i < n; ++i)
+            w.setValue(i, value(i));
+        w.setXRange(0, n - 1);
+        w.setSpan(n - 1);
+        w.setSeriesRange(0, 0, 100);
+        w.setColour(0, kGreen);
+        w.setRedraw(true);
+    };
+    TrendChart floats, ints;
+    make(floats, kTypeFloat);
+    make(ints, kTypeInt32);
+    auto same = [&](const char *what) { EXPECT_TRUE(floats.image() == ints.image()) << what; };
+    same("whole test");
+    for (const auto &[first, span] : {std::pair{5, 9001}, std::pair{1237, 3333}, std::pair{17, 40}}) {
+        for (TrendChart *w : {&floats, &ints}) {
+            w->setSpan(span);
+            w->scrollBy(first - w->model().st.firstX);
+            w->redraw();
+        }
+        same("window");
+    }
+    for (TrendChart *w : {&floats, &ints}) {
+        w->selectSeries(0);
+        w->setValue(6001, 3.0f); // a new low after the first drawing
+        w->setSpan(n - 1);
+        w->redraw();
+    }
+    same("after a change");
+    EXPECT_EQ(floats.image().pixel(floats.model().column(6001), floats.model().Row(0, 3.0)), rgb(kGreen));
+}
+
 TEST(TrendRender, NegativeExcursionAndLastValueOfAColumnSurvive) {
     Chart c(5000, 50.0f);
     c.w.selectSeries(0);
