@@ -1282,6 +1282,26 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
         <source>%1 Total Records:%2 Browse:%3 Records:%4</source>
         <translation>%1 Gesamt:%2 Anzeige:%3 Gewählt:%4</translation>
     </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>Chart: &amp;Dark</source>
+        <translation>Diagramm: &amp;Dunkel</translation>
+    </message>
+    <message>
+        <source>Chart: &amp;Light</source>
+        <translation>Diagramm: &amp;Hell</translation>
+    </message>
+    <message>
+        <source>Dates: MM-DD-YY (logger)</source>
+        <translation>Datum: MM-TT-JJ (Logger)</translation>
+    </message>
+    <message>
+        <source>Dates: YYYY-MM-DD (ISO 8601)</source>
+        <translation>Datum: JJJJ-MM-TT (ISO 8601)</translation>
+    </message>
 </context>
 <context>
     <name>vl::DevicePickerDialog</name>
@@ -1317,12 +1337,32 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
         <translation>Speichern …</translation>
     </message>
     <message>
-        <source>Time shown</source>
-        <translation>Angezeigte Zeitspanne</translation>
-    </message>
-    <message>
         <source>Follow the newest reading</source>
         <translation>Dem neuesten Messwert folgen</translation>
+    </message>
+    <message>
+        <source>1 min</source>
+        <translation>1 Min.</translation>
+    </message>
+    <message>
+        <source>10 min</source>
+        <translation>10 Min.</translation>
+    </message>
+    <message>
+        <source>1 h</source>
+        <translation>1 Std.</translation>
+    </message>
+    <message>
+        <source>6 h</source>
+        <translation>6 Std.</translation>
+    </message>
+    <message>
+        <source>Zoomed</source>
+        <translation>Gezoomt</translation>
+    </message>
+    <message>
+        <source>Time shown; the wheel zooms about the pointer, a drag pans</source>
+        <translation>Angezeigter Zeitraum; das Mausrad zoomt um den Zeiger, Ziehen verschiebt</translation>
     </message>
 </context>
 <context>

@@ -1282,6 +1282,26 @@ The record runs from %1 to %2.</source>
         <source>%1 Total Records:%2 Browse:%3 Records:%4</source>
         <translation>%1 总记录数:%2 浏览:%3 记录数:%4</translation>
     </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Chart: &amp;Dark</source>
+        <translation>图表：深色(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Chart: &amp;Light</source>
+        <translation>图表：浅色(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Dates: MM-DD-YY (logger)</source>
+        <translation>日期：MM-DD-YY（记录仪）</translation>
+    </message>
+    <message>
+        <source>Dates: YYYY-MM-DD (ISO 8601)</source>
+        <translation>日期：YYYY-MM-DD（ISO 8601）</translation>
+    </message>
 </context>
 <context>
     <name>vl::DevicePickerDialog</name>
@@ -1317,12 +1337,32 @@ The record runs from %1 to %2.</source>
         <translation>保存读数…</translation>
     </message>
     <message>
-        <source>Time shown</source>
-        <translation>显示的时间段</translation>
-    </message>
-    <message>
         <source>Follow the newest reading</source>
         <translation>跟随最新读数</translation>
+    </message>
+    <message>
+        <source>1 min</source>
+        <translation>1 分钟</translation>
+    </message>
+    <message>
+        <source>10 min</source>
+        <translation>10 分钟</translation>
+    </message>
+    <message>
+        <source>1 h</source>
+        <translation>1 小时</translation>
+    </message>
+    <message>
+        <source>6 h</source>
+        <translation>6 小时</translation>
+    </message>
+    <message>
+        <source>Zoomed</source>
+        <translation>已缩放</translation>
+    </message>
+    <message>
+        <source>Time shown; the wheel zooms about the pointer, a drag pans</source>
+        <translation>显示的时间范围；滚轮以指针为中心缩放，拖动可平移</translation>
     </message>
 </context>
 <context>
