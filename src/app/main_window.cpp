@@ -132,6 +132,7 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     for (QWidget *page : pages_)
         stack_->addWidget(page);
     stack_->setCurrentIndex(0);
+    fitStackToCurrentPage();
     connect(monitorView_, &vl::MonitorPage::commandRequested, this, &MainWindow::onCommand);
     connect(monitorView_, &vl::MonitorPage::autoRefreshToggled, this, [this](bool on) {
         app_.settings.enAutoReadParam = on ? 1 : 0;
@@ -545,11 +546,26 @@ void MainWindow::switchPage(int page) {
     if (page < 0 || page >= kPageCount || !pages_[page] || page == currentPage_)
         return;
     currentPage_ = page;
-    updateSummaryDock();
     stack_->setCurrentIndex(page);
+    // The dock comes after the stack has let go of the last page's room, else the window grows.
+    fitStackToCurrentPage();
+    updateSummaryDock();
     pages_[page]->setFocus();
     updateCaption();
     updateCommandUi();
+}
+
+// The stack asks for the room of the shown page only: the Communication page's controls row
+// must not widen the Data View and its Summary dock past the default window.
+void MainWindow::fitStackToCurrentPage() {
+    for (QWidget *page : pages_)
+        if (page)
+            page->setSizePolicy(page == stack_->currentWidget()
+                                    ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                    : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    stack_->updateGeometry();
+    // Settle the new minimum now: a dock shown next would size the window from the old one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void MainWindow::updateCaption() {

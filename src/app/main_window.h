@@ -150,6 +150,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void dropEvent(QDropEvent *event) override;
 
   private:
+    void fitStackToCurrentPage();
     QAction *addCommand(int id, const QString &text, const QString &prompt);
     void createActions();
     void createMenus();

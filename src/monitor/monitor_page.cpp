@@ -79,7 +79,6 @@ MonitorPage::MonitorPage(QWidget *parent)
     autoRefresh_->setMinimumWidth(autoRefresh_->sizeHint().width());
     for (QPushButton *b : buttons_)
         b->setMinimumWidth(b->sizeHint().width());
-    setMinimumWidth(controlsRow_->minimumSizeHint().width());
 
     // Above the splitter handle: the panel (painted by the page through the transparent upper
     // part) and the lists; below it the live trend.
@@ -301,6 +300,12 @@ bool MonitorPage::saveReadings() {
         return true;
     QMessageBox::warning(this, QString(), tr("The readings could not be saved to %1.\n%2").arg(path, error));
     return false;
+}
+
+QSize MonitorPage::minimumSizeHint() const {
+    // A hint, not a fixed minimum: the window's page stack ignores hidden pages' hints, so the
+    // row does not widen the Data View with its Summary dock.
+    return {controlsRow_->minimumSizeHint().width(), 0};
 }
 
 void MonitorPage::resizeEvent(QResizeEvent *event) {

@@ -52,6 +52,9 @@ class MonitorPage : public QWidget {
     Q_OBJECT
 
   public:
+    // The room the controls row needs, so no caption is cut while the page is shown.
+    QSize minimumSizeHint() const override;
+
     explicit MonitorPage(QWidget *parent = nullptr);
     ~MonitorPage() override;
 

@@ -422,6 +422,29 @@ TEST_F(MainWindowTest, DefaultWindowFitsAndHasNoDeadPanes) {
             << label->text().toStdString();
 }
 
+// A record on the Data View with its Summary dock still fits the default window: the dock
+// gives way rather than widening the window past the screen.
+TEST_F(MainWindowTest, DataViewWithItsSummaryFitsTheDefaultWindow) {
+    ScriptedWindow &f = frame();
+    f.resize(1000, 700);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.openRecordFile(writeRecord("Cellar.QDRec", 6, 40)));
+    QApplication::processEvents();
+    auto *dock = f.findChild<QDockWidget *>(QStringLiteral("Summary"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(f.size(), QSize(1000, 700)) << "opening the record widened the window";
+    EXPECT_LE(f.minimumSizeHint().width(), 1000);
+    EXPECT_GT(dock->width(), 150) << "the summary stays readable";
+    // Back on the Communication page its controls row has its room again.
+    f.switchPage(0);
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), QSize(1000, 700));
+    EXPECT_GE(f.dataView()->parentWidget()->width(),
+              f.findChild<vl::MonitorPage *>()->minimumSizeHint().width());
+}
+
 TEST_F(MainWindowTest, TheLiveTrendTakesTheChartThemeOfView) {
     app->store().setValue("TREND/ChartTheme", 1);
     ScriptedWindow &f = frame();

@@ -180,7 +180,10 @@ TEST(Statistics, CrossedLimitsGiveExcursionsThatAddUpToTheTimes) {
     // A file whose low line (25 degC) lies above its high line (15 degC): 20 degC is beyond both.
     const auto t = makeTest(4, {30, 20, 10, 20, 30});
     MeterParam p = t->param();
-    std::swap(p.alarmLow, p.alarmHigh);
+    // The fields are packed: swapped through a copy, not references.
+    const uint16_t low = p.alarmLow;
+    p.alarmLow = p.alarmHigh;
+    p.alarmHigh = low;
     const ParamWire bytes = paramBytes(p);
     std::copy(bytes.begin(), bytes.end(), t->header + 8);
     const ChannelStatistics c = computeStatistics(*t, -1, -1).channels[0];
