@@ -150,13 +150,19 @@ const TrendModel::BlockExtremes *TrendModel::blockExtremes(int series) const {
         values_[series].size() < static_cast<size_t>(st.sampleCount) * sizeof(float))
         return nullptr;
     BlockExtremes &b = blocks_[series];
-    if (blocksValid_[series])
-        return &b;
     const float *data = reinterpret_cast<const float *>(values_[series].data());
     const int n = st.sampleCount, blocks = (n + kTrendBlock - 1) / kTrendBlock;
-    b.lo.assign(static_cast<size_t>(blocks), -1);
-    b.hi.assign(static_cast<size_t>(blocks), -1);
-    for (int k = 0; k < blocks; ++k) {
+    int from = 0, to = blocks - 1;
+    if (blocksValid_[series] && b.lo.size() == static_cast<size_t>(blocks)) {
+        if (dirtyHi_[series] < 0)
+            return &b;
+        from = dirtyLo_[series];
+        to = std::min(dirtyHi_[series], blocks - 1);
+    } else {
+        b.lo.assign(static_cast<size_t>(blocks), -1);
+        b.hi.assign(static_cast<size_t>(blocks), -1);
+    }
+    for (int k = from; k <= to; ++k) {
         const int end = std::min(n, (k + 1) * kTrendBlock);
         int lo = -1, hi = -1;
         for (int i = k * kTrendBlock; i < end; ++i) {
@@ -172,6 +178,7 @@ const TrendModel::BlockExtremes *TrendModel::blockExtremes(int series) const {
         b.hi[static_cast<size_t>(k)] = hi;
     }
     blocksValid_[series] = true;
+    dirtyHi_[series] = -1;
     return &b;
 }
 
@@ -191,7 +198,14 @@ void TrendModel::setValue(int index, float value) {
     if (buf.size() < (static_cast<size_t>(index) + 1) * size)
         return;
     unsigned char *p = buf.data() + static_cast<size_t>(index) * size;
-    blocksValid_[s] = false;
+    const int block = index / kTrendBlock;
+    if (dirtyHi_[s] < 0) {
+        dirtyLo_[s] = block;
+        dirtyHi_[s] = block;
+    } else {
+        dirtyLo_[s] = std::min(dirtyLo_[s], block);
+        dirtyHi_[s] = std::max(dirtyHi_[s], block);
+    }
     // The value is converted to the buffer's element type: writing a 4-byte float into a
     // narrower element would run past the buffer.
     switch (type) {

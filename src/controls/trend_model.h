@@ -279,6 +279,10 @@ class TrendModel {
     std::vector<unsigned char> values_[kTrendSlots];
     mutable BlockExtremes blocks_[kTrendSlots];
     mutable bool blocksValid_[kTrendSlots] = {};
+    // The blocks written since the extremes were built (none while dirtyHi_ < 0): a live trace
+    // appends one sample at a time and must not rebuild a day's blocks for it.
+    mutable int dirtyLo_[kTrendSlots] = {};
+    mutable int dirtyHi_[kTrendSlots] = {};
 };
 
 inline constexpr int kTrendBlock = 16;

@@ -128,6 +128,13 @@ TEST(TrendRender, BlockReductionDrawsWhatEverySampleGives) {
         w->redraw();
     }
     same("after a change");
+    for (TrendChart *w : {&floats, &ints}) {
+        w->selectSeries(0);
+        w->setValue(170, 97.0f); // blocks far apart written between two drawings
+        w->setValue(n - 3, 1.0f);
+        w->redraw();
+    }
+    same("after changes at both ends");
     EXPECT_EQ(floats.image().pixel(floats.model().column(6001), floats.model().Row(0, 3.0)), rgb(kGreen));
 }
 
