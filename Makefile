@@ -35,8 +35,9 @@ deps lint-deps:
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
-	@# The comma-decimal tests run under this locale.
+	@# The comma-decimal tests run under de_DE; the language tests also under zh_CN.
 	@locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' || $(SUDO) localedef -i de_DE -f UTF-8 de_DE.UTF-8
+	@locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8' || $(SUDO) localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)

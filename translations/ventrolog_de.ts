@@ -68,6 +68,49 @@
     </message>
 </context>
 <context>
+    <name>Channels</name>
+    <message>
+        <source>Temp</source>
+        <translation>Temp.</translation>
+    </message>
+    <message>
+        <source>Humi</source>
+        <translation>Feuchte</translation>
+    </message>
+    <message>
+        <source>DP</source>
+        <translation>TP</translation>
+    </message>
+    <message>
+        <source>AP</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>DiffP</source>
+        <translation>DiffD</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Lärm</translation>
+    </message>
+    <message>
+        <source>Flow</source>
+        <translation>Durchfluss</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>AirDensity</source>
+        <translation>Luftdichte</translation>
+    </message>
+    <message>
+        <source>HCHO</source>
+        <translation>HCHO</translation>
+    </message>
+</context>
+<context>
     <name>DeviceSession</name>
     <message>
         <source>Connected to the device.</source>
@@ -130,6 +173,28 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>Download Error!</source>
         <translation>Fehler beim Herunterladen!</translation>
+    </message>
+</context>
+<context>
+    <name>Excursions</name>
+    <message>
+        <source>low</source>
+        <translation>unten</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>oben</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialogs</name>
+    <message>
+        <source>Excel File(*.xlsx)</source>
+        <translation>Excel-Datei(*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Text File(*.txt)</source>
+        <translation>Textdatei(*.txt)</translation>
     </message>
 </context>
 <context>
@@ -239,6 +304,41 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>&lt;h2&gt;Help not available&lt;/h2&gt;&lt;p&gt;%1&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%2&lt;/tt&gt;&lt;/p&gt;</source>
         <translation>&lt;h2&gt;Hilfe nicht verfügbar&lt;/h2&gt;&lt;p&gt;%1&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%2&lt;/tt&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Legend</name>
+    <message>
+        <source>Low Alarm(T)</source>
+        <translation>Untergrenze(T)</translation>
+    </message>
+    <message>
+        <source>High Alarm(T)</source>
+        <translation>Obergrenze(T)</translation>
+    </message>
+    <message>
+        <source>Low Alarm(RH)</source>
+        <translation>Untergrenze(rF)</translation>
+    </message>
+    <message>
+        <source>High Alarm(RH)</source>
+        <translation>Obergrenze(rF)</translation>
+    </message>
+    <message>
+        <source>Low Alarm(dB)</source>
+        <translation>Untergrenze(dB)</translation>
+    </message>
+    <message>
+        <source>High Alarm(dB)</source>
+        <translation>Obergrenze(dB)</translation>
+    </message>
+    <message>
+        <source>HCHO Alarm</source>
+        <translation>HCHO-Alarm</translation>
+    </message>
+    <message>
+        <source>CO2 Alarm</source>
+        <translation>CO2-Alarm</translation>
     </message>
 </context>
 <context>
@@ -979,6 +1079,10 @@ Export fehlgeschlagen!</translation>
         <source>Save Record File</source>
         <translation>Aufzeichnungsdatei speichern</translation>
     </message>
+    <message>
+        <source>Record File(*.QDRec) (*.QDRec)</source>
+        <translation>Aufzeichnungsdatei(*.QDRec) (*.QDRec)</translation>
+    </message>
 </context>
 <context>
     <name>MonitorDeviceUi</name>
@@ -1087,6 +1191,101 @@ Export fehlgeschlagen!</translation>
     </message>
 </context>
 <context>
+    <name>ParamValues</name>
+    <message>
+        <source>Cycle Record</source>
+        <translation>Endlosaufzeichnung</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>Sek.</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>Std.</translation>
+    </message>
+    <message>
+        <source>No flash</source>
+        <translation>Kein Blinken</translation>
+    </message>
+    <message>
+        <source>Testing</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Every 5s</source>
+        <translation>Alle 5 s</translation>
+    </message>
+    <message>
+        <source>Every 10s</source>
+        <translation>Alle 10 s</translation>
+    </message>
+    <message>
+        <source>Every 20s</source>
+        <translation>Alle 20 s</translation>
+    </message>
+    <message>
+        <source>Every 30s</source>
+        <translation>Alle 30 s</translation>
+    </message>
+    <message>
+        <source>Every 60s</source>
+        <translation>Alle 60 s</translation>
+    </message>
+    <message>
+        <source>Slow flash</source>
+        <translation>Langsam blinken</translation>
+    </message>
+    <message>
+        <source>Fast flash</source>
+        <translation>Schnell blinken</translation>
+    </message>
+    <message>
+        <source>Min.</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Sofort</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Low(dB)</source>
+        <translation>Unten(dB)</translation>
+    </message>
+    <message>
+        <source>High(dB)</source>
+        <translation>Oben(dB)</translation>
+    </message>
+    <message>
+        <source>Low(T)</source>
+        <translation>Unten(T)</translation>
+    </message>
+    <message>
+        <source>High(T)</source>
+        <translation>Oben(T)</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>KEINE</translation>
+    </message>
+    <message>
+        <source>Low(RH)</source>
+        <translation>Unten(rF)</translation>
+    </message>
+    <message>
+        <source>High(RH)</source>
+        <translation>Oben(rF)</translation>
+    </message>
+</context>
+<context>
     <name>PrintCommands</name>
     <message>
         <source>File:%1
@@ -1178,12 +1377,27 @@ Drucken fehlgeschlagen!</translation>
         <source>Seconds</source>
         <translation>Sek.</translation>
     </message>
+    <message>
+        <source>%1%2</source>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>UiLanguage</name>
     <message>
         <source>System</source>
         <translation>System</translation>
+    </message>
+</context>
+<context>
+    <name>Verdict</name>
+    <message>
+        <source>ALARM</source>
+        <translation>ALARM</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -68,6 +68,49 @@
     </message>
 </context>
 <context>
+    <name>Channels</name>
+    <message>
+        <source>Temp</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Humi</source>
+        <translation>湿度</translation>
+    </message>
+    <message>
+        <source>DP</source>
+        <translation>露点</translation>
+    </message>
+    <message>
+        <source>AP</source>
+        <translation>气压</translation>
+    </message>
+    <message>
+        <source>DiffP</source>
+        <translation>压差</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>噪声</translation>
+    </message>
+    <message>
+        <source>Flow</source>
+        <translation>流量</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>AirDensity</source>
+        <translation>空气密度</translation>
+    </message>
+    <message>
+        <source>HCHO</source>
+        <translation>甲醛</translation>
+    </message>
+</context>
+<context>
     <name>DeviceSession</name>
     <message>
         <source>Connected to the device.</source>
@@ -130,6 +173,28 @@ you do not need to stop!</source>
     <message>
         <source>Download Error!</source>
         <translation>下载出错！</translation>
+    </message>
+</context>
+<context>
+    <name>Excursions</name>
+    <message>
+        <source>low</source>
+        <translation>偏低</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>偏高</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialogs</name>
+    <message>
+        <source>Excel File(*.xlsx)</source>
+        <translation>Excel 文件(*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Text File(*.txt)</source>
+        <translation>文本文件(*.txt)</translation>
     </message>
 </context>
 <context>
@@ -239,6 +304,41 @@ you do not need to stop!</source>
     <message>
         <source>&lt;h2&gt;Help not available&lt;/h2&gt;&lt;p&gt;%1&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%2&lt;/tt&gt;&lt;/p&gt;</source>
         <translation>&lt;h2&gt;帮助不可用&lt;/h2&gt;&lt;p&gt;%1&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%2&lt;/tt&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Legend</name>
+    <message>
+        <source>Low Alarm(T)</source>
+        <translation>温度下限</translation>
+    </message>
+    <message>
+        <source>High Alarm(T)</source>
+        <translation>温度上限</translation>
+    </message>
+    <message>
+        <source>Low Alarm(RH)</source>
+        <translation>湿度下限</translation>
+    </message>
+    <message>
+        <source>High Alarm(RH)</source>
+        <translation>湿度上限</translation>
+    </message>
+    <message>
+        <source>Low Alarm(dB)</source>
+        <translation>噪声下限</translation>
+    </message>
+    <message>
+        <source>High Alarm(dB)</source>
+        <translation>噪声上限</translation>
+    </message>
+    <message>
+        <source>HCHO Alarm</source>
+        <translation>甲醛报警</translation>
+    </message>
+    <message>
+        <source>CO2 Alarm</source>
+        <translation>CO2 报警</translation>
     </message>
 </context>
 <context>
@@ -979,6 +1079,10 @@ Export Failed!</source>
         <source>Save Record File</source>
         <translation>保存记录文件</translation>
     </message>
+    <message>
+        <source>Record File(*.QDRec) (*.QDRec)</source>
+        <translation>记录文件(*.QDRec) (*.QDRec)</translation>
+    </message>
 </context>
 <context>
     <name>MonitorDeviceUi</name>
@@ -1087,6 +1191,101 @@ Export Failed!</source>
     </message>
 </context>
 <context>
+    <name>ParamValues</name>
+    <message>
+        <source>Cycle Record</source>
+        <translation>循环记录</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>No flash</source>
+        <translation>不闪烁</translation>
+    </message>
+    <message>
+        <source>Testing</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Every 5s</source>
+        <translation>每 5 秒</translation>
+    </message>
+    <message>
+        <source>Every 10s</source>
+        <translation>每 10 秒</translation>
+    </message>
+    <message>
+        <source>Every 20s</source>
+        <translation>每 20 秒</translation>
+    </message>
+    <message>
+        <source>Every 30s</source>
+        <translation>每 30 秒</translation>
+    </message>
+    <message>
+        <source>Every 60s</source>
+        <translation>每 60 秒</translation>
+    </message>
+    <message>
+        <source>Slow flash</source>
+        <translation>慢闪</translation>
+    </message>
+    <message>
+        <source>Fast flash</source>
+        <translation>快闪</translation>
+    </message>
+    <message>
+        <source>Min.</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>立即</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Low(dB)</source>
+        <translation>下限(dB)</translation>
+    </message>
+    <message>
+        <source>High(dB)</source>
+        <translation>上限(dB)</translation>
+    </message>
+    <message>
+        <source>Low(T)</source>
+        <translation>下限(T)</translation>
+    </message>
+    <message>
+        <source>High(T)</source>
+        <translation>上限(T)</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Low(RH)</source>
+        <translation>下限(RH)</translation>
+    </message>
+    <message>
+        <source>High(RH)</source>
+        <translation>上限(RH)</translation>
+    </message>
+</context>
+<context>
     <name>PrintCommands</name>
     <message>
         <source>File:%1
@@ -1178,12 +1377,27 @@ Printing failed!</source>
         <source>Seconds</source>
         <translation>秒</translation>
     </message>
+    <message>
+        <source>%1%2</source>
+        <translation>%1%2</translation>
+    </message>
 </context>
 <context>
     <name>UiLanguage</name>
     <message>
         <source>System</source>
         <translation>系统</translation>
+    </message>
+</context>
+<context>
+    <name>Verdict</name>
+    <message>
+        <source>ALARM</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>合格</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "clipboard_copy.h"
 #include "command_ids.h"
 #include "device_picker_dialog.h"
+#include "dialog_texts.h"
 #include "export_command.h"
 #include "export_dialogs.h"
 #include "hands_free_runner.h"
@@ -62,7 +63,7 @@ const char *const MainWindow::kPageNames[kPageCount] = {QT_TR_NOOP("Communicatio
 
 namespace {
 
-const char *kRecordFilter = "Record File(*.QDRec) (*.QDRec)";
+const char *kRecordFilter = QT_TRANSLATE_NOOP("MainWindow", "Record File(*.QDRec) (*.QDRec)");
 const char *kRecordExtension = "QDRec";
 constexpr int kCaptionPictureDataView = 333;
 constexpr int kCaptionPictureHelp = 334;
@@ -964,8 +965,7 @@ void MainWindow::openRecentFile(int i) {
 
 QString MainWindow::chooseOpenPath() {
     QString initial = session_.recordPath.empty() ? app_.dataFolder : fromStd(session_.recordPath);
-    return QFileDialog::getOpenFileName(this, tr("Open Record File"), initial,
-                                        QString::fromLatin1(kRecordFilter));
+    return QFileDialog::getOpenFileName(this, tr("Open Record File"), initial, tr(kRecordFilter));
 }
 
 void MainWindow::openWithDialog() {
@@ -1245,7 +1245,8 @@ vl::MessageAnswer MainWindow::showMessageBox(const QString &text, const QString 
 }
 
 vl::MessageAnswer MainWindow::messageBox(const std::string &text, vl::MessageIcon icon) {
-    return showMessageBox(fromStd(text), QString::fromLatin1(kAppTitle), icon);
+    // The session's texts come in English; the window shows them in its language.
+    return showMessageBox(vl::shownMessage(text, "DeviceSession"), QString::fromLatin1(kAppTitle), icon);
 }
 
 int MainWindow::chooseDevice(const std::vector<std::string> &names) {
@@ -1264,7 +1265,7 @@ QString MainWindow::proposedRecordPath() const {
 std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &) {
     // A new download gets a name of its own rather than the last record's, which it would replace.
     const QString initial = proposedRecordPath();
-    QFileDialog dlg(this, tr("Save Record File"), initial, QString::fromLatin1(kRecordFilter));
+    QFileDialog dlg(this, tr("Save Record File"), initial, tr(kRecordFilter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QString::fromLatin1(kRecordExtension));
     dlg.selectFile(initial);
@@ -1274,7 +1275,7 @@ std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &)
 }
 
 void MainWindow::beginWait(const std::string &title, int total) {
-    waitDialog_->startWait(this, fromStd(title), total);
+    waitDialog_->startWait(this, QCoreApplication::translate("DeviceSession", title.c_str()), total);
     // Device notifications wait until the download is over.
     if (deviceNotifier_)
         deviceNotifier_->setEnabled(false);

@@ -113,13 +113,14 @@ std::vector<LegendEntry> legendEntries(int devType, const ChannelTables &channel
         LegendPen pen;
     };
     const Fixed alarms[7] = {
-        {"Low Alarm(T)", rgb(128, 120, 20), LegendPen::Dot},
-        {"High Alarm(T)", rgb(200, 20, 120), LegendPen::Dot},
-        {"Low Alarm(RH)", rgb(150, 120, 20), LegendPen::Dash},
-        {"High Alarm(RH)", rgb(250, 200, 20), LegendPen::DashDotDot},
-        {"Low Alarm(dB)", rgb(110, 20, 100), LegendPen::Dash},
-        {"High Alarm(dB)", rgb(220, 20, 100), LegendPen::DashDotDot},
-        {devType == 11 ? "HCHO Alarm" : "CO2 Alarm", rgb(220, 120, 100), LegendPen::Dash},
+        {VL_UI_TEXT("Legend", "Low Alarm(T)"), rgb(128, 120, 20), LegendPen::Dot},
+        {VL_UI_TEXT("Legend", "High Alarm(T)"), rgb(200, 20, 120), LegendPen::Dot},
+        {VL_UI_TEXT("Legend", "Low Alarm(RH)"), rgb(150, 120, 20), LegendPen::Dash},
+        {VL_UI_TEXT("Legend", "High Alarm(RH)"), rgb(250, 200, 20), LegendPen::DashDotDot},
+        {VL_UI_TEXT("Legend", "Low Alarm(dB)"), rgb(110, 20, 100), LegendPen::Dash},
+        {VL_UI_TEXT("Legend", "High Alarm(dB)"), rgb(220, 20, 100), LegendPen::DashDotDot},
+        {devType == 11 ? VL_UI_TEXT("Legend", "HCHO Alarm") : VL_UI_TEXT("Legend", "CO2 Alarm"),
+         rgb(220, 120, 100), LegendPen::Dash},
     };
     std::vector<LegendEntry> out;
     for (int e = 0; e < 15; ++e) {

@@ -260,6 +260,7 @@ void DataViewPage::initialUpdate() {
     }
     const int paramWidths[2] = {125, 150};
     paramList_->listModel()->setTranslatedColumn(0, "ParamTexts");
+    paramList_->listModel()->setParamValueColumn(1);
     setColumns(*paramList_, paramWidths,
                {QString::fromLatin1(kParamListHeaders[0]), QString::fromLatin1(kParamListHeaders[1])});
     paramList_->setSource(paramSource_.get());
@@ -296,6 +297,7 @@ void DataViewPage::initialUpdate() {
         c.selectSeries(ch);
         c.setSeriesPen(2, kPenSolid);
         c.setNames(ch, channels_.names[ch].c_str(), channels_.units[ch].c_str());
+        c.setShownName(ch, shownChannelName(channels_.names[ch]));
         c.setColour(ch, channelColour(ch));
         c.setReadoutDecimals(ch, ch == 7 ? 0 : 1);
         c.setLabelDecimals(ch, 0);
@@ -638,8 +640,10 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     for (int ch = 0; ch < kChannelCount; ++ch)
         c.setReadoutDecimals(ch, std::max(0, channelDecimals(ch, f_.viewDevType, table_->units)));
     c.setDataSize(kChannelCount, n);
-    for (int ch = 0; ch < kChannelCount; ++ch)
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         c.setNames(ch, channels_.names[ch].c_str(), channels_.units[ch].c_str());
+        c.setShownName(ch, shownChannelName(channels_.names[ch]));
+    }
     showEmptyMessage(n == 0);
     if (n == 0) {
         c.setRedraw(true);
@@ -886,12 +890,17 @@ void DataViewPage::paintLegend(QPainter &p) {
     for (LegendEntry &e : entries)
         if (e.entry < kChannelCount)
             e.colour = channelColour(e.entry, theme_);
+    // The rows read in the window's language.
+    auto shown = [](const LegendEntry &e) {
+        return e.entry < kChannelCount ? shownChannelName(e.text)
+                                       : QCoreApplication::translate("Legend", e.text.c_str());
+    };
     // The lines start past "Low Alarm(dB)", or past a wider text of this face, so no line
     // crosses its text.
-    int textWidth = fm.horizontalAdvance(QStringLiteral("Low Alarm(dB)"));
+    int textWidth = fm.horizontalAdvance(QCoreApplication::translate("Legend", "Low Alarm(dB)"));
     for (const LegendEntry &e : entries)
         textWidth =
-            std::max(textWidth, fm.horizontalAdvance(qs(e.text)) + (e.entry < kChannelCount ? boxShift : 0));
+            std::max(textWidth, fm.horizontalAdvance(shown(e)) + (e.entry < kChannelCount ? boxShift : 0));
     const int lineRight = fRight - 6;
     const int lineLeft = std::min(fLeft + 4 + textWidth + 4, lineRight - 12);
     int top = channelChecks_[0]->y();
@@ -904,7 +913,7 @@ void DataViewPage::paintLegend(QPainter &p) {
         // Yellow and bright green texts do not read on grey: they are darkened, the line keeps
         // the curve's own colour.
         p.setPen(colourOf(readableOn(e.colour, rowFill)));
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qs(e.text));
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown(e));
         QPen pen(colour, 1, penOf(e.pen));
         pen.setCosmetic(true);
         p.setPen(pen);

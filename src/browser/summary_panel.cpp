@@ -3,6 +3,7 @@
 #include "report_list.h"
 #include "statistics_text.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -28,7 +29,9 @@ QTableWidget *makeTable(QWidget *parent) {
     return t;
 }
 
-void fill(QTableWidget *t, const TextTable &texts) {
+// `wordColumn`: a column of words the program writes ("low", "high"), shown in the window's
+// language.
+void fill(QTableWidget *t, const TextTable &texts, int wordColumn = -1) {
     t->clear();
     t->setColumnCount(static_cast<int>(texts.headers.size()));
     t->setRowCount(static_cast<int>(texts.rows.size()));
@@ -39,9 +42,12 @@ void fill(QTableWidget *t, const TextTable &texts) {
     // The first column names a channel or a figure: shown in the window's language too.
     for (size_t r = 0; r < texts.rows.size(); ++r)
         for (size_t c = 0; c < texts.rows[r].size(); ++c) {
-            const QString text = QString::fromStdString(texts.rows[r][c]);
-            t->setItem(static_cast<int>(r), static_cast<int>(c),
-                       new QTableWidgetItem(c == 0 ? vl::shownColumnTitle(text) : text));
+            QString text = QString::fromStdString(texts.rows[r][c]);
+            if (c == 0)
+                text = vl::shownColumnTitle(text);
+            else if (int(c) == wordColumn)
+                text = QCoreApplication::translate("Excursions", texts.rows[r][c].c_str());
+            t->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(text));
         }
     t->resizeColumnsToContents();
 }
@@ -114,7 +120,7 @@ void SummaryPanel::setStatistics(const TestStatistics &stats, int devType, const
     });
 
     const bool alarm = stats.alarm();
-    verdict_->setText(QString::fromLatin1(stats.verdict()));
+    verdict_->setText(QCoreApplication::translate("Verdict", stats.verdict()));
     QPalette pal = verdict_->palette();
     pal.setColor(QPalette::Window, alarm ? QColor(0xF8, 0xDC, 0xDC) : QColor(0xDF, 0xF2, 0xDF));
     pal.setColor(QPalette::WindowText, alarm ? QColor(0xB0, 0x16, 0x16) : QColor(0x1B, 0x6E, 0x20));
@@ -126,7 +132,7 @@ void SummaryPanel::setStatistics(const TestStatistics &stats, int devType, const
                          .arg(QString::fromStdString(statisticNumber(stats.mktActivationEnergy))));
 
     fill(table_, transposed(vl::statisticsTable(shown, devType, units)));
-    fill(excursions_, vl::excursionTable(shown, devType, units));
+    fill(excursions_, vl::excursionTable(shown, devType, units), 1);
     int row = 0;
     for (const ChannelStatistics &c : shown.channels)
         for (const Excursion &e : c.excursions) {

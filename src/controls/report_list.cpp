@@ -22,6 +22,28 @@ QString shownColumnTitle(const QString &title) {
     return QCoreApplication::translate("ListHeaders", title.toUtf8().constData());
 }
 
+QString shownChannelName(const std::string &name) {
+    return QCoreApplication::translate("Channels", name.c_str());
+}
+
+QString shownParamValue(const QString &name, const QString &value) {
+    // Only rows whose values the program words itself: a test name is the user's own text.
+    static const QStringList kWorded = {QStringLiteral("Total Records"), QStringLiteral("Record Interval"),
+                                        QStringLiteral("Work LED"),      QStringLiteral("Immediately/Manual"),
+                                        QStringLiteral("Alarm Mode"),    QStringLiteral("TEMP Alarm"),
+                                        QStringLiteral("HUMI Alarm"),    QStringLiteral("Noise Alarm")};
+    if (value.isEmpty() || !kWorded.contains(name))
+        return value;
+    const QString whole = QCoreApplication::translate("ParamValues", value.toUtf8().constData());
+    if (whole != value)
+        return whole;
+    QStringList words = value.split(QLatin1Char(' '));
+    for (QString &w : words)
+        if (!w.isEmpty())
+            w = QCoreApplication::translate("ParamValues", w.toUtf8().constData());
+    return words.join(QLatin1Char(' '));
+}
+
 long long leadingInteger(const QString &text) {
     int i = 0;
     const int n = int(text.size());
@@ -91,6 +113,8 @@ QVariant ListTableModel::data(const QModelIndex &index, int role) const {
         const QString text = cellText(index.row(), index.column());
         if (index.column() == translatedColumn_)
             return QCoreApplication::translate(translationContext_, text.toUtf8().constData());
+        if (index.column() == paramValueColumn_)
+            return shownParamValue(cellText(index.row(), 0), text);
         return text;
     }
     if (role == Qt::TextAlignmentRole)

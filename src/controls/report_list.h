@@ -17,6 +17,13 @@ namespace vl {
 // A column title as the header shows it, in the window's language (context "ListHeaders");
 // printouts and exports take the title itself.
 QString shownColumnTitle(const QString &title);
+// A channel's short name ("Temp", "Humi") as the chart, legend and live trend show it
+// (context "Channels").
+QString shownChannelName(const std::string &name);
+// A parameter's value as the parameter lists show it: the words of a value the program
+// wrote ("Immediately", "1 min", "NONE") in the window's language (context "ParamValues");
+// names, serials and numbers stay as they are.
+QString shownParamValue(const QString &name, const QString &value);
 
 class ListSource;
 
@@ -56,6 +63,8 @@ class ListTableModel : public QAbstractTableModel {
     // The cells of `column` are names the window shows in its language, looked up in
     // `context`; cellText keeps them as they are for printouts and exports.
     void setTranslatedColumn(int column, const char *context);
+    // The cells of `column` are parameter values named by column 0 (shownParamValue).
+    void setParamValueColumn(int column) { paramValueColumn_ = column; }
 
     // Row of the backing table shown at display row `row`.
     int backingRow(int row) const;
@@ -70,6 +79,7 @@ class ListTableModel : public QAbstractTableModel {
     std::vector<int> order_; // empty: backing order
     int translatedColumn_ = -1;
     const char *translationContext_ = nullptr;
+    int paramValueColumn_ = -1;
 };
 
 class ReportList : public QTableView {

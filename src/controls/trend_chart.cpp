@@ -121,6 +121,11 @@ void TrendChart::setNames(int series, const char *name, const char *unit) {
     afterConfig();
 }
 
+void TrendChart::setShownName(int series, const QString &name) {
+    model_.setShownName(series, name.toStdString());
+    afterConfig();
+}
+
 void TrendChart::setReadoutDecimals(int series, int decimals) {
     model_.setReadoutDecimals(series, decimals);
     afterConfig();

@@ -53,6 +53,7 @@ class TrendChart : public QWidget {
     void setPlotBackground(uint32_t colour);
     bool setSeriesVisible(int series, bool flag);
     void setNames(int series, const char *name, const char *unit);
+    void setShownName(int series, const QString &name);
     void setReadoutDecimals(int series, int decimals);
     void setLabelDecimals(int series, int decimals);
     void setReadoutWidths(int count, const int *widths);

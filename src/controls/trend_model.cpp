@@ -411,6 +411,13 @@ void TrendModel::setNames(int series, const char *name, const char *unit) {
     refreshWanted_ = true;
 }
 
+void TrendModel::setShownName(int series, const std::string &name) {
+    if (series < 0 || series >= st.seriesCount)
+        return;
+    st.series[series].shownName = name;
+    refreshWanted_ = true;
+}
+
 void TrendModel::setReadoutDecimals(int series, int decimals) {
     decimals = std::clamp(decimals, 0, 8);
     if (series == -1)

@@ -70,6 +70,8 @@ struct TrendSeries {
     bool visible = false;
     std::string name; // at most 10 characters
     std::string unit; // at most 8 characters
+    // The name the window shows, in the user's language; printouts keep `name`.
+    std::string shownName;
     TrendRect nameBox, valueBox;
     int readoutDecimals = 0;
     float minYSpan = 1.0f;
@@ -187,6 +189,7 @@ class TrendModel {
     void setPlotBackground(uint32_t colour);
     bool setSeriesVisible(int series, bool flag);
     void setNames(int series, const char *name, const char *unit);
+    void setShownName(int series, const std::string &name);
     void setReadoutDecimals(int series, int decimals);
     void setLabelDecimals(int series, int decimals);
     void setReadoutWidths(int count, const int *widths);

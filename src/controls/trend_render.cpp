@@ -576,7 +576,14 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
     }
 }
 
-void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFont, const Metrics &mt) {
+// The series' name as the window shows it; printouts keep the name the files use.
+QString seriesName(const TrendSeries &s, int index, bool print) {
+    const std::string &name = !print && !s.shownName.empty() ? s.shownName : s.name;
+    return name.empty() ? QString::number(index + 1) : QString::fromStdString(name);
+}
+
+void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFont, const Metrics &mt,
+                          bool print) {
     const TrendState &st = m.st;
     if (st.style & TWS_XAXIS)
         drawXAxis(p, m, mt);
@@ -646,8 +653,9 @@ void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFo
             const TrendSeries &s = st.series[i];
             if (!s.visible)
                 continue;
-            const QString text =
-                QString("%1(%2)").arg(QString::fromStdString(s.name), QString::fromStdString(s.unit));
+            const QString name = !print && !s.shownName.empty() ? QString::fromStdString(s.shownName)
+                                                                : QString::fromStdString(s.name);
+            const QString text = QString("%1(%2)").arg(name, QString::fromStdString(s.unit));
             const int y = (static_cast<int>(text.size()) * mt.tw) / 2 + (s.pane.top + s.pane.bottom) / 2;
             p.save();
             p.translate(2, y);
@@ -706,7 +714,7 @@ void layoutReadout(TrendModel &m, const QFontMetrics &fm) {
             TrendSeries &s = st.series[i];
             if (!s.visible)
                 continue;
-            const QString name = s.name.empty() ? QString::number(i + 1) : QString::fromStdString(s.name);
+            const QString name = seriesName(s, i, false);
             s.nameBox = box(right + 1, fm.horizontalAdvance(name) + 4);
             s.valueBox = box(s.nameBox.right + 1,
                              valueWidth(st.readoutWidths[1 + i], st.seriesReadoutText[i], useFixed));
@@ -852,7 +860,7 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
         fill(p, pr.left, pr.top, pr.right, pr.bottom, st.plotColor);
     }
 
-    drawAxesAlarmsTitles(p, m, titleFont, mt);
+    drawAxesAlarmsTitles(p, m, titleFont, mt, print);
 
     bool scrollBarRepaint = false;
     if (st.visibleSeriesCount > 0 && st.sampleCount > 0) {
@@ -901,7 +909,7 @@ void drawTrendReadout(TrendModel &m, QPainter &p, const QFont &labelFont, int sa
             continue;
         drawBox(p, s.nameBox, kNameBoxFill, false);
         p.setPen(trendColor(s.color));
-        const QString name = s.name.empty() ? QString::number(i + 1) : QString::fromStdString(s.name);
+        const QString name = seriesName(s, i, false);
         p.drawText(toQRect(s.nameBox), flagsCentre, name);
         drawBox(p, s.valueBox, 0xFFFFFF, true);
     }

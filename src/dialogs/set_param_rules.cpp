@@ -341,9 +341,11 @@ QString durationText(const QString &totalRecordsText, const QString &intervalTex
         {hours, QT_TRANSLATE_NOOP("SetParamRules", "Hours")},
         {minutes, QT_TRANSLATE_NOOP("SetParamRules", "Minutes")},
         {seconds, QT_TRANSLATE_NOOP("SetParamRules", "Seconds")}};
+    // A number and its unit word; languages that part them with a space say so here.
+    const QString pattern = ruleText(QT_TRANSLATE_NOOP("SetParamRules", "%1%2"));
     for (const auto &[value, word] : parts)
         if (value != 0)
-            text += QStringLiteral("%1%2 ").arg(value).arg(ruleText(word));
+            text += pattern.arg(value).arg(ruleText(word)) + QLatin1Char(' ');
     return text;
 }
 

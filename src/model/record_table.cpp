@@ -63,7 +63,12 @@ TestUnits testUnits(const MeterParam &p, int devType) {
 }
 
 ChannelTables startupChannelTables() {
-    return ChannelTables{{"Temp", "Humi", "DP", "AP", "DiffP", "Noise", "Flow", "CO2"},
+    // The window shows the names in its language (context "Channels", also for the live
+    // readings' names); lists, files and printouts keep them as they are.
+    return ChannelTables{{VL_UI_TEXT("Channels", "Temp"), VL_UI_TEXT("Channels", "Humi"),
+                          VL_UI_TEXT("Channels", "DP"), VL_UI_TEXT("Channels", "AP"),
+                          VL_UI_TEXT("Channels", "DiffP"), VL_UI_TEXT("Channels", "Noise"),
+                          VL_UI_TEXT("Channels", "Flow"), VL_UI_TEXT("Channels", "CO2")},
                          {"℃", "%RH", "℃", "", "", "dB", "", "PPM"}};
 }
 
@@ -73,7 +78,7 @@ ChannelTables channelTablesFor(const MeterParam &p, int devType) {
     const std::string t = temperatureUnitWord(u.fahrenheit);
     c.units[0] = t;
     if (devType == 6) {
-        c.names[2] = "AirDensity";
+        c.names[2] = VL_UI_TEXT("Channels", "AirDensity");
         c.units[2] = "kg/m3";
     } else {
         c.names[2] = "DP";
@@ -82,7 +87,7 @@ ChannelTables channelTablesFor(const MeterParam &p, int devType) {
     c.units[3] = c.units[4] = pressureUnitWord(u.pressureIndex, devType);
     c.units[6] = flowUnitWord(u.flowIndex);
     if (devType == 11) {
-        c.names[7] = "HCHO";
+        c.names[7] = VL_UI_TEXT("Channels", "HCHO");
         c.units[7] = "mg/m3";
     } else {
         c.names[7] = "CO2";

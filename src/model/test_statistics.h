@@ -10,6 +10,7 @@
 
 #include "record_table.h"
 #include "test_data.h"
+#include "ui_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,7 +37,7 @@ struct StatisticsOptions {
 
 enum class ExcursionKind { Low, High };
 inline const char *excursionKindText(ExcursionKind k) {
-    return k == ExcursionKind::Low ? "low" : "high";
+    return k == ExcursionKind::Low ? VL_UI_TEXT("Excursions", "low") : VL_UI_TEXT("Excursions", "high");
 }
 
 // A maximal run of consecutive selected samples strictly beyond the same limit.
@@ -72,7 +73,9 @@ struct TestStatistics {
     std::vector<ChannelStatistics> channels;                  // the record list's channel columns, in order
 
     bool alarm() const; // any channel has an excursion
-    const char *verdict() const { return alarm() ? "ALARM" : "OK"; }
+    const char *verdict() const {
+        return alarm() ? VL_UI_TEXT("Verdict", "ALARM") : VL_UI_TEXT("Verdict", "OK");
+    }
     int excursionCount() const;
 };
 

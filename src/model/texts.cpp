@@ -123,21 +123,27 @@ ParamTexts formatParamTexts(const MeterParam *block, int devType) {
         t.serialText = latin1ToUtf8(serial);
     }
     t.testNameText = testNameUtf8(p);
-    t.totalRecordsText =
-        (T == 2 && p.totalRecords == 0xFFFF) ? "Cycle Record" : strprintf("%d", p.totalRecords);
+    t.totalRecordsText = (T == 2 && p.totalRecords == 0xFFFF) ? VL_UI_TEXT("ParamValues", "Cycle Record")
+                                                              : strprintf("%d", p.totalRecords);
     if (T == 2 && p.totalRecords == 0xFFFF && p.modelWord1 != 0)
         t.testRecordsText = strprintf("%d(%d:%d)", effectiveRecordCount(p, T), p.modelWord1, p.testRecords);
     else
         t.testRecordsText = strprintf("%d", p.testRecords);
 
-    static const char *kIntervalUnits[3] = {"sec", "min", "hour"};
+    // The window shows the words of these values in its language (context "ParamValues");
+    // files and printouts keep them as they are.
+    static const char *kIntervalUnits[3] = {VL_UI_TEXT("ParamValues", "sec"),
+                                            VL_UI_TEXT("ParamValues", "min"),
+                                            VL_UI_TEXT("ParamValues", "hour")};
     t.intervalText = strprintf("%d %s", p.intervalValue, kIntervalUnits[p.intervalUnit % 3]);
 
     static const struct {
         int value;
         const char *word;
-    } kLed[] = {{0, "No flash"},   {1, "Testing"},    {5, "Every 5s"},  {10, "Every 10s"},
-                {20, "Every 20s"}, {30, "Every 30s"}, {60, "Every 60s"}};
+    } kLed[] = {{0, VL_UI_TEXT("ParamValues", "No flash")},   {1, VL_UI_TEXT("ParamValues", "Testing")},
+                {5, VL_UI_TEXT("ParamValues", "Every 5s")},   {10, VL_UI_TEXT("ParamValues", "Every 10s")},
+                {20, VL_UI_TEXT("ParamValues", "Every 20s")}, {30, VL_UI_TEXT("ParamValues", "Every 30s")},
+                {60, VL_UI_TEXT("ParamValues", "Every 60s")}};
     for (const auto &led : kLed)
         if (led.value == p.workLedPeriod)
             t.workLedText = led.word;
@@ -155,7 +161,8 @@ ParamTexts formatParamTexts(const MeterParam *block, int devType) {
     if (T == 8)
         t.co2AlarmText = strprintf("%d ppm", p.gasAlarmLimit());
 
-    static const char *kAlarmModes[3] = {"No flash", "Slow flash", "Fast flash"};
+    static const char *kAlarmModes[3] = {"No flash", VL_UI_TEXT("ParamValues", "Slow flash"),
+                                         VL_UI_TEXT("ParamValues", "Fast flash")};
     if (p.alarmMode < 3)
         t.alarmModeText = kAlarmModes[p.alarmMode];
 
@@ -166,27 +173,29 @@ ParamTexts formatParamTexts(const MeterParam *block, int devType) {
 
     if (T == 10) {
         t.firmwareText = strprintf("V%d.%d", p.modelWord2 >> 8, p.modelWord2 & 0xFF);
-        t.startDelayText = strprintf("%d Min.", p.modelWord1 / 60);
-        t.startModeText =
-            strprintf("%s %s", p.startMode == 1 ? "Immediately" : "Manual", t.startDelayText.c_str());
+        t.startDelayText = strprintf("%d %s", p.modelWord1 / 60, VL_UI_TEXT("ParamValues", "Min."));
+        t.startModeText = strprintf("%s %s",
+                                    p.startMode == 1 ? VL_UI_TEXT("ParamValues", "Immediately")
+                                                     : VL_UI_TEXT("ParamValues", "Manual"),
+                                    t.startDelayText.c_str());
     } else {
         t.startModeText = p.startMode != 0 ? "Immediately" : "Manual";
     }
 
     if (p.lowAlarmSeen)
-        t.noiseAlarmState += "Low(dB) ";
+        t.noiseAlarmState += VL_UI_TEXT("ParamValues", "Low(dB)") " ";
     if (p.highAlarmSeen)
-        t.noiseAlarmState += "High(dB) ";
+        t.noiseAlarmState += VL_UI_TEXT("ParamValues", "High(dB)") " ";
     if (p.lowAlarmSeen)
-        t.temperatureAlarmState += "Low(T) ";
+        t.temperatureAlarmState += VL_UI_TEXT("ParamValues", "Low(T)") " ";
     if (p.highAlarmSeen)
-        t.temperatureAlarmState += "High(T) ";
+        t.temperatureAlarmState += VL_UI_TEXT("ParamValues", "High(T)") " ";
     if (t.temperatureAlarmState.empty())
-        t.temperatureAlarmState = "NONE";
+        t.temperatureAlarmState = VL_UI_TEXT("ParamValues", "NONE");
     if (p.humidityLowAlarmSeen)
-        t.humidityAlarmState += "Low(RH) ";
+        t.humidityAlarmState += VL_UI_TEXT("ParamValues", "Low(RH)") " ";
     if (p.humidityHighAlarmSeen)
-        t.humidityAlarmState += "High(RH) ";
+        t.humidityAlarmState += VL_UI_TEXT("ParamValues", "High(RH)") " ";
     if (t.humidityAlarmState.empty())
         t.humidityAlarmState = "NONE";
 

@@ -1,5 +1,6 @@
 #include "live_trend.h"
 
+#include "report_list.h"
 #include "trend_render.h"
 
 #include <QCheckBox>
@@ -237,7 +238,8 @@ void LiveTrend::setupChannels(const ReadingTrace &trace) {
     boxes_.clear();
     for (size_t i = 0; i < channels_.size() && i < size_t(kTrendSlots); ++i) {
         const TraceChannel &c = channels_[i];
-        auto *box = new QCheckBox(QString::fromStdString(c.name + "(" + c.unit + ")"), this);
+        auto *box =
+            new QCheckBox(shownChannelName(c.name) + QString::fromStdString("(" + c.unit + ")"), this);
         box->setChecked(true);
         const int series = static_cast<int>(i);
         connect(box, &QCheckBox::toggled, this, [this, series](bool on) {
@@ -301,6 +303,7 @@ void LiveTrend::push(int from, int dropped) {
                 chart_->setValue(i, nan);
         const TraceChannel &ch = channels_[size_t(c)];
         chart_->setNames(c, ch.name.c_str(), ch.unit.c_str());
+        chart_->setShownName(c, shownChannelName(ch.name));
         chart_->setReadoutDecimals(c, ch.decimals);
         chart_->setColour(c, readableOn(kColours[c], chartColours(theme_).plot));
         chart_->setSeriesVisible(c, boxes_.size() > size_t(c) ? boxes_[size_t(c)]->isChecked() : true);

@@ -159,7 +159,8 @@ void MonitorPage::fillParamList(ReportList &list, const ParamTexts *texts, int d
     list.deleteAllItems();
     for (const ParamRow &row : paramRows(texts, devType))
         appendRow(list, QStringList{QCoreApplication::translate("ParamTexts", row.name.c_str()),
-                                    QString::fromStdString(row.text)});
+                                    shownParamValue(QString::fromStdString(row.name),
+                                                    QString::fromStdString(row.text))});
 }
 
 void MonitorPage::showSettingBlock(const MeterParam *block, int devType) {

@@ -2,6 +2,7 @@
 
 #include "dialog_texts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,9 +12,23 @@ namespace {
 const QString kCaption = QStringLiteral("Ventrolog");
 }
 
+namespace {
+// The filters of kExportFilter, for the translators.
+[[maybe_unused]] const char *const kFilterTexts[] = {QT_TRANSLATE_NOOP("ExportDialogs", "Excel File(*.xlsx)"),
+                                                     QT_TRANSLATE_NOOP("ExportDialogs", "Text File(*.txt)")};
+
+// The filters in the window's language; each keeps its "(*.suffix)".
+QStringList shownFilters() {
+    QStringList out;
+    for (const QString &f : QString::fromLatin1(kExportFilter).split(QStringLiteral(";;")))
+        out << QCoreApplication::translate("ExportDialogs", f.toLatin1().constData());
+    return out;
+}
+} // namespace
+
 std::optional<std::string> ExportDialogs::askSavePath(const std::string &proposed) {
     QFileDialog dialog(owner_, QString(), QString::fromStdString(proposed),
-                       QString::fromLatin1(kExportFilter));
+                       shownFilters().join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(QString::fromStdString(proposed));
@@ -26,7 +41,7 @@ std::optional<std::string> ExportDialogs::askSavePath(const std::string &propose
 }
 
 QString filterFor(const QString &path) {
-    const QStringList filters = QString::fromLatin1(kExportFilter).split(QStringLiteral(";;"));
+    const QStringList filters = shownFilters();
     const QString suffix = QFileInfo(path).suffix().toLower();
     for (const QString &f : filters)
         if (filterSuffix(f) == suffix)

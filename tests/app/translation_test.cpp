@@ -2,19 +2,25 @@
 // the language follows the system unless chosen, and files stay English under any language.
 #include "application.h"
 #include "command_ids.h"
+#include "data_view_page.h"
 #include "logger_emulator.h"
 #include "main_window.h"
 #include "record_file.h"
+#include "report_list.h"
 #include "scripted_window.h"
+#include "set_param_rules.h"
+#include "summary_panel.h"
 #include "ui_language.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstring>
@@ -75,9 +81,10 @@ const struct {
     const char *file;
     const char *fileMenu;
     const char *dataViewPage;
+    const char *connected;
 } kLanguages[] = {
-    {"de", "ventrolog_de.ts", "&Datei", "Datenansicht"},
-    {"zh_CN", "ventrolog_zh_CN.ts", "文件(&F)", "数据查看"},
+    {"de", "ventrolog_de.ts", "&Datei", "Datenansicht", "Mit dem Gerät verbunden."},
+    {"zh_CN", "ventrolog_zh_CN.ts", "文件(&F)", "数据查看", "已连接到设备。"},
 };
 
 TEST(TranslationCatalogue, EveryEntryIsFinishedAndKeepsPlaceholdersAndAccelerators) {
@@ -118,6 +125,43 @@ TEST(UiLanguage, ChoiceOverridesTheSystemWhichFallsBackToEnglish) {
             << c.choice << " / " << c.system.join(',').toStdString();
 }
 
+// Values the program words itself read in the language; a user's own text never changes.
+TEST(ShownParamValue, TranslatesTheProgramsWordsOnly) {
+    ASSERT_TRUE(UiLanguage::install(QStringLiteral("de")));
+    const struct {
+        const char *name, *value, *shown;
+    } cases[] = {
+        {"Record Interval", "1 min", "1 Min."},
+        {"Record Interval", "12 hour", "12 Std."},
+        {"Immediately/Manual", "Immediately 5 Min.", "Sofort 5 Min."},
+        {"Immediately/Manual", "Manual", "Manuell"},
+        {"Work LED", "Every 10s", "Alle 10 s"},
+        {"Alarm Mode", "Slow flash", "Langsam blinken"},
+        {"Total Records", "Cycle Record", "Endlosaufzeichnung"},
+        {"Total Records", "32512", "32512"},
+        {"TEMP Alarm", "Low(T) High(T) ", "Unten(T) Oben(T) "},
+        {"HUMI Alarm", "NONE", "KEINE"},
+        {"Noise Alarm", "L:40 H:80 dB", "L:40 H:80 dB"},
+        {"Test Name", "Manual", "Manual"},
+        {"Serial Number", "NONE", "NONE"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vl::shownParamValue(QString::fromLatin1(c.name), QString::fromLatin1(c.value)),
+                  QString::fromUtf8(c.shown))
+            << c.name << ": " << c.value;
+    // German parts a number from its unit; the English text stays as the logger software wrote it.
+    EXPECT_EQ(vl::durationText(QStringLiteral("14224"), QStringLiteral("1"), 1),
+              QStringLiteral("9 Tage 21 Std. 4 Min. "));
+    ASSERT_TRUE(UiLanguage::install(QStringLiteral("zh_CN")));
+    EXPECT_EQ(vl::shownParamValue(QStringLiteral("Record Interval"), QStringLiteral("1 min")),
+              QString::fromUtf8("1 分钟"));
+    ASSERT_TRUE(UiLanguage::install(QStringLiteral("en")));
+    EXPECT_EQ(vl::durationText(QStringLiteral("14224"), QStringLiteral("1"), 1),
+              QStringLiteral("9Days 21Hours 4Minutes "));
+    EXPECT_EQ(vl::shownParamValue(QStringLiteral("Record Interval"), QStringLiteral("1 min")),
+              QStringLiteral("1 min"));
+}
+
 class TranslatedWindowTest : public ::testing::Test {
   protected:
     TranslatedWindowTest() {
@@ -151,6 +195,7 @@ class TranslatedWindowTest : public ::testing::Test {
 };
 
 TEST_F(TranslatedWindowTest, TheRealWindowShowsEachLanguage) {
+    bus.attach(6);
     for (const auto &lang : kLanguages) {
         SCOPED_TRACE(lang.code);
         ASSERT_TRUE(UiLanguage::install(QString::fromLatin1(lang.code)));
@@ -159,6 +204,11 @@ TEST_F(TranslatedWindowTest, TheRealWindowShowsEachLanguage) {
         ASSERT_FALSE(menus.isEmpty());
         EXPECT_EQ(menus.first()->text(), QString::fromUtf8(lang.fileMenu));
         EXPECT_EQ(f.action(vl::kCmdPageDataView)->text(), QString::fromUtf8(lang.dataViewPage));
+        // The logger session's own messages too.
+        f.onCommand(vl::kCmdConnect);
+        EXPECT_TRUE(f.messages.contains(QString::fromUtf8(lang.connected)))
+            << f.messages.join('|').toStdString();
+        f.onCommand(vl::kCmdDisconnect);
     }
     ASSERT_TRUE(UiLanguage::install(QStringLiteral("en")));
     ScriptedWindow english(*app, bus, clock);
@@ -208,6 +258,40 @@ TEST_F(TranslatedWindowTest, ExportsAreTheSameUnderEveryLanguage) {
     ASSERT_FALSE(english.isEmpty());
     EXPECT_EQ(exported("de"), english);
     EXPECT_EQ(exported("zh_CN"), english);
+}
+
+// The Data View's parameter values and summary words follow the language; the list that
+// printouts and exports read keeps the logger software's words.
+TEST_F(TranslatedWindowTest, DataViewWordsFollowTheLanguage) {
+    const QString record = recordFile();
+    ASSERT_TRUE(UiLanguage::install(QStringLiteral("de")));
+    ScriptedWindow f(*app, bus, clock);
+    f.resize(1000, 700);
+    ASSERT_TRUE(f.openRecordFile(record));
+    vl::ReportList *params = f.dataView()->paramList();
+    QMap<QString, QString> shown;
+    for (int r = 0; r < params->model()->rowCount(); ++r)
+        shown[params->model()->index(r, 0).data().toString()] =
+            params->model()->index(r, 1).data().toString();
+    EXPECT_EQ(shown.value(QStringLiteral("Messintervall")), QStringLiteral("1 Min."));
+    EXPECT_EQ(shown.value(QStringLiteral("Sofort/Manuell")), QStringLiteral("Manuell"));
+    EXPECT_EQ(shown.value(QStringLiteral("TEMP-Alarm")), QStringLiteral("KEINE"));
+    // The list itself, which printouts and exports read, keeps the logger software's words.
+    for (int r = 0; r < params->model()->rowCount(); ++r)
+        if (params->itemText(r, 0) == QStringLiteral("Record Interval"))
+            EXPECT_EQ(params->itemText(r, 1), QStringLiteral("1 min"));
+
+    vl::SummaryPanel *summary = f.summaryPanel();
+    const QString verdict = summary->verdictLabel()->text();
+    EXPECT_TRUE(verdict == QStringLiteral("OK") || verdict == QStringLiteral("ALARM"))
+        << verdict.toStdString();
+    QTableWidget *excursions = summary->excursionList();
+    ASSERT_GT(excursions->rowCount(), 0);
+    EXPECT_EQ(excursions->horizontalHeaderItem(1)->text(), QStringLiteral("Art"));
+    for (int r = 0; r < excursions->rowCount(); ++r) {
+        const QString kind = excursions->item(r, 1)->text();
+        EXPECT_TRUE(kind == QStringLiteral("oben") || kind == QStringLiteral("unten")) << kind.toStdString();
+    }
 }
 
 } // namespace
