@@ -236,6 +236,9 @@ void LibraryPage::refresh() {
             reselect = r;
     }
     tests_->resizeColumnsToContents();
+    // Sizing to contents fixes the last column's width too; it fills the table's width again.
+    tests_->horizontalHeader()->setStretchLastSection(false);
+    tests_->horizontalHeader()->setStretchLastSection(true);
     tests_->setUpdatesEnabled(true);
     if (reselect >= 0)
         tests_->selectRow(reselect);
@@ -275,6 +278,8 @@ void LibraryPage::refreshHistory() {
         history_->setItem(r, 5, cell(e.detail));
     }
     history_->resizeColumnsToContents();
+    history_->horizontalHeader()->setStretchLastSection(false);
+    history_->horizontalHeader()->setStretchLastSection(true);
 }
 
 void LibraryPage::chooseImportFolder() {

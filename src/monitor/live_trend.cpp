@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -236,10 +238,16 @@ void LiveTrend::setupChannels(const ReadingTrace &trace) {
     for (QCheckBox *b : boxes_)
         delete b;
     boxes_.clear();
+    boxNames_.clear();
+    boxLabels_.clear();
+    boxLabelsWidth_ = 0;
     for (size_t i = 0; i < channels_.size() && i < size_t(kTrendSlots); ++i) {
         const TraceChannel &c = channels_[i];
-        auto *box =
-            new QCheckBox(shownChannelName(c.name) + QString::fromStdString("(" + c.unit + ")"), this);
+        boxNames_.push_back(shownChannelName(c.name));
+        boxLabels_.push_back(boxNames_.back() + QString::fromStdString("(" + c.unit + ")"));
+        auto *box = new QCheckBox(boxLabels_.back(), this);
+        box->setToolTip(boxLabels_.back());
+        boxLabelsWidth_ += box->sizeHint().width() + boxRow_->spacing();
         box->setChecked(true);
         const int series = static_cast<int>(i);
         connect(box, &QCheckBox::toggled, this, [this, series](bool on) {
@@ -251,7 +259,27 @@ void LiveTrend::setupChannels(const ReadingTrace &trace) {
         boxRow_->addWidget(box);
         boxes_.push_back(box);
     }
+    fitBoxTexts();
     applyTheme();
+}
+
+void LiveTrend::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    fitBoxTexts();
+}
+
+void LiveTrend::fitBoxTexts() {
+    // Longer names (German) would push the row past a 1000-pixel window and cut the boxes; the
+    // read-out strip shows each unit anyway.
+    const int gap = style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
+    const int controls = spanBox_->sizeHint().width() + followButton_->sizeHint().width() +
+                         saveButton_->sizeHint().width() + 4 * std::max(gap, 6);
+    const bool withUnits = 12 + boxLabelsWidth_ + controls <= width();
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const QString &text = withUnits ? boxLabels_[i] : boxNames_[i];
+        if (boxes_[i]->text() != text)
+            boxes_[i]->setText(text);
+    }
 }
 
 void LiveTrend::updateAlarms(const ReadingTrace &trace) {

@@ -76,7 +76,12 @@ class LiveTrend : public QWidget {
   signals:
     void saveRequested();
 
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
+    // The channel boxes read "name(unit)" while the row has room, else the name alone.
+    void fitBoxTexts();
     void rebuild(const ReadingTrace &trace);
     void add(const ReadingTrace &trace, size_t i);
     void setupChannels(const ReadingTrace &trace);
@@ -94,6 +99,8 @@ class LiveTrend : public QWidget {
     LiveTrendChart *chart_;
     QHBoxLayout *boxRow_;
     std::vector<QCheckBox *> boxes_;
+    std::vector<QString> boxNames_, boxLabels_; // the name alone, and with its unit
+    int boxLabelsWidth_ = 0;                    // the boxes' width with their units
     QComboBox *spanBox_;
     QPushButton *followButton_;
     QPushButton *saveButton_;

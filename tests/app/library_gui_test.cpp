@@ -92,7 +92,7 @@ class LibraryGui : public ::testing::Test {
     std::unique_ptr<ScriptedWindow> frame_;
 };
 
-constexpr int kColSerial = 1, kColName = 3, kColVerdict = 5;
+constexpr int kColSerial = 1, kColName = 3, kColVerdict = 5, kColArchived = 6;
 
 TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Küche 冷库", .start = 1434000000u});
@@ -144,6 +144,12 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     EXPECT_EQ(table()->rowCount(), 0);
     model->setCurrentIndex(1);
     EXPECT_EQ(table()->rowCount(), 3);
+    // The last column reaches the table's right edge: no strip of empty heading beside it.
+    {
+        QHeaderView *h = table()->horizontalHeader();
+        EXPECT_EQ(h->sectionViewportPosition(kColArchived) + h->sectionSize(kColArchived),
+                  h->viewport()->width());
+    }
 
     // A click on a heading sorts by it; a second click turns the order round.
     QHeaderView *header = table()->horizontalHeader();

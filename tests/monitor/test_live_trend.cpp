@@ -94,6 +94,27 @@ TEST(LiveTrend, DrawsEveryChannelWithTheAlarmLinesInForce) {
     EXPECT_EQ(countColour(b.image(), kTempCurve), 0);
 }
 
+// The channel boxes name their units while the row has room; in a narrow window they keep
+// the names alone rather than being cut.
+TEST(LiveTrend, ChannelBoxesDropTheirUnitsRatherThanBeingCut) {
+    TrendBench b;
+    b.add(3);
+    EXPECT_EQ(b.trend.channelBox(1)->text(), QString::fromUtf8("Humi(%RH)"));
+    b.trend.resize(420, 360);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(b.trend.channelBox(1)->text(), QStringLiteral("Humi"));
+    EXPECT_EQ(b.trend.channelBox(1)->toolTip(), QString::fromUtf8("Humi(%RH)"));
+    const QWidget *save = b.trend.saveButton();
+    EXPECT_LE(save->geometry().right(), b.trend.width());
+    for (int c = 0; c < 3; ++c) {
+        const QCheckBox *box = b.trend.channelBox(c);
+        EXPECT_GE(box->width(), box->sizeHint().width()) << c;
+    }
+    b.trend.resize(900, 360);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(b.trend.channelBox(1)->text(), QString::fromUtf8("Humi(%RH)"));
+}
+
 TEST(LiveTrend, AGapIsABreakInTheLine) {
     TrendBench b;
     b.trend.setSpan(40);
