@@ -1,6 +1,7 @@
 #include "report_list.h"
 
 #include "model/list_source.h"
+#include "model/texts.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -28,11 +29,7 @@ QString shownChannelName(const std::string &name) {
 
 QString shownParamValue(const QString &name, const QString &value) {
     // Only rows whose values the program words itself: a test name is the user's own text.
-    static const QStringList kWorded = {QStringLiteral("Total Records"), QStringLiteral("Record Interval"),
-                                        QStringLiteral("Work LED"),      QStringLiteral("Immediately/Manual"),
-                                        QStringLiteral("Alarm Mode"),    QStringLiteral("TEMP Alarm"),
-                                        QStringLiteral("HUMI Alarm"),    QStringLiteral("Noise Alarm")};
-    if (value.isEmpty() || !kWorded.contains(name))
+    if (value.isEmpty() || !paramValueWorded(name.toStdString()))
         return value;
     const QString whole = QCoreApplication::translate("ParamValues", value.toUtf8().constData());
     if (whole != value)

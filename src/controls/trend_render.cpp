@@ -577,8 +577,13 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
 }
 
 // The series' name as the window shows it; printouts keep the name the files use.
-QString seriesName(const TrendSeries &s, int index, bool print) {
-    const std::string &name = !print && !s.shownName.empty() ? s.shownName : s.name;
+const std::string &drawnName(const TrendSeries &s, bool print) {
+    return !print && !s.shownName.empty() ? s.shownName : s.name;
+}
+
+// The read-out's name box (drawn on screen only): the slot's number for a series without a name.
+QString readoutName(const TrendSeries &s, int index) {
+    const std::string &name = drawnName(s, false);
     return name.empty() ? QString::number(index + 1) : QString::fromStdString(name);
 }
 
@@ -653,8 +658,7 @@ void drawAxesAlarmsTitles(QPainter &p, const TrendModel &m, const QFont &titleFo
             const TrendSeries &s = st.series[i];
             if (!s.visible)
                 continue;
-            const QString name = !print && !s.shownName.empty() ? QString::fromStdString(s.shownName)
-                                                                : QString::fromStdString(s.name);
+            const QString name = QString::fromStdString(drawnName(s, print));
             const QString text = QString("%1(%2)").arg(name, QString::fromStdString(s.unit));
             const int y = (static_cast<int>(text.size()) * mt.tw) / 2 + (s.pane.top + s.pane.bottom) / 2;
             p.save();
@@ -714,7 +718,7 @@ void layoutReadout(TrendModel &m, const QFontMetrics &fm) {
             TrendSeries &s = st.series[i];
             if (!s.visible)
                 continue;
-            const QString name = seriesName(s, i, false);
+            const QString name = readoutName(s, i);
             s.nameBox = box(right + 1, fm.horizontalAdvance(name) + 4);
             s.valueBox = box(s.nameBox.right + 1,
                              valueWidth(st.readoutWidths[1 + i], st.seriesReadoutText[i], useFixed));
@@ -909,7 +913,7 @@ void drawTrendReadout(TrendModel &m, QPainter &p, const QFont &labelFont, int sa
             continue;
         drawBox(p, s.nameBox, kNameBoxFill, false);
         p.setPen(trendColor(s.color));
-        const QString name = seriesName(s, i, false);
+        const QString name = readoutName(s, i);
         p.drawText(toQRect(s.nameBox), flagsCentre, name);
         drawBox(p, s.valueBox, 0xFFFFFF, true);
     }

@@ -206,40 +206,51 @@ ParamTexts formatParamTexts(const MeterParam *block, int devType) {
     return t;
 }
 
+namespace {
+struct ParamItem {
+    const char *name;
+    std::string ParamTexts::*text;
+    // The value is in the program's words (a unit, a mode, an alarm state), not a number
+    // or the user's own text.
+    bool worded = false;
+};
+const ParamItem kItems[27] = {
+    {VL_UI_TEXT("ParamTexts", "Address"), &ParamTexts::addressText},
+    {VL_UI_TEXT("ParamTexts", "Serial Number"), &ParamTexts::serialText},
+    {VL_UI_TEXT("ParamTexts", "Test Name"), &ParamTexts::testNameText},
+    {VL_UI_TEXT("ParamTexts", "Firmware Version"), &ParamTexts::firmwareText},
+    {VL_UI_TEXT("ParamTexts", "Setting Time"), &ParamTexts::settingTimeText},
+    {VL_UI_TEXT("ParamTexts", "Total Records"), &ParamTexts::totalRecordsText, true},
+    {VL_UI_TEXT("ParamTexts", "Record Interval"), &ParamTexts::intervalText, true},
+    {VL_UI_TEXT("ParamTexts", "Work LED"), &ParamTexts::workLedText, true},
+    {VL_UI_TEXT("ParamTexts", "Immediately/Manual"), &ParamTexts::startModeText, true},
+    {VL_UI_TEXT("ParamTexts", "Temperature Alarm"), &ParamTexts::temperatureAlarmText},
+    {VL_UI_TEXT("ParamTexts", "Humidity Alarm"), &ParamTexts::humidityAlarmText},
+    {VL_UI_TEXT("ParamTexts", "Noise Alarm"), &ParamTexts::noiseAlarmText},
+    {VL_UI_TEXT("ParamTexts", "CO2 Alarm"), &ParamTexts::co2AlarmText},
+    {VL_UI_TEXT("ParamTexts", "HCHO Alarm"), &ParamTexts::hchoAlarmText},
+    {VL_UI_TEXT("ParamTexts", "Alarm Mode"), &ParamTexts::alarmModeText, true},
+    {VL_UI_TEXT("ParamTexts", "Sample Level"), &ParamTexts::sampleLevelText},
+    {VL_UI_TEXT("ParamTexts", "Noise Level"), &ParamTexts::noiseLevelText},
+    {VL_UI_TEXT("ParamTexts", "Start Time"), &ParamTexts::startTimeText},
+    {VL_UI_TEXT("ParamTexts", "Test Records"), &ParamTexts::testRecordsText},
+    {VL_UI_TEXT("ParamTexts", "TEMP Alarm"), &ParamTexts::temperatureAlarmState, true},
+    {VL_UI_TEXT("ParamTexts", "HUMI Alarm"), &ParamTexts::humidityAlarmState, true},
+    {VL_UI_TEXT("ParamTexts", "Noise Alarm"), &ParamTexts::noiseAlarmState, true},
+    {VL_UI_TEXT("ParamTexts", "CO2 Alarm"), &ParamTexts::co2AlarmState},
+    {VL_UI_TEXT("ParamTexts", "HCHO Alarm"), &ParamTexts::hchoAlarmState},
+    {VL_UI_TEXT("ParamTexts", "Flow Param1"), &ParamTexts::flowParam1Text},
+    {VL_UI_TEXT("ParamTexts", "Flow Param2"), &ParamTexts::flowParam2Text},
+    {VL_UI_TEXT("ParamTexts", "Flow Param3"), &ParamTexts::flowParam3Text},
+};
+} // namespace
+
+bool paramValueWorded(std::string_view name) {
+    return std::any_of(std::begin(kItems), std::end(kItems),
+                       [&](const ParamItem &item) { return item.worded && name == item.name; });
+}
+
 std::vector<ParamRow> paramRows(const ParamTexts *texts, int devType) {
-    struct Item {
-        const char *name;
-        std::string ParamTexts::*text;
-    };
-    static const Item kItems[27] = {
-        {VL_UI_TEXT("ParamTexts", "Address"), &ParamTexts::addressText},
-        {VL_UI_TEXT("ParamTexts", "Serial Number"), &ParamTexts::serialText},
-        {VL_UI_TEXT("ParamTexts", "Test Name"), &ParamTexts::testNameText},
-        {VL_UI_TEXT("ParamTexts", "Firmware Version"), &ParamTexts::firmwareText},
-        {VL_UI_TEXT("ParamTexts", "Setting Time"), &ParamTexts::settingTimeText},
-        {VL_UI_TEXT("ParamTexts", "Total Records"), &ParamTexts::totalRecordsText},
-        {VL_UI_TEXT("ParamTexts", "Record Interval"), &ParamTexts::intervalText},
-        {VL_UI_TEXT("ParamTexts", "Work LED"), &ParamTexts::workLedText},
-        {VL_UI_TEXT("ParamTexts", "Immediately/Manual"), &ParamTexts::startModeText},
-        {VL_UI_TEXT("ParamTexts", "Temperature Alarm"), &ParamTexts::temperatureAlarmText},
-        {VL_UI_TEXT("ParamTexts", "Humidity Alarm"), &ParamTexts::humidityAlarmText},
-        {VL_UI_TEXT("ParamTexts", "Noise Alarm"), &ParamTexts::noiseAlarmText},
-        {VL_UI_TEXT("ParamTexts", "CO2 Alarm"), &ParamTexts::co2AlarmText},
-        {VL_UI_TEXT("ParamTexts", "HCHO Alarm"), &ParamTexts::hchoAlarmText},
-        {VL_UI_TEXT("ParamTexts", "Alarm Mode"), &ParamTexts::alarmModeText},
-        {VL_UI_TEXT("ParamTexts", "Sample Level"), &ParamTexts::sampleLevelText},
-        {VL_UI_TEXT("ParamTexts", "Noise Level"), &ParamTexts::noiseLevelText},
-        {VL_UI_TEXT("ParamTexts", "Start Time"), &ParamTexts::startTimeText},
-        {VL_UI_TEXT("ParamTexts", "Test Records"), &ParamTexts::testRecordsText},
-        {VL_UI_TEXT("ParamTexts", "TEMP Alarm"), &ParamTexts::temperatureAlarmState},
-        {VL_UI_TEXT("ParamTexts", "HUMI Alarm"), &ParamTexts::humidityAlarmState},
-        {VL_UI_TEXT("ParamTexts", "Noise Alarm"), &ParamTexts::noiseAlarmState},
-        {VL_UI_TEXT("ParamTexts", "CO2 Alarm"), &ParamTexts::co2AlarmState},
-        {VL_UI_TEXT("ParamTexts", "HCHO Alarm"), &ParamTexts::hchoAlarmState},
-        {VL_UI_TEXT("ParamTexts", "Flow Param1"), &ParamTexts::flowParam1Text},
-        {VL_UI_TEXT("ParamTexts", "Flow Param2"), &ParamTexts::flowParam2Text},
-        {VL_UI_TEXT("ParamTexts", "Flow Param3"), &ParamTexts::flowParam3Text},
-    };
     static const std::vector<int> kDefault = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 14, 17, 18, 19, 20};
     static const std::vector<int> kRows[12] = {
         {},

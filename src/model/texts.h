@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct ParamRow {
 // The rows a two-column parameter list shows for the model (none for 0); with no
 // texts the rows carry their names only.
 std::vector<ParamRow> paramRows(const ParamTexts *texts, int devType);
+// Whether the value of the row with this name is in the program's words (a unit, a mode, an
+// alarm state) rather than a number or the user's own text: the window may translate it.
+bool paramValueWorded(std::string_view name);
 // Column titles of the parameter list.
 inline const char *kParamListHeaders[2] = {VL_UI_TEXT("ListHeaders", "Record Parameters"),
                                            VL_UI_TEXT("ListHeaders", "Content")};

@@ -102,6 +102,14 @@ void LiveTrendChart::paintEvent(QPaintEvent *event) {
     }
 }
 
+namespace {
+// A channel box's text in the window's language: "Temp(℃)", or the name alone.
+QString boxLabel(const TraceChannel &c, bool withUnit) {
+    const QString name = shownChannelName(c.name);
+    return withUnit ? name + QString::fromStdString("(" + c.unit + ")") : name;
+}
+} // namespace
+
 LiveTrend::LiveTrend(QWidget *parent)
     : QWidget(parent), chart_(new LiveTrendChart(this, 1002)), boxRow_(new QHBoxLayout),
       spanBox_(new QComboBox(this)), followButton_(new QPushButton(tr("Follow"), this)),
@@ -238,15 +246,11 @@ void LiveTrend::setupChannels(const ReadingTrace &trace) {
     for (QCheckBox *b : boxes_)
         delete b;
     boxes_.clear();
-    boxNames_.clear();
-    boxLabels_.clear();
     boxLabelsWidth_ = 0;
     for (size_t i = 0; i < channels_.size() && i < size_t(kTrendSlots); ++i) {
         const TraceChannel &c = channels_[i];
-        boxNames_.push_back(shownChannelName(c.name));
-        boxLabels_.push_back(boxNames_.back() + QString::fromStdString("(" + c.unit + ")"));
-        auto *box = new QCheckBox(boxLabels_.back(), this);
-        box->setToolTip(boxLabels_.back());
+        auto *box = new QCheckBox(boxLabel(c, true), this);
+        box->setToolTip(box->text());
         boxLabelsWidth_ += box->sizeHint().width() + boxRow_->spacing();
         box->setChecked(true);
         const int series = static_cast<int>(i);
@@ -274,9 +278,10 @@ void LiveTrend::fitBoxTexts() {
     const int gap = style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
     const int controls = spanBox_->sizeHint().width() + followButton_->sizeHint().width() +
                          saveButton_->sizeHint().width() + 4 * std::max(gap, 6);
-    const bool withUnits = 12 + boxLabelsWidth_ + controls <= width();
+    const int margins = 12; // the row's, 6 pixels each side
+    const bool withUnits = margins + boxLabelsWidth_ + controls <= width();
     for (size_t i = 0; i < boxes_.size(); ++i) {
-        const QString &text = withUnits ? boxLabels_[i] : boxNames_[i];
+        const QString text = boxLabel(channels_[i], withUnits);
         if (boxes_[i]->text() != text)
             boxes_[i]->setText(text);
     }

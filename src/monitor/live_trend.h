@@ -99,8 +99,7 @@ class LiveTrend : public QWidget {
     LiveTrendChart *chart_;
     QHBoxLayout *boxRow_;
     std::vector<QCheckBox *> boxes_;
-    std::vector<QString> boxNames_, boxLabels_; // the name alone, and with its unit
-    int boxLabelsWidth_ = 0;                    // the boxes' width with their units
+    int boxLabelsWidth_ = 0; // the boxes' width with their units
     QComboBox *spanBox_;
     QPushButton *followButton_;
     QPushButton *saveButton_;

@@ -11,8 +11,6 @@
 
 namespace vl {
 
-// The save dialog's filters; the window shows each in its language (context "ExportDialogs").
-inline constexpr const char *kExportFilter = "Excel File(*.xlsx);;Text File(*.txt)";
 inline constexpr const char *kExportDefaultExtension = "xlsx";
 
 class ExportUi {

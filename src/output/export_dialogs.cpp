@@ -10,18 +10,16 @@
 namespace vl {
 namespace {
 const QString kCaption = QStringLiteral("Ventrolog");
-}
 
-namespace {
-// The filters of kExportFilter, for the translators.
-[[maybe_unused]] const char *const kFilterTexts[] = {QT_TRANSLATE_NOOP("ExportDialogs", "Excel File(*.xlsx)"),
-                                                     QT_TRANSLATE_NOOP("ExportDialogs", "Text File(*.txt)")};
+// The save dialog's filters, the workbook first.
+const char *const kExportFilters[] = {QT_TRANSLATE_NOOP("ExportDialogs", "Excel File(*.xlsx)"),
+                                      QT_TRANSLATE_NOOP("ExportDialogs", "Text File(*.txt)")};
 
 // The filters in the window's language; each keeps its "(*.suffix)".
 QStringList shownFilters() {
     QStringList out;
-    for (const QString &f : QString::fromLatin1(kExportFilter).split(QStringLiteral(";;")))
-        out << QCoreApplication::translate("ExportDialogs", f.toLatin1().constData());
+    for (const char *f : kExportFilters)
+        out << QCoreApplication::translate("ExportDialogs", f);
     return out;
 }
 } // namespace

@@ -277,9 +277,10 @@ TEST_F(TranslatedWindowTest, DataViewWordsFollowTheLanguage) {
     EXPECT_EQ(shown.value(QStringLiteral("Sofort/Manuell")), QStringLiteral("Manuell"));
     EXPECT_EQ(shown.value(QStringLiteral("TEMP-Alarm")), QStringLiteral("KEINE"));
     // The list itself, which printouts and exports read, keeps the logger software's words.
+    QMap<QString, QString> held;
     for (int r = 0; r < params->model()->rowCount(); ++r)
-        if (params->itemText(r, 0) == QStringLiteral("Record Interval"))
-            EXPECT_EQ(params->itemText(r, 1), QStringLiteral("1 min"));
+        held[params->itemText(r, 0)] = params->itemText(r, 1);
+    EXPECT_EQ(held.value(QStringLiteral("Record Interval")), QStringLiteral("1 min"));
 
     vl::SummaryPanel *summary = f.summaryPanel();
     const QString verdict = summary->verdictLabel()->text();
