@@ -136,9 +136,9 @@ $(addprefix fuzz-,$(FUZZ_TARGETS)): fuzz-%: fuzz-build
 # source-based coverage and a plain replaying main, run once over each target's corpus
 # (what the last `make fuzz` left in $(FUZZ_BUILD)/corpus, else the seeds alone).
 # Run `make fuzz fuzz-coverage` for the coverage a CI-length run reaches.
-FUZZ_COVERAGE_SOURCES := src/model/record_file.cpp src/model/test_data.cpp src/model/meter_param.cpp \
+FUZZ_COVERAGE_SOURCES := src/model/record_file.cpp src/model/recording_data.cpp src/model/meter_param.cpp \
   src/model/meter_status.cpp src/app/mhtml_reader.cpp src/device/logger_protocol.cpp src/device/hid_link.cpp \
-  src/model/test_statistics.cpp src/library/library.cpp src/library/test_index.cpp
+  src/model/recording_statistics.cpp src/library/library.cpp src/library/recording_index.cpp
 COVERAGE_FLAGS := -fprofile-instr-generate -fcoverage-mapping
 
 $(COVERAGE_BUILD)/build.ninja: | deps

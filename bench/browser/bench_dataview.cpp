@@ -1,7 +1,7 @@
 // loadTest of the largest test (32512 samples) to a painted Data View, and the resident memory
 // with it loaded.
-#include "data_view_page.h"
-#include "emulated_test.h"
+#include "browser/data_view_page.h"
+#include "device/emulated_recording.h"
 
 #include <QApplication>
 
@@ -28,7 +28,7 @@ double residentMegabytes() {
 
 void BM_LoadTestPainted(benchmark::State &state) {
     const int model = static_cast<int>(state.range(0));
-    auto test = vl::emulatedTest(model, kNow, kLargestTest);
+    auto test = vl::emulatedRecording(model, kNow, kLargestTest);
     vl::DataViewPage view(nullptr, 1, nullptr, [] { return int64_t{kNow}; });
     view.resize(1280, 900);
     view.show();

@@ -1,9 +1,9 @@
 // Full render of eight channels of a full test (8 x 32512 samples), a cursor move, the zoom
 // and pan gestures and a fill with its first paint, with QCustomPlot drawing the same data at
 // the same size in the same run as the yardstick.
-#include "trend_chart.h"
-#include "trend_demo_data.h"
-#include "trend_render.h"
+#include "controls/trend_chart.h"
+#include "controls/trend_demo_data.h"
+#include "controls/trend_render.h"
 
 #include <benchmark/benchmark.h>
 

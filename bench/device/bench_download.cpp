@@ -1,9 +1,9 @@
 // The protocol work of downloading the largest test of each model from the emulator,
 // with the pacing waits skipped: it must stay under 50 ms, so the waits are all the
 // user ever waits for.
-#include "device_session.h"
-#include "logger_emulator.h"
-#include "model_table.h"
+#include "device/device_session.h"
+#include "device/logger_emulator.h"
+#include "model/model_table.h"
 
 #include <benchmark/benchmark.h>
 

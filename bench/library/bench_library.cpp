@@ -3,7 +3,7 @@
 // page (argument 0), the search box with a part of a test name (1) and a two-character
 // search that reads every row (2).
 #include "fixtures.h"
-#include "library.h"
+#include "library/library.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,21 +110,21 @@ void runQuery(benchmark::State &state, const QString &url) {
         state.SkipWithError("cannot fill the library");
         return;
     }
-    TestFilter f;
+    RecordingFilter f;
     f.serial = QStringLiteral("EM1042");
     f.verdict = QStringLiteral("alarm");
     f.from = 1500000000 + 3600LL * 10000;
     f.to = 1500000000 + 3600LL * 90000;
-    f.sort = TestFilter::Sort::Start;
+    f.sort = RecordingFilter::Sort::Start;
     f.limit = 500;
-    TestFilter search; // the search box: a part of a test name, any date, sorted by serial
+    RecordingFilter search; // the search box: a part of a test name, any date, sorted by serial
     search.text = QStringLiteral("test 99");
-    search.sort = TestFilter::Sort::Serial;
+    search.sort = RecordingFilter::Sort::Serial;
     search.descending = false;
     search.limit = 500;
-    TestFilter shortSearch = search;
+    RecordingFilter shortSearch = search;
     shortSearch.text = QStringLiteral("99");
-    const TestFilter *filters[] = {&f, &search, &shortSearch};
+    const RecordingFilter *filters[] = {&f, &search, &shortSearch};
     size_t rows = 0;
     for (auto _ : state) {
         rows = lib.findTests(*filters[state.range(0)]).size();

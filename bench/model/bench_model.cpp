@@ -1,10 +1,10 @@
 // Decoding the largest test, and building every text of its record table.
-#include "byte_order.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "record_table.h"
-#include "test_data.h"
-#include "test_statistics.h"
+#include "model/byte_order.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/record_table.h"
+#include "model/recording_data.h"
+#include "model/recording_statistics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +51,7 @@ void BM_DecodeAndRepair(benchmark::State &state) {
     const int model = static_cast<int>(state.range(0));
     const int n = std::min(largestSamplesWritten(model), kTestCapacity);
     auto raw = makeRaw(model, n, 60);
-    auto test = std::make_unique<TestData>();
+    auto test = std::make_unique<RecordingData>();
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeTest(model, raw->data(), raw->size(), *test));
     state.SetItemsProcessed(state.iterations() * n);
@@ -62,7 +62,7 @@ void BM_RecordTableTexts(benchmark::State &state) {
     const int model = static_cast<int>(state.range(0));
     const int n = std::min(largestSamplesWritten(model), kTestCapacity);
     auto raw = makeRaw(model, n, static_cast<int>(state.range(1)));
-    auto test = std::make_unique<TestData>();
+    auto test = std::make_unique<RecordingData>();
     decodeTest(model, raw->data(), raw->size(), *test);
     for (auto _ : state) {
         RecordTable t = buildRecordTable(*test, -1, -1);
@@ -84,7 +84,7 @@ BENCHMARK(BM_RecordTableTexts)
 // alarm excursions on temperature and humidity and a NaN-free MKT over every sample. Target: 2 ms.
 void BM_Statistics(benchmark::State &state) {
     constexpr int n = 32512;
-    auto test = std::make_unique<TestData>();
+    auto test = std::make_unique<RecordingData>();
     MeterParam p;
     p.testRecords = n;
     p.totalRecords = n;
@@ -110,7 +110,7 @@ void BM_Statistics(benchmark::State &state) {
     }
     const RecordTable table = buildRecordTable(*test, -1, -1);
     for (auto _ : state) {
-        TestStatistics stats = computeStatistics(*test, table);
+        RecordingStatistics stats = computeStatistics(*test, table);
         benchmark::DoNotOptimize(stats);
     }
     state.SetItemsProcessed(state.iterations() * n * static_cast<int64_t>(table.columnCount() - 2));

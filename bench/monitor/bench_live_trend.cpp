@@ -1,6 +1,6 @@
 // The live trend's cost per reading: one reading appended to a full day's trace (86400
 // readings x 7 channels) and the chart repainted at 1600 x 400, following the newest reading.
-#include "live_trend.h"
+#include "monitor/live_trend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // Exporting the largest test: 32512 rows to a workbook (target under 1 s) and to the UTF-16
 // text file (target under 100 ms).
-#include "byte_order.h"
-#include "export_command.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "record_table.h"
-#include "test_data.h"
-#include "text_export.h"
-#include "texts.h"
-#include "workbook_export.h"
+#include "model/byte_order.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/record_table.h"
+#include "model/recording_data.h"
+#include "model/text_export.h"
+#include "model/texts.h"
+#include "output/export_command.h"
+#include "output/workbook_export.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,7 @@ constexpr int kRows = 32512;
 
 // A model-1 test (temperature, humidity, dew point) of kRows samples a minute apart.
 struct LargestTest {
-    std::unique_ptr<TestData> test = std::make_unique<TestData>();
+    std::unique_ptr<RecordingData> test = std::make_unique<RecordingData>();
     RecordTable table;
     std::unique_ptr<ParamList> params;
     std::string dir;

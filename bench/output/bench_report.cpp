@@ -1,9 +1,9 @@
 // The test report of the largest test as a PDF: the statistics, the chart of 32512 samples and
 // the excursion list. Target: under 1 s.
-#include "record_table.h"
-#include "test_data.h"
-#include "test_report.h"
-#include "test_statistics.h"
+#include "model/record_table.h"
+#include "model/recording_data.h"
+#include "model/recording_statistics.h"
+#include "output/recording_report.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +21,7 @@ namespace {
 
 void BM_ReportPdf(benchmark::State &state) {
     constexpr int n = 32512;
-    auto test = std::make_unique<TestData>();
+    auto test = std::make_unique<RecordingData>();
     MeterParam p;
     p.testRecords = n;
     p.totalRecords = n;
@@ -42,12 +42,12 @@ void BM_ReportPdf(benchmark::State &state) {
         test->records[i].slot[2] = 50 - 25 * swing;
     }
     const RecordTable table = buildRecordTable(*test, -1, -1);
-    const TestStatistics stats = computeStatistics(*test, table);
+    const RecordingStatistics stats = computeStatistics(*test, table);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     for (auto _ : state) {
-        TestReport report(*test, table, stats,
-                          ReportInfo{QStringLiteral("bench.QDRec"), QString(64, '0'), {}, 0});
+        RecordingReport report(*test, table, stats,
+                               ReportInfo{QStringLiteral("bench.QDRec"), QString(64, '0'), {}, 0});
         if (!report.writePdf(path))
             state.SkipWithError("report failed");
     }

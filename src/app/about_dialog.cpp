@@ -1,6 +1,6 @@
-#include "about_dialog.h"
+#include "app/about_dialog.h"
 
-#include "pictures.h"
+#include "app/pictures.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "app_settings.h"
+#include "app/app_settings.h"
 
-#include "test_statistics.h"
+#include "model/recording_statistics.h"
 
 #include <QFileInfo>
 

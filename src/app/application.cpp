@@ -1,6 +1,6 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "device_clock.h"
+#include "device/device_clock.h"
 
 #include <QDir>
 #include <QFileInfo>

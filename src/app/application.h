@@ -2,7 +2,7 @@
 // time-zone offset and the printer orientation shared by every page.
 #pragma once
 
-#include "app_settings.h"
+#include "app/app_settings.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #pragma once
 
 // The six instrument commands the monitor page's buttons send (MonitorCommand) are named there.
-#include "monitor_page.h"
+#include "monitor/monitor_page.h"
 
 namespace vl {
 

@@ -1,6 +1,6 @@
-#include "demo_mode.h"
+#include "app/demo_mode.h"
 
-#include "model_table.h"
+#include "model/model_table.h"
 
 #include <QStringList>
 

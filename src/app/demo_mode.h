@@ -2,8 +2,8 @@
 // the USB bus, so every command can be tried without hardware.
 #pragma once
 
-#include "device_clock.h"
-#include "logger_emulator.h"
+#include "device/device_clock.h"
+#include "device/logger_emulator.h"
 
 #include <QString>
 #include <memory>

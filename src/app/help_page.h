@@ -2,7 +2,7 @@
 // Links to the web open in the user's browser; links inside the document stay here.
 #pragma once
 
-#include "mhtml_reader.h"
+#include "app/mhtml_reader.h"
 
 #include <QTextBrowser>
 

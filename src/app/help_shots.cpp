@@ -1,12 +1,12 @@
 // Maintainer tool: renders the pictures of the help document from the running program
 // with an emulated logger, so they always show the current window.
 //   help_shots OUT_DIR      (then commit OUT_DIR's PNGs to resources/help/images)
-#include "about_dialog.h"
-#include "application.h"
-#include "command_ids.h"
-#include "demo_mode.h"
-#include "main_window.h"
-#include "record_file.h"
+#include "app/about_dialog.h"
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/demo_mode.h"
+#include "app/main_window.h"
+#include "model/record_file.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "library_page.h"
+#include "app/library_page.h"
 
-#include "model_table.h"
+#include "model/model_table.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,10 +29,10 @@ using namespace vl;
 namespace {
 
 enum Column { ColStart, ColSerial, ColModel, ColName, ColSamples, ColVerdict, ColArchived, ColCount };
-const TestFilter::Sort kColumnSort[ColCount] = {TestFilter::Sort::Start,   TestFilter::Sort::Serial,
-                                                TestFilter::Sort::Model,   TestFilter::Sort::TestName,
-                                                TestFilter::Sort::Samples, TestFilter::Sort::Verdict,
-                                                TestFilter::Sort::Archived};
+const RecordingFilter::Sort kColumnSort[ColCount] = {
+    RecordingFilter::Sort::Start,    RecordingFilter::Sort::Serial,  RecordingFilter::Sort::Model,
+    RecordingFilter::Sort::TestName, RecordingFilter::Sort::Samples, RecordingFilter::Sort::Verdict,
+    RecordingFilter::Sort::Archived};
 
 QString secondsText(qint64 s) {
     return QDateTime::fromSecsSinceEpoch(s).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -195,7 +195,7 @@ void LibraryPage::refresh() {
         status_->setText(tr("The library cannot be opened: %1").arg(error_));
         return;
     }
-    TestFilter f;
+    RecordingFilter f;
     f.text = search_->text().trimmed();
     f.model = model_->currentData().toInt();
     f.verdict = verdict_->currentData().toString();
@@ -207,12 +207,12 @@ void LibraryPage::refresh() {
     f.descending = descending_;
     f.limit = kRowLimit;
     const QString keep = selectedSha();
-    const std::vector<ArchivedTest> rows = lib->findTests(f);
+    const std::vector<ArchivedRecording> rows = lib->findTests(f);
     tests_->setUpdatesEnabled(false);
     tests_->setRowCount(static_cast<int>(rows.size()));
     int reselect = -1;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const ArchivedTest &t = rows[static_cast<size_t>(r)];
+        const ArchivedRecording &t = rows[static_cast<size_t>(r)];
         QTableWidgetItem *start = cell(secondsText(t.startTime));
         start->setData(Qt::UserRole, t.sha256);
         tests_->setItem(r, ColStart, start);
@@ -263,7 +263,7 @@ void LibraryPage::refreshHistory() {
     else {
         if (historyScope_->currentIndex() == 0)
             events = lib->events({}, sha, kRowLimit);
-        else if (std::optional<ArchivedTest> t = lib->test(sha))
+        else if (std::optional<ArchivedRecording> t = lib->test(sha))
             events = lib->events(t->serial, {}, kRowLimit);
     }
     history_->setRowCount(static_cast<int>(events.size()));
@@ -328,7 +328,7 @@ QString LibraryPage::archivedCopyPath(const QString &sha256) {
             return p;
     }
     const std::optional<QByteArray> bytes = lib->content(sha256);
-    const std::optional<ArchivedTest> t = lib->test(sha256);
+    const std::optional<ArchivedRecording> t = lib->test(sha256);
     if (!bytes || !t)
         return {};
     // The archive is the reference: a read-only copy in the cache folder, named as downloads are.

@@ -3,8 +3,8 @@
 // warns when an opened file differs from its archived copy.
 #pragma once
 
-#include "library.h"
-#include "meter_param.h"
+#include "library/library.h"
+#include "model/meter_param.h"
 
 #include <QWidget>
 
@@ -78,6 +78,6 @@ class LibraryPage : public QWidget {
     QTableWidget *history_ = nullptr;
     QLabel *status_ = nullptr;
     QTimer *searchDelay_ = nullptr;
-    vl::TestFilter::Sort sort_ = vl::TestFilter::Sort::Start;
+    vl::RecordingFilter::Sort sort_ = vl::RecordingFilter::Sort::Start;
     bool descending_ = true;
 };

@@ -1,12 +1,12 @@
 // ventrolog: the desktop application.
 //   ventrolog [--demo[=MODEL,...]] [RECORD.QDRec]
-#include "application.h"
-#include "demo_mode.h"
-#include "device_clock.h"
-#include "hidapi_transport.h"
-#include "main_window.h"
-#include "pictures.h"
-#include "ui_language.h"
+#include "app/application.h"
+#include "app/demo_mode.h"
+#include "app/main_window.h"
+#include "app/pictures.h"
+#include "app/ui_language.h"
+#include "device/device_clock.h"
+#include "device/hidapi_transport.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,35 +1,35 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "library_page.h"
+#include "app/library_page.h"
 
-#include "about_dialog.h"
-#include "application.h"
-#include "clipboard_copy.h"
-#include "command_ids.h"
-#include "device_picker_dialog.h"
-#include "dialog_texts.h"
-#include "export_command.h"
-#include "export_dialogs.h"
-#include "hands_free_runner.h"
-#include "help_page.h"
-#include "live_trend.h"
-#include "logger_emulator.h"
-#include "model_table.h"
-#include "monitor_device_ui.h"
-#include "monitor_page.h"
-#include "pictures.h"
-#include "print_commands.h"
-#include "progress_dialog.h"
-#include "record_file.h"
-#include "record_name.h"
-#include "record_printer.h"
-#include "record_table.h"
-#include "report_list.h"
-#include "report_list_source.h"
-#include "set_parameters_dialog.h"
-#include "summary_panel.h"
-#include "trend_chart.h"
-#include "ui_language.h"
+#include "app/about_dialog.h"
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/help_page.h"
+#include "app/pictures.h"
+#include "app/ui_language.h"
+#include "browser/summary_panel.h"
+#include "controls/report_list.h"
+#include "controls/trend_chart.h"
+#include "device/logger_emulator.h"
+#include "dialogs/device_picker_dialog.h"
+#include "dialogs/dialog_texts.h"
+#include "dialogs/progress_dialog.h"
+#include "dialogs/set_parameters_dialog.h"
+#include "library/hands_free_runner.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/record_name.h"
+#include "model/record_table.h"
+#include "monitor/live_trend.h"
+#include "monitor/monitor_device_ui.h"
+#include "monitor/monitor_page.h"
+#include "output/clipboard_copy.h"
+#include "output/export_command.h"
+#include "output/export_dialogs.h"
+#include "output/print_commands.h"
+#include "output/record_printer.h"
+#include "output/report_list_source.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -450,7 +450,7 @@ void MainWindow::updateSummaryDock() {
 
 void MainWindow::refreshSummary() {
     updateSummaryDock();
-    const std::optional<vl::TestStatistics> stats = currentStatistics();
+    const std::optional<vl::RecordingStatistics> stats = currentStatistics();
     if (!stats) {
         summaryPanel_->clear();
         return;
@@ -899,14 +899,15 @@ void MainWindow::startHandsFree() {
     const double deltaH = app_.settings.mktDeltaH;
     d.reportWriter = [deltaH](const QString &recordPath, const QString &pdfPath) {
         auto buffer = std::make_unique<vl::DownloadBuffer>();
-        auto test = std::make_unique<vl::TestData>();
+        auto test = std::make_unique<vl::RecordingData>();
         if (vl::loadRecordFile(QFile::encodeName(recordPath).toStdString(), *buffer, *test).model == 0)
             return false;
         const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);
-        const vl::TestStatistics stats = vl::computeStatistics(*test, table, vl::StatisticsOptions{deltaH});
+        const vl::RecordingStatistics stats =
+            vl::computeStatistics(*test, table, vl::StatisticsOptions{deltaH});
         vl::ReportInfo info{QFileInfo(recordPath).fileName(), vl::fileSha256(recordPath), QString(),
                             static_cast<int64_t>(std::time(nullptr))};
-        return vl::TestReport(*test, table, stats, info).writePdf(pdfPath);
+        return vl::RecordingReport(*test, table, stats, info).writePdf(pdfPath);
     };
     // Opened here on first use: a shared library may ask for its password.
     handsFree_->start(libraryView_->library());
@@ -1027,7 +1028,7 @@ void MainWindow::exportRecords() {
     // Files keep the logger's dates whatever the screen shows.
     const std::unique_ptr<vl::ListSource> records = dataView_->exportRecordSource(shown);
     // A new record is proposed in the folder of the last export, of this session or an earlier one.
-    const std::optional<vl::TestStatistics> summary = currentStatistics();
+    const std::optional<vl::RecordingStatistics> summary = currentStatistics();
     vl::ExportRequest request{&path,
                               QFile::encodeName(exportFolder()).toStdString(),
                               session_.recordPath,
@@ -1088,27 +1089,28 @@ void MainWindow::printRecords(int command) {
     printout_->list = nullptr;
 }
 
-std::optional<vl::TestStatistics> MainWindow::currentStatistics() const {
-    const vl::TestData *test = dataView_->currentTest();
+std::optional<vl::RecordingStatistics> MainWindow::currentStatistics() const {
+    const vl::RecordingData *test = dataView_->currentTest();
     if (!session_.recordLoaded || !test)
         return std::nullopt;
     return vl::computeStatistics(*test, dataView_->recordTable(),
                                  vl::StatisticsOptions{app_.settings.mktDeltaH});
 }
 
-std::unique_ptr<vl::TestReport> MainWindow::makeReport(const vl::TestStatistics &stats) const {
+std::unique_ptr<vl::RecordingReport> MainWindow::makeReport(const vl::RecordingStatistics &stats) const {
     const QString path = fromStd(session_.recordPath);
     vl::ReportInfo info{path.isEmpty() ? QString() : QFileInfo(path).fileName(),
                         path.isEmpty() ? QString() : vl::fileSha256(path),
                         fromStd(dataView_->fields().browseText), static_cast<int64_t>(std::time(nullptr))};
-    return std::make_unique<vl::TestReport>(*dataView_->currentTest(), dataView_->recordTable(), stats, info);
+    return std::make_unique<vl::RecordingReport>(*dataView_->currentTest(), dataView_->recordTable(), stats,
+                                                 info);
 }
 
 void MainWindow::printReport() {
-    const std::optional<vl::TestStatistics> stats = currentStatistics();
+    const std::optional<vl::RecordingStatistics> stats = currentStatistics();
     if (!stats)
         return;
-    const std::unique_ptr<vl::TestReport> report = makeReport(*stats);
+    const std::unique_ptr<vl::RecordingReport> report = makeReport(*stats);
     // The preview's print button sends the same pages to paper.
     QPrinter &printer = jobPrinter();
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -1136,7 +1138,7 @@ void MainWindow::exportReport() {
 }
 
 bool MainWindow::exportReportTo(const QString &path) {
-    const std::optional<vl::TestStatistics> stats = currentStatistics();
+    const std::optional<vl::RecordingStatistics> stats = currentStatistics();
     if (stats && makeReport(*stats)->writePdf(path))
         return true;
     showMessageBox(tr("File:%1\nExport Failed!").arg(path), QString::fromLatin1(kAppTitle),
@@ -1328,7 +1330,7 @@ void MainWindow::recordSaved(const std::string &path) {
         libraryView_->recordDownloaded(QFile::decodeName(QByteArray::fromStdString(path)), {});
 }
 
-void MainWindow::testLoaded(const vl::TestData &test) {
+void MainWindow::testLoaded(const vl::RecordingData &test) {
     dataView_->loadTest(&test);
     if (currentPage_ == 0)
         switchPage(1);

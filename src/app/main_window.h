@@ -3,15 +3,15 @@
 // the session asks for.
 #pragma once
 
-#include "data_view_page.h"
-#include "device_session.h"
-#include "device_ui.h"
-#include "hands_free_downloader.h"
-#include "poll_rules.h"
-#include "serialized_transport.h"
+#include "browser/data_view_page.h"
+#include "device/device_session.h"
+#include "device/device_ui.h"
+#include "device/poll_rules.h"
+#include "device/serialized_transport.h"
+#include "library/hands_free_downloader.h"
 
-#include "test_report.h"
-#include "test_statistics.h"
+#include "model/recording_statistics.h"
+#include "output/recording_report.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -114,7 +114,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void updateControls() override;
     void showMonitorPage() override;
     void recordSaved(const std::string &path) override;
-    void testLoaded(const vl::TestData &test) override;
+    void testLoaded(const vl::RecordingData &test) override;
 
     // DataViewHost
     bool recordLoaded() const override { return session_.recordLoaded; }
@@ -129,7 +129,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QString exportFolder() const;
 
     // The statistics of the Data View's selection with the dH of the settings; none without a record.
-    std::optional<vl::TestStatistics> currentStatistics() const;
+    std::optional<vl::RecordingStatistics> currentStatistics() const;
     // Writes the test report of the shown selection as a PDF; false (and a warning) on failure.
     bool exportReportTo(const QString &path);
     // Sets the MKT activation energy (kJ/mol), stores it and refreshes what shows statistics.
@@ -175,7 +175,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void printReport();
     void exportReport();
     void askMktDeltaH();
-    std::unique_ptr<vl::TestReport> makeReport(const vl::TestStatistics &stats) const;
+    std::unique_ptr<vl::RecordingReport> makeReport(const vl::RecordingStatistics &stats) const;
     void createHandsFree();
     void startHandsFree();
     bool handsFreeBusy() const;

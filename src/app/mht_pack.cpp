@@ -1,7 +1,7 @@
 // Build tool: packs the help page and its pictures into one MIME HTML file.
 //   mht_pack OUT.mht SOURCE_DIR PAGE.html [PICTURE ...]   (names relative to SOURCE_DIR)
 // The page goes quoted-printable, pictures base64, each named by its Content-Location.
-#include "mhtml_writer.h"
+#include "app/mhtml_writer.h"
 
 #include <cstdio>
 #include <fstream>

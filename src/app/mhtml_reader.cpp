@@ -1,4 +1,4 @@
-#include "mhtml_reader.h"
+#include "app/mhtml_reader.h"
 
 #include <QMap>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "mhtml_writer.h"
+#include "app/mhtml_writer.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "pictures.h"
+#include "app/pictures.h"
 
-#include "command_ids.h"
+#include "app/command_ids.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "browser_layout.h"
+#include "browser/browser_layout.h"
 
-#include "model_table.h"
-#include "nice_scale.h"
-#include "ui_text.h"
+#include "model/model_table.h"
+#include "model/nice_scale.h"
+#include "model/ui_text.h"
 
 #include <algorithm>
 #include <cmath>

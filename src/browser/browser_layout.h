@@ -3,7 +3,7 @@
 // only applies what these return, so each rule is tested on its own.
 #pragma once
 
-#include "record_table.h"
+#include "model/record_table.h"
 
 #include <QRect>
 

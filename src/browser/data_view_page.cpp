@@ -1,9 +1,9 @@
-#include "data_view_page.h"
+#include "browser/data_view_page.h"
 
-#include "model_table.h"
-#include "nice_scale.h"
-#include "report_list.h"
-#include "trend_chart.h"
+#include "controls/report_list.h"
+#include "controls/trend_chart.h"
+#include "model/model_table.h"
+#include "model/nice_scale.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -392,7 +392,7 @@ void DataViewPage::showValidationMessage(const QString &text) {
 // ---------------------------------------------------------------------------------------------
 // Browse and selection
 
-void DataViewPage::loadTest(const TestData *test) {
+void DataViewPage::loadTest(const RecordingData *test) {
     if (!test)
         return;
     const int oldDevType = f_.viewDevType;

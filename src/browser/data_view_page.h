@@ -4,12 +4,12 @@
 // table, trend fill, browse spans); the view only hands them to its controls.
 #pragma once
 
-#include "browse_span.h"
-#include "browser_layout.h"
-#include "list_source.h"
-#include "record_table.h"
-#include "texts.h"
-#include "trend_fill.h"
+#include "browser/browser_layout.h"
+#include "model/browse_span.h"
+#include "model/list_source.h"
+#include "model/record_table.h"
+#include "model/texts.h"
+#include "model/trend_fill.h"
 
 #include <QAction>
 #include <QPointer>
@@ -115,7 +115,7 @@ class DataViewPage : public QWidget {
     ~DataViewPage() override;
 
     // --- browse and selection ---
-    void loadTest(const TestData *test);
+    void loadTest(const RecordingData *test);
     void browse();
     void onBrowseModeChanged();
     // Up-down change request of the days (1040) or months (1043) control.
@@ -171,7 +171,7 @@ class DataViewPage : public QWidget {
 
     const Fields &fields() const { return f_; }
     void setExportPath(const std::string &path) { f_.exportPath = path; }
-    const TestData *currentTest() const { return currentTest_; }
+    const RecordingData *currentTest() const { return currentTest_; }
     const RecordTable &recordTable() const { return *table_; }
     const ListSource &paramSource() const { return *paramSource_; }
     const ChannelTables &channelTables() const { return channels_; }
@@ -233,7 +233,7 @@ class DataViewPage : public QWidget {
     Fields f_;
     DataViewHost *frame_;
     std::function<int64_t()> clock_;
-    const TestData *currentTest_ = nullptr;
+    const RecordingData *currentTest_ = nullptr;
     bool loadedHere_ = false;
     ChannelTables channels_;
     std::vector<int> slots_;

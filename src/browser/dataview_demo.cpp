@@ -3,11 +3,11 @@
 //   dataview_demo --model N [--samples N] [--layout 0|1]
 // Options to look at a state by eye: --light (chart theme), --all (every channel shown),
 // --wheel N (N wheel notches onto the largest temperature excursion).
-#include "data_view_page.h"
-#include "emulated_test.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "trend_chart.h"
+#include "browser/data_view_page.h"
+#include "controls/trend_chart.h"
+#include "device/emulated_recording.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,17 +49,17 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    std::unique_ptr<vl::TestData> test;
+    std::unique_ptr<vl::RecordingData> test;
     if (!file.empty()) {
         auto buffer = std::make_unique<vl::DownloadBuffer>();
-        test = std::make_unique<vl::TestData>();
+        test = std::make_unique<vl::RecordingData>();
         if (vl::loadRecordFile(file, *buffer, *test).model == 0) {
             QMessageBox::warning(nullptr, "Ventrolog",
                                  QString("File:%1\nCan not be opened!").arg(file.c_str()));
             return 1;
         }
     } else {
-        test = vl::emulatedTest(model, static_cast<uint32_t>(std::time(nullptr)), samples);
+        test = vl::emulatedRecording(model, static_cast<uint32_t>(std::time(nullptr)), samples);
     }
 
     vl::DataViewPage view(nullptr, layout);

@@ -1,7 +1,7 @@
-#include "summary_panel.h"
+#include "browser/summary_panel.h"
 
-#include "report_list.h"
-#include "statistics_text.h"
+#include "controls/report_list.h"
+#include "model/statistics_text.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -112,9 +112,9 @@ void SummaryPanel::clear() {
     excursions_->setColumnCount(0);
 }
 
-void SummaryPanel::setStatistics(const TestStatistics &stats, int devType, const TestUnits &units,
+void SummaryPanel::setStatistics(const RecordingStatistics &stats, int devType, const RecordingUnits &units,
                                  const std::vector<int> &shownChannels) {
-    TestStatistics shown = stats;
+    RecordingStatistics shown = stats;
     std::erase_if(shown.channels, [&](const ChannelStatistics &c) {
         return std::find(shownChannels.begin(), shownChannels.end(), c.channel) == shownChannels.end();
     });

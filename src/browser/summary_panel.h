@@ -3,8 +3,8 @@
 // excursion asks the owner to bring it into view.
 #pragma once
 
-#include "record_table.h"
-#include "test_statistics.h"
+#include "model/record_table.h"
+#include "model/recording_statistics.h"
 
 #include <QWidget>
 
@@ -23,7 +23,7 @@ class SummaryPanel : public QWidget {
 
     // Shows the statistics of the channels in shownChannels (browser channel indices); the
     // verdict counts every channel of the list, shown or not.
-    void setStatistics(const TestStatistics &stats, int devType, const TestUnits &units,
+    void setStatistics(const RecordingStatistics &stats, int devType, const RecordingUnits &units,
                        const std::vector<int> &shownChannels);
     // No record: an empty panel.
     void clear();

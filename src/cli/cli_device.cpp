@@ -1,15 +1,15 @@
 // Logger commands of the command-line tool, over the same device session the window uses.
 // --demo attaches emulated loggers instead of the USB ones.
-#include "cli_device.h"
-#include "cli_usage.h"
+#include "cli/cli_device.h"
+#include "cli/cli_usage.h"
 
-#include "device_session.h"
-#include "hidapi_transport.h"
-#include "logger_emulator.h"
-#include "logger_protocol.h"
-#include "model_table.h"
-#include "reading_watch.h"
-#include "texts.h"
+#include "device/device_session.h"
+#include "device/hidapi_transport.h"
+#include "device/logger_emulator.h"
+#include "device/logger_protocol.h"
+#include "device/reading_watch.h"
+#include "model/model_table.h"
+#include "model/texts.h"
 
 #include <csignal>
 #include <cstdio>
@@ -431,7 +431,7 @@ int run(const Options &o) {
         return 1;
     switch (session.recvTestData()) {
     case DownloadResult::Saved: {
-        const TestData &t = session.testData();
+        const RecordingData &t = session.testData();
         std::cout << "Saved " << t.decodedCount << " samples to " << o.output << "\n";
         return 0;
     }

@@ -1,15 +1,15 @@
-#include "cli_file.h"
+#include "cli/cli_file.h"
 
-#include "browse_span.h"
-#include "cli_usage.h"
-#include "file_io.h"
-#include "list_source.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "statistics_text.h"
-#include "test_statistics.h"
-#include "text_export.h"
-#include "workbook_export.h"
+#include "cli/cli_usage.h"
+#include "model/browse_span.h"
+#include "model/file_io.h"
+#include "model/list_source.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/recording_statistics.h"
+#include "model/statistics_text.h"
+#include "model/text_export.h"
+#include "output/workbook_export.h"
 
 #include <cctype>
 #include <charconv>
@@ -79,7 +79,7 @@ std::string lowerExtension(const std::string &path) {
 
 struct LoadedFile {
     vl::DownloadBuffer buffer{};
-    vl::TestData test;
+    vl::RecordingData test;
 };
 
 std::unique_ptr<LoadedFile> openRecord(const std::string &path) {
@@ -204,7 +204,7 @@ int runExport(const std::vector<std::string> &args) {
         const vl::RecordTableList records(table);
         if (vl::isWorkbookPath(out)) {
             std::string error;
-            const vl::TestStatistics summary = vl::computeStatistics(f->test, table);
+            const vl::RecordingStatistics summary = vl::computeStatistics(f->test, table);
             ok = vl::exportWorkbook(out, params, records, &error, &summary);
             if (!ok && !error.empty())
                 std::cerr << error << "\n";
@@ -230,7 +230,7 @@ int runStats(const std::vector<std::string> &args) {
         return 1;
     const vl::BrowseSpan span = vl::browseSpan(sel.request, static_cast<int64_t>(std::time(nullptr)));
     const vl::RecordTable table = vl::buildRecordTable(f->test, span.start32(), span.end32());
-    const vl::TestStatistics stats =
+    const vl::RecordingStatistics stats =
         vl::computeStatistics(f->test, table, vl::StatisticsOptions{sel.mktActivationEnergy});
     if (sel.json) {
         std::cout << vl::statisticsJson(stats) << "\n";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browse_span.h"
-#include "test_statistics.h"
+#include "model/browse_span.h"
+#include "model/recording_statistics.h"
 
 #include <functional>
 #include <string>

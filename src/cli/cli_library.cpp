@@ -1,7 +1,7 @@
-#include "cli_library.h"
+#include "cli/cli_library.h"
 
-#include "file_io.h"
-#include "library.h"
+#include "library/library.h"
+#include "model/file_io.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -82,7 +82,7 @@ QString timeText(qint64 secs) {
     return QDateTime::fromSecsSinceEpoch(secs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QJsonObject testJson(const ArchivedTest &t) {
+QJsonObject testJson(const ArchivedRecording &t) {
     QJsonObject o;
     o[QStringLiteral("sha256")] = t.sha256;
     o[QStringLiteral("size")] = t.size;
@@ -135,7 +135,7 @@ int runImport(Library &lib, const QStringList &rest) {
 }
 
 int runList(Library &lib, const QStringList &rest) {
-    TestFilter f;
+    RecordingFilter f;
     bool json = false;
     QString from, to;
     for (int i = 0; i < rest.size(); ++i) {
@@ -173,12 +173,12 @@ int runList(Library &lib, const QStringList &rest) {
             return usage(QStringLiteral("dates are YYYY-MM-DD"));
     }
     f.descending = false;
-    const std::vector<ArchivedTest> tests = lib.findTests(f);
+    const std::vector<ArchivedRecording> tests = lib.findTests(f);
     if (tests.empty() && !lib.lastError().isEmpty())
         return fail(lib.lastError());
     if (json) {
         QJsonArray a;
-        for (const ArchivedTest &t : tests)
+        for (const ArchivedRecording &t : tests)
             a.append(testJson(t));
         print(QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Indented)));
         return 0;
@@ -186,7 +186,7 @@ int runList(Library &lib, const QStringList &rest) {
     print(QStringLiteral(
         "SHA256        MODEL  SERIAL      START                END                  SAMPLES  VERDICT  "
         "TEST NAME\n"));
-    for (const ArchivedTest &t : tests) {
+    for (const ArchivedRecording &t : tests) {
         const QString verdict =
             t.summary && !t.summary->verdict.isEmpty() ? t.summary->verdict : QStringLiteral("-");
         print(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
@@ -221,22 +221,22 @@ int runExport(Library &lib, const QStringList &rest) {
         return fail(QStringLiteral("cannot create the folder %1").arg(out));
     // Resolve everything first, so a wrong name writes nothing.
     static const QRegularExpression hash(QStringLiteral("^[0-9a-fA-F]{64}$"));
-    std::vector<ArchivedTest> chosen;
+    std::vector<ArchivedRecording> chosen;
     for (const QString &k : keys) {
         if (hash.match(k).hasMatch()) {
-            std::optional<ArchivedTest> t = lib.test(k);
+            std::optional<ArchivedRecording> t = lib.test(k);
             if (!t)
                 return fail(QStringLiteral("no archived test has the hash %1").arg(k));
             chosen.push_back(*t);
         } else {
-            const std::vector<ArchivedTest> ts = lib.testsOfSerial(k);
+            const std::vector<ArchivedRecording> ts = lib.testsOfSerial(k);
             if (ts.empty())
                 return fail(QStringLiteral("no archived test of logger %1").arg(k));
             chosen.insert(chosen.end(), ts.begin(), ts.end());
         }
     }
     int written = 0;
-    for (const ArchivedTest &t : chosen) {
+    for (const ArchivedRecording &t : chosen) {
         const std::optional<QByteArray> bytes = lib.content(t.sha256);
         if (!bytes)
             return fail(lib.lastError());

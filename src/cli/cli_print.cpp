@@ -1,19 +1,19 @@
-#include "cli_print.h"
-#include "cli_usage.h"
+#include "cli/cli_print.h"
+#include "cli/cli_usage.h"
 
-#include "cli_file.h"
-#include "test_report.h"
-#include "test_statistics.h"
+#include "cli/cli_file.h"
+#include "model/recording_statistics.h"
+#include "output/recording_report.h"
 
-#include "browse_span.h"
-#include "list_source.h"
-#include "print_layout.h"
-#include "record_file.h"
-#include "record_printer.h"
-#include "record_table.h"
-#include "texts.h"
-#include "trend_chart.h"
-#include "whole_test_chart.h"
+#include "controls/trend_chart.h"
+#include "model/browse_span.h"
+#include "model/list_source.h"
+#include "model/record_file.h"
+#include "model/record_table.h"
+#include "model/texts.h"
+#include "output/print_layout.h"
+#include "output/record_printer.h"
+#include "output/whole_recording_chart.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ int runPrintCommand(const std::vector<std::string> &args) {
         return usage("print needs a record file, --list or --trend and -o OUT.pdf");
 
     auto buffer = std::make_unique<vl::DownloadBuffer>();
-    auto test = std::make_unique<vl::TestData>();
+    auto test = std::make_unique<vl::RecordingData>();
     if (vl::loadRecordFile(file, *buffer, *test).model == 0) {
         std::cerr << "File:" << file << "\nCan not be opened!\n";
         return 1;
@@ -91,7 +91,7 @@ int runPrintCommand(const std::vector<std::string> &args) {
     vl::TrendChart chart;
     chart.resize(1200, 700);
     if (table.rowCount() > 0)
-        vl::fillWholeTestChart(chart, table, block);
+        vl::fillWholeRecordingChart(chart, table, block);
 
     vl::RecordPrinter printout;
     printout.list = &records;
@@ -157,7 +157,7 @@ int runReportCommand(const std::vector<std::string> &args) {
         return reportUsage("report needs a record file and -o OUT.pdf");
 
     auto buffer = std::make_unique<vl::DownloadBuffer>();
-    auto test = std::make_unique<vl::TestData>();
+    auto test = std::make_unique<vl::RecordingData>();
     if (vl::loadRecordFile(sel.file, *buffer, *test).model == 0) {
         std::cerr << "File:" << sel.file << "\nCan not be opened!\n";
         return 1;
@@ -172,12 +172,12 @@ int runReportCommand(const std::vector<std::string> &args) {
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     const vl::BrowseSpan span = vl::browseSpan(sel.request, now);
     const vl::RecordTable table = vl::buildRecordTable(*test, span.start32(), span.end32());
-    const vl::TestStatistics stats =
+    const vl::RecordingStatistics stats =
         vl::computeStatistics(*test, table, vl::StatisticsOptions{sel.mktActivationEnergy});
     const QString path = QString::fromLocal8Bit(sel.file.c_str());
     vl::ReportInfo info{QFileInfo(path).fileName(), vl::fileSha256(path),
                         QString::fromStdString(span.browseText), now};
-    vl::TestReport report(*test, table, stats, info);
+    vl::RecordingReport report(*test, table, stats, info);
     if (!report.writePdf(QString::fromLocal8Bit(sel.out.c_str()))) {
         std::cerr << "File:" << sel.out << "\nPrint Failed!\n";
         return 1;

@@ -1,12 +1,12 @@
 // ventrolog-cli: the logger and record-file commands without the window.
-#include "cli_device.h"
-#include "cli_file.h"
+#include "cli/cli_device.h"
+#include "cli/cli_file.h"
 #ifdef VENTROLOG_CLI_LIBRARY
-#include "cli_library.h"
+#include "cli/cli_library.h"
 #endif
-#include "cli_usage.h"
+#include "cli/cli_usage.h"
 #ifdef VENTROLOG_CLI_PRINT
-#include "cli_print.h"
+#include "cli/cli_print.h"
 #endif
 
 #include <iostream>

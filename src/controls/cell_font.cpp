@@ -1,4 +1,4 @@
-#include "cell_font.h"
+#include "controls/cell_font.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

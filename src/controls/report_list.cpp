@@ -1,4 +1,4 @@
-#include "report_list.h"
+#include "controls/report_list.h"
 
 #include "model/list_source.h"
 #include "model/texts.h"

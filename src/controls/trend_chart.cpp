@@ -1,6 +1,6 @@
-#include "trend_chart.h"
+#include "controls/trend_chart.h"
 
-#include "trend_render.h"
+#include "controls/trend_render.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // drawing in trend_render; this class is the window around them.
 #pragma once
 
-#include "trend_model.h"
+#include "controls/trend_model.h"
 
 #include <QFont>
 #include <QImage>

@@ -5,9 +5,9 @@
 //   --select N         select sample N (triangle, scroll into view)
 //   --cursor X,Y       put the cursor line at a client point
 //   --print FILE.png   also render the chart in print mode into a 1600x1000 picture
-#include "cell_font.h"
-#include "trend_demo_data.h"
-#include "trend_render.h"
+#include "controls/cell_font.h"
+#include "controls/trend_demo_data.h"
+#include "controls/trend_render.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,7 +2,7 @@
 // feeds the chart; shared by the demo program, the tests and the benchmark.
 #pragma once
 
-#include "trend_chart.h"
+#include "controls/trend_chart.h"
 
 #include <cmath>
 #include <cstdint>

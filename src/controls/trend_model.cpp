@@ -1,4 +1,4 @@
-#include "trend_model.h"
+#include "controls/trend_model.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "trend_render.h"
+#include "controls/trend_render.h"
 
-#include "cell_font.h"
+#include "controls/cell_font.h"
 
 #include <QFontMetrics>
 #include <QPolygon>

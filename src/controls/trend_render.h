@@ -2,7 +2,7 @@
 // (screen mode), a print page, a preview or a clipboard picture (print mode) all share it.
 #pragma once
 
-#include "trend_model.h"
+#include "controls/trend_model.h"
 
 #include <QColor>
 #include <QFont>

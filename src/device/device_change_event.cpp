@@ -1,4 +1,4 @@
-#include "device_change_event.h"
+#include "device/device_change_event.h"
 
 namespace vl {
 

@@ -1,7 +1,7 @@
 // Device arrival and removal from kernel or udev events on the hidraw subsystem.
 #pragma once
 
-#include "hid_transport.h"
+#include "device/hid_transport.h"
 
 #include <optional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "device_clock.h"
+#include "device/device_clock.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,12 +1,12 @@
-#include "device_session.h"
+#include "device/device_session.h"
 
-#include "byte_order.h"
-#include "download_plan.h"
-#include "logger_protocol.h"
-#include "model_table.h"
-#include "poll_rules.h"
-#include "record_file.h"
-#include "ui_text.h"
+#include "device/download_plan.h"
+#include "device/logger_protocol.h"
+#include "device/poll_rules.h"
+#include "model/byte_order.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/ui_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,7 +42,7 @@ DeviceSession::DeviceSession(HidTransport &transport, DeviceUi &ui, DeviceClock 
     // As a new session's: a zeroed buffer and no test. The records past the count are
     // never read, so they may keep an earlier session's values.
     memory_.buffer->fill(0);
-    TestData &test = *memory_.test;
+    RecordingData &test = *memory_.test;
     std::memset(test.header, 0, sizeof test.header);
     test.devType = 0;
     test.decodedCount = 0;

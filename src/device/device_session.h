@@ -4,13 +4,13 @@
 // the frame owns the timers and calls the tick handlers here.
 #pragma once
 
-#include "device_clock.h"
-#include "device_ui.h"
-#include "hid_link.h"
-#include "meter_param.h"
-#include "meter_status.h"
-#include "reading_trace.h"
-#include "test_data.h"
+#include "device/device_clock.h"
+#include "device/device_ui.h"
+#include "device/hid_link.h"
+#include "model/meter_param.h"
+#include "model/meter_status.h"
+#include "model/reading_trace.h"
+#include "model/recording_data.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +32,7 @@ enum class DownloadResult {
 // each on the heap.
 struct DownloadMemory {
     std::unique_ptr<DownloadBuffer> buffer = std::make_unique<DownloadBuffer>();
-    std::unique_ptr<TestData> test = std::make_unique<TestData>();
+    std::unique_ptr<RecordingData> test = std::make_unique<RecordingData>();
 };
 
 class DeviceSession {
@@ -60,7 +60,7 @@ class DeviceSession {
     int devType() const { return link.devType; }
     bool isConnected() const { return link.isConnected; }
     DownloadBuffer &downloadBuffer() { return *memory_.buffer; }
-    TestData &testData() { return *memory_.test; }
+    RecordingData &testData() { return *memory_.test; }
 
     // Each returns whether it did what it was asked (for callers that need an exit status).
     bool connectCommand();

@@ -2,9 +2,9 @@
 // dialogs and views, the command-line tool on stdin and stderr, tests with a script.
 #pragma once
 
-#include "meter_param.h"
-#include "meter_status.h"
-#include "test_data.h"
+#include "model/meter_param.h"
+#include "model/meter_status.h"
+#include "model/recording_data.h"
 
 #include <optional>
 #include <string>
@@ -46,7 +46,7 @@ class DeviceUi {
 
     // A download was saved (record path, recent files) and then decoded for the browser.
     virtual void recordSaved(const std::string &path) { (void)path; }
-    virtual void testLoaded(const TestData &test) { (void)test; }
+    virtual void testLoaded(const RecordingData &test) { (void)test; }
 };
 
 } // namespace vl

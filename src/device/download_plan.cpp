@@ -1,8 +1,8 @@
-#include "download_plan.h"
+#include "device/download_plan.h"
 
-#include "model_table.h"
-#include "record_file.h"
-#include "test_data.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/recording_data.h"
 
 #include <algorithm>
 

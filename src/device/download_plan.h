@@ -2,7 +2,7 @@
 // pacing waits between pages.
 #pragma once
 
-#include "meter_param.h"
+#include "model/meter_param.h"
 
 namespace vl {
 

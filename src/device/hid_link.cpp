@@ -1,6 +1,6 @@
-#include "hid_link.h"
+#include "device/hid_link.h"
 
-#include "device_ui.h"
+#include "device/device_ui.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 // keeps the logger connected, so the next operation reopens it.
 #pragma once
 
-#include "device_clock.h"
-#include "hid_transport.h"
+#include "device/device_clock.h"
+#include "device/hid_transport.h"
 
 #include <array>
 #include <cstdint>

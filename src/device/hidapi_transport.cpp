@@ -1,7 +1,7 @@
-#include "hidapi_transport.h"
+#include "device/hidapi_transport.h"
 
-#include "device_change_event.h"
-#include "report_descriptor.h"
+#include "device/device_change_event.h"
+#include "device/report_descriptor.h"
 
 #include <hidapi.h>
 #include <libudev.h>

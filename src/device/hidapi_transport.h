@@ -2,7 +2,7 @@
 // monitor on the hidraw subsystem.
 #pragma once
 
-#include "hid_transport.h"
+#include "device/hid_transport.h"
 
 #include <map>
 #include <string>

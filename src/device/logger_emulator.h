@@ -5,11 +5,11 @@
 // its clock runs. Tests inject faults and read back every report exchanged.
 #pragma once
 
-#include "device_clock.h"
-#include "hid_link.h"
-#include "hid_transport.h"
-#include "meter_param.h"
-#include "meter_status.h"
+#include "device/device_clock.h"
+#include "device/hid_link.h"
+#include "device/hid_transport.h"
+#include "model/meter_param.h"
+#include "model/meter_status.h"
 
 #include <cstdint>
 #include <map>

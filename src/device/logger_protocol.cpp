@@ -1,7 +1,7 @@
-#include "logger_protocol.h"
+#include "device/logger_protocol.h"
 
-#include "byte_order.h"
-#include "model_table.h"
+#include "model/byte_order.h"
+#include "model/model_table.h"
 
 #include <algorithm>
 #include <cstring>

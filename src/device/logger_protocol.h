@@ -3,9 +3,9 @@
 // when a transfer fails or a retry budget runs out.
 #pragma once
 
-#include "hid_link.h"
-#include "meter_param.h"
-#include "meter_status.h"
+#include "device/hid_link.h"
+#include "model/meter_param.h"
+#include "model/meter_status.h"
 
 #include <cstdint>
 

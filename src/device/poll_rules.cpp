@@ -1,4 +1,4 @@
-#include "poll_rules.h"
+#include "device/poll_rules.h"
 
 namespace vl {
 

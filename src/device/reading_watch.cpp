@@ -1,4 +1,4 @@
-#include "reading_watch.h"
+#include "device/reading_watch.h"
 
 #include <algorithm>
 

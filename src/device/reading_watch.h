@@ -2,8 +2,8 @@
 // as a CSV row of the session's trace. The command-line tool's "watch" runs it.
 #pragma once
 
-#include "device_clock.h"
-#include "device_session.h"
+#include "device/device_clock.h"
+#include "device/device_session.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "report_descriptor.h"
+#include "device/report_descriptor.h"
 
 #include <algorithm>
 #include <map>

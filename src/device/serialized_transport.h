@@ -3,7 +3,7 @@
 // keeping a conversation with one logger whole is up to the callers.
 #pragma once
 
-#include "hid_transport.h"
+#include "device/hid_transport.h"
 
 #include <mutex>
 

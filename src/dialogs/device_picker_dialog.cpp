@@ -1,4 +1,4 @@
-#include "device_picker_dialog.h"
+#include "dialogs/device_picker_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "dialog_texts.h"
+#include "dialogs/dialog_texts.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // Shows one dialog to look at by eye: dialogs_demo setparam MODEL | wait | select.
-#include "device_picker_dialog.h"
-#include "progress_dialog.h"
-#include "set_parameters_dialog.h"
+#include "dialogs/device_picker_dialog.h"
+#include "dialogs/progress_dialog.h"
+#include "dialogs/set_parameters_dialog.h"
 
 #include <QApplication>
 #include <QTimer>

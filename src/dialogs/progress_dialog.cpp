@@ -1,6 +1,6 @@
-#include "progress_dialog.h"
+#include "dialogs/progress_dialog.h"
 
-#include "cell_font.h"
+#include "controls/cell_font.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "set_param_rules.h"
+#include "dialogs/set_param_rules.h"
 
-#include "model_table.h"
-#include "test_data.h"
-#include "texts.h"
+#include "model/model_table.h"
+#include "model/recording_data.h"
+#include "model/texts.h"
 
 #include <QCoreApplication>
 #include <algorithm>

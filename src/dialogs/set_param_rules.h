@@ -4,7 +4,7 @@
 // class only moves these values between the functions and its widgets.
 #pragma once
 
-#include "meter_param.h"
+#include "model/meter_param.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "set_parameters_dialog.h"
+#include "dialogs/set_parameters_dialog.h"
 
-#include "dialog_texts.h"
-#include "texts.h"
+#include "dialogs/dialog_texts.h"
+#include "model/texts.h"
 
 #include <QApplication>
 #include <QButtonGroup>

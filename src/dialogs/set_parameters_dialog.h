@@ -3,7 +3,7 @@
 // writes the edited values back into its copy of the block; it never talks to the logger.
 #pragma once
 
-#include "set_param_rules.h"
+#include "dialogs/set_param_rules.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "hands_free_downloader.h"
+#include "library/hands_free_downloader.h"
 
-#include "library.h"
-#include "record_name.h"
-#include "test_index.h"
+#include "library/library.h"
+#include "library/recording_index.h"
+#include "model/record_name.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

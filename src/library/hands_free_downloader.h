@@ -4,8 +4,8 @@
 // through the same commands the window uses, so the emulator and real loggers take one path.
 #pragma once
 
-#include "device_session.h"
-#include "hid_transport.h"
+#include "device/device_session.h"
+#include "device/hid_transport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "hands_free_runner.h"
+#include "library/hands_free_runner.h"
 
-#include "library.h"
+#include "library/library.h"
 
 namespace vl {
 

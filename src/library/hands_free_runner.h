@@ -4,7 +4,7 @@
 // through a connection of its own to the window's library.
 #pragma once
 
-#include "hands_free_downloader.h"
+#include "library/hands_free_downloader.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "library.h"
+#include "library/library.h"
 
-#include "library_schema.h"
+#include "library/library_schema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,8 +52,8 @@ QString text(const QString &s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-ArchivedTest readTest(const QSqlQuery &q, int first = 0) {
-    ArchivedTest t;
+ArchivedRecording readTest(const QSqlQuery &q, int first = 0) {
+    ArchivedRecording t;
     int i = first;
     t.sha256 = q.value(i++).toString();
     t.size = q.value(i++).toLongLong();
@@ -72,7 +72,7 @@ ArchivedTest readTest(const QSqlQuery &q, int first = 0) {
     t.alarmUnit = q.value(i++).toString();
     const QVariant mkt = q.value(i++), excursions = q.value(i++), verdict = q.value(i++);
     if (!mkt.isNull() || !excursions.isNull() || !verdict.isNull()) {
-        TestSummary s;
+        RecordingSummary s;
         s.mkt = optDouble(mkt);
         if (!excursions.isNull())
             s.excursions = excursions.toInt();
@@ -179,7 +179,7 @@ QString libraryTimeText(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-QString tamperWarningText(const ArchivedTest &a) {
+QString tamperWarningText(const ArchivedRecording &a) {
     const QString when = libraryTimeText(a.archivedAt);
     if (a.source == QLatin1String(event::kDownload))
         return QStringLiteral(
@@ -472,7 +472,7 @@ ArchiveResult Library::importFile(const QString &path) {
 ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, const QString &path,
                                const QString &loggerSerial) {
     ArchiveResult r;
-    std::optional<TestIndex> ix = indexRecordBytes(bytes, summary_);
+    std::optional<RecordingIndex> ix = indexRecordBytes(bytes, summary_);
     if (!ix) {
         r.error = path.isEmpty() ? QStringLiteral("not a record file")
                                  : QStringLiteral("%1 is not a record file").arg(path);
@@ -513,7 +513,7 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
 
     // A test archived before the statistics core existed gets its summary when seen again;
     // nothing else of an archived test ever changes.
-    const TestSummary summary = ix->summary.value_or(TestSummary{});
+    const RecordingSummary summary = ix->summary.value_or(RecordingSummary{});
     q.prepare(QStringLiteral(
         "INSERT INTO tests (sha256, size, search_text, model, model_prefix, serial, test_name, start_time, "
         "end_time,"
@@ -641,8 +641,8 @@ ImportSummary Library::importFolder(const QString &dir, const Progress &progress
     return s;
 }
 
-std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
-    std::vector<ArchivedTest> out;
+std::vector<ArchivedRecording> Library::findTests(const RecordingFilter &f) {
+    std::vector<ArchivedRecording> out;
     // Only fixed fragments make up the text; every value is bound.
     QString sql =
         QStringLiteral("SELECT ") + QLatin1String(kTestColumns) + QStringLiteral(" FROM tests t WHERE 1 = 1");
@@ -696,25 +696,25 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
         sql += QStringLiteral(" AND t.verdict = :verdict");
     const char *column = "t.start_time";
     switch (f.sort) {
-    case TestFilter::Sort::Start:
+    case RecordingFilter::Sort::Start:
         column = "t.start_time";
         break;
-    case TestFilter::Sort::Serial:
+    case RecordingFilter::Sort::Serial:
         column = "t.serial";
         break;
-    case TestFilter::Sort::TestName:
+    case RecordingFilter::Sort::TestName:
         column = "t.test_name";
         break;
-    case TestFilter::Sort::Model:
+    case RecordingFilter::Sort::Model:
         column = "t.model";
         break;
-    case TestFilter::Sort::Samples:
+    case RecordingFilter::Sort::Samples:
         column = "t.samples";
         break;
-    case TestFilter::Sort::Verdict:
+    case RecordingFilter::Sort::Verdict:
         column = "t.verdict";
         break;
-    case TestFilter::Sort::Archived:
+    case RecordingFilter::Sort::Archived:
         column = "t.archived_at";
         break;
     }
@@ -757,7 +757,7 @@ std::vector<ArchivedTest> Library::findTests(const TestFilter &f) {
     return out;
 }
 
-std::optional<ArchivedTest> Library::test(const QString &sha256) {
+std::optional<ArchivedRecording> Library::test(const QString &sha256) {
     Statement q(*this);
     q.prepare(QStringLiteral("SELECT ") + QLatin1String(kTestColumns) +
               QStringLiteral(" FROM tests t WHERE t.sha256 = :sha"));
@@ -768,7 +768,7 @@ std::optional<ArchivedTest> Library::test(const QString &sha256) {
     }
     if (!q.next())
         return std::nullopt;
-    std::optional<ArchivedTest> t = readTest(q);
+    std::optional<ArchivedRecording> t = readTest(q);
     // The per-channel figures are read for one test only; a list of tests carries the verdict.
     if (t && t->summary) {
         q.prepare(QStringLiteral("SELECT channel, name, unit, minimum, maximum, mean FROM channel_summaries"
@@ -786,8 +786,8 @@ std::optional<ArchivedTest> Library::test(const QString &sha256) {
     return t;
 }
 
-std::vector<ArchivedTest> Library::testsOfSerial(const QString &serial) {
-    TestFilter f;
+std::vector<ArchivedRecording> Library::testsOfSerial(const QString &serial) {
+    RecordingFilter f;
     f.serial = serial;
     f.descending = false;
     return findTests(f);
@@ -888,7 +888,7 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
     c.path = path;
     c.sha256 = sha;
     // Bytes archived under any name are an untouched copy of some test.
-    if (std::optional<ArchivedTest> t = test(sha)) {
+    if (std::optional<ArchivedRecording> t = test(sha)) {
         c.status = FileCheck::Status::Archived;
         c.archived = *t;
         return c;
@@ -905,11 +905,11 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
         setError(QStringLiteral("cannot read the library"), q.lastError());
         return c;
     }
-    std::optional<ArchivedTest> samePath, sameName;
+    std::optional<ArchivedRecording> samePath, sameName;
     const QString host = hostName();
     while (q.next()) {
         const bool exact = q.value(0).toString() == host && q.value(1).toString() == path;
-        const ArchivedTest t = readTest(q, 2);
+        const ArchivedRecording t = readTest(q, 2);
         // Archived by another writer since the look-up above: the same bytes, not a change.
         if (t.sha256 == sha) {
             c.status = FileCheck::Status::Archived;
@@ -932,7 +932,7 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
 
 FileCheck Library::checkFile(const QString &path, const QByteArray &bytes) {
     const QString file = absolutePath(path);
-    const std::optional<TestIndex> ix = indexRecordBytes(bytes);
+    const std::optional<RecordingIndex> ix = indexRecordBytes(bytes);
     FileCheck c = checkBytes(file, sha256Hex(bytes), ix ? ix->serial : QString());
     if (!ix && c.status == FileCheck::Status::Unknown)
         c.status = FileCheck::Status::NotRecord;

@@ -4,8 +4,8 @@
 // comes from outside reaches the SQL only as a bound value.
 #pragma once
 
-#include "library_location.h"
-#include "test_index.h"
+#include "library/library_location.h"
+#include "library/recording_index.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,14 +20,14 @@ class QSqlError;
 
 namespace vl {
 
-struct ArchivedTest : TestIndex {
+struct ArchivedRecording : RecordingIndex {
     QString source;       // "download" or "import"
     QString sourceSerial; // the logger it was downloaded from
     QString host, osUser;
     qint64 archivedAt = 0; // ms since 1970 UTC
 };
 
-struct TestFilter {
+struct RecordingFilter {
     QString text;                   // part of the serial, test name, model or hash, any case
     QString serial;                 // exact
     int model = 0;                  // 0: any
@@ -61,7 +61,7 @@ struct ArchiveResult {
     bool ok = false;
     bool added = false;   // false: these bytes were archived before
     bool differs = false; // not archived: the file differs from the archived copy of its name
-    TestIndex index;
+    RecordingIndex index;
     QString error;
 };
 
@@ -71,7 +71,7 @@ struct FileCheck {
     Status status = Status::Unknown;
     QString path;
     QString sha256;
-    ArchivedTest archived; // Differs: the archived test the file was expected to be
+    ArchivedRecording archived; // Differs: the archived test the file was expected to be
 };
 
 struct ImportSummary {
@@ -120,9 +120,9 @@ class Library {
     ArchiveResult importFile(const QString &path);
     ImportSummary importFolder(const QString &dir, const Progress &progress = {});
 
-    std::vector<ArchivedTest> findTests(const TestFilter &filter);
-    std::optional<ArchivedTest> test(const QString &sha256);
-    std::vector<ArchivedTest> testsOfSerial(const QString &serial);
+    std::vector<ArchivedRecording> findTests(const RecordingFilter &filter);
+    std::optional<ArchivedRecording> test(const QString &sha256);
+    std::vector<ArchivedRecording> testsOfSerial(const QString &serial);
     // The archived bytes, checked against their hash; empty when missing or damaged.
     std::optional<QByteArray> content(const QString &sha256);
     QStringList knownPaths(const QString &sha256);
@@ -167,7 +167,7 @@ class Library {
 };
 
 // "This file differs from the copy archived on … (downloaded from logger … by … on …)".
-QString tamperWarningText(const ArchivedTest &archived);
+QString tamperWarningText(const ArchivedRecording &archived);
 // Local "yyyy-MM-dd HH:mm" of ms since 1970.
 QString libraryTimeText(qint64 msSinceEpoch);
 

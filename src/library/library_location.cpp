@@ -1,4 +1,4 @@
-#include "library_location.h"
+#include "library/library_location.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "library_schema.h"
+#include "library/library_schema.h"
 
 namespace vl {
 

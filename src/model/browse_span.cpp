@@ -1,6 +1,6 @@
-#include "browse_span.h"
+#include "model/browse_span.h"
 
-#include "texts.h"
+#include "model/texts.h"
 
 #include <ctime>
 

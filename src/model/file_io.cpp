@@ -1,4 +1,4 @@
-#include "file_io.h"
+#include "model/file_io.h"
 
 #include <cerrno>
 #include <cstdio>

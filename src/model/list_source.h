@@ -2,8 +2,8 @@
 // printout read. The record table and the parameter rows both present themselves as one.
 #pragma once
 
-#include "record_table.h"
-#include "texts.h"
+#include "model/record_table.h"
+#include "model/texts.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "local_clock.h"
+#include "model/local_clock.h"
 
 namespace vl {
 

@@ -1,8 +1,8 @@
-#include "meter_param.h"
+#include "model/meter_param.h"
 
-#include "byte_order.h"
-#include "model_table.h"
-#include "utf.h"
+#include "model/byte_order.h"
+#include "model/model_table.h"
+#include "model/utf.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "meter_status.h"
+#include "model/meter_status.h"
 
-#include "byte_order.h"
+#include "model/byte_order.h"
 
 #include <cstring>
 #include <initializer_list>

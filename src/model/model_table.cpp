@@ -1,4 +1,4 @@
-#include "model_table.h"
+#include "model/model_table.h"
 
 namespace vl {
 namespace {

@@ -1,7 +1,7 @@
-#include "reading_trace.h"
+#include "model/reading_trace.h"
 
-#include "file_io.h"
-#include "text_export.h"
+#include "model/file_io.h"
+#include "model/text_export.h"
 
 #include <algorithm>
 #include <charconv>

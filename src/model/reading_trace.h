@@ -3,9 +3,9 @@
 // are those of the readings panel, taken from its reading texts so the conversion exists once.
 #pragma once
 
-#include "list_source.h"
-#include "meter_status.h"
-#include "texts.h"
+#include "model/list_source.h"
+#include "model/meter_status.h"
+#include "model/texts.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "record_file.h"
+#include "model/record_file.h"
 
-#include "byte_order.h"
-#include "file_io.h"
-#include "model_table.h"
+#include "model/byte_order.h"
+#include "model/file_io.h"
+#include "model/model_table.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,7 +119,7 @@ RecordFileRead readRecordFile(DownloadBuffer &buffer, const uint8_t *data, size_
     });
 }
 
-RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, TestData &test) {
+RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, RecordingData &test) {
     RecordFileRead r = readRecordFile(buffer, path);
     if (r.model != 0)
         decodeTest(r.model, buffer.data(), r.bytes, test);

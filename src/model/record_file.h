@@ -2,7 +2,7 @@
 // block in host form, then the raw samples in the logger's encoding. Little-endian, no padding.
 #pragma once
 
-#include "test_data.h"
+#include "model/recording_data.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +34,6 @@ RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path);
 RecordFileRead readRecordFile(DownloadBuffer &buffer, const uint8_t *data, size_t size);
 
 // readRecordFile followed by decodeTest with the file's own model.
-RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, TestData &test);
+RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, RecordingData &test);
 
 } // namespace vl

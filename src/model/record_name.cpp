@@ -1,6 +1,6 @@
-#include "record_name.h"
+#include "model/record_name.h"
 
-#include "texts.h"
+#include "model/texts.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 // downloads and the library's exports.
 #pragma once
 
-#include "meter_param.h"
+#include "model/meter_param.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "record_table.h"
+#include "model/record_table.h"
 
-#include "local_clock.h"
-#include "model_table.h"
-#include "texts.h"
-#include "ui_text.h"
-#include "utf.h"
+#include "model/local_clock.h"
+#include "model/model_table.h"
+#include "model/texts.h"
+#include "model/ui_text.h"
+#include "model/utf.h"
 
 #include <charconv>
 #include <cmath>
@@ -52,8 +52,8 @@ int channelGroups(int devType) {
     }
 }
 
-TestUnits testUnits(const MeterParam &p, int devType) {
-    TestUnits u;
+RecordingUnits testUnits(const MeterParam &p, int devType) {
+    RecordingUnits u;
     u.fahrenheit = p.temperatureUnit() == 1;
     u.pressureIndex = p.pressureIndex();
     u.flowIndex = p.flowIndex();
@@ -74,7 +74,7 @@ ChannelTables startupChannelTables() {
 
 ChannelTables channelTablesFor(const MeterParam &p, int devType) {
     ChannelTables c = startupChannelTables();
-    const TestUnits u = testUnits(p, devType);
+    const RecordingUnits u = testUnits(p, devType);
     const std::string t = temperatureUnitWord(u.fahrenheit);
     c.units[0] = t;
     if (devType == 6) {
@@ -122,7 +122,7 @@ int32_t sampleTime(const MeterParam &p, int devType, int i) {
     return t;
 }
 
-std::array<float, kChannelCount> channelValues(const TestRecord &r, int devType, const TestUnits &u) {
+std::array<float, kChannelCount> channelValues(const SampleRecord &r, int devType, const RecordingUnits &u) {
     std::array<float, kChannelCount> v{};
     const int m = channelMask(devType);
     bool dew = false;
@@ -165,7 +165,7 @@ size_t formatValue(char *buf, size_t cap, double value, std::chars_format fmt, i
     return res.ec == std::errc() ? static_cast<size_t>(res.ptr - buf) : 0;
 }
 
-size_t channelCell(char *buf, size_t cap, float value, int ch, int devType, const TestUnits &u) {
+size_t channelCell(char *buf, size_t cap, float value, int ch, int devType, const RecordingUnits &u) {
     const int decimals = channelDecimals(ch, devType, u);
     if (decimals < 0)
         return formatValue(buf, cap, value, std::chars_format::general, 6);
@@ -176,7 +176,7 @@ constexpr size_t kCellMax = 29; // a list cell holds at most 29 characters
 
 } // namespace
 
-int channelDecimals(int ch, int devType, const TestUnits &u) {
+int channelDecimals(int ch, int devType, const RecordingUnits &u) {
     const int m = channelMask(devType);
     const bool model6 = (m & 0x3F) == 0x3F;
     switch (ch) {
@@ -196,7 +196,7 @@ int channelDecimals(int ch, int devType, const TestUnits &u) {
     }
 }
 
-std::string channelCellText(float value, int ch, int devType, const TestUnits &u) {
+std::string channelCellText(float value, int ch, int devType, const RecordingUnits &u) {
     char buf[400];
     const size_t n = channelCell(buf, sizeof buf, value, ch, devType, u);
     return std::string(buf, std::min(n, kCellMax));
@@ -224,7 +224,7 @@ void RecordTable::appendCell(std::string_view text) {
     offsets_.push_back(static_cast<uint32_t>(pool_.size()));
 }
 
-int heldRecordCount(const TestData &test) {
+int heldRecordCount(const RecordingData &test) {
     return std::min(effectiveRecordCount(test.param(), test.devType), static_cast<int>(test.decodedCount));
 }
 
@@ -232,7 +232,7 @@ const char *sampleTimeFormat(DateStyle style) {
     return style == DateStyle::Iso ? "%Y-%m-%d %H:%M:%S" : "%m-%d-%y %H:%M:%S";
 }
 
-RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end, DateStyle dates) {
+RecordTable buildRecordTable(const RecordingData &test, int32_t start, int32_t end, DateStyle dates) {
     RecordTable table;
     table.devType = test.devType;
     const MeterParam p = test.param();

@@ -3,8 +3,8 @@
 // the printout and the command-line tool all show this one table.
 #pragma once
 
-#include "meter_param.h"
-#include "test_data.h"
+#include "model/meter_param.h"
+#include "model/recording_data.h"
 
 #include <array>
 #include <cstdint>
@@ -22,14 +22,14 @@ std::vector<int> channelSlots(int devType);
 int channelGroups(int devType);
 
 // Unit choices of one test, from its block's unitFlags.
-struct TestUnits {
+struct RecordingUnits {
     bool fahrenheit = false;
     int pressureIndex = 0;
     int flowIndex = 0;
     int pressureCode = 0;
     int pressureDecimals = 1;
 };
-TestUnits testUnits(const MeterParam &block, int devType);
+RecordingUnits testUnits(const MeterParam &block, int devType);
 
 // Names and units of the eight channels after the update for a test.
 struct ChannelTables {
@@ -49,11 +49,12 @@ inline bool sampleSelected(int32_t t, int32_t start, int32_t end) {
 }
 
 // The channel vector of one sample: unit conversions and derived values.
-std::array<float, kChannelCount> channelValues(const TestRecord &r, int devType, const TestUnits &units);
+std::array<float, kChannelCount> channelValues(const SampleRecord &r, int devType,
+                                               const RecordingUnits &units);
 // Decimals of channel ch's cells; -1 for the general format of CO2 ("%g").
-int channelDecimals(int ch, int devType, const TestUnits &units);
+int channelDecimals(int ch, int devType, const RecordingUnits &units);
 // Cell text of channel ch for a value.
-std::string channelCellText(float value, int ch, int devType, const TestUnits &units);
+std::string channelCellText(float value, int ch, int devType, const RecordingUnits &units);
 
 // How the screen and the printout write a sample's date. Files always keep the logger's form,
 // which stored exports and the programs that read them rely on.
@@ -76,7 +77,7 @@ class RecordTable {
     int devType = 0;
     std::vector<RecordColumn> columns;
     ChannelTables channels;
-    TestUnits units;
+    RecordingUnits units;
     int recordCount = 0;                                  // samples the test holds
     std::vector<int32_t> sampleIndex;                     // per row: index of the sample in the test
     std::vector<int32_t> times;                           // per row: sampleTime
@@ -97,9 +98,9 @@ class RecordTable {
 
 // Builds the table of the samples whose time lies in [start, end] (-1: no bound), with the
 // time cells in the given date style.
-RecordTable buildRecordTable(const TestData &test, int32_t start, int32_t end,
+RecordTable buildRecordTable(const RecordingData &test, int32_t start, int32_t end,
                              DateStyle dates = DateStyle::Logger);
 // Number of samples the test holds for browsing: the block's count, cut to what was decoded.
-int heldRecordCount(const TestData &test);
+int heldRecordCount(const RecordingData &test);
 
 } // namespace vl

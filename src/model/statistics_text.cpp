@@ -1,9 +1,9 @@
-#include "statistics_text.h"
+#include "model/statistics_text.h"
 
-#include "text_export.h"
-#include "texts.h"
-#include "ui_text.h"
-#include "utf.h"
+#include "model/text_export.h"
+#include "model/texts.h"
+#include "model/ui_text.h"
+#include "model/utf.h"
 
 #include <charconv>
 #include <cmath>
@@ -55,7 +55,8 @@ void appendTime(std::string &out, const std::optional<int32_t> &t) {
         out += "null";
 }
 
-std::string optionalText(const std::optional<double> &v, int ch, int devType, const TestUnits &u, int extra) {
+std::string optionalText(const std::optional<double> &v, int ch, int devType, const RecordingUnits &u,
+                         int extra) {
     return v ? channelValueText(*v, ch, devType, u, extra) : std::string("-");
 }
 
@@ -91,7 +92,8 @@ double statisticValue(double value) {
     return d;
 }
 
-std::string channelValueText(double value, int ch, int devType, const TestUnits &units, int extraDecimals) {
+std::string channelValueText(double value, int ch, int devType, const RecordingUnits &units,
+                             int extraDecimals) {
     if (std::isnan(value))
         return "nan";
     const int d = channelDecimals(ch, devType, units);
@@ -115,7 +117,7 @@ std::string statisticTimeText(int32_t t) {
     return formatLocalTime(t, "%m-%d-%y %H:%M:%S");
 }
 
-std::string statisticsJson(const TestStatistics &s) {
+std::string statisticsJson(const RecordingStatistics &s) {
     std::string out = "{";
     appendKey(out, "samples");
     out += std::to_string(s.samples);
@@ -209,7 +211,7 @@ std::string statisticsJson(const TestStatistics &s) {
     return out;
 }
 
-TextTable statisticsTable(const TestStatistics &s, int devType, const TestUnits &u) {
+TextTable statisticsTable(const RecordingStatistics &s, int devType, const RecordingUnits &u) {
     TextTable t;
     t.headers = {VL_UI_TEXT("ListHeaders", "Channel"), VL_UI_TEXT("ListHeaders", "Count"),
                  VL_UI_TEXT("ListHeaders", "Min"),     VL_UI_TEXT("ListHeaders", "Min Time"),
@@ -232,7 +234,7 @@ TextTable statisticsTable(const TestStatistics &s, int devType, const TestUnits 
     return t;
 }
 
-TextTable excursionTable(const TestStatistics &s, int devType, const TestUnits &u) {
+TextTable excursionTable(const RecordingStatistics &s, int devType, const RecordingUnits &u) {
     TextTable t;
     t.headers = {VL_UI_TEXT("ListHeaders", "Channel"), VL_UI_TEXT("ListHeaders", "Kind"),
                  VL_UI_TEXT("ListHeaders", "Start"),   VL_UI_TEXT("ListHeaders", "End"),

@@ -3,8 +3,8 @@
 // written without the locale, so a comma-decimal desktop reads the same as the files.
 #pragma once
 
-#include "record_table.h"
-#include "test_statistics.h"
+#include "model/record_table.h"
+#include "model/recording_statistics.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ std::string statisticNumber(double value);
 double statisticValue(double value);
 
 // Value text of channel ch in the list's decimals plus extraDecimals (for means and spreads).
-std::string channelValueText(double value, int ch, int devType, const TestUnits &units,
+std::string channelValueText(double value, int ch, int devType, const RecordingUnits &units,
                              int extraDecimals = 0);
 // "H:MM:SS", hours unbounded, for durations.
 std::string durationText(int64_t seconds);
@@ -26,7 +26,7 @@ std::string durationText(int64_t seconds);
 std::string statisticTimeText(int32_t t);
 
 // {"samples": ..., "channels": [...]}: the command-line tool's --json output, one line.
-std::string statisticsJson(const TestStatistics &stats);
+std::string statisticsJson(const RecordingStatistics &stats);
 
 // A table of texts: a header row and one row per channel or per excursion.
 struct TextTable {
@@ -34,9 +34,9 @@ struct TextTable {
     std::vector<std::vector<std::string>> rows;
 };
 // Channel, Count, Min, Min Time, Max, Max Time, Mean, Stdev, MKT, Low, High, Below, Above, Excursions.
-TextTable statisticsTable(const TestStatistics &stats, int devType, const TestUnits &units);
+TextTable statisticsTable(const RecordingStatistics &stats, int devType, const RecordingUnits &units);
 // Channel, Kind, Start, End, Samples, Duration, Peak; in channel order, each channel's by time.
-TextTable excursionTable(const TestStatistics &stats, int devType, const TestUnits &units);
+TextTable excursionTable(const RecordingStatistics &stats, int devType, const RecordingUnits &units);
 // The table in aligned columns, one line per row, for a terminal.
 std::string alignedText(const TextTable &table);
 

@@ -1,7 +1,7 @@
-#include "text_export.h"
+#include "model/text_export.h"
 
-#include "file_io.h"
-#include "utf.h"
+#include "model/file_io.h"
+#include "model/utf.h"
 
 #include <cstdio>
 #include <ctime>

@@ -2,7 +2,7 @@
 // of the record list and one line per selected sample, each ended by CR LF.
 #pragma once
 
-#include "list_source.h"
+#include "model/list_source.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "texts.h"
+#include "model/texts.h"
 
-#include "model_table.h"
-#include "test_data.h"
-#include "ui_text.h"
-#include "utf.h"
+#include "model/model_table.h"
+#include "model/recording_data.h"
+#include "model/ui_text.h"
+#include "model/utf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // every page, list, export and printout agrees to the character. Texts are UTF-8.
 #pragma once
 
-#include "meter_param.h"
-#include "meter_status.h"
-#include "ui_text.h"
+#include "model/meter_param.h"
+#include "model/meter_status.h"
+#include "model/ui_text.h"
 
 #include <cstdint>
 #include <ctime>

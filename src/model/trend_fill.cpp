@@ -1,8 +1,8 @@
-#include "trend_fill.h"
+#include "model/trend_fill.h"
 
-#include "model_table.h"
-#include "nice_scale.h"
-#include "test_data.h"
+#include "model/model_table.h"
+#include "model/nice_scale.h"
+#include "model/recording_data.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // lines. Pure arithmetic, so the record browser only hands the results to the chart.
 #pragma once
 
-#include "record_table.h"
+#include "model/record_table.h"
 
 #include <array>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "utf.h"
+#include "model/utf.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "live_trend.h"
+#include "monitor/live_trend.h"
 
-#include "report_list.h"
-#include "trend_render.h"
+#include "controls/report_list.h"
+#include "controls/trend_render.h"
 
 #include <QCheckBox>
 #include <QComboBox>

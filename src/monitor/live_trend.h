@@ -3,9 +3,9 @@
 // and a time axis that follows the newest reading until the user scrolls back.
 #pragma once
 
-#include "browser_layout.h"
-#include "reading_trace.h"
-#include "trend_chart.h"
+#include "browser/browser_layout.h"
+#include "controls/trend_chart.h"
+#include "model/reading_trace.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 //   monitor_demo [MODEL] [--connect] [--quiet] [--manual] [--press COMMAND]
 // --connect connects at start, --quiet prints messages instead of showing boxes, --manual
 // starts with automatic reading off, --press clicks a command's button a second later.
-#include "logger_emulator.h"
-#include "monitor_device_ui.h"
-#include "monitor_page.h"
-#include "progress_dialog.h"
+#include "device/logger_emulator.h"
+#include "dialogs/progress_dialog.h"
+#include "monitor/monitor_device_ui.h"
+#include "monitor/monitor_page.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "monitor_device_ui.h"
+#include "monitor/monitor_device_ui.h"
 
-#include "device_picker_dialog.h"
-#include "progress_dialog.h"
-#include "set_parameters_dialog.h"
+#include "dialogs/device_picker_dialog.h"
+#include "dialogs/progress_dialog.h"
+#include "dialogs/set_parameters_dialog.h"
 
-#include "dialog_texts.h"
+#include "dialogs/dialog_texts.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -92,7 +92,7 @@ void MonitorDeviceUi::updateControls() {
     view_->updateControls();
 }
 
-void MonitorDeviceUi::testLoaded(const TestData &test) {
+void MonitorDeviceUi::testLoaded(const RecordingData &test) {
     if (testLoadedHook)
         testLoadedHook(test);
 }

@@ -3,9 +3,9 @@
 // through it; the main window can use it as it is or call the same widgets from its own.
 #pragma once
 
-#include "device_session.h"
-#include "device_ui.h"
-#include "monitor_page.h"
+#include "device/device_session.h"
+#include "device/device_ui.h"
+#include "monitor/monitor_page.h"
 
 #include <functional>
 
@@ -27,7 +27,7 @@ class MonitorDeviceUi : public DeviceUi {
     // Replace the platform dialogs (tests, scripted demos); unset means the real dialog.
     std::function<MessageAnswer(const std::string &, MessageIcon)> messageHook;
     std::function<std::optional<std::string>(const std::string &)> savePathHook;
-    std::function<void(const TestData &)> testLoadedHook;
+    std::function<void(const RecordingData &)> testLoadedHook;
 
     MessageAnswer messageBox(const std::string &text, MessageIcon icon) override;
     int chooseDevice(const std::vector<std::string> &names) override;
@@ -41,7 +41,7 @@ class MonitorDeviceUi : public DeviceUi {
     void showTestBlock(const MeterParam *block, int devType) override;
     void refreshReadings(const MeterStatus &status, int devType) override;
     void updateControls() override;
-    void testLoaded(const TestData &test) override;
+    void testLoaded(const RecordingData &test) override;
 
   private:
     QWidget *frame_;

@@ -1,9 +1,9 @@
-#include "monitor_page.h"
+#include "monitor/monitor_page.h"
 
-#include "cell_font.h"
-#include "live_trend.h"
-#include "report_list.h"
-#include "workbook_export.h"
+#include "controls/cell_font.h"
+#include "controls/report_list.h"
+#include "monitor/live_trend.h"
+#include "output/workbook_export.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,11 +5,11 @@
 // refreshDisplay, showSettingBlock and showTestBlock.
 #pragma once
 
-#include "meter_param.h"
-#include "meter_status.h"
-#include "reading_trace.h"
-#include "readings_panel.h"
-#include "texts.h"
+#include "model/meter_param.h"
+#include "model/meter_status.h"
+#include "model/reading_trace.h"
+#include "model/texts.h"
+#include "monitor/readings_panel.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "readings_panel.h"
+#include "monitor/readings_panel.h"
 
-#include "cell_font.h"
+#include "controls/cell_font.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,8 +4,8 @@
 // at its pixels without a window.
 #pragma once
 
-#include "reading_trace.h"
-#include "texts.h"
+#include "model/reading_trace.h"
+#include "model/texts.h"
 
 #include <QColor>
 #include <QFont>

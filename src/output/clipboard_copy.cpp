@@ -1,4 +1,4 @@
-#include "clipboard_copy.h"
+#include "output/clipboard_copy.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "export_command.h"
+#include "output/export_command.h"
 
-#include "print_layout.h"
-#include "text_export.h"
-#include "workbook_export.h"
+#include "model/text_export.h"
+#include "output/print_layout.h"
+#include "output/workbook_export.h"
 
 namespace vl {
 namespace {

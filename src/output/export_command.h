@@ -3,8 +3,8 @@
 // Data View supplies Qt's and tests supply their own.
 #pragma once
 
-#include "list_source.h"
-#include "test_statistics.h"
+#include "model/list_source.h"
+#include "model/recording_statistics.h"
 
 #include <optional>
 #include <string>
@@ -42,7 +42,7 @@ struct ExportRequest {
     bool recordLoaded = false;
     const ListSource *params = nullptr;
     const ListSource *records = nullptr;
-    const TestStatistics *summary = nullptr; // the workbook's "Summary" sheet when set
+    const RecordingStatistics *summary = nullptr; // the workbook's "Summary" sheet when set
 };
 
 enum class ExportResult { NotLoaded, Cancelled, NoExtension, Exported, Failed };

@@ -1,6 +1,6 @@
-#include "export_dialogs.h"
+#include "output/export_dialogs.h"
 
-#include "dialog_texts.h"
+#include "dialogs/dialog_texts.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // The export's save dialog and message boxes on the desktop.
 #pragma once
 
-#include "export_command.h"
+#include "output/export_command.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "print_choice_dialog.h"
+#include "output/print_choice_dialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

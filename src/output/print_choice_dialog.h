@@ -1,7 +1,7 @@
 // PrintChoiceDialog: asks whether the trend or the data list is printed or previewed.
 #pragma once
 
-#include "print_layout.h"
+#include "output/print_layout.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "print_commands.h"
+#include "output/print_commands.h"
 
-#include "print_choice_dialog.h"
-#include "record_printer.h"
+#include "output/print_choice_dialog.h"
+#include "output/record_printer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,13 +2,13 @@
 // the choice dialog, the printer dialog and the preview by eye; not installed.
 //   print_demo [FILE.QDRec] [--print | --direct] [--auto-ms N]
 // --auto-ms accepts each modal dialog after N ms, so a scripted session can take screenshots.
-#include "list_source.h"
-#include "print_commands.h"
-#include "print_layout.h"
-#include "record_file.h"
-#include "record_printer.h"
-#include "record_table.h"
-#include "trend_demo_data.h"
+#include "controls/trend_demo_data.h"
+#include "model/list_source.h"
+#include "model/record_file.h"
+#include "model/record_table.h"
+#include "output/print_commands.h"
+#include "output/print_layout.h"
+#include "output/record_printer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,7 +34,7 @@ int main(int argc, char **argv) {
             file = args[i];
 
     auto buffer = std::make_unique<vl::DownloadBuffer>();
-    auto test = std::make_unique<vl::TestData>();
+    auto test = std::make_unique<vl::RecordingData>();
     vl::RecordTable table;
     if (!file.isEmpty() && vl::loadRecordFile(file.toStdString(), *buffer, *test).model != 0)
         table = vl::buildRecordTable(*test, -1, -1);

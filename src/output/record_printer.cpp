@@ -1,10 +1,10 @@
-#include "record_printer.h"
+#include "output/record_printer.h"
 
-#include "cell_font.h"
+#include "controls/cell_font.h"
 
-#include "list_source.h"
-#include "trend_chart.h"
-#include "trend_render.h"
+#include "controls/trend_chart.h"
+#include "controls/trend_render.h"
+#include "model/list_source.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>

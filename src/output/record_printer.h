@@ -4,7 +4,7 @@
 // One routine serves printing, the preview and the command line's PDF.
 #pragma once
 
-#include "print_layout.h"
+#include "output/print_layout.h"
 
 #include <QFont>
 #include <QString>

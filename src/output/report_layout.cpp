@@ -1,4 +1,4 @@
-#include "report_layout.h"
+#include "output/report_layout.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // header-click sort), for the exports and the printout.
 #pragma once
 
-#include "list_source.h"
+#include "model/list_source.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "workbook_export.h"
+#include "output/workbook_export.h"
 
-#include "statistics_text.h"
-#include "text_export.h"
+#include "model/statistics_text.h"
+#include "model/text_export.h"
 
 #include <xlsxwriter.h>
 
@@ -106,7 +106,7 @@ class SummaryWriter {
     lxw_row_t row_ = 0;
 };
 
-void writeSummary(lxw_worksheet *ws, const TestStatistics &s, lxw_format *bold) {
+void writeSummary(lxw_worksheet *ws, const RecordingStatistics &s, lxw_format *bold) {
     check(worksheet_set_column(ws, 0, 0, 18.0, nullptr));
     check(worksheet_set_column(ws, 1, 16, 14.0, nullptr));
     check(worksheet_set_column(ws, 4, 4, 26.0, nullptr));
@@ -189,7 +189,7 @@ struct Sheet {
 };
 
 bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, std::string *error,
-                   const TestStatistics *summary = nullptr) {
+                   const RecordingStatistics *summary = nullptr) {
     namespace fs = std::filesystem;
     // Written beside the target and renamed into place: never a half-written workbook.
     const std::string temp = path + ".part";
@@ -247,7 +247,7 @@ bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, st
 } // namespace
 
 bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
-                    std::string *error, const TestStatistics *summary) {
+                    std::string *error, const RecordingStatistics *summary) {
     return writeWorkbook(path, {{"Data Record", &records, true, 1}, {"Parameters", &params, false, 1}}, error,
                          summary);
 }

@@ -3,9 +3,9 @@
 // given, "Summary" (the figures per channel, limits, MKT with its dH and the excursions).
 #pragma once
 
-#include "list_source.h"
-#include "reading_trace.h"
-#include "test_statistics.h"
+#include "model/list_source.h"
+#include "model/reading_trace.h"
+#include "model/recording_statistics.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ bool isWorkbookPath(const std::string &path);
 // Writes the workbook; on failure returns false with a displayable message in error and
 // leaves no file under the path (an earlier file of that name stays as it was).
 bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
-                    std::string *error = nullptr, const TestStatistics *summary = nullptr);
+                    std::string *error = nullptr, const RecordingStatistics *summary = nullptr);
 
 // One sheet of numbers with one text column (the time), under the same rules.
 bool exportSheetWorkbook(const std::string &path, const char *sheetName, const ListSource &rows,

@@ -1,17 +1,17 @@
 // The frame in demo mode, used as a person would: two demo loggers, the real Select Device,
 // Set Parameters and wait dialogs, the page's buttons; only the message boxes and the save
 // dialog are answered by the script. Ends with the downloaded record on the Data View page.
-#include "application.h"
-#include "command_ids.h"
-#include "data_view_page.h"
-#include "demo_mode.h"
-#include "device_clock.h"
-#include "device_picker_dialog.h"
-#include "monitor_page.h"
-#include "progress_dialog.h"
-#include "report_list.h"
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/demo_mode.h"
+#include "browser/data_view_page.h"
+#include "controls/report_list.h"
+#include "device/device_clock.h"
+#include "dialogs/device_picker_dialog.h"
+#include "dialogs/progress_dialog.h"
+#include "dialogs/set_parameters_dialog.h"
+#include "monitor/monitor_page.h"
 #include "scripted_window.h"
-#include "set_parameters_dialog.h"
 
 #include <QAction>
 #include <QApplication>

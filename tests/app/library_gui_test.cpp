@@ -1,17 +1,17 @@
 // The Library page, the differs warning and the hands-free menu and dock, as a user sees
 // them: rows after an import, the search box, filters, sorting, a double-click that opens
 // the test, the warning's text and its buttons, and the log of a demo logger plugged in.
-#include "application.h"
-#include "command_ids.h"
-#include "demo_mode.h"
-#include "device_clock.h"
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/demo_mode.h"
+#include "app/library_page.h"
+#include "device/device_clock.h"
+#include "device/logger_emulator.h"
+#include "library/library_location.h"
 #include "library_fixtures.h"
-#include "library_location.h"
-#include "library_page.h"
-#include "logger_emulator.h"
-#include "meter_param.h"
-#include "record_file.h"
-#include "record_name.h"
+#include "model/meter_param.h"
+#include "model/record_file.h"
+#include "model/record_name.h"
 #include "scripted_window.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // The MIME HTML reader and the Help page that shows the packed help document.
-#include "help_page.h"
-#include "mhtml_reader.h"
+#include "app/help_page.h"
+#include "app/mhtml_reader.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,8 +2,8 @@
 // choice and the save path too; everything else is the real frame with its real dialogs.
 #pragma once
 
-#include "export_command.h"
-#include "main_window.h"
+#include "app/main_window.h"
+#include "output/export_command.h"
 
 #include <QStringList>
 #include <deque>

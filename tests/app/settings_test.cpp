@@ -1,7 +1,7 @@
 // Settings defaults, forcing and clamping against a temporary store, the recent-file list
 // and the data folder choice.
-#include "app_settings.h"
-#include "application.h"
+#include "app/app_settings.h"
+#include "app/application.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 // The window's languages: the catalogues are complete and sound, the real window shows them,
 // the language follows the system unless chosen, and files stay English under any language.
-#include "application.h"
-#include "command_ids.h"
-#include "data_view_page.h"
-#include "logger_emulator.h"
-#include "main_window.h"
-#include "record_file.h"
-#include "report_list.h"
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "app/ui_language.h"
+#include "browser/data_view_page.h"
+#include "browser/summary_panel.h"
+#include "controls/report_list.h"
+#include "device/logger_emulator.h"
+#include "dialogs/set_param_rules.h"
+#include "model/record_file.h"
 #include "scripted_window.h"
-#include "set_param_rules.h"
-#include "summary_panel.h"
-#include "ui_language.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,13 +2,13 @@
 // encoding, decoded by the core, and record files from an emulated logger's download.
 #pragma once
 
-#include "data_view_page.h"
-#include "device_session.h"
-#include "logger_emulator.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "test_data.h"
-#include "texts.h"
+#include "browser/data_view_page.h"
+#include "device/device_session.h"
+#include "device/logger_emulator.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/recording_data.h"
+#include "model/texts.h"
 
 #include <QApplication>
 
@@ -60,7 +60,7 @@ inline vl::LoggerSignals signal(double t, double h = 50, double extra = 0) {
 
 // A decoded test of the samples in the model's own encoding, as a download would hold it.
 // The block's testRecords becomes the sample count unless keepCount is set.
-inline std::unique_ptr<vl::TestData>
+inline std::unique_ptr<vl::RecordingData>
 makeTest(int devType, vl::MeterParam p, const std::vector<vl::LoggerSignals> &v, bool keepCount = false) {
     auto buf = std::make_unique<vl::DownloadBuffer>();
     buf->fill(0);
@@ -71,14 +71,14 @@ makeTest(int devType, vl::MeterParam p, const std::vector<vl::LoggerSignals> &v,
     const int size = vl::sampleSize(devType);
     for (size_t i = 0; i < v.size(); ++i)
         vl::encodeSample(devType, v[i], buf->data() + vl::kTestHeaderSize + i * size);
-    auto test = std::make_unique<vl::TestData>();
+    auto test = std::make_unique<vl::RecordingData>();
     vl::decodeTest(devType, buf->data(), vl::kTestHeaderSize + v.size() * size, *test);
     return test;
 }
 
 // Samples every intervalSeconds from startTime with a constant reading.
-inline std::unique_ptr<vl::TestData> evenTest(int devType, int n, int intervalSeconds, uint32_t startTime,
-                                              double temperature = 20.0) {
+inline std::unique_ptr<vl::RecordingData> evenTest(int devType, int n, int intervalSeconds,
+                                                   uint32_t startTime, double temperature = 20.0) {
     return makeTest(devType, block(n, intervalSeconds, startTime),
                     std::vector<vl::LoggerSignals>(static_cast<size_t>(n), signal(temperature)));
 }

@@ -1,7 +1,7 @@
 // The hidapi backend's own logic: report lengths from descriptors and device-change events.
-#include "device_change_event.h"
-#include "hidapi_transport.h"
-#include "report_descriptor.h"
+#include "device/device_change_event.h"
+#include "device/hidapi_transport.h"
+#include "device/report_descriptor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A scripted user and a bench of emulated loggers for the device tests.
 #pragma once
 
-#include "device_session.h"
-#include "device_ui.h"
-#include "logger_emulator.h"
+#include "device/device_session.h"
+#include "device/device_ui.h"
+#include "device/logger_emulator.h"
 
 #include <deque>
 #include <optional>
@@ -68,7 +68,7 @@ class ScriptedUi : public DeviceUi {
     void updateControls() override { ++controlsUpdated; }
     void showMonitorPage() override { ++monitorShown; }
     void recordSaved(const std::string &path) override { saved.push_back(path); }
-    void testLoaded(const TestData &) override { ++testsLoaded; }
+    void testLoaded(const RecordingData &) override { ++testsLoaded; }
 
     std::string waitTitle;
 };

@@ -1,10 +1,10 @@
 // The data download: frames, progress, pacing, failures, the save and the hand-over.
-#include "byte_order.h"
+#include "device/download_plan.h"
+#include "device/logger_protocol.h"
 #include "device_test_support.h"
-#include "download_plan.h"
-#include "logger_protocol.h"
-#include "model_table.h"
-#include "record_file.h"
+#include "model/byte_order.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
 
 #include <gtest/gtest.h>
 

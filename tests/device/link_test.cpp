@@ -1,6 +1,6 @@
 // Discovery, identification, the lazy open and the failure rule.
+#include "device/logger_protocol.h"
 #include "device_test_support.h"
-#include "logger_protocol.h"
 
 #include <gtest/gtest.h>
 

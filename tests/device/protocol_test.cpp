@@ -1,9 +1,9 @@
 // Status query, parameter blocks, clock and stop: the frames on the wire and the commands.
-#include "byte_order.h"
+#include "device/logger_protocol.h"
+#include "device/poll_rules.h"
 #include "device_test_support.h"
-#include "logger_protocol.h"
-#include "model_table.h"
-#include "poll_rules.h"
+#include "model/byte_order.h"
+#include "model/model_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The session's reading trace: fed by every good status query, manual or polled.
+#include "device/reading_watch.h"
 #include "device_test_support.h"
-#include "reading_watch.h"
 
 #include <algorithm>
 #include <sstream>

@@ -5,11 +5,11 @@
 // Input: model, sample count and flags, then one script byte per transfer.
 #include "fuzz_support.h"
 
-#include "device_session.h"
-#include "download_plan.h"
-#include "logger_emulator.h"
-#include "model_table.h"
-#include "record_file.h"
+#include "device/device_session.h"
+#include "device/download_plan.h"
+#include "device/logger_emulator.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
 
 #include <cstring>
 #include <memory>
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(r.bytes == kTestHeaderSize + static_cast<size_t>(held) * sampleSize(model));
     FUZZ_CHECK(r.bytes <= largestFileSizeRead(model));
     FUZZ_CHECK(session.recordLoaded && session.recordPath == ui.savePath);
-    const TestData &test = session.testData();
+    const RecordingData &test = session.testData();
     FUZZ_CHECK(test.decodedCount <= held && test.decodedCount <= effectiveRecordCount(fileBlock, model));
 
     // With every answer as the logger gave it (failures and retries aside), the file holds

@@ -3,8 +3,8 @@
 // back. Input: the document's bytes.
 #include "fuzz_support.h"
 
-#include "mhtml_reader.h"
-#include "mhtml_writer.h"
+#include "app/mhtml_reader.h"
+#include "app/mhtml_writer.h"
 
 #include <QByteArray>
 #include <QString>

@@ -8,13 +8,13 @@
 // audit trail out of the way, which only this scratch library does.
 #include "fuzz_support.h"
 
-#include "byte_order.h"
-#include "library.h"
-#include "meter_param.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "record_table.h"
-#include "test_data.h"
+#include "library/library.h"
+#include "model/byte_order.h"
+#include "model/meter_param.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/record_table.h"
+#include "model/recording_data.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -38,7 +38,7 @@ struct State {
     Library library;
     QSqlDatabase db;
     std::unique_ptr<DownloadBuffer> buffer = std::make_unique<DownloadBuffer>();
-    std::unique_ptr<TestData> test = std::make_unique<TestData>();
+    std::unique_ptr<RecordingData> test = std::make_unique<RecordingData>();
     // Prepared once, as the library's own statements are: parsing them per input cost more
     // than running them. Declared after the library, so they go before its connection does.
     QSqlQuery countRows, emptyTables[std::size(kTables)];
@@ -101,7 +101,7 @@ bool sameOptional(const std::optional<double> &a, const std::optional<double> &b
     return a.has_value() == b.has_value() && (!a || *a == *b || (std::isnan(*a) && std::isnan(*b)));
 }
 
-bool sameSummary(const std::optional<TestSummary> &a, const std::optional<TestSummary> &b) {
+bool sameSummary(const std::optional<RecordingSummary> &a, const std::optional<RecordingSummary> &b) {
     if (a.has_value() != b.has_value())
         return false;
     if (!a)
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const MeterParam p = s.test->param();
     char serial[sizeof p.serialNumber + 1] = {};
     std::memcpy(serial, p.serialNumber, sizeof p.serialNumber);
-    const std::optional<ArchivedTest> t = s.library.test(sha);
+    const std::optional<ArchivedRecording> t = s.library.test(sha);
     FUZZ_CHECK(t.has_value());
     FUZZ_CHECK(t->sha256 == sha && t->size == static_cast<qint64>(size) && t->model == model);
     FUZZ_CHECK(t->serial == QString::fromLatin1(serial).trimmed());
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(t->samples == heldRecordCount(*s.test));
 
     // Everything the import indexed reads back as it went in.
-    const TestIndex &in = r.index;
+    const RecordingIndex &in = r.index;
     FUZZ_CHECK(t->modelPrefix == in.modelPrefix && t->serial == in.serial && t->testName == in.testName);
     FUZZ_CHECK(t->startTime == in.startTime && t->endTime == in.endTime && t->samples == in.samples);
     FUZZ_CHECK(t->intervalSeconds == in.intervalSeconds && t->alarmUnit == in.alarmUnit);

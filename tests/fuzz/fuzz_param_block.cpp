@@ -3,12 +3,12 @@
 // carries it. Input: the block's bytes.
 #include "fuzz_support.h"
 
-#include "meter_param.h"
-#include "model_table.h"
-#include "record_table.h"
-#include "test_data.h"
-#include "texts.h"
-#include "utf.h"
+#include "model/meter_param.h"
+#include "model/model_table.h"
+#include "model/record_table.h"
+#include "model/recording_data.h"
+#include "model/texts.h"
+#include "model/utf.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,13 +4,13 @@
 // and three files per input were most of the cost.
 #include "fuzz_support.h"
 
-#include "byte_order.h"
-#include "meter_param.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "record_table.h"
-#include "test_data.h"
-#include "texts.h"
+#include "model/byte_order.h"
+#include "model/meter_param.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/record_table.h"
+#include "model/recording_data.h"
+#include "model/texts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,8 +23,8 @@ namespace {
 struct State {
     std::unique_ptr<DownloadBuffer> buffer = std::make_unique<DownloadBuffer>();
     std::unique_ptr<DownloadBuffer> again = std::make_unique<DownloadBuffer>();
-    std::unique_ptr<TestData> test = std::make_unique<TestData>();
-    std::unique_ptr<TestData> retest = std::make_unique<TestData>();
+    std::unique_ptr<RecordingData> test = std::make_unique<RecordingData>();
+    std::unique_ptr<RecordingData> retest = std::make_unique<RecordingData>();
 };
 
 State &state() {
@@ -33,8 +33,8 @@ State &state() {
 }
 
 // A decoded test never holds more records than the raw bytes provide, than its header
-// claims, or than TestData holds.
-void checkDecoded(const TestData &t, int n, int model, size_t rawSize) {
+// claims, or than RecordingData holds.
+void checkDecoded(const RecordingData &t, int n, int model, size_t rawSize) {
     FUZZ_CHECK(n >= 0 && n == t.decodedCount);
     FUZZ_CHECK(n <= kTestCapacity);
     const size_t present = rawSize > kTestHeaderSize ? (rawSize - kTestHeaderSize) / sampleSize(model) : 0;
@@ -45,7 +45,7 @@ void checkDecoded(const TestData &t, int n, int model, size_t rawSize) {
 
 // Rows are exactly the held samples whose time lies in the span, in order, each with a full
 // set of short cells.
-void checkTable(const TestData &t, int32_t start, int32_t end) {
+void checkTable(const RecordingData &t, int32_t start, int32_t end) {
     const RecordTable table = buildRecordTable(t, start, end);
     const MeterParam p = t.param();
     FUZZ_CHECK(table.recordCount >= 0 && table.recordCount <= t.decodedCount);
@@ -86,7 +86,7 @@ void checkParamRows(const MeterParam &p, int model) {
 
 // The span of the record table comes from the download-time field, which nothing else reads:
 // 0 leaves a bound open, k bounds at the time of sample k - 1.
-int32_t spanBound(const TestData &t, uint16_t k) {
+int32_t spanBound(const RecordingData &t, uint16_t k) {
     return k == 0 ? -1 : sampleTime(t.param(), t.devType, k - 1);
 }
 
@@ -159,6 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const size_t added = kTestHeaderSize + static_cast<size_t>(n) * s1;
     const size_t addedEnd = kTestHeaderSize + static_cast<size_t>(n2) * s1;
     if (vlfuzz::allZero(s.again->data() + added, addedEnd - added))
-        FUZZ_CHECK(std::memcmp(s.test->records, s.retest->records, sizeof(TestRecord) * n) == 0);
+        FUZZ_CHECK(std::memcmp(s.test->records, s.retest->records, sizeof(SampleRecord) * n) == 0);
     return 0;
 }

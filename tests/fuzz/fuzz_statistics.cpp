@@ -4,13 +4,13 @@
 // picks the selection: as u16 pairs, 0 leaves a bound open and k bounds at sample k - 1.
 #include "fuzz_support.h"
 
-#include "byte_order.h"
-#include "meter_param.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "record_table.h"
-#include "test_data.h"
-#include "test_statistics.h"
+#include "model/byte_order.h"
+#include "model/meter_param.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/record_table.h"
+#include "model/recording_data.h"
+#include "model/recording_statistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ namespace {
 
 struct State {
     std::unique_ptr<DownloadBuffer> buffer = std::make_unique<DownloadBuffer>();
-    std::unique_ptr<TestData> test = std::make_unique<TestData>();
+    std::unique_ptr<RecordingData> test = std::make_unique<RecordingData>();
 };
 
 State &state() {
@@ -30,7 +30,7 @@ State &state() {
     return s;
 }
 
-int32_t spanBound(const TestData &t, uint16_t k) {
+int32_t spanBound(const RecordingData &t, uint16_t k) {
     return k == 0 ? -1 : sampleTime(t.param(), t.devType, k - 1);
 }
 
@@ -45,7 +45,7 @@ bool beyond(double v, ExcursionKind kind, const ChannelStatistics &c) {
     return kind == ExcursionKind::Low ? low : !low && c.highLimit && v > *c.highLimit;
 }
 
-void checkChannel(const ChannelStatistics &c, const RecordTable &table, const TestStatistics &s,
+void checkChannel(const ChannelStatistics &c, const RecordTable &table, const RecordingStatistics &s,
                   int32_t start, int32_t end) {
     const int rows = table.rowCount();
     const int ch = c.channel;
@@ -111,7 +111,7 @@ void checkChannel(const ChannelStatistics &c, const RecordTable &table, const Te
 }
 
 // The MKT is a kind of mean of the selected samples' temperatures: inside their range.
-void checkMkt(const ChannelStatistics &c, const RecordTable &table, const TestData &test) {
+void checkMkt(const ChannelStatistics &c, const RecordTable &table, const RecordingData &test) {
     if (!c.mkt)
         return;
     FUZZ_CHECK(c.channel == 0 && std::isfinite(*c.mkt));
@@ -134,13 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int model = r.model != 0 ? r.model : size > 0 ? data[0] % kModelCount + 1 : 1;
     const uint8_t *raw = r.model != 0 ? s.buffer->data() : data;
     const size_t rawSize = r.model != 0 ? r.bytes : size;
-    const TestData &test = *s.test;
+    const RecordingData &test = *s.test;
     decodeTest(model, raw, rawSize, *s.test);
 
     const int32_t start = rawSize >= 6 ? spanBound(test, readLE16(raw + 4)) : -1;
     const int32_t end = rawSize >= 8 ? spanBound(test, readLE16(raw + 6)) : -1;
     const RecordTable table = buildRecordTable(test, start, end);
-    const TestStatistics stats = computeStatistics(test, table);
+    const RecordingStatistics stats = computeStatistics(test, table);
 
     FUZZ_CHECK(stats.samples == table.rowCount() && stats.samples <= test.decodedCount);
     FUZZ_CHECK(stats.intervalS == sampleInterval(test.param()));

@@ -2,10 +2,10 @@
 // shown as reading texts. Input: the block's bytes.
 #include "fuzz_support.h"
 
-#include "meter_status.h"
-#include "model_table.h"
-#include "texts.h"
-#include "utf.h"
+#include "model/meter_status.h"
+#include "model/model_table.h"
+#include "model/texts.h"
+#include "model/utf.h"
 
 #include <cstring>
 

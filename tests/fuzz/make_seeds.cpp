@@ -1,12 +1,12 @@
 // Writes the seed corpora of the fuzz targets with our own encoders, so the seeds are files
 // and blocks the way the logger and the tool make them. Usage: fuzz_make_seeds <seeds folder>
-#include "byte_order.h"
-#include "meter_param.h"
-#include "meter_status.h"
-#include "mhtml_writer.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "test_data.h"
+#include "app/mhtml_writer.h"
+#include "model/byte_order.h"
+#include "model/meter_param.h"
+#include "model/meter_status.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/recording_data.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fixtures.h"
-#include "library.h"
+#include "library/library.h"
 
 #include <QCoreApplication>
 #include <QDir>

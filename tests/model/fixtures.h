@@ -1,11 +1,11 @@
 // Small builders for raw tests and record files, so every test makes its own data.
 #pragma once
 
-#include "byte_order.h"
-#include "meter_param.h"
-#include "model_table.h"
-#include "record_file.h"
-#include "test_data.h"
+#include "model/byte_order.h"
+#include "model/meter_param.h"
+#include "model/model_table.h"
+#include "model/record_file.h"
+#include "model/recording_data.h"
 
 #include <cstdint>
 #include <cstdlib>

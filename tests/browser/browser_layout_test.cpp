@@ -1,0 +1,164 @@
+// Pane arrangement, legend rows, check pitch and zoom steps: the Data View's geometry rules.
+#include "browser/browser_layout.h"
+#include "model/model_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace vl;
+
+namespace {
+
+const QRect kClient(0, 0, 1000, 600);
+const QRect kPlaceholder = rectLTRB(144, 11, 443, 258);
+
+TEST(PaneLayout, HorizontalPutsListsLeftOfTheChartSplitAtTwoFifths) {
+    const PaneRects r = layoutPanes(kClient, kPlaceholder, true, true, 0);
+    ASSERT_TRUE(r.moved);
+    // h = 600, y = 600 - 240.
+    EXPECT_EQ(r.recordList, rectLTRB(144, 0, 443, 360));
+    EXPECT_EQ(r.paramList, rectLTRB(144, 361, 443, 600));
+    EXPECT_EQ(r.chart, rectLTRB(443, 0, 1000, 600));
+    EXPECT_FALSE(r.multiPane);
+}
+
+TEST(PaneLayout, VerticalPutsListsAboveTheChart) {
+    const PaneRects r = layoutPanes(kClient, kPlaceholder, true, true, 1);
+    // w = 856, x = 1000 - 342.
+    EXPECT_EQ(r.recordList, rectLTRB(144, 0, 658, 258));
+    EXPECT_EQ(r.paramList, rectLTRB(659, 0, 1000, 258));
+    EXPECT_EQ(r.chart, rectLTRB(144, 258, 1000, 600));
+}
+
+TEST(PaneLayout, SmallAreasAreLaidOutAtTheMinimum) {
+    const PaneRects h = layoutPanes(QRect(0, 0, 1000, 100), kPlaceholder, true, true, 0);
+    EXPECT_EQ(h.recordList, rectLTRB(144, 0, 443, 72));
+    EXPECT_EQ(h.paramList, rectLTRB(144, 73, 443, 120));
+    EXPECT_EQ(h.chart.height(), 120);
+
+    const PaneRects v = layoutPanes(QRect(0, 0, 200, 600), kPlaceholder, true, true, 1);
+    EXPECT_EQ(v.paramList.right() + 1, 144 + 120);
+    EXPECT_EQ(v.chart.width(), 120);
+}
+
+TEST(PaneLayout, SinglePaneChoices) {
+    const PaneRects trend = layoutPanes(kClient, kPlaceholder, false, true, 0);
+    EXPECT_EQ(trend.chart, rectLTRB(144, 0, 1000, 600));
+    EXPECT_TRUE(trend.chartShown);
+    EXPECT_FALSE(trend.listsShown);
+    EXPECT_TRUE(trend.multiPane);
+
+    const PaneRects list = layoutPanes(kClient, kPlaceholder, true, false, 0);
+    EXPECT_EQ(list.recordList, rectLTRB(144, 0, 658, 600));
+    EXPECT_EQ(list.paramList, rectLTRB(659, 0, 1000, 600));
+    EXPECT_FALSE(list.chartShown);
+
+    // Neither: every pane is hidden rather than one left standing.
+    const PaneRects none = layoutPanes(kClient, kPlaceholder, false, false, 0);
+    EXPECT_TRUE(none.moved);
+    EXPECT_FALSE(none.listsShown);
+    EXPECT_FALSE(none.chartShown);
+}
+
+TEST(Legend, RowsPerModelMatchTheFrameSize) {
+    const ChannelTables names = startupChannelTables();
+    for (int model = 1; model <= kModelCount; ++model)
+        EXPECT_EQ(static_cast<int>(legendEntries(model, names).size()), legendRows(model))
+            << "model " << model;
+}
+
+TEST(Legend, EntriesOfGasAndSoundModels) {
+    ChannelTables names = startupChannelTables();
+    std::vector<std::string> texts;
+    for (const LegendEntry &e : legendEntries(8, names))
+        texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Temp", "Humi", "DP", "CO2", "Low Alarm(T)", "High Alarm(T)",
+                                               "Low Alarm(RH)", "High Alarm(RH)", "CO2 Alarm"}));
+
+    const auto sound = legendEntries(7, names);
+    ASSERT_EQ(sound.size(), 3u);
+    EXPECT_EQ(sound[0].text, "Noise");
+    EXPECT_EQ(sound[1].text, "Low Alarm(dB)");
+    EXPECT_EQ(sound[1].pen, LegendPen::Dash);
+    EXPECT_EQ(sound[2].pen, LegendPen::DashDotDot);
+
+    names.names[7] = "HCHO";
+    const auto hcho = legendEntries(11, names);
+    EXPECT_EQ(hcho[3].text, "HCHO");
+    EXPECT_EQ(hcho.back().text, "HCHO Alarm");
+    EXPECT_EQ(hcho.back().colour, 0x6478DCu); // RGB(220,120,100)
+}
+
+TEST(Legend, PitchOfEvenlySpacedBoxesIsTheirDistance) {
+    EXPECT_EQ(checkPitch(dluRect(6, 225, 8, 10), dluRect(6, 245, 8, 10)), 15);
+    EXPECT_EQ(checkPitch(QRect(0, 100, 10, 12), QRect(0, 140, 10, 12)), 20);
+}
+
+TEST(Zoom, XEntriesScaleTheDefaultSpan) {
+    struct Case {
+        int entry;
+        float span;
+        int wantSpan, wantTick;
+    };
+    const Case cases[] = {
+        {6, 10, 1, 1}, // in 10x: never below one point
+        // Ticks fall on nice whole steps: 5000 / 6 = 833 becomes 1000, 83 becomes 100.
+        {0, 500, 5000, 1000},
+        {3, 500, 500, 100},
+        {4, 10, 5, 1},
+        {1, 10, 50, 10},
+        {3, 32511, 32511, 5000},
+    };
+    for (const Case &c : cases) {
+        const XZoom z = xZoom(c.entry, c.span);
+        EXPECT_EQ(z.span, c.wantSpan) << c.entry << " " << c.span;
+        EXPECT_EQ(z.tickStep, c.wantTick) << c.entry << " " << c.span;
+    }
+    EXPECT_FLOAT_EQ(yZoomFactor(3), 2.0f);
+    EXPECT_FLOAT_EQ(yZoomFactor(0), 1.0f);
+}
+
+TEST(DialogUnits, FormRectanglesMapEdgeByEdge) {
+    EXPECT_EQ(dluRect(96, 7, 199, 165), rectLTRB(144, 11, 443, 258));
+    EXPECT_EQ(dluRect(6, 225, 8, 10), rectLTRB(9, 338, 21, 353));
+}
+
+} // namespace
+
+TEST(Zoom, YZoomCentresOnTheVisibleDataAndKeepsItInView) {
+    struct Case {
+        double axisMin, axisMax, dataLo, dataHi, factor;
+        int divisions;
+        double lo, hi, step;
+    };
+    const Case cases[] = {
+        {0, 80, 46, 66, 1, 10, 0, 80, 10},         // 1x: the axis itself, on a nice step
+        {0, 80, 46, 66, 2, 10, 36, 76, 5},         // humidity 46..66 %RH stays in view at 2x
+        {-20, 50, -12, 35, 2, 10, -6, 29, 5},      // 35 / 10 = 3.5 -> 5
+        {0, 10000, 0, 0, 4, 10, -1250, 1250, 250}, // CO2 at 0 ppm: centred on its data
+        {0, 1, 2, 1, 2, 5, 0.25, 0.75, 0.1},       // no data in view: the axis' middle
+    };
+    for (const Case &c : cases) {
+        const YZoomRange z = yZoomRange(c.axisMin, c.axisMax, c.dataLo, c.dataHi, c.factor, c.divisions);
+        EXPECT_DOUBLE_EQ(z.lo, c.lo) << c.axisMin << ".." << c.axisMax << " x" << c.factor;
+        EXPECT_DOUBLE_EQ(z.hi, c.hi) << c.axisMin << ".." << c.axisMax << " x" << c.factor;
+        EXPECT_DOUBLE_EQ(z.step, c.step) << c.axisMin << ".." << c.axisMax << " x" << c.factor;
+    }
+}
+
+TEST(Theme, CurvesAndLegendTextsKeepTheirContrast) {
+    const uint32_t legendRows[2] = {0xC8C8C8, 0xDCDCDC};
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        // Light curves stand out on the white plot; dark ones are those of the original.
+        EXPECT_GE(contrastRatio(channelColour(ch, ChartTheme::Light), chartColours(ChartTheme::Light).plot),
+                  3.0)
+            << ch;
+        EXPECT_EQ(channelColour(ch, ChartTheme::Dark), channelColour(ch));
+        for (ChartTheme t : {ChartTheme::Dark, ChartTheme::Light})
+            for (uint32_t row : legendRows)
+                EXPECT_GE(contrastRatio(readableOn(channelColour(ch, t), row), row), 3.0) << ch;
+    }
+    // The alarm yellow of the legend is darkened; a colour that already reads is kept.
+    EXPECT_NE(readableOn(0x14C8FA, 0xDCDCDC), 0x14C8FAu);
+    EXPECT_EQ(readableOn(0x961C19, 0xDCDCDC), 0x961C19u);
+    EXPECT_GE(contrastRatio(readableOn(0x961C19, 0x000000), 0x000000), 3.0);
+}

@@ -1,0 +1,779 @@
+// The Data View driven as a user would, offscreen: browse spans and texts, the fill of the
+// list and chart with its axis rules, layout, legend, channel boxes, zoom and the list-chart
+// link, and record files of every model downloaded from an emulated logger.
+#include "browser_fixtures.h"
+
+#include "controls/report_list.h"
+#include "controls/trend_chart.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace vl;
+using vlt::signal;
+
+namespace {
+
+// 2015-06-10 14:00:00 UTC (the tests run with TZ=UTC).
+constexpr int64_t kJune10At14 = 1433944800;
+constexpr int64_t kDay = 86400;
+
+struct FakeHost : DataViewHost {
+    bool loaded = false;
+    bool openResult = true;
+    std::vector<QString> opened, recent;
+    std::vector<int> trendPos;
+    int captionRefreshes = 0;
+    bool recordLoaded() const override { return loaded; }
+    bool openRecordFile(const QString &path) override {
+        opened.push_back(path);
+        return openResult;
+    }
+    void addRecentFile(const QString &path) override { recent.push_back(path); }
+    void refreshCaptionBar() override { ++captionRefreshes; }
+    void storeTrendPos(int mode) override { trendPos.push_back(mode); }
+    QString recordFileTitle() const override { return QStringLiteral("cold-room"); }
+};
+
+// A view that records validation messages instead of opening a box.
+class TestView : public DataViewPage {
+  public:
+    TestView(FakeHost *frame, int64_t *clock, int layoutMode = 1)
+        : DataViewPage(nullptr, layoutMode, frame, [clock] { return *clock; }) {
+        resize(1000, 700);
+    }
+    std::vector<QString> messages;
+
+  protected:
+    void showValidationMessage(const QString &text) override { messages.push_back(text); }
+};
+
+void wheel(QWidget *w, QPoint at, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+class DataViewTest : public ::testing::Test {
+  protected:
+    void load(std::unique_ptr<RecordingData> t) {
+        test_ = std::move(t);
+        frame_.loaded = true;
+        view_.loadTest(test_.get());
+    }
+    std::string cell(int row, int column) const {
+        return view_.recordList()->itemText(row, column).toStdString();
+    }
+    const TrendSeries &series(int ch) const { return view_.chart()->model().st.series[ch]; }
+    // A model-4 test of -12..35 °C with limits -10 and 30: a -20..40 axis.
+    void loadColdRoom() {
+        MeterParam p = vlt::block(0, 60, 1433000000);
+        p.alarmLow = vlt::rawTemperatureLimit(-10);
+        p.alarmHigh = vlt::rawTemperatureLimit(30);
+        load(vlt::makeTest(4, p, {signal(-12), signal(5), signal(35)}));
+    }
+
+    int64_t now_ = kJune10At14;
+    FakeHost frame_;
+    TestView view_{&frame_, &now_};
+    std::unique_ptr<RecordingData> test_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Browse filter
+
+TEST_F(DataViewTest, ForwardDaysSelectsTheLastDaysInclusiveAndShowsTheSpanInThePickers) {
+    // Hourly from 2015-06-08 14:00 to 2015-06-10 14:00: 49 samples.
+    load(vlt::evenTest(1, 49, 3600, static_cast<uint32_t>(kJune10At14 - 2 * kDay)));
+    EXPECT_EQ(view_.fields().selectedCount, 49);
+
+    view_.modeButton(BrowseMode::ForwardDays)->click();
+    view_.daysEdit()->setText("1");
+    view_.browse();
+    // 2015-06-09 14:00 .. 2015-06-10 14:00, both ends selected.
+    EXPECT_EQ(view_.fields().selectedCount, 25);
+    EXPECT_EQ(cell(0, 1), "06-09-15 14:00:00");
+    EXPECT_EQ(cell(24, 1), "06-10-15 14:00:00");
+    EXPECT_EQ(view_.fields().browseText, "Current date[2015-06-10],forward 1 days");
+    EXPECT_EQ(view_.fromPicker()->dateTime().toSecsSinceEpoch(), kJune10At14 - kDay);
+    EXPECT_EQ(view_.toPicker()->dateTime().toSecsSinceEpoch(), kJune10At14);
+    EXPECT_EQ(
+        view_.fields().captionText,
+        "SN:SN0001 Test Name:Cold room  Total Records:49 Browse:Current date[2015-06-10],forward 1 days "
+        "Records:25");
+    EXPECT_EQ(view_.windowTitle().toStdString(), view_.fields().captionText);
+    EXPECT_GE(frame_.captionRefreshes, 2);
+}
+
+TEST_F(DataViewTest, ForwardMonthsStartsOnTheSameDayAndRollsMissingDaysOver) {
+    struct Case {
+        const char *now;
+        int months;
+        const char *start;
+    };
+    const Case cases[] = {
+        {"2015-03-15T10:20:30Z", 3, "2014-12-15T10:20:30Z"},
+        {"2015-03-15T10:20:30Z", 15, "2013-12-15T10:20:30Z"},
+        {"2015-03-31T08:00:00Z", 1, "2015-03-03T08:00:00Z"}, // no 31 February in 2015
+    };
+    load(vlt::evenTest(1, 10, 3600, 1420070400));
+    for (const Case &c : cases) {
+        now_ = QDateTime::fromString(c.now, Qt::ISODate).toSecsSinceEpoch();
+        view_.modeButton(BrowseMode::ForwardMonths)->click();
+        view_.monthsEdit()->setText(QString::number(c.months));
+        view_.browse();
+        EXPECT_EQ(view_.fields().fromDate, QDateTime::fromString(c.start, Qt::ISODate).toSecsSinceEpoch())
+            << c.now;
+        EXPECT_EQ(view_.fields().toDate, now_);
+        EXPECT_EQ(view_.fields().browseText, "Current date[" + std::string(c.now).substr(0, 10) +
+                                                 "],forward " + std::to_string(c.months) + " months");
+    }
+}
+
+TEST_F(DataViewTest, DateRangeSelectsWholeLocalDays) {
+    // Every 30 minutes from 2015-05-31 23:00: 2015-06-01 holds 48 samples.
+    const int64_t may31At23 = 1433113200;
+    load(vlt::evenTest(1, 60, 1800, static_cast<uint32_t>(may31At23)));
+    view_.modeButton(BrowseMode::DateRange)->click();
+    const int64_t june1Noon = may31At23 + 13 * 3600;
+    view_.fromPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(june1Noon));
+    view_.toPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(june1Noon));
+    view_.browse();
+    EXPECT_EQ(view_.fields().selectedCount, 48);
+    EXPECT_EQ(cell(0, 1), "06-01-15 00:00:00");
+    EXPECT_EQ(cell(47, 1), "06-01-15 23:30:00");
+    EXPECT_EQ(view_.fields().browseText, "Date from[2015-06-01] to [2015-06-01]");
+    // The pickers keep what the user chose.
+    EXPECT_EQ(view_.fields().fromDate, june1Noon);
+
+    // A "From" after the "To" selects nothing and empties list and chart.
+    view_.fromPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(june1Noon + kDay));
+    view_.browse();
+    EXPECT_EQ(view_.fields().selectedCount, 0);
+    EXPECT_EQ(view_.recordList()->rowCount(), 0);
+    EXPECT_EQ(view_.chart()->model().st.sampleCount, 0);
+    EXPECT_FALSE(view_.xZoomBox()->isEnabled());
+    EXPECT_FALSE(view_.nodeTagCheck()->isEnabled());
+    EXPECT_TRUE(view_.browseButton()->isEnabled());
+}
+
+TEST_F(DataViewTest, BoundsAreInclusive) {
+    const int64_t start = kJune10At14;
+    load(vlt::evenTest(1, 10, 60, static_cast<uint32_t>(start)));
+    view_.fillRecords(static_cast<int32_t>(start + 60), static_cast<int32_t>(start + 180));
+    EXPECT_EQ(view_.fields().selectedCount, 3);
+    view_.fillRecords(static_cast<int32_t>(start + 61), static_cast<int32_t>(start + 179));
+    EXPECT_EQ(view_.fields().selectedCount, 1);
+}
+
+TEST_F(DataViewTest, RejectedDaysShowTheMessageAndKeepTheSelection) {
+    load(vlt::evenTest(1, 49, 3600, static_cast<uint32_t>(kJune10At14 - 2 * kDay)));
+    view_.modeButton(BrowseMode::ForwardDays)->click();
+    view_.daysEdit()->setText("301");
+    view_.browse();
+    view_.daysEdit()->setText("two");
+    view_.browse();
+    EXPECT_EQ(view_.messages,
+              (std::vector<QString>{"Enter an integer between 1 and 300.", "Enter an integer."}));
+    EXPECT_EQ(view_.fields().selectedCount, 49);
+    EXPECT_EQ(view_.fields().browseText, "All");
+}
+
+TEST_F(DataViewTest, UpDownArrowsStepAndClamp) {
+    struct Case {
+        const char *shown;
+        int delta; // upper arrow -1, lower arrow +1
+        const char *days;
+    };
+    const Case cases[] = {{"300", -1, "300"}, {"1", 1, "1"}, {"7", -1, "8"}, {"7", 1, "6"}, {"x", -1, "1"}};
+    for (const Case &c : cases) {
+        view_.daysEdit()->setText(c.shown);
+        view_.onDaysUpDown(c.delta);
+        EXPECT_EQ(view_.daysEdit()->text().toStdString(), c.days) << c.shown << " " << c.delta;
+    }
+    view_.monthsEdit()->setText("30");
+    view_.onMonthsUpDown(-1);
+    EXPECT_EQ(view_.monthsEdit()->text(), "30");
+}
+
+TEST_F(DataViewTest, ModeChangeEnablesOnlyTheInputsOfTheMode) {
+    view_.modeButton(BrowseMode::ForwardMonths)->click();
+    EXPECT_TRUE(view_.monthsEdit()->isEnabled());
+    EXPECT_FALSE(view_.daysEdit()->isEnabled());
+    EXPECT_FALSE(view_.fromPicker()->isEnabled());
+    view_.modeButton(BrowseMode::DateRange)->click();
+    EXPECT_TRUE(view_.fromPicker()->isEnabled() && view_.toPicker()->isEnabled());
+    EXPECT_FALSE(view_.monthsEdit()->isEnabled());
+}
+
+TEST_F(DataViewTest, NoTestLeavesBrowseDisabledAndASecondTestResetsToAll) {
+    EXPECT_FALSE(view_.browseButton()->isEnabled());
+    EXPECT_EQ(view_.recordList()->columnCount(), 0);
+
+    load(vlt::evenTest(1, 49, 3600, static_cast<uint32_t>(kJune10At14 - 2 * kDay)));
+    view_.setExportPath("/tmp/x.txt");
+    view_.modeButton(BrowseMode::ForwardDays)->click();
+    view_.browse();
+    ASSERT_EQ(view_.fields().selectedCount, 25);
+
+    load(vlt::evenTest(4, 30, 3600, static_cast<uint32_t>(kJune10At14 - 10 * kDay)));
+    EXPECT_TRUE(view_.modeButton(BrowseMode::All)->isChecked());
+    EXPECT_FALSE(view_.daysEdit()->isEnabled());
+    EXPECT_EQ(view_.fields().selectedCount, 30);
+    EXPECT_EQ(view_.recordList()->rowCount(), 30);
+    EXPECT_EQ(view_.fields().browseText, "All");
+    EXPECT_TRUE(view_.fields().exportPath.empty());
+    EXPECT_EQ(view_.fields().captionText,
+              "SN:SN0001 Test Name:Cold room  Total Records:30 Browse:All Records:30");
+}
+
+TEST_F(DataViewTest, WrappedCycleMemoryDatesTheFirstHeldSampleAfterTheSkippedOnes) {
+    // Model 2, cycle recording wrapped once, 42 samples into the new round, every 10 s, zone +60 min.
+    MeterParam p = vlt::block(42, 10, 1433000000);
+    p.modelWord1 = 1;
+    p.totalRecords = 0xFFFF;
+    p.timeZoneMinutes = 60;
+    load(vlt::makeTest(2, p, std::vector<LoggerSignals>(kCycleMemorySamples, signal(20)), true));
+    EXPECT_EQ(view_.fields().recordCount, 21378);
+    EXPECT_EQ(view_.recordTable().times[0], 1433000000 + 10 * 42 + 3600);
+    EXPECT_EQ(view_.recordList()->rowCount(), 21378);
+}
+
+TEST_F(DataViewTest, DocumentUpdateOpensThePathThroughTheFrame) {
+    view_.onDocumentUpdated(QString());
+    EXPECT_TRUE(frame_.opened.empty());
+    view_.onDocumentUpdated("/data/a.QDRec");
+    frame_.openResult = false;
+    view_.onDocumentUpdated("/data/b.QDRec");
+    EXPECT_EQ(frame_.opened.size(), 2u);
+    EXPECT_EQ(frame_.recent, (std::vector<QString>{"/data/a.QDRec"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record list and trend fill
+
+TEST_F(DataViewTest, TemperatureAxisRoundsToTensAndIncludesTheLimits) {
+    std::vector<LoggerSignals> v;
+    for (int i = 0; i <= 64; ++i)
+        v.push_back(signal(18.0 + i * 0.1, 55));
+    load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), v));
+    EXPECT_FLOAT_EQ(view_.fields().axisMin[0], 0);
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 60);
+    EXPECT_FLOAT_EQ(series(0).yMin, 0);
+    EXPECT_FLOAT_EQ(series(0).yMax, 60);
+    // List shown: about ten divisions on a nice step, the smallest at or above 60 / 10.
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 10);
+    // Dew point cell of 21.3 degC / 55 %RH.
+    load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), {signal(21.3, 55)}));
+    EXPECT_EQ(cell(0, 2), "21.3");
+    EXPECT_EQ(cell(0, 4), "11.9");
+    EXPECT_EQ(view_.recordList()->columnTitle(2).toStdString(), "Temp(℃)");
+}
+
+TEST_F(DataViewTest, NegativeTemperaturesFallToTheNextBucket) {
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    p.alarmLow = vlt::rawTemperatureLimit(-10);
+    p.alarmHigh = vlt::rawTemperatureLimit(30);
+    load(vlt::makeTest(4, p, {signal(-12), signal(5), signal(35)}));
+    EXPECT_FLOAT_EQ(view_.fields().axisMin[0], -20);
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 40);
+
+    // Y zoom 2x: half of -20..40, centred on the data's middle (-12..35 -> 11.5), on a nice
+    // step; a resize or a layout click keeps it, as the box still says.
+    view_.yZoomBox()->setCurrentIndex(3);
+    view_.onYZoomChanged(3);
+    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
+    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 5);
+    view_.resize(900, 650);
+    view_.layoutButton(0)->click();
+    EXPECT_EQ(view_.yZoomBox()->currentIndex(), 3);
+    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
+    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
+    // A new fill restores both zoom boxes.
+    view_.browse();
+    EXPECT_EQ(view_.yZoomBox()->currentIndex(), 0);
+    EXPECT_EQ(view_.xZoomBox()->currentIndex(), 3);
+    EXPECT_FLOAT_EQ(series(0).yMax, 40);
+}
+
+TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
+    // CO2 400..900 ppm with a 1000 ppm limit.
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    p.setGasAlarmLimit(1000);
+    load(vlt::makeTest(8, p, {signal(20, 40, 400), signal(22, 60, 900)}));
+    EXPECT_FLOAT_EQ(series(7).yMin, 300);
+    EXPECT_FLOAT_EQ(series(7).yMax, 1000);
+    const auto &st = view_.chart()->model().st;
+    EXPECT_EQ(st.leftAxisSeries, 0);
+    EXPECT_EQ(st.rightAxisSeries, 7);
+    // Temperature 0..60 and humidity 0..80 share one range.
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 80);
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[1], 80);
+    EXPECT_FLOAT_EQ(view_.fields().axisMin[0], view_.fields().axisMin[1]);
+    EXPECT_EQ(view_.recordList()->columnTitle(5).toStdString(), "CO2(PPM)");
+    EXPECT_TRUE(series(7).alarmOn[1]);
+    EXPECT_FALSE(series(7).alarmOn[0]);
+
+    // HCHO 0.03..0.08 mg/m3 with a 0.10 limit: 0..1.
+    MeterParam h = vlt::block(0, 60, 1433000000);
+    h.setGasAlarmLimit(10);
+    load(vlt::makeTest(11, h, {signal(20, 40, 0.03), signal(20, 40, 0.08)}));
+    EXPECT_FLOAT_EQ(series(7).yMin, 0);
+    EXPECT_FLOAT_EQ(series(7).yMax, 1);
+    EXPECT_EQ(view_.recordList()->columnTitle(5).toStdString(), "HCHO(mg/m3)");
+    EXPECT_EQ(series(7).readoutDecimals, 2);
+
+    // Model 5: the pressure axis is the right one.
+    load(vlt::makeTest(5, vlt::block(0, 60, 1433000000), {signal(20), signal(21)}));
+    EXPECT_EQ(st.rightAxisSeries, 3);
+    EXPECT_FLOAT_EQ(view_.fields().axisMax[0], view_.fields().axisMax[1]);
+}
+
+TEST_F(DataViewTest, TimeAxisOfSmallAndLargeSelections) {
+    struct Case {
+        int samples;
+        float xMax;
+        int span, tick;
+    };
+    // 1x is the whole selection, ticks on nice whole steps.
+    const Case cases[] = {{2, 6, 6, 1}, {601, 600, 600, 100}, {1000, 999, 999, 200}};
+    for (const Case &c : cases) {
+        load(vlt::evenTest(1, c.samples, 60, 1433000000));
+        const auto &st = view_.chart()->model().st;
+        EXPECT_FLOAT_EQ(st.xMin, 0) << c.samples;
+        EXPECT_FLOAT_EQ(st.xMax, c.xMax) << c.samples;
+        EXPECT_EQ(st.visibleSpan, c.span) << c.samples;
+        EXPECT_FLOAT_EQ(st.xTickStep, static_cast<float>(c.tick)) << c.samples;
+        EXPECT_EQ(st.sampleCount, c.samples);
+        EXPECT_FLOAT_EQ(view_.fields().xDefaultSpan, static_cast<float>(c.span));
+    }
+    // Values and times reach the chart.
+    EXPECT_EQ(view_.chart()->model().xPos(999, true), 1433000000 + 999 * 60);
+    EXPECT_NEAR(view_.chart()->sampleValue(0, 999), 20.0, 0.05);
+}
+
+TEST_F(DataViewTest, XZoomFromTheDefaultSpan) {
+    load(vlt::evenTest(1, 2, 60, 1433000000));
+    view_.onXZoomChanged(6);
+    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 1);
+    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 1);
+    load(vlt::evenTest(1, 601, 60, 1433000000));
+    view_.onXZoomChanged(4);
+    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 300);
+    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 50);
+    // Zooming out past the whole selection shows the whole selection.
+    view_.onXZoomChanged(0);
+    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 600);
+    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 100);
+}
+
+TEST_F(DataViewTest, AirDensityModelShowsNineColumnsWithThreeDecimals) {
+    load(vlt::makeTest(6, vlt::block(0, 60, 1433000000), {signal(20, 50)}));
+    ASSERT_EQ(view_.recordList()->columnCount(), 9);
+    EXPECT_EQ(view_.recordList()->columnTitle(4).toStdString(), "AirDensity(kg/m3)");
+    EXPECT_EQ(view_.recordList()->columnWidth(4), 120);
+    EXPECT_EQ(cell(0, 4).find('.'), cell(0, 4).size() - 4);
+    EXPECT_EQ(view_.printSources().columnCount, 9);
+    EXPECT_EQ(view_.printSources().columnWidths[4], 120);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout, legend and view controls
+
+int paintLegend(DataViewPage &view) {
+    QImage image(view.size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    view.paintLegend(p);
+    return view.legendRowsDrawn();
+}
+
+TEST_F(DataViewTest, LegendRowsAndCheckBoxesFollowTheModel) {
+    const int pitch = view_.channelCheck(1)->y() - view_.channelCheck(0)->y();
+    load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 500)}));
+    EXPECT_EQ(paintLegend(view_), 9);
+    EXPECT_EQ(view_.legendFrame()->height(), 9 * pitch + 4);
+    for (int k = 0; k < kChannelCount; ++k)
+        EXPECT_EQ(view_.channelCheck(k)->isHidden(), k >= 4) << k;
+
+    load(vlt::makeTest(7, vlt::block(0, 60, 1433000000), {signal(20, 40, 60)}));
+    EXPECT_EQ(paintLegend(view_), 3);
+    EXPECT_EQ(view_.legendFrame()->height(), 3 * pitch + 4);
+    EXPECT_FALSE(view_.channelCheck(0)->isHidden());
+    EXPECT_TRUE(view_.channelCheck(1)->isHidden());
+}
+
+TEST_F(DataViewTest, TheLastCheckedChannelStaysOn) {
+    load(vlt::evenTest(1, 5, 60, 1433000000));
+    ASSERT_TRUE(view_.channelCheck(0)->isChecked());
+    view_.channelCheck(0)->click();
+    EXPECT_TRUE(view_.channelCheck(0)->isChecked());
+    EXPECT_TRUE(series(0).visible);
+
+    // Humidity on, temperature off: only the humidity curve is drawn.
+    view_.channelCheck(1)->click();
+    view_.channelCheck(0)->click();
+    EXPECT_FALSE(series(0).visible);
+    EXPECT_TRUE(series(1).visible);
+    EXPECT_FALSE(series(2).visible);
+
+    // A model with one channel: the remembered humidity box lies beyond it, temperature is shown.
+    load(vlt::evenTest(4, 5, 60, 1433000000));
+    EXPECT_TRUE(view_.channelCheck(0)->isChecked());
+    EXPECT_TRUE(series(0).visible);
+    EXPECT_FALSE(series(1).visible);
+}
+
+TEST_F(DataViewTest, LayoutButtonsArrangeThePanesAndStoreTheChoice) {
+    view_.show();
+    load(vlt::evenTest(1, 20, 60, 1433000000));
+    view_.layoutButton(0)->click();
+    const QRect p = view_.placeholder()->geometry();
+    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x() + p.width(), 0, 1000, 700));
+    EXPECT_EQ(view_.recordList()->x(), p.x());
+    EXPECT_EQ(frame_.trendPos, (std::vector<int>{0}));
+
+    view_.layoutButton(1)->click();
+    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x(), p.y() + p.height(), 1000, 700));
+    EXPECT_EQ(frame_.trendPos, (std::vector<int>{0, 1}));
+
+    // Trend only: the chart takes the pane area in panes, the axes in five parts.
+    view_.listCheck()->click();
+    EXPECT_TRUE(view_.recordList()->isHidden());
+    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x(), 0, 1000, 700));
+    EXPECT_TRUE(view_.chart()->model().st.style & TWS_PANES);
+    EXPECT_FLOAT_EQ(series(0).yTickStep, 20); // 60 / 5 = 12 -> the nice 20
+
+    // List only.
+    view_.listCheck()->click();
+    view_.trendCheck()->click();
+    EXPECT_TRUE(view_.chart()->isHidden());
+    EXPECT_FALSE(view_.recordList()->isHidden());
+    EXPECT_FALSE(view_.chart()->model().st.style & TWS_PANES);
+
+    // Neither: no pane is left standing.
+    view_.listCheck()->click();
+    EXPECT_TRUE(view_.chart()->isHidden());
+    EXPECT_TRUE(view_.recordList()->isHidden());
+    EXPECT_TRUE(view_.paramList()->isHidden());
+}
+
+TEST_F(DataViewTest, ListAndChartSelectEachOther) {
+    view_.show();
+    load(vlt::evenTest(1, 20, 60, 1433000000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+
+    // Double click on row 7 selects sample 7 in the chart.
+    ReportList *list = view_.recordList();
+    list->scrollToTop();
+    const QRect cellRect = list->visualRect(list->listModel()->index(7, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellRect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellRect.center());
+    EXPECT_EQ(view_.chart()->model().st.selectedSample, 7);
+
+    // Double click on the chart's sample 12 selects row 12.
+    TrendChart *chart = view_.chart();
+    const auto &st = chart->model().st;
+    const int x = chart->model().column(12);
+    const int y = (st.plotRect.top + st.plotRect.bottom) / 2;
+    QTest::mouseDClick(chart, Qt::LeftButton, {}, QPoint(x, y));
+    EXPECT_EQ(list->currentIndex().row(), 12);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(12, {}));
+}
+
+TEST_F(DataViewTest, NodeTagAndPrintHandOff) {
+    int requested = 0;
+    QObject::connect(&view_, &DataViewPage::printRequested, [&](int c) { requested = c; });
+    view_.onPrintCommand(kPrintPreviewCommand);
+    EXPECT_EQ(requested, 0);
+
+    load(vlt::evenTest(1, 20, 60, 1433000000));
+    view_.nodeTagCheck()->click();
+    EXPECT_EQ(view_.chart()->model().st.markerRadius, 3);
+    view_.onPrintCommand(kPrintPreviewCommand);
+    EXPECT_EQ(requested, kPrintPreviewCommand);
+    const DataViewPrintJob job = view_.beginPrintJob();
+    EXPECT_TRUE(job.hasInfoLine1);
+    EXPECT_EQ(job.infoLine1.toStdString(), view_.fields().captionText);
+    EXPECT_TRUE(job.hasChart);
+    EXPECT_EQ(job.footerText, "Print Time:2015-06-10 14:00  Data File:cold-room.QDRec");
+    EXPECT_EQ(view_.printSources().list, view_.recordList());
+    EXPECT_EQ(view_.printSources().listSource->rowCount(), 20);
+    EXPECT_EQ(view_.printSources().columnCount, 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record files of every model, downloaded from an emulated logger
+
+class EveryModel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryModel, DownloadedRecordFileShowsListParametersChartAndLegend) {
+    const int model = GetParam();
+    vlt::TempDir dir;
+    const std::string path = dir.file("model" + std::to_string(model) + ".QDRec");
+    ASSERT_TRUE(vlt::downloadRecordFile(model, path));
+    auto buffer = std::make_unique<DownloadBuffer>();
+    auto test = std::make_unique<RecordingData>();
+    ASSERT_EQ(loadRecordFile(path, *buffer, *test).model, model);
+
+    int64_t now = 1700000000;
+    FakeHost frame;
+    frame.loaded = true;
+    TestView view(&frame, &now);
+    view.loadTest(test.get());
+    const int n = view.fields().recordCount;
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(view.fields().selectedCount, n);
+    EXPECT_EQ(view.recordList()->rowCount(), n);
+    EXPECT_EQ(view.recordList()->columnCount(), 2 + static_cast<int>(view.channelSlotMap().size()));
+    EXPECT_GT(view.paramList()->rowCount(), 5);
+    EXPECT_EQ(view.chart()->model().st.sampleCount, n);
+    EXPECT_EQ(paintLegend(view), legendRows(model));
+    for (int ch = 0; ch < kChannelCount; ++ch)
+        EXPECT_GT(view.fields().axisMax[ch], view.fields().axisMin[ch]) << "channel " << ch;
+
+    // Every shown channel's axis holds all of its data, and 1x shows the whole test.
+    const auto &st = view.chart()->model().st;
+    for (int ch : view.channelSlotMap()) {
+        float lo = INFINITY, hi = -INFINITY;
+        for (const auto &row : view.recordTable().values)
+            if (std::isfinite(row[ch])) {
+                lo = std::min(lo, row[ch]);
+                hi = std::max(hi, row[ch]);
+            }
+        EXPECT_LE(st.series[ch].yMin, lo) << "channel " << ch;
+        EXPECT_GE(st.series[ch].yMax, hi) << "channel " << ch;
+    }
+    EXPECT_EQ(st.visibleCount, n);
+    // The read-out shows the list's digits and its strip stays on the chart.
+    view.chart()->redraw();
+    EXPECT_GE(st.xNameBox.left, 0);
+    const int firstCh = view.channelSlotMap()[0];
+    const std::string list = view.recordList()->itemText(0, 2).toStdString();
+    const std::string readout = view.chart()->model().seriesReadout(firstCh, 0);
+    if (list.find('.') != std::string::npos) {
+        EXPECT_EQ(readout.substr(0, list.size()), list) << readout;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::Range(1, kModelCount + 1));
+
+// ---------------------------------------------------------------------------------------------
+// Faults met by a new user
+
+TEST_F(DataViewTest, YZoomKeepsTheCurveInViewOnEveryAxis) {
+    std::vector<LoggerSignals> v;
+    for (int i = 0; i <= 20; ++i)
+        v.push_back(signal(20, 46 + i));
+    load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), v));
+    ASSERT_FLOAT_EQ(series(1).yMax, 80);
+    view_.onYZoomChanged(3);
+    EXPECT_LE(series(1).yMin, 46);
+    EXPECT_GE(series(1).yMax, 66);
+    EXPECT_FLOAT_EQ(series(1).yMax - series(1).yMin, 40);
+
+    // A sound model: the zoom box works on its one channel.
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    p.alarmLow = 300;
+    p.alarmHigh = 900;
+    load(vlt::makeTest(7, p, {signal(0, 0, 55), signal(0, 0, 65)}));
+    EXPECT_TRUE(view_.yZoomBox()->isEnabled());
+    const float before = series(5).yMax - series(5).yMin;
+    view_.onYZoomChanged(3);
+    EXPECT_FLOAT_EQ(series(5).yMax - series(5).yMin, before / 2);
+    EXPECT_LE(series(5).yMin, 55);
+    EXPECT_GE(series(5).yMax, 65);
+}
+
+TEST_F(DataViewTest, FahrenheitHumidityReadsAgainstTheSharedAxis) {
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    p.unitFlags = 1; // degF
+    load(vlt::makeTest(5, p, {signal(35, 50), signal(40, 60)}));
+    // 104 degF puts the shared axis at 110; humidity must be drawn against the same scale.
+    EXPECT_GT(view_.fields().axisMax[0], 100);
+    EXPECT_FLOAT_EQ(series(1).yMax, series(0).yMax);
+    EXPECT_FLOAT_EQ(series(1).yMin, series(0).yMin);
+}
+
+TEST_F(DataViewTest, NothingCarriesOverFromTheTestBefore) {
+    MeterParam h = vlt::block(0, 60, 1433000000);
+    h.setGasAlarmLimit(10);
+    load(vlt::makeTest(11, h, {signal(20, 40, 0.03)}));
+    EXPECT_EQ(series(7).readoutDecimals, 2);
+    load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 400)}));
+    EXPECT_EQ(series(7).readoutDecimals, 0);
+    EXPECT_EQ(view_.chart()->model().seriesReadout(7, 0), "400 PPM");
+}
+
+TEST_F(DataViewTest, PickersStartOnTheRecordAndAnEmptySelectionSaysSo) {
+    view_.show();
+    // Ten samples an hour apart from 2015-06-01 00:00 UTC.
+    load(vlt::evenTest(1, 10, 3600, 1433116800));
+    EXPECT_EQ(view_.fromPicker()->dateTime().toSecsSinceEpoch(), 1433116800);
+    EXPECT_EQ(view_.toPicker()->dateTime().toSecsSinceEpoch(), 1433116800 + 9 * 3600);
+    EXPECT_TRUE(view_.emptyMessage()->isHidden());
+
+    view_.modeButton(BrowseMode::DateRange)->click();
+    view_.fromPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(1433116800 + 5 * kDay));
+    view_.toPicker()->setDateTime(QDateTime::fromSecsSinceEpoch(1433116800 + 6 * kDay));
+    view_.browse();
+    EXPECT_EQ(view_.fields().selectedCount, 0);
+    EXPECT_FALSE(view_.emptyMessage()->isHidden());
+    EXPECT_TRUE(view_.emptyMessage()->text().contains("2015-06-01 00:00"));
+    EXPECT_TRUE(view_.emptyMessage()->text().contains("2015-06-01 09:00"));
+    view_.modeButton(BrowseMode::All)->click();
+    view_.browse();
+    EXPECT_TRUE(view_.emptyMessage()->isHidden());
+}
+
+TEST_F(DataViewTest, ListSelectionOfTheLastRowKeepsTheChartInsideTheData) {
+    view_.show();
+    load(vlt::evenTest(1, 500, 60, 1433000000));
+    view_.onXZoomChanged(6); // 10x
+    view_.onRecordDoubleClicked(499);
+    const auto &st = view_.chart()->model().st;
+    EXPECT_EQ(st.firstVisible + st.visibleCount, 500);
+    EXPECT_LE(st.firstX, st.xMax - st.visibleSpan);
+}
+
+TEST_F(DataViewTest, DatesSettingReachesListChartReadoutAndCaption) {
+    load(vlt::evenTest(1, 20, 60, 1433000000)); // 2015-05-30 15:33:20 UTC
+    view_.modeButton(BrowseMode::DateRange)->click();
+    view_.browse();
+    ReportList *list = view_.recordList();
+    list->selectRow(5);
+    const TrendModel &m = view_.chart()->model();
+    struct Case {
+        DateStyle style;
+        const char *first, *sixth;
+    };
+    for (const Case &c : {Case{DateStyle::Iso, "2015-05-30 15:33:20", "2015-05-30 15:38:20"},
+                          Case{DateStyle::Logger, "05-30-15 15:33:20", "05-30-15 15:38:20"}}) {
+        view_.setDateStyle(c.style);
+        EXPECT_EQ(cell(0, 1), c.first);
+        EXPECT_EQ(cell(5, 1), c.sixth);
+        EXPECT_EQ(list->currentIndex().row(), 5) << "the selection stays";
+        EXPECT_EQ(m.xLabel(0.0f), c.first) << "axis label of the first tick";
+        EXPECT_EQ(m.xReadout(5), c.sixth);
+        // The browse dates are year first in either setting.
+        EXPECT_NE(view_.fields().captionText.find("Browse:Date from[2015-05-30] to [2015-05-30] Records:20"),
+                  std::string::npos)
+            << view_.fields().captionText;
+    }
+    // The time labels still fit their band: two lines of at most ten characters.
+    view_.setDateStyle(DateStyle::Iso);
+    std::string upper, lower;
+    splitTwoLine(m.xLabel(0.0f), &upper, &lower);
+    EXPECT_EQ(upper, "15:33:20");
+    EXPECT_EQ(lower, "2015-05-30");
+}
+
+TEST_F(DataViewTest, ZoomBoxesFollowGesturesAndResizeKeepsThem) {
+    view_.show();
+    loadColdRoom();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+    TrendChart *chart = view_.chart();
+    QComboBox *box = view_.yZoomBox();
+    const TrendState &st = chart->model().st;
+    const QPoint mid(st.plotRect.left + st.plotWidth / 2, (st.plotRect.top + st.plotRect.bottom) / 2);
+
+    // The time wheel leaves the value zoom and its box alone; the X-zoom box says "Custom".
+    wheel(chart, mid, 120);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->count(), 7);
+    EXPECT_EQ(view_.xZoomBox()->currentText(), "Custom");
+
+    wheel(chart, mid, 120, Qt::ControlModifier);
+    EXPECT_EQ(box->currentText(), "Custom");
+    const float lo = series(0).yMin, hi = series(0).yMax;
+    EXPECT_NEAR(hi - lo, 60 * 0.8, 0.01);
+    // Neither a resize nor a layout click undoes the gesture.
+    view_.resize(900, 650);
+    view_.layoutButton(0)->click();
+    EXPECT_FLOAT_EQ(series(0).yMin, lo);
+    EXPECT_FLOAT_EQ(series(0).yMax, hi);
+    EXPECT_EQ(box->currentText(), "Custom");
+
+    // Backspace returns to the box's ranges, and the box names its zoom again.
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_Backspace);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->count(), 7);
+    EXPECT_FLOAT_EQ(series(0).yMin, -20);
+    EXPECT_FLOAT_EQ(series(0).yMax, 40);
+
+    // Shift+drag over the middle rows: custom again; a box entry then applies its own zoom.
+    const TrendSeries &s0 = series(0);
+    const QPoint p0(st.plotRect.left + 40, s0.pane.top + 40), p1(st.plotRect.left + 200, s0.pane.bottom - 60);
+    QTest::mousePress(chart, Qt::LeftButton, Qt::ShiftModifier, p0);
+    QTest::mouseMove(chart, (p0 + p1) / 2);
+    QTest::mouseMove(chart, p1);
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::ShiftModifier, p1);
+    EXPECT_EQ(box->currentText(), "Custom");
+    EXPECT_GT(series(0).yMin, -20);
+    EXPECT_LT(series(0).yMax, 40);
+    // "Fit all" shows the whole time span again, which the X-zoom box's 1x names; the 2X
+    // centre below is then that of all the data.
+    QTest::keyClick(chart, Qt::Key_0);
+    EXPECT_EQ(view_.xZoomBox()->currentIndex(), 3);
+    EXPECT_EQ(view_.xZoomBox()->count(), 7);
+    box->setCurrentIndex(3);
+    view_.onYZoomChanged(3);
+    EXPECT_EQ(box->count(), 7) << "no custom entry once a zoom is chosen";
+    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
+    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
+}
+
+TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {
+    vlt::TempDir dir;
+    const QString ini = QString::fromStdString(dir.file("settings.ini"));
+    load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 400), signal(22, 60, 900)}));
+    {
+        // The store and the menu go before the view does, as a frame's may.
+        QSettings store(ini, QSettings::IniFormat);
+        QMenu menu;
+        view_.addViewActions(&menu, &store);
+        EXPECT_EQ(view_.chartTheme(), ChartTheme::Dark);
+        QAction *light = nullptr;
+        for (QAction *a : menu.actions())
+            if (a->text().contains("Light"))
+                light = a;
+        ASSERT_NE(light, nullptr);
+        light->trigger();
+    }
+    const auto &st = view_.chart()->model().st;
+    EXPECT_EQ(st.plotColor, 0xFFFFFFu);
+    EXPECT_EQ(series(4).color, channelColour(4, ChartTheme::Light));
+    // A layout change keeps the theme.
+    view_.layoutButton(0)->click();
+    EXPECT_EQ(st.plotColor, 0xFFFFFFu);
+
+    // Remembered: a new view with the same store starts light.
+    int64_t now = kJune10At14;
+    FakeHost frame;
+    TestView second(&frame, &now);
+    QSettings store(ini, QSettings::IniFormat);
+    QMenu menu;
+    second.addViewActions(&menu, &store);
+    EXPECT_EQ(second.chartTheme(), ChartTheme::Light);
+
+    // Paper gets the light colours even from the dark screen theme.
+    view_.setChartTheme(ChartTheme::Dark);
+    EXPECT_EQ(series(4).printColor, channelColour(4, ChartTheme::Light));
+}
+
+} // namespace

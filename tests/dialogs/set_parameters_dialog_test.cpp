@@ -1,0 +1,260 @@
+#include "../model/fixtures.h"
+#include "dialogs/set_parameters_dialog.h"
+
+#include "dialogs/dialog_texts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace vl;
+
+namespace {
+
+MeterParam setBlock(int devType) {
+    MeterParam b = defaultBlock(devType);
+    b.settingTime = 1;
+    return b;
+}
+
+} // namespace
+
+TEST(SetParamDlg, OpensModelOneWithDefaults) {
+    SetParametersDialog dlg(MeterParam{}, 1, 0);
+    EXPECT_EQ(dlg.edit(ParamField::Address)->text(), "1");
+    EXPECT_EQ(dlg.totalRecordsBox()->currentText(), "100");
+    EXPECT_EQ(dlg.edit(ParamField::Interval)->text(), "5");
+    EXPECT_EQ(qobject_cast<QComboBox *>(dlg.control(1024))->currentText(), "Sec");
+    EXPECT_EQ(qobject_cast<QComboBox *>(dlg.control(1117))->currentText(), "Testing");
+    EXPECT_EQ(dlg.edit(ParamField::TempLow)->text(), "0");
+    EXPECT_EQ(dlg.edit(ParamField::TempHigh)->text(), "70");
+    EXPECT_EQ(qobject_cast<QLabel *>(dlg.control(1238))->text(), QStringLiteral("\u2103"));
+    EXPECT_EQ(dlg.edit(ParamField::HumLow)->text(), "10");
+    EXPECT_EQ(dlg.edit(ParamField::HumHigh)->text(), "95");
+    EXPECT_TRUE(qobject_cast<QRadioButton *>(dlg.control(1053))->isChecked());
+    EXPECT_EQ(dlg.durationLabel()->text(), "8Minutes 20Seconds ");
+    EXPECT_FALSE(qobject_cast<QLineEdit *>(dlg.control(1225))->text().isEmpty());
+}
+
+TEST(SetParamDlg, ControlsShownPerModel) {
+    const int ids[] = {1025, 1117, 1048, 1240, 1241, 1245, 1027, 1243, 1036,
+                       1037, 2001, 2002, 2011, 2014, 1092, 1028, 1038};
+    const struct {
+        int devType;
+        std::set<int> shown;
+    } cases[] = {
+        {1, {1117, 1048, 1240, 1241, 1243, 1036, 1037}},
+        {2, {1240, 1241, 1243, 1036, 1037, 1028}},
+        {4, {1117, 1048, 1243, 1036, 1037}},
+        {6, {1025, 1240, 1241, 1245, 1027, 1243, 1036, 1037}},
+        {7, {2001, 2002, 2011, 2014}},
+        {8, {1240, 1241, 1243, 1036, 1037, 1092}},
+        {10, {1117, 1048, 1243, 1036, 1037, 1038}},
+    };
+    for (const auto &c : cases) {
+        SetParametersDialog dlg(MeterParam{}, c.devType, 0);
+        for (int id : ids)
+            EXPECT_EQ(dlg.control(id)->isVisibleTo(&dlg), c.shown.count(id) == 1)
+                << "model " << c.devType << " id " << id;
+    }
+    SetParametersDialog hcho(MeterParam{}, 11, 0);
+    EXPECT_EQ(qobject_cast<QLabel *>(hcho.control(1093))->text(), "mg/m3");
+}
+
+TEST(SetParamDlg, FahrenheitRadioKeepsNumbersAndStoresConvertedLimits) {
+    SetParametersDialog dlg(MeterParam{}, 1, 0);
+    qobject_cast<QRadioButton *>(dlg.control(1244))->click();
+    EXPECT_EQ(dlg.edit(ParamField::TempLow)->text(), "0");
+    EXPECT_EQ(dlg.edit(ParamField::TempHigh)->text(), "70");
+    EXPECT_EQ(qobject_cast<QLabel *>(dlg.control(1239))->text(), QStringLiteral("\u2109"));
+
+    // With Fahrenheit, 100 is within range; back in Celsius it is not.
+    clearLastDialogMessage();
+    QTest::keyClicks(dlg.edit(ParamField::TempHigh), "0"); // "700"
+    QTest::keyClick(dlg.edit(ParamField::TempHigh), Qt::Key_Return);
+    EXPECT_EQ(lastDialogMessage(), QStringLiteral("The value range \u200B\u200Bshould be between -40-176!"));
+    dlg.edit(ParamField::TempHigh)->setText("70");
+
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(vlt::field(dlg.block().alarmLow), 222);
+    EXPECT_EQ(vlt::field(dlg.block().alarmHigh), 611);
+}
+
+// The range checks run on a complete value: when the edit loses the focus, not per keystroke.
+TEST(SetParamDlg, TypingIntervalWarnsPerUnitWhenTheValueIsComplete) {
+    SetParametersDialog dlg(MeterParam{}, 1, 0);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto *unit = qobject_cast<QComboBox *>(dlg.control(1024));
+    QLineEdit *interval = dlg.edit(ParamField::Interval);
+    QLineEdit *address = dlg.edit(ParamField::Address);
+
+    // Backspace on "5" leaves a blank edit on the way to another number: no message yet.
+    interval->setFocus();
+    interval->end(false);
+    clearLastDialogMessage();
+    QTest::keyClick(interval, Qt::Key_Backspace);
+    QTest::keyClicks(interval, "7");
+    EXPECT_TRUE(lastDialogMessage().isEmpty()) << lastDialogMessage().toStdString();
+    address->setFocus();
+    EXPECT_TRUE(lastDialogMessage().isEmpty());
+
+    const struct {
+        int unit;
+        const char *typed;
+        const char *message; // empty: accepted
+        const char *duration;
+    } cases[] = {
+        {2, "25", "The value range \u200Bshould be between 1-24!", nullptr},
+        {1, "25", "", "1Days 17Hours 40Minutes "},
+        {0, "", "The value range \u200Bshould be between 1-60!", nullptr},
+    };
+    for (const auto &c : cases) {
+        unit->setCurrentIndex(c.unit);
+        interval->setFocus();
+        interval->selectAll();
+        clearLastDialogMessage();
+        QTest::keyClick(interval, Qt::Key_Backspace);
+        QTest::keyClicks(interval, c.typed);
+        EXPECT_TRUE(lastDialogMessage().isEmpty()) << c.typed;
+        address->setFocus();
+        EXPECT_EQ(lastDialogMessage(), QString::fromUtf8(c.message))
+            << "typed \"" << c.typed << "\" unit " << c.unit;
+        EXPECT_EQ(interval->text(), c.typed); // the typed text stays
+        if (c.duration) {
+            EXPECT_EQ(dlg.durationLabel()->text(), c.duration);
+        }
+        if (*c.message) {
+            EXPECT_EQ(QApplication::focusWidget(), interval) << "the focus goes back";
+        }
+    }
+
+    // Leaving for Cancel abandons the value without a message.
+    interval->setFocus();
+    interval->setText("99");
+    clearLastDialogMessage();
+    qobject_cast<QPushButton *>(dlg.control(2))->setFocus();
+    EXPECT_TRUE(lastDialogMessage().isEmpty());
+}
+
+TEST(SetParamDlg, EnterInTotalRecordsAddsNoEntry) {
+    SetParametersDialog dlg(MeterParam{}, 1, 0);
+    QComboBox *total = dlg.totalRecordsBox();
+    const int entries = total->count();
+    total->lineEdit()->clear();
+    QTest::keyClicks(total->lineEdit(), "777");
+    QTest::keyClick(total->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(total->count(), entries);
+    EXPECT_EQ(total->findText("777"), -1);
+    EXPECT_EQ(total->currentText(), "777");
+}
+
+TEST(SetParamDlg, SoundLimitsHaveTheirOwnCaption) {
+    for (int devType : {1, 7, 9}) {
+        SetParametersDialog dlg(MeterParam{}, devType, 0);
+        QLabel *caption = nullptr;
+        for (QLabel *l : dlg.findChildren<QLabel *>())
+            if (l->text() == "Sound Alarm:")
+                caption = l;
+        ASSERT_NE(caption, nullptr);
+        const bool sound = devType != 1;
+        EXPECT_EQ(caption->isVisibleTo(&dlg), sound) << devType;
+        EXPECT_EQ(dlg.edit(ParamField::SoundLow)->isVisibleTo(&dlg), sound) << devType;
+    }
+}
+
+TEST(SetParamDlg, CycleRecordDisablesTotalRecords) {
+    MeterParam b = setBlock(2);
+    b.totalRecords = 0xFFFF;
+    SetParametersDialog dlg(b, 2, 0);
+    auto *cycle = qobject_cast<QCheckBox *>(dlg.control(1028));
+    EXPECT_TRUE(cycle->isChecked());
+    EXPECT_FALSE(dlg.totalRecordsBox()->isEnabled());
+    EXPECT_EQ(dlg.totalRecordsBox()->currentText(), "21000");
+    cycle->click();
+    EXPECT_TRUE(dlg.totalRecordsBox()->isEnabled());
+    cycle->click();
+    dlg.accept();
+    EXPECT_EQ(vlt::field(dlg.block().totalRecords), 0xFFFF);
+}
+
+// A hidden control neither blocks OK nor changes its bytes.
+TEST(SetParamDlg, HiddenControlsKeepTheirBytesAndDoNotBlockOk) {
+    MeterParam b = setBlock(4);
+    b.humidityAlarmLow = 0xFFFF; // no humidity on model 4: bytes the dialog does not show
+    b.humidityAlarmHigh = 0xFFFF;
+    SetParametersDialog dlg(b, 4, 0);
+    clearLastDialogMessage();
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << lastDialogMessage().toStdString();
+    EXPECT_TRUE(lastDialogMessage().isEmpty());
+    EXPECT_EQ(vlt::field(dlg.block().humidityAlarmLow), 0xFFFF);
+    EXPECT_EQ(vlt::field(dlg.block().humidityAlarmHigh), 0xFFFF);
+}
+
+TEST(SetParamDlg, DefaultGivesABlockOkAcceptsOnEveryModel) {
+    for (int devType = 1; devType <= 11; ++devType) {
+        MeterParam b = setBlock(devType);
+        b.setGasAlarmLimit(800);
+        SetParametersDialog dlg(b, devType, 0);
+        dlg.edit(ParamField::Address)->setText("9");
+        dlg.restoreDefaults();
+        EXPECT_EQ(dlg.edit(ParamField::Address)->text(), "1");
+        clearLastDialogMessage();
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << devType << " " << lastDialogMessage().toStdString();
+    }
+    SetParametersDialog co2(setBlock(8), 8, 0);
+    co2.restoreDefaults();
+    EXPECT_EQ(co2.edit(ParamField::GasHigh)->text(), "1000");
+}
+
+TEST(SetParamDlg, LowLimitAtOrAboveHighIsRefusedWithFocusOnLow) {
+    const struct {
+        int devType;
+        ParamField low, high;
+        const char *lowText, *highText;
+    } cases[] = {
+        {1, ParamField::TempLow, ParamField::TempHigh, "70", "70"},
+        {1, ParamField::TempLow, ParamField::TempHigh, "71", "-5"},
+        {1, ParamField::HumLow, ParamField::HumHigh, "95", "10"},
+        {7, ParamField::SoundLow, ParamField::SoundHigh, "130", "30"},
+        {9, ParamField::SoundLow, ParamField::SoundHigh, "60", "60"},
+    };
+    for (const auto &c : cases) {
+        SetParametersDialog dlg(MeterParam{}, c.devType, 0);
+        dlg.show();
+        dlg.edit(c.low)->setText(c.lowText);
+        dlg.edit(c.high)->setText(c.highText);
+        clearLastDialogMessage();
+        dlg.accept();
+        EXPECT_NE(dlg.result(), QDialog::Accepted) << c.devType << " " << c.lowText;
+        EXPECT_EQ(lastDialogMessage(), kLowNotBelowHigh);
+        EXPECT_EQ(dlg.focusWidget(), dlg.edit(c.low)) << c.devType << " " << c.lowText;
+    }
+}
+
+TEST(SetParamDlg, ModelTenDelayAndModelElevenHcho) {
+    MeterParam d = setBlock(10);
+    d.modelWord1 = 600;
+    SetParametersDialog delay(d, 10, 0);
+    EXPECT_EQ(delay.edit(ParamField::Delay)->text(), "10");
+    delay.accept();
+    EXPECT_EQ(vlt::field(delay.block().modelWord1), 600);
+
+    SetParametersDialog hcho(MeterParam{}, 11, 0);
+    hcho.edit(ParamField::GasHigh)->setText("0.29");
+    hcho.accept();
+    EXPECT_EQ(hcho.block().gasAlarmLimit(), 28);
+}
