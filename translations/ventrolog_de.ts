@@ -290,6 +290,18 @@ Sie müssen nichts beenden!</translation>
         <source>done</source>
         <translation>fertig</translation>
     </message>
+    <message>
+        <source>already archived</source>
+        <translation>bereits archiviert</translation>
+    </message>
+    <message>
+        <source>archived %1</source>
+        <translation>%1 archiviert</translation>
+    </message>
+    <message>
+        <source>%1 not archived: %2</source>
+        <translation>%1 nicht archiviert: %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

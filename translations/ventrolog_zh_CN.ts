@@ -290,6 +290,18 @@ you do not need to stop!</source>
         <source>done</source>
         <translation>完成</translation>
     </message>
+    <message>
+        <source>already archived</source>
+        <translation>已归档</translation>
+    </message>
+    <message>
+        <source>archived %1</source>
+        <translation>已归档 %1</translation>
+    </message>
+    <message>
+        <source>%1 not archived: %2</source>
+        <translation>%1 未归档：%2</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
