@@ -389,14 +389,12 @@ void LibraryPage::recordOpened(const QString &path) {
     Library *lib = library();
     if (!lib)
         return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // The whole file, as an import reads it, so the open is audited with the test's serial.
+    const ArchiveResult r = lib->importFile(path);
+    if (r.unreadable)
         return;
-    const QByteArray bytes = f.read(1 << 20);
-    const ArchiveResult r = lib->archive(bytes, QString::fromLatin1(event::kImport), path);
-    const QString sha = sha256Hex(bytes);
-    lib->logEvent(QString::fromLatin1(event::kOpen), r.index.serial, r.ok || r.differs ? sha : QString(),
-                  path);
+    lib->logEvent(QString::fromLatin1(event::kOpen), r.index.serial,
+                  r.ok || r.differs ? r.index.sha256 : QString(), path);
     if (isVisible())
         refresh();
 }
