@@ -726,22 +726,12 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString host = hostName(), user = osUserName();
     const QString name = file.isEmpty() ? QStringLiteral("the downloaded test") : file;
-    // The database failed, not the file. A commit whose reply was lost may have landed: after
-    // reconnecting, bytes found archived count as archived.
+    // The database failed, not the file.
+    bool failedAtCommit = false;
     auto databaseFailed = [&](bool atCommit) {
-        const QString message = error_;
         r.databaseFailed = true;
-        r.error = QStringLiteral("cannot archive %1: %2").arg(name, message);
-        if (reconnect()) {
-            error_.clear();
-            if (test(ix->sha256) && error_.isEmpty()) {
-                r.ok = true;
-                r.added = atCommit && r.added;
-                r.databaseFailed = false;
-                r.error.clear();
-            }
-        }
-        error_ = message;
+        r.error = QStringLiteral("cannot archive %1: %2").arg(name, error_);
+        failedAtCommit = atCommit;
         return r;
     };
     if (readOnly_) {
@@ -758,144 +748,168 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
         return databaseFailed(false);
     };
 
-    Statement q(*this);
-    q.prepare(QStringLiteral("INSERT INTO blobs (sha256, size, content) VALUES (:sha, :size, :content)"
-                             " ON CONFLICT (sha256) DO NOTHING"));
-    q.bindValue(QStringLiteral(":sha"), ix->sha256);
-    q.bindValue(QStringLiteral(":size"), ix->size);
-    q.bindValue(QStringLiteral(":content"), bytes);
-    if (!q.exec())
-        return fail(QStringLiteral("cannot archive the file"), q);
-    r.added = q.numRowsAffected() == 1;
-    if (!r.added) {
-        // The same bytes again: the chance to mend an archived copy that was damaged.
-        q.prepare(QStringLiteral("SELECT content FROM blobs WHERE sha256 = :sha"));
+    // The statements are done before a reconnect, which discards them.
+    r = [&]() -> ArchiveResult {
+        Statement q(*this);
+        q.prepare(QStringLiteral("INSERT INTO blobs (sha256, size, content) VALUES (:sha, :size, :content)"
+                                 " ON CONFLICT (sha256) DO NOTHING"));
         q.bindValue(QStringLiteral(":sha"), ix->sha256);
+        q.bindValue(QStringLiteral(":size"), ix->size);
+        q.bindValue(QStringLiteral(":content"), bytes);
         if (!q.exec())
-            return fail(QStringLiteral("cannot read the archived copy"), q);
-        const bool damaged = q.next() && sha256Hex(q.value(0).toByteArray()) != ix->sha256;
-        // Prepared before the guard is lifted: SQLite drops no trigger under a running read.
-        q.prepare(QStringLiteral("UPDATE blobs SET content = :content, size = :size WHERE sha256 = :sha"));
-        if (damaged) {
-            for (const QString &sql : liftBlobGuard(postgres_))
-                if (!exec(sql)) {
-                    rollback();
-                    return databaseFailed(false);
-                }
-            q.bindValue(QStringLiteral(":content"), bytes);
-            q.bindValue(QStringLiteral(":size"), ix->size);
+            return fail(QStringLiteral("cannot store the file's bytes"), q);
+        r.added = q.numRowsAffected() == 1;
+        if (!r.added) {
+            // The same bytes again: the chance to mend an archived copy that was damaged.
+            q.prepare(QStringLiteral("SELECT content FROM blobs WHERE sha256 = :sha"));
             q.bindValue(QStringLiteral(":sha"), ix->sha256);
             if (!q.exec())
-                return fail(QStringLiteral("cannot repair the archived copy"), q);
-            for (const QString &sql : restoreBlobGuard(postgres_))
-                if (!exec(sql)) {
-                    rollback();
-                    return databaseFailed(false);
-                }
-            r.repaired = true;
+                return fail(QStringLiteral("cannot read the archived copy"), q);
+            const bool damaged = q.next() && sha256Hex(q.value(0).toByteArray()) != ix->sha256;
+            // Prepared before the guard is lifted: SQLite drops no trigger under a running read.
+            q.prepare(
+                QStringLiteral("UPDATE blobs SET content = :content, size = :size WHERE sha256 = :sha"));
+            if (damaged) {
+                for (const QString &sql : liftBlobGuard(postgres_))
+                    if (!exec(sql)) {
+                        rollback();
+                        return databaseFailed(false);
+                    }
+                q.bindValue(QStringLiteral(":content"), bytes);
+                q.bindValue(QStringLiteral(":size"), ix->size);
+                q.bindValue(QStringLiteral(":sha"), ix->sha256);
+                if (!q.exec())
+                    return fail(QStringLiteral("cannot repair the archived copy"), q);
+                for (const QString &sql : restoreBlobGuard(postgres_))
+                    if (!exec(sql)) {
+                        rollback();
+                        return databaseFailed(false);
+                    }
+                r.repaired = true;
+            }
         }
-    }
 
-    // A test archived before the statistics core existed gets its summary when seen again;
-    // nothing else of an archived test ever changes.
-    const RecordingSummary summary = ix->summary.value_or(RecordingSummary{});
-    q.prepare(QStringLiteral(
-        "INSERT INTO tests (sha256, size, search_text, model, model_prefix, serial, test_name, start_time, "
-        "end_time,"
-        " interval_seconds, samples, alarm_low, alarm_high, humidity_alarm_low, humidity_alarm_high, "
-        "alarm_unit,"
-        " mkt, excursions, verdict, source, source_serial, host, os_user, archived_at)"
-        " VALUES (:sha, :size, :search, :model, :prefix, :serial, :name, :start, :end, :interval, :samples, "
-        ":alow, :ahigh,"
-        " :hlow, :hhigh, :aunit, :mkt, :excursions, :verdict, :source, :sserial, :host, :user, :at)"
-        " ON CONFLICT (sha256) DO UPDATE SET mkt = COALESCE(tests.mkt, excluded.mkt),"
-        " excursions = COALESCE(tests.excursions, excluded.excursions),"
-        " verdict = COALESCE(tests.verdict, excluded.verdict)"));
-    q.bindValue(QStringLiteral(":sha"), ix->sha256);
-    q.bindValue(QStringLiteral(":size"), ix->size);
-    q.bindValue(
-        QStringLiteral(":search"),
-        text(QStringList({ix->serial, ix->testName, ix->modelPrefix}).join(QLatin1Char(' ')).toLower()));
-    q.bindValue(QStringLiteral(":model"), ix->model);
-    q.bindValue(QStringLiteral(":prefix"), text(ix->modelPrefix));
-    q.bindValue(QStringLiteral(":serial"), text(ix->serial));
-    q.bindValue(QStringLiteral(":name"), text(ix->testName));
-    q.bindValue(QStringLiteral(":start"), ix->startTime);
-    q.bindValue(QStringLiteral(":end"), ix->endTime);
-    q.bindValue(QStringLiteral(":interval"), ix->intervalSeconds);
-    q.bindValue(QStringLiteral(":samples"), ix->samples);
-    q.bindValue(QStringLiteral(":alow"), nullable(ix->alarmLow));
-    q.bindValue(QStringLiteral(":ahigh"), nullable(ix->alarmHigh));
-    q.bindValue(QStringLiteral(":hlow"), nullable(ix->humidityAlarmLow));
-    q.bindValue(QStringLiteral(":hhigh"), nullable(ix->humidityAlarmHigh));
-    q.bindValue(QStringLiteral(":aunit"),
-                ix->alarmUnit.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(ix->alarmUnit));
-    q.bindValue(QStringLiteral(":mkt"), nullable(summary.mkt));
-    q.bindValue(QStringLiteral(":excursions"), nullable(summary.excursions));
-    q.bindValue(QStringLiteral(":verdict"), summary.verdict.isEmpty()
-                                                ? QVariant(QMetaType::fromType<QString>())
-                                                : QVariant(summary.verdict));
-    q.bindValue(QStringLiteral(":source"), text(source));
-    q.bindValue(QStringLiteral(":sserial"),
-                text(loggerSerial.isEmpty() && source == QLatin1String(event::kDownload) ? ix->serial
-                                                                                         : loggerSerial));
-    q.bindValue(QStringLiteral(":host"), text(host));
-    q.bindValue(QStringLiteral(":user"), text(user));
-    q.bindValue(QStringLiteral(":at"), now);
-    if (!q.exec())
-        return fail(QStringLiteral("cannot index the file"), q);
-
-    for (const ChannelSummary &c : summary.channels) {
+        // A test archived before the statistics core existed gets its summary when seen again;
+        // nothing else of an archived test ever changes.
+        const RecordingSummary summary = ix->summary.value_or(RecordingSummary{});
         q.prepare(QStringLiteral(
-            "INSERT INTO channel_summaries (sha256, channel, name, unit, minimum, maximum, mean)"
-            " VALUES (:sha, :ch, :name, :unit, :min, :max, :mean)"
-            " ON CONFLICT (sha256, channel) DO NOTHING"));
+            "INSERT INTO tests (sha256, size, search_text, model, model_prefix, serial, test_name, "
+            "start_time, "
+            "end_time,"
+            " interval_seconds, samples, alarm_low, alarm_high, humidity_alarm_low, humidity_alarm_high, "
+            "alarm_unit,"
+            " mkt, excursions, verdict, source, source_serial, host, os_user, archived_at)"
+            " VALUES (:sha, :size, :search, :model, :prefix, :serial, :name, :start, :end, :interval, "
+            ":samples, "
+            ":alow, :ahigh,"
+            " :hlow, :hhigh, :aunit, :mkt, :excursions, :verdict, :source, :sserial, :host, :user, :at)"
+            " ON CONFLICT (sha256) DO UPDATE SET mkt = COALESCE(tests.mkt, excluded.mkt),"
+            " excursions = COALESCE(tests.excursions, excluded.excursions),"
+            " verdict = COALESCE(tests.verdict, excluded.verdict)"));
         q.bindValue(QStringLiteral(":sha"), ix->sha256);
-        q.bindValue(QStringLiteral(":ch"), c.channel);
-        q.bindValue(QStringLiteral(":name"), text(c.name));
-        q.bindValue(QStringLiteral(":unit"), text(c.unit));
-        q.bindValue(QStringLiteral(":min"), c.minimum);
-        q.bindValue(QStringLiteral(":max"), c.maximum);
-        q.bindValue(QStringLiteral(":mean"), c.mean);
-        if (!q.exec())
-            return fail(QStringLiteral("cannot store the summary"), q);
-    }
-
-    if (!file.isEmpty()) {
-        q.prepare(QStringLiteral("INSERT INTO paths (host, path, file_name, sha256, seen_at)"
-                                 " VALUES (:host, :path, :name, :sha, :at)"
-                                 " ON CONFLICT (host, path) DO UPDATE SET file_name = excluded.file_name,"
-                                 " sha256 = excluded.sha256, seen_at = excluded.seen_at"));
-        q.bindValue(QStringLiteral(":host"), text(host));
-        q.bindValue(QStringLiteral(":path"), text(file));
-        q.bindValue(QStringLiteral(":name"), QFileInfo(file).fileName());
-        q.bindValue(QStringLiteral(":sha"), ix->sha256);
-        q.bindValue(QStringLiteral(":at"), now);
-        if (!q.exec())
-            return fail(QStringLiteral("cannot record the file's path"), q);
-    }
-
-    // A download is always an event; an import only when it brought new bytes, so two
-    // workstations importing the same folder leave one entry.
-    // A repair is an event of its own, so the trail says when the archived copy changed.
-    if (r.added || r.repaired || source == QLatin1String(event::kDownload)) {
-        q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
-                                 " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
-        q.bindValue(QStringLiteral(":at"), now);
-        q.bindValue(QStringLiteral(":kind"), r.repaired ? QString::fromLatin1(event::kRepair) : text(source));
-        q.bindValue(QStringLiteral(":serial"), text(loggerSerial.isEmpty() ? ix->serial : loggerSerial));
-        q.bindValue(QStringLiteral(":sha"), ix->sha256);
+        q.bindValue(QStringLiteral(":size"), ix->size);
+        q.bindValue(
+            QStringLiteral(":search"),
+            text(QStringList({ix->serial, ix->testName, ix->modelPrefix}).join(QLatin1Char(' ')).toLower()));
+        q.bindValue(QStringLiteral(":model"), ix->model);
+        q.bindValue(QStringLiteral(":prefix"), text(ix->modelPrefix));
+        q.bindValue(QStringLiteral(":serial"), text(ix->serial));
+        q.bindValue(QStringLiteral(":name"), text(ix->testName));
+        q.bindValue(QStringLiteral(":start"), ix->startTime);
+        q.bindValue(QStringLiteral(":end"), ix->endTime);
+        q.bindValue(QStringLiteral(":interval"), ix->intervalSeconds);
+        q.bindValue(QStringLiteral(":samples"), ix->samples);
+        q.bindValue(QStringLiteral(":alow"), nullable(ix->alarmLow));
+        q.bindValue(QStringLiteral(":ahigh"), nullable(ix->alarmHigh));
+        q.bindValue(QStringLiteral(":hlow"), nullable(ix->humidityAlarmLow));
+        q.bindValue(QStringLiteral(":hhigh"), nullable(ix->humidityAlarmHigh));
+        q.bindValue(QStringLiteral(":aunit"), ix->alarmUnit.isEmpty()
+                                                  ? QVariant(QMetaType::fromType<QString>())
+                                                  : QVariant(ix->alarmUnit));
+        q.bindValue(QStringLiteral(":mkt"), nullable(summary.mkt));
+        q.bindValue(QStringLiteral(":excursions"), nullable(summary.excursions));
+        q.bindValue(QStringLiteral(":verdict"), summary.verdict.isEmpty()
+                                                    ? QVariant(QMetaType::fromType<QString>())
+                                                    : QVariant(summary.verdict));
+        q.bindValue(QStringLiteral(":source"), text(source));
+        q.bindValue(QStringLiteral(":sserial"),
+                    text(loggerSerial.isEmpty() && source == QLatin1String(event::kDownload) ? ix->serial
+                                                                                             : loggerSerial));
         q.bindValue(QStringLiteral(":host"), text(host));
         q.bindValue(QStringLiteral(":user"), text(user));
-        q.bindValue(QStringLiteral(":detail"), text(file));
+        q.bindValue(QStringLiteral(":at"), now);
         if (!q.exec())
-            return fail(QStringLiteral("cannot record the event"), q);
+            return fail(QStringLiteral("cannot index the file"), q);
+
+        for (const ChannelSummary &c : summary.channels) {
+            q.prepare(QStringLiteral(
+                "INSERT INTO channel_summaries (sha256, channel, name, unit, minimum, maximum, mean)"
+                " VALUES (:sha, :ch, :name, :unit, :min, :max, :mean)"
+                " ON CONFLICT (sha256, channel) DO NOTHING"));
+            q.bindValue(QStringLiteral(":sha"), ix->sha256);
+            q.bindValue(QStringLiteral(":ch"), c.channel);
+            q.bindValue(QStringLiteral(":name"), text(c.name));
+            q.bindValue(QStringLiteral(":unit"), text(c.unit));
+            q.bindValue(QStringLiteral(":min"), c.minimum);
+            q.bindValue(QStringLiteral(":max"), c.maximum);
+            q.bindValue(QStringLiteral(":mean"), c.mean);
+            if (!q.exec())
+                return fail(QStringLiteral("cannot store the summary"), q);
+        }
+
+        if (!file.isEmpty()) {
+            q.prepare(QStringLiteral("INSERT INTO paths (host, path, file_name, sha256, seen_at)"
+                                     " VALUES (:host, :path, :name, :sha, :at)"
+                                     " ON CONFLICT (host, path) DO UPDATE SET file_name = excluded.file_name,"
+                                     " sha256 = excluded.sha256, seen_at = excluded.seen_at"));
+            q.bindValue(QStringLiteral(":host"), text(host));
+            q.bindValue(QStringLiteral(":path"), text(file));
+            q.bindValue(QStringLiteral(":name"), QFileInfo(file).fileName());
+            q.bindValue(QStringLiteral(":sha"), ix->sha256);
+            q.bindValue(QStringLiteral(":at"), now);
+            if (!q.exec())
+                return fail(QStringLiteral("cannot record the file's path"), q);
+        }
+
+        // A download is always an event; an import only when it brought new bytes, so two
+        // workstations importing the same folder leave one entry.
+        // A repair is an event of its own, so the trail says when the archived copy changed.
+        if (r.added || r.repaired || source == QLatin1String(event::kDownload)) {
+            q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
+                                     " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
+            q.bindValue(QStringLiteral(":at"), now);
+            q.bindValue(QStringLiteral(":kind"),
+                        r.repaired ? QString::fromLatin1(event::kRepair) : text(source));
+            q.bindValue(QStringLiteral(":serial"), text(loggerSerial.isEmpty() ? ix->serial : loggerSerial));
+            q.bindValue(QStringLiteral(":sha"), ix->sha256);
+            q.bindValue(QStringLiteral(":host"), text(host));
+            q.bindValue(QStringLiteral(":user"), text(user));
+            q.bindValue(QStringLiteral(":detail"), text(file));
+            if (!q.exec())
+                return fail(QStringLiteral("cannot record the event"), q);
+        }
+        if (!commit()) {
+            rollback();
+            return databaseFailed(true);
+        }
+        r.ok = true;
+        return r;
+    }();
+    if (r.databaseFailed) {
+        // A commit whose reply was lost may have landed: after reconnecting, bytes found
+        // archived count as archived.
+        const QString message = error_;
+        if (reconnect()) {
+            error_.clear();
+            if (test(ix->sha256) && error_.isEmpty()) {
+                r.ok = true;
+                r.added = failedAtCommit && r.added;
+                r.databaseFailed = false;
+                r.error.clear();
+            }
+        }
+        error_ = message;
     }
-    if (!commit()) {
-        rollback();
-        return databaseFailed(true);
-    }
-    r.ok = true;
     return r;
 }
 

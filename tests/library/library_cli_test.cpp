@@ -136,9 +136,11 @@ TEST_P(LibraryCli, ArchivesEveryFileTheReaderOpens) {
     EXPECT_EQ(r.out, "3 archived, 0 already in the library, 0 differ from the archive, 0 not record files\n");
     r = run("list --json --serial EM1000");
     const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
-    ASSERT_EQ(rows.size(), 2) << r.out; // the short one holds no serial
+    ASSERT_EQ(rows.size(), 3) << r.out;
+    int full = 0;
     for (const QJsonValue &row : rows)
-        EXPECT_EQ(row.toObject()[QStringLiteral("samples")].toInt(), 21336);
+        full += row.toObject()[QStringLiteral("samples")].toInt() == 21336;
+    EXPECT_EQ(full, 2) << r.out; // the short one holds no samples
     r = run("export " + sha256Hex(whole + QByteArray(5000, '\x11')).toStdString() + " -o " + p("out"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     QFile back(QString::fromStdString(r.out).trimmed());
@@ -255,9 +257,9 @@ TEST_P(LibraryCli, ReadOnlyPostgresRole) {
     vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000"});
     r = runAs("import " + p("dat"));
     EXPECT_EQ(r.exitCode, 1);
-    // Even bytes already archived are a write (the path where they were seen): the first file stops it.
-    EXPECT_EQ(r.out, "0 archived, 0 already in the library, 0 differ from the archive, 0 not record files\n");
-    EXPECT_NE(r.err.find("cannot archive " + dir.file("dat/a.QDRec") + ": "), std::string::npos) << r.err;
+    // Bytes already archived are in the library, whether or not their path could be noted.
+    EXPECT_EQ(r.out, "0 archived, 1 already in the library, 0 differ from the archive, 0 not record files\n");
+    EXPECT_NE(r.err.find("cannot archive " + dir.file("dat/b.QDRec") + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("permission denied"), std::string::npos) << r.err;
 }
 
