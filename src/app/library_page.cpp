@@ -311,10 +311,23 @@ void LibraryPage::importFolder(const QString &dir) {
                 tr("%1 files differ from their archived copies and were not archived.").arg(s.differs);
     if (s.skipped)
         text += QLatin1Char('\n') + tr("%1 files could not be read as record files.").arg(s.skipped);
-    QMessageBox box(s.differs || s.skipped ? QMessageBox::Warning : QMessageBox::Information,
-                    tr("Import Folder"), text, QMessageBox::Ok, this);
-    if (!s.messages.isEmpty())
-        box.setDetailedText(s.messages.join(QLatin1Char('\n')));
+    if (s.unreadable)
+        text += QLatin1Char('\n') + tr("%1 files could not be read.").arg(s.unreadable);
+    if (s.repaired)
+        text += QLatin1Char('\n') + tr("%1 damaged archived copies were repaired.").arg(s.repaired);
+    if (!s.failure.isEmpty())
+        text += QLatin1Char('\n') + tr("The import stopped because the library failed; %1 files were not "
+                                       "archived. Import the folder again once the library can be written.")
+                                        .arg(s.notTried);
+    const bool trouble = s.differs || s.skipped || s.unreadable || !s.failure.isEmpty();
+    QMessageBox box(trouble ? QMessageBox::Warning : QMessageBox::Information, tr("Import Folder"), text,
+                    QMessageBox::Ok, this);
+    // The database's own message first: it says why the import stopped.
+    QStringList details = s.messages;
+    if (!s.failure.isEmpty())
+        details.prepend(s.failure);
+    if (!details.isEmpty())
+        box.setDetailedText(details.join(QLatin1Char('\n')));
     box.exec();
 }
 

@@ -169,6 +169,29 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     EXPECT_EQ(QString::fromStdString(f.session().recordPath), path("dat/a.QDRec"));
 }
 
+// A file longer than its model's largest test opens, so it is archived, and its open is
+// audited with the test's own serial.
+TEST_F(LibraryGui, AFileTheReaderOpensIsArchivedAndItsOpenAudited) {
+    const QString file = path("dat/long.QDRec");
+    QByteArray bytes = vlt::writeRecord(file, {.serial = "EM1001", .name = u"Cold room"});
+    bytes += QByteArray(vl::largestFileSizeRead(1), '\x11');
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    ASSERT_TRUE(f.openRecordFile(file));
+    vl::Library lib;
+    ASSERT_TRUE(lib.open(path("lib/library.sqlite"))) << lib.lastError().toStdString();
+    EXPECT_EQ(lib.content(vl::sha256Hex(bytes)), bytes);
+    const std::vector<vl::LibraryEvent> events = lib.events(QStringLiteral("EM1001"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, QStringLiteral("open"));
+    EXPECT_EQ(events.front().sha256, vl::sha256Hex(bytes));
+}
+
 // A file whose bytes differ from the archived copy of its name: the warning says so, and the
 // user picks which bytes to open.
 TEST_F(LibraryGui, DiffersWarningOpensTheArchivedCopyOrTheFile) {
