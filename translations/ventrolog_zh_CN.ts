@@ -539,6 +539,10 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
         <source>The import stopped because the library failed; %1 files were not archived. Import the folder again once the library can be written.</source>
         <translation>库出错，导入已停止；%1 个文件未归档。库可写入后请重新导入该文件夹。</translation>
     </message>
+    <message>
+        <source> - read only: nothing will be recorded</source>
+        <translation> - 只读：不会记录任何内容</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>

@@ -247,6 +247,9 @@ void LibraryPage::refresh() {
             .arg(rows.size())
             .arg(rows.size() >= static_cast<size_t>(kRowLimit) ? tr(" (first %1)").arg(kRowLimit) : QString())
             .arg(lib->displayUrl()));
+    // A library on a read-only mount or a full disk is shown, but nothing is archived or audited.
+    if (lib->isReadOnly())
+        status_->setText(status_->text() + tr(" - read only: nothing will be recorded"));
     refreshHistory();
 }
 
