@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QStandardPaths>
@@ -96,7 +97,10 @@ bool asksHelpOrVersion(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     if (asksHelpOrVersion(argc, argv)) {
-        QCoreApplication core(argc, argv);
+        // The offscreen platform needs no display, and still lists the window system's own
+        // options under --help-all.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication help(argc, argv);
         setApplicationNames();
         CommandLine commandLine;
         commandLine.process(); // prints the answer and exits
