@@ -312,10 +312,14 @@ void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds) {
     const int64_t slot = pollSlot(now, lastPollClock, intervalSeconds);
     if (slot == -1)
         return;
+    const bool starts = lastPollClock == -1;
     lastPollClock = slot;
     polling_ = true;
     updateStatusOk();
     polling_ = false;
+    // A new grid starts at the first answer: that query may also have opened the logger.
+    if (starts)
+        lastPollClock = clock_.nowMs();
     ui_.updateControls();
 }
 

@@ -22,6 +22,25 @@ std::string outputTargetError(const std::string &path) {
     return {};
 }
 
+namespace {
+
+// Read, not set and restored: umask() would change it for a moment under other threads.
+mode_t processUmask() {
+    if (std::FILE *f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
+    return 022;
+}
+
+} // namespace
+
 OutputFile::~OutputFile() {
     discard();
 }
@@ -51,9 +70,7 @@ bool OutputFile::open(const std::string &path) {
     if (fd < 0)
         return fail("cannot create a file", errno);
     // mkstemp makes the file private; an output gets the permissions of any new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~processUmask());
     fd_ = fd;
     temp_ = pattern;
     return true;

@@ -83,7 +83,7 @@ struct ReadingTimes {
 
 TEST(ReadingTraceFeed, OneReadingOneRowAfterConnectAndAfterAParameterRead) {
     Bench b;
-    b.attach(1);
+    finishedTest(1, 45, b.attach(1));
     ASSERT_TRUE(b.session.connectCommand());
     // The timer's first tick comes right after Connect's own query: no second row.
     b.clock.advanceMs(10);
@@ -94,7 +94,7 @@ TEST(ReadingTraceFeed, OneReadingOneRowAfterConnectAndAfterAParameterRead) {
     EXPECT_EQ(b.session.trace.size(), 2u);
 
     // After a download the window reads the parameters again; the next tick does not repeat it.
-    b.clock.advanceMs(400);
+    b.clock.advanceMs(1200);
     ASSERT_TRUE(b.session.readParametersCommand());
     b.clock.advanceMs(100);
     b.session.onPollTimer(true, 1);
@@ -156,7 +156,8 @@ TEST(Watch, ASlowAnswerSkipsItsSlotAndKeepsTheGrid) {
     o.count = 6;
     ReadingTimes times;
     bool stalled = false;
-    // Asked before each query and during each wait: the third query is held up 2.5 s.
+    // Asked before each query and every 100 ms of each wait: the third query is held up
+    // 2.5 s during the wait before it, and so answers at 3.6 s.
     const WatchResult r = watchReadings(b.session, b.clock, o, out, [&] {
         times.look(b);
         if (b.session.trace.size() == 2 && !stalled) {
@@ -172,7 +173,7 @@ TEST(Watch, ASlowAnswerSkipsItsSlotAndKeepsTheGrid) {
     for (int64_t ms : times.ms)
         since.push_back(ms - times.ms[0]);
     // Not two queries at once after the slow one: the next waits for its grid point.
-    EXPECT_EQ(since, (std::vector<int64_t>{0, 1000, 3500, 4000, 5000, 6000}));
+    EXPECT_EQ(since, (std::vector<int64_t>{0, 1000, 3600, 4000, 5000, 6000}));
 }
 
 TEST(Watch, OneRowPerReadingUntilTheCountAtTheInterval) {

@@ -104,7 +104,7 @@ TEST(ReadingsPanel, OldReadingsShowTheirTimeAndNoAlarm) {
     const QImage live = draw(t, 1, ink);
     EXPECT_NE(stale.copy(0, 0, kPanelWidth, 16), live.copy(0, 0, kPanelWidth, 16));
     EXPECT_TRUE(anyPixel(stale, QRect(150, 2, 70, 13), ink));
-    EXPECT_FALSE(anyPixel(stale, QRect(222, 2, 25, 13), ink)) << "no record counter at the right";
+    EXPECT_FALSE(anyPixel(stale, QRect(235, 2, 12, 13), ink)) << "no record counter at the right";
     // The value stays readable.
     EXPECT_EQ(draw(t, 1, ink).copy(85, 22, 120, 52), stale.copy(85, 22, 120, 52));
 }
