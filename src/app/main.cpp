@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -48,11 +48,12 @@ class FirstPaintProbe : public QObject {
 // The options, the same for the answer to --help and for the window's start.
 struct CommandLine {
     QCommandLineParser parser;
-    QCommandLineOption demo{QStringLiteral("demo"),
-                            QStringLiteral("Run with emulated loggers of the given models (codes 1-11 or names "
-                                           "such as QD4899, comma-separated; default %1).")
-                                .arg(vl::kDefaultDemoModel),
-                            QStringLiteral("models")};
+    QCommandLineOption demo{
+        QStringLiteral("demo"),
+        QStringLiteral("Run with emulated loggers of the given models (codes 1-11 or names "
+                       "such as QD4899, comma-separated; default %1).")
+            .arg(vl::kDefaultDemoModel),
+        QStringLiteral("models")};
     QCommandLineOption measure{QStringLiteral("measure-startup"),
                                QStringLiteral("Print the milliseconds to the first shown window and quit.")};
 
@@ -62,7 +63,8 @@ struct CommandLine {
         parser.addVersionOption();
         parser.addOption(demo);
         parser.addOption(measure);
-        parser.addPositionalArgument(QStringLiteral("record"), QStringLiteral("A record file (*.QDRec) to open."));
+        parser.addPositionalArgument(QStringLiteral("record"),
+                                     QStringLiteral("A record file (*.QDRec) to open."));
     }
 
     void process() {

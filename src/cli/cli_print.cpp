@@ -120,8 +120,9 @@ int runPrintCommand(const std::vector<std::string> &args) {
         setup = vl::pdfSetupOf(printer);
     }
     QString error;
-    if (!vl::writePdfFile(QString::fromLocal8Bit(out.c_str()), setup,
-                          [&](QPagedPaintDevice &device) { return printout.printJob(device); }, &error)) {
+    if (!vl::writePdfFile(
+            QString::fromLocal8Bit(out.c_str()), setup,
+            [&](QPagedPaintDevice &device) { return printout.printJob(device); }, &error)) {
         std::cerr << "File:" << out << "\nPrint Failed!\n" << error.toLocal8Bit().constData() << "\n";
         return 1;
     }

@@ -204,7 +204,8 @@ QString MonitorPage::staleNote(const MonitorState &s) {
         return tr("Last reading %1")
             .arg(QDateTime::fromSecsSinceEpoch(s.trace->time(s.trace->size() - 1))
                      .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    return tr("Last reading %1").arg(QString::fromStdString(formatReadingTexts(s.status, s.devType).dateText));
+    return tr("Last reading %1")
+        .arg(QString::fromStdString(formatReadingTexts(s.status, s.devType).dateText));
 }
 
 void MonitorPage::syncTrend() {

@@ -184,8 +184,8 @@ void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &te
     ReadingTexts t = texts;
     const bool stale = !staleNote.isEmpty();
     if (stale)
-        t.temperatureLowAlarm = t.temperatureHighAlarm = t.humidityLowAlarm = t.humidityHighAlarm = t.co2Alarm =
-            t.hchoAlarm = t.soundLowAlarm = t.soundHighAlarm = 0;
+        t.temperatureLowAlarm = t.temperatureHighAlarm = t.humidityLowAlarm = t.humidityHighAlarm =
+            t.co2Alarm = t.hchoAlarm = t.soundLowAlarm = t.soundHighAlarm = 0;
     const int h = panel.height();
     QPainter p(&panel);
     p.drawImage(QPoint(0, 0), face, QRect(kPanelFaceX, kPanelFaceY, kPanelWidth, h));
@@ -200,7 +200,8 @@ void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &te
         if (devType == 2 && t.externalFlag != 0)
             date = QStringLiteral("%1 EXT").arg(date);
         text(p, 1, 1, 248, 15, Qt::AlignLeft | Qt::AlignTop, date);
-        const QString counter = devType == 2 ? q(t.recordText) : QStringLiteral("Rec:%1").arg(q(t.recordText));
+        const QString counter =
+            devType == 2 ? q(t.recordText) : QStringLiteral("Rec:%1").arg(q(t.recordText));
         text(p, 1, 1, 248, 15, Qt::AlignRight | Qt::AlignTop, counter);
     }
     outline(p, ink, 0, 17, 249, 18);

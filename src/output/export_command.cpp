@@ -56,7 +56,8 @@ ExportResult runExport(const ExportRequest &request, ExportUi &ui) {
     if (!format)
         return ExportResult::NoExtension;
     std::string error;
-    const bool ok = format->write(exportPath, ExportInput{request.params, request.records, request.summary}, &error);
+    const bool ok =
+        format->write(exportPath, ExportInput{request.params, request.records, request.summary}, &error);
     // The writer's own reason comes first when it has one.
     if (!ok && !error.empty())
         ui.showWarning(error);

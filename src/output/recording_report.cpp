@@ -398,7 +398,8 @@ bool RecordingReport::writePdf(const QString &path, QString *error) {
     setup.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     setup.resolution = 300;
     setup.title = QStringLiteral("Test Report");
-    return writePdfFile(path, setup, [this](QPagedPaintDevice &device) { return printJob(device); }, error);
+    return writePdfFile(
+        path, setup, [this](QPagedPaintDevice &device) { return printJob(device); }, error);
 }
 
 } // namespace vl

@@ -19,8 +19,8 @@ namespace {
 using vlt::CliRun;
 
 CliRun runCli(const std::string &args, const vlt::TempDir &dir) {
-    return vlt::runCliWith("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TZ=UTC ", VENTROLOG_CLI, args,
-                           dir);
+    return vlt::runCliWith("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TZ=UTC ", VENTROLOG_CLI,
+                           args, dir);
 }
 
 std::string contents(const std::string &path) {
@@ -141,15 +141,18 @@ TEST_F(CliOutput, AFullDiskUnderEachWriterLeavesNoFileAndFails) {
 }
 
 TEST_F(CliOutput, ATargetThatIsNoRegularFileIsRefused) {
-    const std::string fifo = dir.file("pipe"), folder = dir.file("folder"), node = dir.file("node");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    fs::create_directory(folder);
-    // A device node of the null device, made in the test's folder (root only).
-    const bool haveNode = ::geteuid() == 0 && ::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
-    std::vector<std::string> targets = {fifo, folder};
-    if (haveNode)
-        targets.push_back(node);
     for (const Writer &w : writers(record)) {
+        // Names of the writer's type: a pipe, a folder and (root only) a device node of the
+        // null device, made in the test's folder.
+        const std::string fifo = dir.file(std::string("pipe-") + w.target);
+        const std::string folder = dir.file(std::string("folder-") + w.target);
+        const std::string node = dir.file(std::string("node-") + w.target);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        fs::create_directory(folder);
+        const bool haveNode = ::geteuid() == 0 && ::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+        std::vector<std::string> targets = {fifo, folder};
+        if (haveNode)
+            targets.push_back(node);
         for (const std::string &target : targets) {
             SCOPED_TRACE(std::string(w.name) + " onto " + target);
             const CliRun r = runCli(withTarget(w, target), dir);
@@ -167,8 +170,8 @@ TEST_F(CliOutput, ATargetThatIsNoRegularFileIsRefused) {
     }
     for (const auto &entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename();
-        EXPECT_TRUE(name == "pipe" || name == "folder" || name == "node" || name == "cold.QDRec" ||
-                    name == "stderr.txt")
+        EXPECT_TRUE(name.starts_with("pipe-") || name.starts_with("folder-") || name.starts_with("node-") ||
+                    name == "cold.QDRec" || name == "stderr.txt")
             << "left behind: " << name;
     }
 }
@@ -179,5 +182,5 @@ TEST_F(CliOutput, AUsersPartFileSurvivesAGoodExport) {
     const CliRun r = runCli("export " + record + " -o " + out, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(contents(out + ".part"), "mine");
-    EXPECT_EQ(contents(out).substr(0, 5), "Time,");
+    EXPECT_EQ(contents(out).substr(0, 7), "Record,");
 }

@@ -89,14 +89,15 @@ TEST(ExportCommand, ExtensionRule) {
         const char *path;
         const char *format;
     } cases[] = {
-        {"/d/run.xlsx", "xlsx"}, {"/d/run.XLSX", "xlsx"},  {"/d/run.xls", "xlsx"}, {"/d/run.XlS", "xlsx"},
-        {"/d/run.txt", "txt"},   {"/d/run.csv", "csv"},    {"/d/run.CSV", "csv"},  {"/d/run.xlsxx", "txt"},
-        {"/d/run.", "txt"},      {"/d/run", nullptr},      {"/d/.xlsx", nullptr},  {"/d.v2/run", nullptr},
+        {"/d/run.xlsx", "xlsx"}, {"/d/run.XLSX", "xlsx"}, {"/d/run.xls", "xlsx"}, {"/d/run.XlS", "xlsx"},
+        {"/d/run.txt", "txt"},   {"/d/run.csv", "csv"},   {"/d/run.CSV", "csv"},  {"/d/run.xlsxx", "txt"},
+        {"/d/run.", "txt"},      {"/d/run", nullptr},     {"/d/.xlsx", nullptr},  {"/d.v2/run", nullptr},
         {"run.xls", "xlsx"},
     };
     for (const Case &c : cases) {
         const ExportFormat *f = exportFormatOf(c.path);
-        EXPECT_EQ(f ? std::string(f->extension) : std::string("none"), c.format ? c.format : "none") << c.path;
+        EXPECT_EQ(f ? std::string(f->extension) : std::string("none"), c.format ? c.format : "none")
+            << c.path;
     }
 }
 
@@ -228,11 +229,11 @@ TEST(ExportCommand, FailuresShowTheMessageAndLeaveNoFile) {
     fs::create_directory(dir.file("taken.txt"));
     struct Case {
         std::string path;
-        bool workbook;
-    } cases[] = {{dir.file("missing/run.xlsx"), true},
-                 {dir.file("missing/run.txt"), false},
-                 {dir.file("taken.xlsx"), true},
-                 {dir.file("taken.txt"), false}};
+    } cases[] = {{dir.file("missing/run.xlsx")},
+                 {dir.file("missing/run.txt")},
+                 {dir.file("missing/run.csv")},
+                 {dir.file("taken.xlsx")},
+                 {dir.file("taken.txt")}};
     for (const Case &c : cases) {
         FakeUi ui;
         ui.answers = {c.path};
@@ -240,8 +241,8 @@ TEST(ExportCommand, FailuresShowTheMessageAndLeaveNoFile) {
         EXPECT_EQ(runExport(req, ui), ExportResult::Failed) << c.path;
         ASSERT_FALSE(ui.warnings.empty());
         EXPECT_EQ(ui.warnings.back(), "File:" + c.path + "\nExport Failed!");
-        // The workbook writer's own reason comes first.
-        EXPECT_EQ(ui.warnings.size(), c.workbook ? 2u : 1u) << c.path;
+        // The writer's own reason comes first.
+        EXPECT_EQ(ui.warnings.size(), 2u) << c.path;
         EXPECT_TRUE(ui.infos.empty());
     }
     EXPECT_FALSE(fs::exists(dir.file("missing")));
