@@ -196,6 +196,10 @@ Sie müssen nichts beenden!</translation>
         <source>Text File(*.txt)</source>
         <translation>Textdatei(*.txt)</translation>
     </message>
+    <message>
+        <source>CSV File(*.csv)</source>
+        <translation>CSV-Datei(*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>FileMessages</name>
@@ -1674,6 +1678,10 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
 %2</source>
         <translation>Die Messwerte konnten nicht in %1 gespeichert werden.
 %2</translation>
+    </message>
+    <message>
+        <source>Last reading %1</source>
+        <translation>Letzte Messung %1</translation>
     </message>
 </context>
 <context>

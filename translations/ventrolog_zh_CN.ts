@@ -196,6 +196,10 @@ you do not need to stop!</source>
         <source>Text File(*.txt)</source>
         <translation>文本文件(*.txt)</translation>
     </message>
+    <message>
+        <source>CSV File(*.csv)</source>
+        <translation>CSV 文件(*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>FileMessages</name>
@@ -1674,6 +1678,10 @@ The record runs from %1 to %2.</source>
 %2</source>
         <translation>无法将读数保存到 %1。
 %2</translation>
+    </message>
+    <message>
+        <source>Last reading %1</source>
+        <translation>最后读数 %1</translation>
     </message>
 </context>
 <context>

@@ -42,7 +42,7 @@ for text in ("Datenansicht", "\u6570\u636e\u67e5\u770b"):
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Recommends is not Qt's own translations"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libc6 qt6-qpa-plugins fonts-noto-color-emoji fonts-noto-cjk; do
+for d in libqt6widgets6 libc6 qt6-qpa-plugins libqt6sql6-sqlite fonts-noto-color-emoji fonts-noto-cjk; do
     echo "$depends" | grep -q "$d" || fail "Depends has no $d: $depends"
 done
 
