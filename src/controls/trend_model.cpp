@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -120,6 +121,7 @@ bool TrendModel::setDataSize(int seriesCount, int sampleCount, const int *valueT
         xPositions_.assign(slots, 0);
     else
         std::fill(xPositions_.begin(), xPositions_.end(), 0);
+    sortedKnown_ = false;
     for (int i = 0; i < seriesCount; ++i) {
         TrendSeries &s = st.series[i];
         if (i >= st.seriesCount)
@@ -231,8 +233,19 @@ void TrendModel::setValue(int index, float value) {
 }
 
 void TrendModel::setXPos(int index, int32_t x) {
-    if (index >= 0 && static_cast<size_t>(index) < xPositions_.size())
+    if (index >= 0 && static_cast<size_t>(index) < xPositions_.size()) {
         xPositions_[index] = x;
+        sortedKnown_ = false;
+    }
+}
+
+bool TrendModel::xSorted() const {
+    if (!sortedKnown_) {
+        const size_t n = std::min(static_cast<size_t>(std::max(st.sampleCount, 0)), xPositions_.size());
+        sorted_ = std::is_sorted(xPositions_.begin(), xPositions_.begin() + static_cast<std::ptrdiff_t>(n));
+        sortedKnown_ = true;
+    }
+    return sorted_;
 }
 
 void TrendModel::setSeriesPen(int width, int style) {

@@ -172,6 +172,9 @@ class TrendModel {
     int64_t clampedXPos(int sample, bool forLabel) const;
     const void *seriesData(int series) const;
     const int32_t *xPositions() const { return xPositions_.data(); }
+    // Whether the samples' x positions never decrease, so that a window of them is found by
+    // bisection (a time axis; always so in index mode).
+    bool xSorted() const;
     // The earliest minimum and maximum of each block of kTrendBlock samples of a float series
     // (-1 for a block of NaN only), so that a window of a whole test is reduced to pixel columns
     // without visiting every sample. Built on first use after the values change; nullptr for
@@ -302,6 +305,7 @@ class TrendModel {
     std::vector<ViewState> history_;
     bool refreshWanted_ = false;
     std::vector<int32_t> xPositions_;
+    mutable bool sortedKnown_ = false, sorted_ = false;
     std::vector<unsigned char> values_[kTrendSlots];
     mutable BlockExtremes blocks_[kTrendSlots];
     mutable bool blocksValid_[kTrendSlots] = {};

@@ -146,16 +146,28 @@ void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<V
                     Vertex{v[i], x, truncPixel(base - (static_cast<double>(data[v[i]]) - yMin) * ys)});
     };
 
-    if (st.indexMode) {
+    if (st.indexMode || m.xSorted()) {
         const TrendModel::BlockExtremes *blocks =
             std::is_same_v<T, float> && data == m.seriesData(series) ? m.blockExtremes(series) : nullptr;
-        // Sample i sits in column trunc((i - firstX) * xs): walk the columns and scan each one's
-        // samples in a tight loop.
-        auto colOf = [&](int i) { return static_cast<int>((i - firstX) * xs); };
+        // Sample i sits in column trunc((x(i) - firstX) * xs), and x never decreases: walk the
+        // columns and scan each one's samples in a tight loop.
+        const bool index = st.indexMode;
+        auto colOf = [&](int i) {
+            return index ? static_cast<int>((i - firstX) * xs)
+                         : truncPixel((static_cast<int64_t>(xpos[i]) - firstX) * xs);
+        };
         int i = first;
         while (i < end) {
             const int c = colOf(i);
-            int j = xs > 0 ? firstX + static_cast<int>(std::ceil((c + 1) / xs)) : end;
+            int j = end;
+            if (xs > 0) {
+                const double next = firstX + std::ceil((c + 1) / xs);
+                if (index)
+                    j = static_cast<int>(next);
+                else if (next < INT32_MAX)
+                    j = static_cast<int>(
+                        std::lower_bound(xpos + i + 1, xpos + end, static_cast<int32_t>(next)) - xpos);
+            }
             j = std::clamp(j, i + 1, end);
             while (j > i + 1 && colOf(j - 1) != c)
                 --j;
