@@ -693,7 +693,8 @@ void DataViewPage::applyFill(const TrendFill &fill) {
         const float values[2] = {a.low, a.high};
         const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
         const int styles[2] = {chartPen(a.lowPen), chartPen(a.highPen)};
-        c.setAlarms(a.channel, values, colours, styles);
+        const std::string names[2] = {a.lowName, a.highName};
+        c.setAlarms(a.channel, values, colours, styles, names);
         c.enableAlarms(a.channel, a.showLow, a.showHigh);
     }
 }

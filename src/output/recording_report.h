@@ -60,7 +60,6 @@ class RecordingReport {
     int drawHeader(QPainter &p, int top);
     int drawVerdict(QPainter &p, int top);
     int drawStatistics(QPainter &p, int top);
-    void drawLegend(QPainter &p, int top);
     int drawExcursions(QPainter &p, int top, ReportRows rows);
     void drawFooter(QPainter &p, int page);
     int statisticsHeight() const;
