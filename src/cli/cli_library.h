@@ -6,3 +6,11 @@
 // The record library commands of the command-line tool: "library import|list|export|history|verify".
 // args[0] is "library". Returns the exit code.
 int runLibraryCommand(const std::vector<std::string> &args);
+
+// The library's record of a logger command run by the device commands, in the library the
+// library commands use (libraryUrl, else $VENTROLOG_LIBRARY, the setting, the default file).
+// A saved download (recordPath given) is archived as the window archives it, which records
+// it; the other commands record their event. Warns on stderr and returns false when the
+// library could not take it.
+bool recordLoggerCommand(const std::string &libraryUrl, const char *kind, const std::string &serial,
+                         const std::string &recordPath = {});

@@ -30,7 +30,9 @@ inline constexpr const char *kCliUsage =
     "                                    live readings as CSV, one line per query, until\n"
     "                                    Ctrl+C or N readings (S: 1..3600 seconds, default 1)\n"
     "  --demo: emulated loggers of the given models (1..11, default 1)\n"
-    "  --yes: answer OK to every question; --device=N: which of several loggers\n";
+    "  --yes: answer OK to every question; --device=N: which of several loggers\n"
+    "  download, stop and set-time record what they did in the record library\n"
+    "  (--library URL, as the library commands take it)\n";
 
 // The package's version, so that `--version` names what is installed.
 inline constexpr const char *kCliVersion = "ventrolog-cli " VENTROLOG_VERSION "\n";

@@ -1,6 +1,7 @@
 #include "library/hands_free_downloader.h"
 
 #include "library/library.h"
+#include "library/logger_audit.h"
 #include "library/recording_index.h"
 #include "model/record_name.h"
 
@@ -69,11 +70,6 @@ QString fromStd(const std::string &s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
 }
 
-QString serialOf(const MeterParam &block) {
-    const char *p = reinterpret_cast<const char *>(block.serialNumber);
-    return QString::fromLatin1(p, static_cast<int>(qstrnlen(p, sizeof block.serialNumber))).trimmed();
-}
-
 } // namespace
 
 HandsFreeDownloader::HandsFreeDownloader(HidTransport &transport, DeviceClock &clock, Library *lib)
@@ -136,7 +132,7 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
     }
     const int model = session.devType();
     const MeterParam block = session.testBlock;
-    const QString serial = serialOf(block);
+    const QString serial = loggerSerial(block);
     note(serial, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "connected")));
     if (!session.statusOk || !session.status.holdsTest() || session.status.recordCount <= 0) {
         note(serial, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "no recorded test to download")));
@@ -179,17 +175,22 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
         const QFileInfo info(target);
         const QString pdf =
             uniqueFilePath(info.absolutePath(), info.completeBaseName() + QStringLiteral(".pdf"));
-        note(serial, reportWriter(target, pdf)
+        const bool written = reportWriter(target, pdf);
+        note(serial, written
                          ? logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "report %1"))
                                .arg(QFileInfo(pdf).fileName())
                          : logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not write the report")));
+        if (written && library)
+            logCopyWritten(*library, event::kReport, target, pdf);
     }
 
     if (options.stopRecording) {
         ui.lastMessage.clear();
-        if (session.stopRecordingCommand())
+        if (session.stopRecordingCommand()) {
             note(serial, logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "recording stopped")));
-        else
+            if (library)
+                library->logEvent(QString::fromLatin1(event::kStopRecording), serial);
+        } else
             note(serial,
                  ui.lastMessage.empty()
                      ? logText(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not stop the recording"))
