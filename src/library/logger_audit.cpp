@@ -6,13 +6,6 @@
 
 namespace vl {
 
-namespace {
-
-// Record files are far below this; a larger file is not one and is not read whole.
-constexpr qint64 kRecordReadLimit = 1 << 20;
-
-} // namespace
-
 QString loggerSerial(const MeterParam &block) {
     const char *p = reinterpret_cast<const char *>(block.serialNumber);
     return QString::fromLatin1(p, static_cast<int>(qstrnlen(p, sizeof block.serialNumber))).trimmed();
@@ -33,20 +26,14 @@ ArchiveResult archiveDownload(Library &lib, const QString &path, const QString &
         r.error = QStringLiteral("%1: %2").arg(path, f.errorString());
         return r;
     }
-    return lib.archive(f.read(kRecordReadLimit), QString::fromLatin1(event::kDownload), path, serial);
+    return lib.archive(f.readAll(), QString::fromLatin1(event::kDownload), path, serial);
 }
 
 bool logCopyWritten(Library &lib, const char *kind, const QString &recordPath, const QString &written) {
-    QFile f(recordPath);
-    QString serial, sha;
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = f.read(kRecordReadLimit);
-        const ArchiveResult r = lib.archive(bytes, QString::fromLatin1(event::kImport), recordPath);
-        serial = r.index.serial;
-        if (r.ok || r.differs)
-            sha = r.index.sha256;
-    }
-    return lib.logEvent(QString::fromLatin1(kind), serial, sha, written);
+    // Archived as an open archives it, so the event names the test's serial and bytes.
+    const ArchiveResult r = lib.importFile(recordPath);
+    return lib.logEvent(QString::fromLatin1(kind), r.index.serial,
+                        r.ok || r.differs ? r.index.sha256 : QString(), written);
 }
 
 } // namespace vl
