@@ -174,6 +174,10 @@ Sie müssen nichts beenden!</translation>
         <source>Download Error!</source>
         <translation>Fehler beim Herunterladen!</translation>
     </message>
+    <message>
+        <source>The test was not saved; the parameters were not written.</source>
+        <translation>Der Test wurde nicht gespeichert, die Parameter wurden nicht geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>Excursions</name>
@@ -685,6 +689,43 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
     <message>
         <source>Peak</source>
         <translation>Spitze</translation>
+    </message>
+</context>
+<context>
+    <name>LoggerQuestions</name>
+    <message>
+        <source>Writing the parameters starts a new test and erases the readings on the logger.
+Readings not saved in a record file: %1</source>
+        <translation>Das Schreiben der Parameter startet einen neuen Test und löscht die Messwerte im Logger.
+Nicht in einer Aufzeichnungsdatei gespeicherte Messwerte: %1</translation>
+    </message>
+    <message>
+        <source>Download them first?</source>
+        <translation>Zuerst herunterladen?</translation>
+    </message>
+    <message>
+        <source>Download First</source>
+        <translation>Zuerst herunterladen</translation>
+    </message>
+    <message>
+        <source>Write Anyway</source>
+        <translation>Trotzdem schreiben</translation>
+    </message>
+    <message>
+        <source>Discard the downloaded test?</source>
+        <translation>Den heruntergeladenen Test verwerfen?</translation>
+    </message>
+    <message>
+        <source>It is not saved in a record file.</source>
+        <translation>Er ist in keiner Aufzeichnungsdatei gespeichert.</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Speichern …</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
     </message>
 </context>
 <context>

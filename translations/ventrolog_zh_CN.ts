@@ -174,6 +174,10 @@ you do not need to stop!</source>
         <source>Download Error!</source>
         <translation>下载出错！</translation>
     </message>
+    <message>
+        <source>The test was not saved; the parameters were not written.</source>
+        <translation>测试未保存，参数未写入。</translation>
+    </message>
 </context>
 <context>
     <name>Excursions</name>
@@ -685,6 +689,43 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
     <message>
         <source>Peak</source>
         <translation>峰值</translation>
+    </message>
+</context>
+<context>
+    <name>LoggerQuestions</name>
+    <message>
+        <source>Writing the parameters starts a new test and erases the readings on the logger.
+Readings not saved in a record file: %1</source>
+        <translation>写入参数将开始新的测试，并清除记录仪中的读数。
+未保存到记录文件的读数：%1</translation>
+    </message>
+    <message>
+        <source>Download them first?</source>
+        <translation>先下载这些读数吗？</translation>
+    </message>
+    <message>
+        <source>Download First</source>
+        <translation>先下载</translation>
+    </message>
+    <message>
+        <source>Write Anyway</source>
+        <translation>仍然写入</translation>
+    </message>
+    <message>
+        <source>Discard the downloaded test?</source>
+        <translation>丢弃已下载的测试吗？</translation>
+    </message>
+    <message>
+        <source>It is not saved in a record file.</source>
+        <translation>该测试尚未保存到记录文件。</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>保存…</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>丢弃</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "app/library_page.h"
 
+#include "library/logger_audit.h"
+
 #include "model/model_table.h"
 
 #include <QApplication>
@@ -431,12 +433,16 @@ void LibraryPage::recordLoggerCommand(const char *kind, const MeterParam &block,
     Library *lib = library();
     if (!lib)
         return;
-    const QString serial =
-        QString::fromLatin1(reinterpret_cast<const char *>(block.serialNumber),
-                            static_cast<int>(qstrnlen(reinterpret_cast<const char *>(block.serialNumber),
-                                                      sizeof block.serialNumber)))
-            .trimmed();
-    lib->logEvent(QString::fromLatin1(kind), serial, {}, detail);
+    lib->logEvent(QString::fromLatin1(kind), loggerSerial(block), {}, detail);
+    if (isVisible())
+        refreshHistory();
+}
+
+void LibraryPage::recordCopyWritten(const char *kind, const QString &recordPath, const QString &written) {
+    Library *lib = library();
+    if (!lib)
+        return;
+    logCopyWritten(*lib, kind, recordPath, written);
     if (isVisible())
         refreshHistory();
 }

@@ -14,9 +14,11 @@
 #include "device/logger_emulator.h"
 #include "dialogs/device_picker_dialog.h"
 #include "dialogs/dialog_texts.h"
+#include "dialogs/logger_questions.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
 #include "library/hands_free_runner.h"
+#include "library/logger_audit.h"
 #include "model/model_table.h"
 #include "model/record_file.h"
 #include "model/record_name.h"
@@ -1029,9 +1031,13 @@ void MainWindow::exportRecords() {
                               records.get(),
                               summary ? &*summary : nullptr};
     std::unique_ptr<vl::ExportUi> ui = makeExportUi();
-    if (vl::runExport(request, *ui) == vl::ExportResult::Exported)
-        app_.settings.exportFolder =
-            QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absolutePath();
+    if (vl::runExport(request, *ui) == vl::ExportResult::Exported) {
+        const QString written = QFile::decodeName(QByteArray::fromStdString(path));
+        app_.settings.exportFolder = QFileInfo(written).absolutePath();
+        // A copy of the test left the program: the audit trail says where.
+        libraryView_->recordCopyWritten(vl::event::kExport, QFile::decodeName(session_.recordPath.c_str()),
+                                        written);
+    }
     dataView_->setExportPath(path);
 }
 
@@ -1131,8 +1137,11 @@ void MainWindow::exportReport() {
 
 bool MainWindow::exportReportTo(const QString &path) {
     const std::optional<vl::RecordingStatistics> stats = currentStatistics();
-    if (stats && makeReport(*stats)->writePdf(path))
+    if (stats && makeReport(*stats)->writePdf(path)) {
+        libraryView_->recordCopyWritten(vl::event::kReport, QFile::decodeName(session_.recordPath.c_str()),
+                                        path);
         return true;
+    }
     showMessageBox(tr("File:%1\nExport Failed!").arg(path), QString::fromLatin1(kAppTitle),
                    vl::MessageIcon::Warning);
     return false;
@@ -1266,6 +1275,19 @@ std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &)
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(dlg.selectedFiles().first()).toStdString();
+}
+
+bool MainWindow::discardDownload() {
+    return vl::LoggerQuestions::askDiscardDownload(this);
+}
+
+vl::UnsavedReadingsAnswer MainWindow::askUnsavedReadings(int readings) {
+    return vl::LoggerQuestions::askUnsavedReadings(this, readings);
+}
+
+int MainWindow::savedReadings(const std::string &serial, int64_t firstSample) {
+    vl::Library *lib = libraryView_ ? libraryView_->library() : nullptr;
+    return lib ? vl::archivedReadings(*lib, QString::fromStdString(serial), firstSample) : 0;
 }
 
 void MainWindow::beginWait(const std::string &title, int total) {

@@ -1,6 +1,10 @@
 // Logger commands of the command-line tool, over the same device session the window uses.
 // --demo attaches emulated loggers instead of the USB ones.
 #include "cli/cli_device.h"
+#ifdef VENTROLOG_CLI_LIBRARY
+#include "cli/cli_library.h"
+#include "library/library.h"
+#endif
 #include "cli/cli_usage.h"
 
 #include "device/device_session.h"
@@ -8,6 +12,7 @@
 #include "device/logger_emulator.h"
 #include "device/logger_protocol.h"
 #include "device/reading_watch.h"
+#include "device/saved_tests.h"
 #include "model/file_io.h"
 #include "model/model_table.h"
 #include "model/texts.h"
@@ -33,6 +38,7 @@ struct Options {
     int device = -1;
     std::string command;
     std::string output;
+    std::string library; // --library URL; empty: the library commands' choice
     int interval = 1;
     int64_t count = 0;
     bool intervalGiven = false, countGiven = false;
@@ -80,6 +86,12 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
                 o.count = v;
                 o.countGiven = true;
             }
+        } else if (a == "--library" || a.starts_with("--library=")) {
+            if (a == "--library" && i + 1 >= args.size()) {
+                std::cerr << "ventrolog-cli: --library needs a URL\n";
+                return std::nullopt;
+            }
+            o.library = a == "--library" ? args[++i] : a.substr(10);
         } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size()) {
                 std::cerr << "ventrolog-cli: " << a << " needs a file name\n";
@@ -106,6 +118,10 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
     }
     if (o.command != "download" && o.command != "watch" && !o.output.empty()) {
         std::cerr << "ventrolog-cli: -o belongs to download and watch\n";
+        return std::nullopt;
+    }
+    if (!o.library.empty() && o.command != "download" && o.command != "stop" && o.command != "set-time") {
+        std::cerr << "ventrolog-cli: --library belongs to download, stop and set-time\n";
         return std::nullopt;
     }
     if (o.command != "watch" && (o.intervalGiven || o.countGiven)) {
@@ -272,6 +288,31 @@ void printStatus(const MeterStatus &s, int devType) {
     std::cout << "Recording: " << (s.recordingActive ? "yes" : "no") << "\n";
 }
 
+// The logger's serial for the audit trail, from the block it holds (setting block first).
+std::string loggerSerialOf(DeviceSession &session) {
+    MeterParam block;
+    const int flags = session.status.blockFlags;
+    if (((flags & 0x01) && readParamBlock(session.link, kReadSettingBlock, block)) ||
+        ((flags & 0x02) && readParamBlock(session.link, kReadTestBlock, block)))
+        return serialOf(block);
+    return {};
+}
+
+enum class Audited { Download, SetTime, StopRecording };
+
+// What a command changed on a logger or saved from it goes into the record library, as the
+// window's commands do; a build without the library records nothing.
+void audit(const Options &o, Audited what, const std::string &serial, const std::string &recordPath = {}) {
+#ifdef VENTROLOG_CLI_LIBRARY
+    const char *kind = what == Audited::Download  ? event::kDownload
+                       : what == Audited::SetTime ? event::kSetTime
+                                                  : event::kStopRecording;
+    recordLoggerCommand(o.library, kind, serial, recordPath);
+#else
+    (void)o, (void)what, (void)serial, (void)recordPath;
+#endif
+}
+
 volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void onInterrupt(int) {
@@ -419,6 +460,7 @@ int run(const Options &o) {
                 std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
             return 1;
         }
+        audit(o, Audited::SetTime, loggerSerialOf(session));
         return 0;
     }
     if (o.command == "stop") {
@@ -430,6 +472,7 @@ int run(const Options &o) {
             return 1;
         }
         std::cout << "Recording stopped.\n";
+        audit(o, Audited::StopRecording, loggerSerialOf(session));
         return 0;
     }
     // download
@@ -445,6 +488,7 @@ int run(const Options &o) {
     case DownloadResult::Saved: {
         const RecordingData &t = session.testData();
         std::cout << "Saved " << t.decodedCount << " samples to " << o.output << "\n";
+        audit(o, Audited::Download, serialOf(session.testBlock), o.output);
         return 0;
     }
     case DownloadResult::NotStarted:

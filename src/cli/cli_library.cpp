@@ -1,12 +1,14 @@
 #include "cli/cli_library.h"
 
 #include "library/library.h"
+#include "library/logger_audit.h"
 #include "model/file_io.h"
 #include "model/json_writer.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,6 +71,21 @@ QString librarySetting() {
     QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Fennick"),
                     QStringLiteral("QD_ENU"));
     return store.value(QLatin1String(kLibraryUrlKey)).toString();
+}
+
+// Opens the library the commands are pointed at; false with the reason in error.
+bool openLibrary(Library &lib, const QString &url, QString &error, bool &usageError) {
+    const LibraryLocation loc = parseLibraryLocation(chooseLibraryUrl(url, librarySetting()));
+    usageError = !loc.isValid();
+    if (usageError) {
+        error = loc.error;
+        return false;
+    }
+    if (!lib.open(loc, askPassword)) {
+        error = lib.lastError();
+        return false;
+    }
+    return true;
 }
 
 std::optional<qint64> dayStart(const QString &text, int addDays) {
@@ -410,12 +428,11 @@ int runLibraryCommand(const std::vector<std::string> &args) {
         command != QLatin1String("verify"))
         return usage(QStringLiteral("unknown library command %1").arg(command));
 
-    const LibraryLocation loc = parseLibraryLocation(chooseLibraryUrl(url, librarySetting()));
-    if (!loc.isValid())
-        return usage(loc.error);
     Library lib;
-    if (!lib.open(loc, askPassword))
-        return fail(lib.lastError());
+    QString error;
+    bool usageError = false;
+    if (!openLibrary(lib, url, error, usageError))
+        return usageError ? usage(error) : fail(error);
     if (command == QLatin1String("import"))
         return runImport(lib, restBytes);
     if (lib.isReadOnly())
@@ -436,4 +453,32 @@ QString cliLibraryUrl(const QString &commandLine) {
 
 QString askLibraryPassword(const QString &url) {
     return askPassword(url);
+}
+
+bool recordLoggerCommand(const std::string &libraryUrl, const char *kind, const std::string &serial,
+                         const std::string &recordPath) {
+    // The SQL drivers are plugins, found through an application object.
+    std::unique_ptr<QCoreApplication> app;
+    static int argc = 1;
+    static char name[] = "ventrolog-cli";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
+    Library lib;
+    QString error;
+    bool usageError = false;
+    bool done = openLibrary(lib, QString::fromStdString(libraryUrl), error, usageError);
+    if (done && !recordPath.empty()) {
+        const ArchiveResult r = archiveDownload(lib, QFile::decodeName(QByteArray::fromStdString(recordPath)),
+                                                QString::fromStdString(serial));
+        done = r.ok;
+        error = r.error;
+    } else if (done) {
+        done = lib.logEvent(QString::fromLatin1(kind), QString::fromStdString(serial));
+        error = lib.lastError();
+    }
+    if (!done)
+        std::cerr << "ventrolog-cli: warning: not recorded in the library: " << error.toStdString() << "\n";
+    return done;
 }

@@ -31,6 +31,8 @@ inline constexpr const char *kCliUsage =
     "                                    Ctrl+C or N readings (S: 1..3600 seconds, default 1)\n"
     "  --demo: emulated loggers of the given models (1..11, default 1)\n"
     "  --yes: answer OK to every question; --device=N: which of several loggers\n"
+    "  download, stop and set-time record what they did in the record library\n"
+    "  (--library URL, as the library commands take it)\n"
     "\n"
     "Download station (takes --demo too; see `man ventrolog-cli`):\n"
     "  station [--folder DIR] [--library URL] [--report] [--stop] [--count N] [--rescan S]\n"

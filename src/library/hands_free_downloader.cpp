@@ -2,6 +2,7 @@
 
 #include "device/download_plan.h"
 #include "library/library.h"
+#include "library/logger_audit.h"
 #include "library/recording_index.h"
 #include "model/record_name.h"
 #include "model/record_table.h"
@@ -316,7 +317,10 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
         const QFileInfo info(target);
         const QString pdf =
             uniqueFilePath(info.absolutePath(), info.completeBaseName() + QStringLiteral(".pdf"));
-        if (reportWriter(target, pdf))
+        const bool written = reportWriter(target, pdf);
+        if (written && library)
+            logCopyWritten(*library, event::kReport, target, pdf);
+        if (written)
             note(serial,
                  Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "report %1"))
                      .arg(QFileInfo(pdf).fileName(), pdf),
@@ -334,6 +338,8 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
         ui.lastMessage.clear();
         if (session.stopRecordingCommand()) {
             note(serial, Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "recording stopped")));
+            if (library)
+                library->logEvent(QString::fromLatin1(event::kStopRecording), serial);
         } else if (ui.lastMessage.empty()) {
             note(serial, Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not stop the recording")), {},
                  true);

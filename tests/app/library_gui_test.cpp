@@ -7,11 +7,16 @@
 #include "app/library_page.h"
 #include "device/device_clock.h"
 #include "device/logger_emulator.h"
+#include "dialogs/logger_questions.h"
+#include "dialogs/set_parameters_dialog.h"
 #include "library/library_location.h"
+#include "library/logger_audit.h"
+#include "library/recording_index.h"
 #include "library_fixtures.h"
 #include "model/meter_param.h"
 #include "model/record_file.h"
 #include "model/record_name.h"
+#include "model/recording_data.h"
 #include "scripted_window.h"
 
 #include <QAbstractButton>
@@ -25,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +67,11 @@ void answerNextBox(ShownBox &shown, const QString &button = {}) {
         box->reject();
     });
     poll->start();
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class LibraryGui : public ::testing::Test {
@@ -317,6 +328,91 @@ TEST_F(LibraryGui, HandsFreeMenuAndDock) {
     ASSERT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(table()->item(0, kColSerial)->text(),
               log->toPlainText().section(QLatin1Char(' '), 1, 1)); // the logger's serial
+}
+
+// Set Parameters on a logger holding readings no file holds asks, naming their count.
+// "Download First", whose save is cancelled once and brought back by "Save…", saves the
+// test before the new settings start another. The download, the settings, and File > Export
+// and Export Report afterwards each leave their event in the library.
+TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
+    auto bus = vl::makeDemoBus(clock, {1}, 0);
+    ScriptedWindow &f = frame(*bus);
+    f.onCommand(vl::kCmdConnect);
+    ASSERT_TRUE(f.session().isConnected());
+    const int held = bus->logger(0).samplesHeld();
+    ASSERT_GT(held, 0);
+    const QString saved = path("first.QDRec");
+    f.savePaths = {std::nullopt, QFile::encodeName(saved).toStdString()};
+
+    QStringList seen;
+    QString question;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *dlg = qobject_cast<vl::SetParametersDialog *>(w)) {
+            seen << QStringLiteral("SetParameters");
+            dlg->edit(vl::ParamField::TestName)->setText(QStringLiteral("Cold room 2"));
+            qobject_cast<QPushButton *>(dlg->control(1))->click();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            seen << box->objectName();
+            const char *button = nullptr;
+            if (box->objectName() == QLatin1String(vl::LoggerQuestions::kUnsavedReadings)) {
+                question = box->text();
+                button = vl::LoggerQuestions::kDownloadFirst;
+            } else if (box->objectName() == QLatin1String(vl::LoggerQuestions::kDiscardDownload)) {
+                button = vl::LoggerQuestions::kSaveAgain;
+            }
+            if (auto *b = button ? box->findChild<QPushButton *>(QLatin1String(button)) : nullptr)
+                b->click();
+            else
+                box->reject();
+        }
+    });
+    answer.start();
+    f.onCommand(vl::kCmdSetParameters);
+    answer.stop();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("SetParameters"), vl::LoggerQuestions::kUnsavedReadings,
+                                 vl::LoggerQuestions::kDiscardDownload}));
+    EXPECT_TRUE(question.contains(QString::number(held))) << question.toStdString();
+
+    // The file holds the old test; the logger has the new settings and a new test.
+    auto buffer = std::make_unique<vl::DownloadBuffer>();
+    auto test = std::make_unique<vl::RecordingData>();
+    ASSERT_NE(vl::loadRecordFile(QFile::encodeName(saved).toStdString(), *buffer, *test).model, 0);
+    EXPECT_EQ(test->decodedCount, held);
+    EXPECT_EQ(vl::testNameUtf8(test->param()), "Demo warehouse");
+    EXPECT_EQ(vl::testNameUtf8(bus->logger(0).settingBlock), "Cold room 2");
+    EXPECT_TRUE(f.messages.contains(QStringLiteral("The meter is recording data...")));
+
+    vl::Library *lib = f.libraryView()->library();
+    ASSERT_NE(lib, nullptr);
+    const QString serial = vl::loggerSerial(test->param());
+    const QString sha = vl::sha256Hex(fileBytes(saved));
+    std::vector<vl::LibraryEvent> events = lib->events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, vl::event::kSetParameters);
+    EXPECT_EQ(events[1].kind, vl::event::kDownload);
+    EXPECT_EQ(events[1].serial, serial);
+    EXPECT_EQ(events[1].sha256, sha);
+
+    // Copies of the shown test: each names the test and where the copy went.
+    f.exportPath = QFile::encodeName(path("out.txt")).toStdString();
+    f.onCommand(vl::kCmdExport);
+    ASSERT_TRUE(QFile::exists(path("out.txt")));
+    ASSERT_TRUE(f.exportReportTo(path("report.pdf")));
+    events = lib->events();
+    ASSERT_GE(events.size(), 4u);
+    const struct {
+        const char *kind;
+        QString detail;
+    } copies[] = {{vl::event::kReport, path("report.pdf")}, {vl::event::kExport, path("out.txt")}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(events[i].kind, copies[i].kind);
+        EXPECT_EQ(events[i].serial, serial);
+        EXPECT_EQ(events[i].sha256, sha);
+        EXPECT_EQ(events[i].detail, copies[i].detail);
+    }
 }
 
 } // namespace

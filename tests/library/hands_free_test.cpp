@@ -110,11 +110,25 @@ TEST_P(HandsFree, StopsOnlyAfterAGoodSave) {
         << downloader.log().join('\n').toStdString();
     EXPECT_EQ(logLines(serial, QStringLiteral("recording stopped")), 0);
 
-    // Plugged in again, it downloads, and only then stops.
+    // Plugged in again, it downloads, and only then stops. The report and the stop are in the
+    // audit trail after the download.
+    downloader.options.writeReport = true;
+    downloader.reportWriter = [](const QString &, const QString &pdf) {
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    };
     plug({&l});
-    EXPECT_EQ(files().size(), 1);
+    EXPECT_EQ(files().size(), 2);
     EXPECT_FALSE(l.recording);
     EXPECT_EQ(logLines(serial, QStringLiteral("recording stopped")), 1);
+    const std::vector<LibraryEvent> events = library.events(serial);
+    QStringList kinds;
+    for (const LibraryEvent &e : events)
+        kinds << e.kind;
+    EXPECT_EQ(kinds, (QStringList{event::kStopRecording, event::kReport, event::kDownload}));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(events[1].detail.endsWith(QLatin1String(".pdf"))) << events[1].detail.toStdString();
+    EXPECT_EQ(events[1].sha256, events[2].sha256) << "the report names the downloaded test";
 }
 
 TEST_P(HandsFree, HandlesSeveralLoggersInTurn) {

@@ -116,6 +116,51 @@ TEST_P(LibraryCli, BadInputIsRefused) {
     EXPECT_NE(r.err.find("x.QDRec is not a record file"), std::string::npos);
 }
 
+// The logger commands leave the trace the window's leave: a download is archived as a
+// download, a stop is recorded; a command that did nothing records nothing, and a library that
+// cannot be opened is a warning beside the saved file.
+TEST_P(LibraryCli, LoggerCommandsAreArchivedAndRecorded) {
+    const std::string library = " --library '" + url.toStdString() + "' </dev/null";
+    auto device = [&](const std::string &args) {
+        return vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, args + library, dir);
+    };
+    vlt::CliRun r = device("--demo=1 --yes download -o " + p("d.QDRec"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+    QFile saved(path("d.QDRec"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString sha = sha256Hex(saved.readAll());
+
+    r = run("list --json");
+    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
+    ASSERT_EQ(rows.size(), 1) << r.out;
+    EXPECT_EQ(rows[0].toObject()[QStringLiteral("sha256")].toString(), sha);
+    EXPECT_EQ(rows[0].toObject()[QStringLiteral("source")].toString(), QStringLiteral("download"));
+    EXPECT_EQ(rows[0].toObject()[QStringLiteral("serial")].toString(), QStringLiteral("EM10001111"));
+
+    ASSERT_EQ(device("--demo=3 --yes stop").exitCode, 0);
+    // Refused while the logger records: nothing to record.
+    EXPECT_EQ(device("--demo=3 set-time").exitCode, 1);
+
+    r = run("history --json");
+    const QJsonArray events = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
+    ASSERT_EQ(events.size(), 2) << r.out;
+    EXPECT_EQ(events[0].toObject()[QStringLiteral("kind")].toString(), QStringLiteral("stop-recording"));
+    EXPECT_EQ(events[0].toObject()[QStringLiteral("serial")].toString(), QStringLiteral("EM10003333"));
+    EXPECT_EQ(events[1].toObject()[QStringLiteral("kind")].toString(), QStringLiteral("download"));
+    EXPECT_EQ(events[1].toObject()[QStringLiteral("sha256")].toString(), sha);
+
+    // A library that cannot be opened: the file is saved, the user is told it is not recorded.
+    r = vlt::runCliWith("", VENTROLOG_CLI,
+                        "--demo=1 --yes download -o " + p("e.QDRec") + " --library " +
+                            p("d.QDRec/lib.sqlite") + " </dev/null",
+                        dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(QFile::exists(path("e.QDRec")));
+    EXPECT_NE(r.err.find("ventrolog-cli: warning: not recorded in the library: "), std::string::npos)
+        << r.err;
+}
+
 // Whatever the record-file reader opens is archived: a file cut inside its header, one
 // longer than its model's largest test, one at the largest count.
 TEST_P(LibraryCli, ArchivesEveryFileTheReaderOpens) {
