@@ -23,11 +23,6 @@ QString fromStd(const std::string &s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
 }
 
-QString serialOf(const MeterParam &block) {
-    const char *p = reinterpret_cast<const char *>(block.serialNumber);
-    return QString::fromLatin1(p, static_cast<int>(qstrnlen(p, sizeof block.serialNumber))).trimmed();
-}
-
 // The device path of candidate index; empty when it cannot be opened.
 std::string pathOfCandidate(HidTransport &transport, int index) {
     HidHandle h = kNoHandle;
@@ -192,7 +187,7 @@ bool HandsFreeDownloader::isArchived(const MeterParam &block, int model) {
         return false;
     const qint64 start = sampleTime(block, model, 0);
     const int held = downloadSampleCount(block, model);
-    for (const ArchivedRecording &t : library->testsOfSerial(serialOf(block)))
+    for (const ArchivedRecording &t : library->testsOfSerial(loggerSerial(block)))
         if (t.model == model && t.startTime == start && t.samples >= held)
             return true;
     return false;
@@ -249,7 +244,7 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
     }
     const int model = session.devType();
     const MeterParam block = session.testBlock;
-    const QString serial = serialOf(block);
+    const QString serial = loggerSerial(block);
     note(serial, Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "connected")));
     if (!session.statusOk || !session.status.holdsTest() || session.status.recordCount <= 0) {
         note(serial, Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "no recorded test to download")));
