@@ -1,5 +1,7 @@
 #include "cli/cli_library.h"
 
+#include "cli/cli_library_open.h"
+
 #include "library/library.h"
 #include "model/file_io.h"
 
@@ -43,32 +45,6 @@ int usage(const QString &why) {
 int fail(const QString &why) {
     std::cerr << "ventrolog-cli: " << why.toStdString() << "\n";
     return 1;
-}
-
-// Asks on the terminal with the echo off; nothing when there is no terminal to ask on.
-QString askPassword(const QString &url) {
-    if (!::isatty(STDIN_FILENO))
-        return {};
-    std::cerr << "Password for " << url.toStdString() << ": " << std::flush;
-    termios old{};
-    ::tcgetattr(STDIN_FILENO, &old);
-    termios quiet = old;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    std::string line;
-    std::getline(std::cin, line);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
-    std::cerr << "\n";
-    QString password = QString::fromStdString(line);
-    std::fill(line.begin(), line.end(), '\0');
-    return password;
-}
-
-// The URL Tools > Library Settings stores, in the desktop program's settings file.
-QString librarySetting() {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Fennick"),
-                    QStringLiteral("QD_ENU"));
-    return store.value(QLatin1String(kLibraryUrlKey)).toString();
 }
 
 std::optional<qint64> dayStart(const QString &text, int addDays) {

@@ -103,6 +103,8 @@ class Library {
     bool isOpen() const;
     bool isPostgres() const { return postgres_; }
     QString displayUrl() const { return displayUrl_; }
+    // The Qt SQL connection, for stores of their own over the same database and transaction.
+    QString connectionName() const { return connection_; }
     QString lastError() const { return error_; }
     int schemaVersion();
     // Whether free-text searches of three characters or more use the substring index; when

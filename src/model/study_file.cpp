@@ -475,7 +475,10 @@ LoadedStudy loadStudyMembers(const StudyDefinition &d, const std::string &studyD
         if (i == 0) {
             out.channelName = ch.name;
             out.unit = ch.unit;
-            out.fahrenheit = ch.channel == 0 && testUnits(test->param(), test->devType).fahrenheit;
+            out.channel = ch.channel;
+            out.devType = test->devType;
+            out.units = testUnits(test->param(), test->devType);
+            out.fahrenheit = ch.channel == 0 && out.units.fahrenheit;
             firstUnitOf = "member 1 (" + m.label() + ")";
         } else if (ch.unit != out.unit) {
             out.error = who + " records " + ch.name + " in " + (ch.unit.empty() ? "no unit" : ch.unit) +

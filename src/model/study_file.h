@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/mapping_study.h"
+#include "model/record_table.h"
 #include "model/recording_data.h"
 
 #include <cstdint>
@@ -75,6 +76,9 @@ using StudyArchiveLookup =
 struct LoadedStudy {
     std::vector<StudySeries> series; // one per member, in the definition's order
     std::string channelName, unit;
+    // The first member's channel, model and units, which decide how the list writes the values.
+    int channel = 0, devType = 0;
+    RecordingUnits units;
     bool fahrenheit = false;
     std::string error; // names the member; empty when every member was read
     bool ok() const { return error.empty(); }

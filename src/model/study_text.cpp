@@ -2,7 +2,8 @@
 
 #include "model/text_export.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace vl {
@@ -75,18 +76,35 @@ class JsonLine {
     bool first_ = true, afterKey_ = false;
 };
 
-std::string valueText(const std::optional<double> &v) {
-    return v ? statisticNumber(*v) : std::string("-");
-}
+// Values in the record list's decimals for the channel, and as many more as the offsets
+// need; means and spreads one more, as a single test's statistics table writes them.
+class ValueFormat {
+  public:
+    ValueFormat(const StudyDefinition &d, const LoadedStudy &l) : l_(l) {
+        int offsetDecimals = 0;
+        for (const StudyMember &m : d.members) {
+            int k = 0;
+            double scaled = m.offset;
+            while (k < 4 && std::fabs(scaled - std::round(scaled)) > 1e-9) {
+                scaled *= 10;
+                ++k;
+            }
+            offsetDecimals = std::max(offsetDecimals, k);
+        }
+        const int listDecimals = channelDecimals(l.channel, l.devType, l.units);
+        extra_ = std::max(0, offsetDecimals - std::max(listDecimals, 0));
+    }
+    std::string value(const std::optional<double> &v) const {
+        return v ? channelValueText(*v, l_.channel, l_.devType, l_.units, extra_) : std::string("-");
+    }
+    std::string derived(const std::optional<double> &v) const {
+        return v ? channelValueText(*v, l_.channel, l_.devType, l_.units, extra_ + 1) : std::string("-");
+    }
 
-// Means and spreads: two decimals, not the float's last digits.
-std::string derivedText(const std::optional<double> &v) {
-    if (!v)
-        return "-";
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, *v, std::chars_format::fixed, 2);
-    return std::string(buf, r.ptr);
-}
+  private:
+    const LoadedStudy &l_;
+    int extra_ = 0;
+};
 
 std::string optionalInt(const std::optional<int> &v) {
     return v ? std::to_string(*v) : std::string("-");
@@ -96,13 +114,14 @@ std::string secondsText(const std::optional<int64_t> &s) {
     return s ? durationText(*s) : std::string("-");
 }
 
-std::string spotText(const StudyDefinition &d, const std::optional<StudySpot> &s, bool timed) {
+std::string spotText(const StudyDefinition &d, const ValueFormat &f, const std::optional<StudySpot> &s,
+                     bool timed) {
     if (!s)
         return "-";
     const std::string &who = d.members[static_cast<size_t>(s->position)].label();
     if (!timed)
-        return who + "  " + derivedText(s->value);
-    return who + "  " + statisticNumber(s->value) + " at " + statisticTimeText(static_cast<int32_t>(s->time));
+        return who + "  " + f.derived(s->value);
+    return who + "  " + f.value(s->value) + " at " + statisticTimeText(static_cast<int32_t>(s->time));
 }
 
 void spotJson(JsonLine &j, const StudyDefinition &d, const char *name, const char *valueKey,
@@ -234,6 +253,7 @@ std::string studyResultsJson(const StudyDefinition &d, const LoadedStudy &l, con
 
 std::string studySummaryText(const StudyDefinition &d, const LoadedStudy &l, const StudyResults &r) {
     const std::string unit = l.unit.empty() ? std::string() : " " + l.unit;
+    const ValueFormat f(d, l);
     std::string s;
     s += "Study: " + d.name + "\n";
     s += "Channel: " + l.channelName + unit + "  Range: " + statisticNumber(d.low) + " .. " +
@@ -241,18 +261,19 @@ std::string studySummaryText(const StudyDefinition &d, const LoadedStudy &l, con
     s += "Window: " + statisticTimeText(static_cast<int32_t>(r.from)) + " - " +
          statisticTimeText(static_cast<int32_t>(r.to)) + "\n";
     s += std::string("Verdict: ") + r.verdict() + "\n";
-    s += "Hot spot: " + spotText(d, r.hotSpot, true) + "\n";
-    s += "Cold spot: " + spotText(d, r.coldSpot, true) + "\n";
-    s += "Warmest mean: " + spotText(d, r.warmestMean, false) + "\n";
-    s += "Coldest mean: " + spotText(d, r.coldestMean, false) + "\n";
-    s += "Spread: max " + derivedText(r.spread.max);
+    s += "Hot spot: " + spotText(d, f, r.hotSpot, true) + "\n";
+    s += "Cold spot: " + spotText(d, f, r.coldSpot, true) + "\n";
+    s += "Warmest mean: " + spotText(d, f, r.warmestMean, false) + "\n";
+    s += "Coldest mean: " + spotText(d, f, r.coldestMean, false) + "\n";
+    s += "Spread: max " + f.derived(r.spread.max);
     if (r.spread.max)
         s += " at " + statisticTimeText(static_cast<int32_t>(r.spread.maxTime));
-    s += ", mean " + derivedText(r.spread.mean) + "\n";
+    s += ", mean " + f.derived(r.spread.mean) + "\n";
     return s;
 }
 
-TextTable studyPositionTable(const StudyDefinition &d, const StudyResults &r) {
+TextTable studyPositionTable(const StudyDefinition &d, const LoadedStudy &l, const StudyResults &r) {
+    const ValueFormat f(d, l);
     TextTable t;
     t.headers = {"Position", "Row",      "Column", "Level", "Offset", "Count", "Min",   "Min Time",
                  "Max",      "Max Time", "Mean",   "Stdev", "MKT",    "Below", "Above", "Excursions"};
@@ -260,12 +281,11 @@ TextTable studyPositionTable(const StudyDefinition &d, const StudyResults &r) {
         const StudyMember &m = d.members[i];
         const PositionResult &p = r.positions[i];
         t.rows.push_back({m.label(), optionalInt(m.row), optionalInt(m.column), optionalInt(m.level),
-                          statisticNumber(m.offset), std::to_string(p.count), valueText(p.min),
-                          p.min ? statisticTimeText(static_cast<int32_t>(p.minTime)) : "-", valueText(p.max),
-                          p.max ? statisticTimeText(static_cast<int32_t>(p.maxTime)) : "-",
-                          derivedText(p.mean), derivedText(p.stdev), derivedText(p.mkt),
-                          durationText(p.timeBelowS), durationText(p.timeAboveS),
-                          std::to_string(p.excursions)});
+                          statisticNumber(m.offset), std::to_string(p.count), f.value(p.min),
+                          p.min ? statisticTimeText(static_cast<int32_t>(p.minTime)) : "-", f.value(p.max),
+                          p.max ? statisticTimeText(static_cast<int32_t>(p.maxTime)) : "-", f.derived(p.mean),
+                          f.derived(p.stdev), f.derived(p.mkt), durationText(p.timeBelowS),
+                          durationText(p.timeAboveS), std::to_string(p.excursions)});
     }
     return t;
 }

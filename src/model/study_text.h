@@ -21,7 +21,8 @@ std::string studySummaryText(const StudyDefinition &definition, const LoadedStud
                              const StudyResults &results);
 // Position, Row, Column, Level, Offset, Count, Min, Min Time, Max, Max Time, Mean, Stdev, MKT,
 // Below, Above, Excursions; one row per member.
-TextTable studyPositionTable(const StudyDefinition &definition, const StudyResults &results);
+TextTable studyPositionTable(const StudyDefinition &definition, const LoadedStudy &loaded,
+                             const StudyResults &results);
 // Event, Time, Position, Leaves, Returns; one row per event and position.
 TextTable studyEventTable(const StudyDefinition &definition, const StudyResults &results);
 
