@@ -290,6 +290,18 @@ Sie müssen nichts beenden!</translation>
         <source>done</source>
         <translation>fertig</translation>
     </message>
+    <message>
+        <source>already archived</source>
+        <translation>bereits archiviert</translation>
+    </message>
+    <message>
+        <source>archived %1</source>
+        <translation>%1 archiviert</translation>
+    </message>
+    <message>
+        <source>%1 not archived: %2</source>
+        <translation>%1 nicht archiviert: %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -526,6 +538,22 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
         <translation>Bibliothek: eine SQLite-Datei oder eine gemeinsame PostgreSQL-Bibliothek wie postgresql://user@host/dbname.
 Leer lassen für die Standarddatei %1.
 Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 files could not be read.</source>
+        <translation>%1 Dateien konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 damaged archived copies were repaired.</source>
+        <translation>%1 beschädigte archivierte Kopien wurden repariert.</translation>
+    </message>
+    <message>
+        <source>The import stopped because the library failed; %1 files were not archived. Import the folder again once the library can be written.</source>
+        <translation>Der Import wurde abgebrochen, weil die Bibliothek einen Fehler meldete; %1 Dateien wurden nicht archiviert. Importieren Sie den Ordner erneut, sobald die Bibliothek beschreibbar ist.</translation>
+    </message>
+    <message>
+        <source> - read only: nothing will be recorded</source>
+        <translation> – schreibgeschützt: nichts wird aufgezeichnet</translation>
     </message>
 </context>
 <context>

@@ -54,22 +54,8 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
             o.demo = true;
         } else if (a.starts_with("--demo=")) {
             o.demo = true;
-            std::string list = a.substr(7);
-            size_t start = 0;
-            while (start <= list.size()) {
-                size_t comma = list.find(',', start);
-                std::string item =
-                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                int m = 0;
-                if (!parseInt(item, m) || !isKnownModel(m)) {
-                    std::cerr << "ventrolog-cli: unknown model in --demo: '" << item << "' (1..11)\n";
-                    return std::nullopt;
-                }
-                o.demoModels.push_back(m);
-                if (comma == std::string::npos)
-                    break;
-                start = comma + 1;
-            }
+            if (!parseDemoModels(a.substr(7), o.demoModels))
+                return std::nullopt;
         } else if (a == "--yes" || a == "-y") {
             o.yes = true;
         } else if (a.starts_with("--device=")) {
@@ -444,6 +430,24 @@ int run(const Options &o) {
 }
 
 } // namespace
+
+bool parseDemoModels(const std::string &list, std::vector<int> &models) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int m = 0;
+        if (!parseInt(item, m) || !isKnownModel(m)) {
+            std::cerr << "ventrolog-cli: unknown model in --demo: '" << item << "' (1..11)\n";
+            return false;
+        }
+        models.push_back(m);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return true;
+}
 
 bool isDeviceCommand(const std::string &name) {
     return name == "list" || name == "status" || name == "params" || name == "set-time" || name == "stop" ||

@@ -1,6 +1,6 @@
 #include "cli/cli_study_store.h"
 
-#include "cli/cli_library_open.h"
+#include "cli/cli_library.h"
 #include "library/library.h"
 #include "library/study_store.h"
 #include "model/file_io.h"
@@ -37,13 +37,12 @@ class StudyLibrarySession {
 
 std::shared_ptr<StudyLibrarySession> openStudyLibrary(const std::string &url, std::string &error) {
     auto s = std::make_shared<StudyLibrarySession>();
-    const LibraryLocation loc =
-        parseLibraryLocation(chooseLibraryUrl(QString::fromStdString(url), librarySetting()));
+    const LibraryLocation loc = parseLibraryLocation(cliLibraryUrl(QString::fromStdString(url)));
     if (!loc.isValid()) {
         error = loc.error.toStdString();
         return nullptr;
     }
-    if (!s->library.open(loc, askPassword)) {
+    if (!s->library.open(loc, askLibraryPassword)) {
         error = s->library.lastError().toStdString();
         return nullptr;
     }
