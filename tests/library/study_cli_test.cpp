@@ -83,9 +83,8 @@ TEST_P(StudyCli, StatsOfRecordFiles) {
     EXPECT_EQ(hot[QStringLiteral("time")].toString(), QStringLiteral("2023-11-14T22:21:20+00:00"));
     EXPECT_EQ(o[QStringLiteral("cold_spot")].toObject()[QStringLiteral("position")].toString(),
               QStringLiteral("Door"));
-    // Numbers are the shortest text of the float the list holds (decoded 7.6 is 7.5999985f), not
-    // the double's 7.599998474121094.
-    EXPECT_NE(r.out.find("\"max\": 7.5999985, \"time\""), std::string::npos) << r.out;
+    // Numbers are the short decimal the logger measured, not the double 7.599998474121094.
+    EXPECT_NE(r.out.find("\"max\": 7.6, \"time\""), std::string::npos) << r.out;
     const QJsonArray events = o[QStringLiteral("events")].toArray();
     ASSERT_EQ(events.size(), 1);
     const QJsonObject atDoor = events[0].toObject()[QStringLiteral("positions")].toArray()[0].toObject();
