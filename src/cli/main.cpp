@@ -1,6 +1,7 @@
 // ventrolog-cli: the logger and record-file commands without the window.
 #include "cli/cli_device.h"
 #include "cli/cli_file.h"
+#include "cli/cli_study.h"
 #ifdef VENTROLOG_CLI_LIBRARY
 #include "cli/cli_library.h"
 #include "cli/cli_station.h"
@@ -21,6 +22,8 @@ int main(int argc, char **argv) {
     if (!args.empty() && args[0] == "library")
         return runLibraryCommand(args);
 #endif
+    if (!args.empty() && args[0] == "study")
+        return runStudyCommand(args);
     for (const std::string &a : args) {
         if (a == "-h" || a == "--help") {
             std::cout << kCliUsage;

@@ -117,6 +117,8 @@ class Library {
     // is opened for reading: lists, history, export and verify work, nothing is recorded.
     bool isReadOnly() const { return readOnly_; }
     QString displayUrl() const { return displayUrl_; }
+    // The Qt SQL connection, for stores of their own over the same database and transaction.
+    QString connectionName() const { return connection_; }
     QString lastError() const { return error_; }
     int schemaVersion();
     // Whether free-text searches of three characters or more use the substring index; when

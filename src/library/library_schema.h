@@ -7,7 +7,7 @@
 
 namespace vl {
 
-constexpr int kLibrarySchemaVersion = 4;
+constexpr int kLibrarySchemaVersion = 5;
 
 // Statements that bring a library from version toVersion - 1 to toVersion, ending with
 // the row that records toVersion.
