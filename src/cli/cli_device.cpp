@@ -1,6 +1,7 @@
 // Logger commands of the command-line tool, over the same device session the window uses.
 // --demo attaches emulated loggers instead of the USB ones.
 #include "cli/cli_device.h"
+#include "cli/cli_file.h"
 #ifdef VENTROLOG_CLI_LIBRARY
 #include "cli/cli_library.h"
 #include "library/library.h"
@@ -86,12 +87,12 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
                 o.count = v;
                 o.countGiven = true;
             }
-        } else if (a == "--library" || a.starts_with("--library=")) {
-            if (a == "--library" && i + 1 >= args.size()) {
+        } else if (const LibraryOption l = takeLibraryOption(args, i, o.library);
+                   l != LibraryOption::Absent) {
+            if (l == LibraryOption::MissingUrl) {
                 std::cerr << "ventrolog-cli: --library needs a URL\n";
                 return std::nullopt;
             }
-            o.library = a == "--library" ? args[++i] : a.substr(10);
         } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size()) {
                 std::cerr << "ventrolog-cli: " << a << " needs a file name\n";

@@ -9,12 +9,17 @@
 #include "model/recording_statistics.h"
 #include "model/statistics_text.h"
 #include "output/export_formats.h"
+#ifdef VENTROLOG_CLI_LIBRARY
+#include "cli/cli_library.h"
+#include "library/library.h"
+#endif
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -94,6 +99,38 @@ int runInfo(const std::vector<std::string> &args) {
 
 } // namespace
 
+LibraryOption takeLibraryOption(const std::vector<std::string> &args, size_t &i, std::string &url) {
+    const std::string &a = args[i];
+    if (a.starts_with("--library=")) {
+        url = a.substr(10);
+        return LibraryOption::Taken;
+    }
+    if (a != "--library")
+        return LibraryOption::Absent;
+    if (i + 1 >= args.size())
+        return LibraryOption::MissingUrl;
+    url = args[++i];
+    return LibraryOption::Taken;
+}
+
+void recordWrittenCopy(const std::string &libraryUrl, WrittenCopy what, const std::string &recordPath,
+                       const std::string &written) {
+#ifdef VENTROLOG_CLI_LIBRARY
+    // The record names the copy where it lies, whichever folder the command ran in.
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(written, ec);
+    const QString where = vl::displayPath(ec ? written : whole.lexically_normal().string());
+    // No event kind of its own for a printout: it is an export whose detail says it was printed.
+    const QString detail = what == WrittenCopy::PrintList ? QStringLiteral("print (data list): %1").arg(where)
+                           : what == WrittenCopy::PrintTrend ? QStringLiteral("print (trend): %1").arg(where)
+                                                             : where;
+    recordCopyWritten(libraryUrl, what == WrittenCopy::Report ? vl::event::kReport : vl::event::kExport,
+                      recordPath, detail);
+#else
+    (void)libraryUrl, (void)what, (void)recordPath, (void)written;
+#endif
+}
+
 int parseSelectionArgs(const std::vector<std::string> &args, SelectionArgs &sel, SelectionOptions allowed,
                        const std::function<int(const std::string &)> &usage) {
     std::optional<int64_t> from, to;
@@ -134,6 +171,11 @@ int parseSelectionArgs(const std::vector<std::string> &args, SelectionArgs &sel,
             if (!d)
                 return usage("not a date (YYYY-MM-DD): " + v);
             (a == "--from" ? from : to) = d;
+        } else if (const LibraryOption l =
+                       allowed.library ? takeLibraryOption(args, i, sel.library) : LibraryOption::Absent;
+                   l != LibraryOption::Absent) {
+            if (l == LibraryOption::MissingUrl)
+                return usage("--library needs a URL");
         } else if (allowed.json && a == "--json") {
             sel.json = true;
         } else if (allowed.mktDh && a == "--mkt-dh") {
@@ -164,7 +206,7 @@ namespace {
 
 int runExport(const std::vector<std::string> &args) {
     SelectionArgs sel;
-    if (const int rc = parseSelectionArgs(args, sel, {true, false, false}, usage))
+    if (const int rc = parseSelectionArgs(args, sel, {.output = true, .library = true}, usage))
         return rc;
     const std::string &file = sel.file, &out = sel.out;
     const vl::BrowseRequest &request = sel.request;
@@ -196,12 +238,13 @@ int runExport(const std::vector<std::string> &args) {
             std::cerr << error << "\n";
         return 1;
     }
+    recordWrittenCopy(sel.library, WrittenCopy::Export, file, out);
     return 0;
 }
 
 int runStats(const std::vector<std::string> &args) {
     SelectionArgs sel;
-    if (const int rc = parseSelectionArgs(args, sel, {false, true, true}, usage))
+    if (const int rc = parseSelectionArgs(args, sel, {.json = true, .mktDh = true}, usage))
         return rc;
     if (sel.file.empty())
         return usage("stats needs a record file");

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <termios.h>
@@ -455,8 +456,12 @@ QString askLibraryPassword(const QString &url) {
     return askPassword(url);
 }
 
-bool recordLoggerCommand(const std::string &libraryUrl, const char *kind, const std::string &serial,
-                         const std::string &recordPath) {
+namespace {
+
+// Runs record on the library the commands use; warns on stderr when it could not be opened or
+// record failed (with the reason in error).
+bool recordInLibrary(const std::string &libraryUrl,
+                     const std::function<bool(Library &, QString &error)> &record) {
     // The SQL drivers are plugins, found through an application object.
     std::unique_ptr<QCoreApplication> app;
     static int argc = 1;
@@ -469,16 +474,39 @@ bool recordLoggerCommand(const std::string &libraryUrl, const char *kind, const 
     QString error;
     bool usageError = false;
     bool done = openLibrary(lib, QString::fromStdString(libraryUrl), error, usageError);
-    if (done && !recordPath.empty()) {
-        const ArchiveResult r = archiveDownload(lib, QFile::decodeName(QByteArray::fromStdString(recordPath)),
-                                                QString::fromStdString(serial));
-        done = r.ok;
-        error = r.error;
+    if (done && lib.isReadOnly()) {
+        error = QStringLiteral("the library %1 can only be read").arg(lib.displayUrl());
+        done = false;
     } else if (done) {
-        done = lib.logEvent(QString::fromLatin1(kind), QString::fromStdString(serial));
-        error = lib.lastError();
+        done = record(lib, error);
     }
     if (!done)
         std::cerr << "ventrolog-cli: warning: not recorded in the library: " << error.toStdString() << "\n";
     return done;
+}
+
+} // namespace
+
+bool recordLoggerCommand(const std::string &libraryUrl, const char *kind, const std::string &serial,
+                         const std::string &recordPath) {
+    return recordInLibrary(libraryUrl, [&](Library &lib, QString &error) {
+        if (recordPath.empty()) {
+            const bool logged = lib.logEvent(QString::fromLatin1(kind), QString::fromStdString(serial));
+            error = lib.lastError();
+            return logged;
+        }
+        const ArchiveResult r = archiveDownload(lib, QFile::decodeName(QByteArray::fromStdString(recordPath)),
+                                                QString::fromStdString(serial));
+        error = r.error;
+        return r.ok;
+    });
+}
+
+bool recordCopyWritten(const std::string &libraryUrl, const char *kind, const std::string &recordPath,
+                       const QString &detail) {
+    return recordInLibrary(libraryUrl, [&](Library &lib, QString &error) {
+        const bool logged = logCopyWritten(lib, kind, displayPath(recordPath), detail);
+        error = lib.lastError();
+        return logged;
+    });
 }

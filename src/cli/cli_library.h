@@ -21,3 +21,9 @@ QString askLibraryPassword(const QString &url);
 // library could not take it.
 bool recordLoggerCommand(const std::string &libraryUrl, const char *kind, const std::string &serial,
                          const std::string &recordPath = {});
+// The library's record of a copy of the test in recordPath (its bytes as given) written by
+// export, report or print (kind: event::kExport or event::kReport), in the same library;
+// detail names what was written. The test is archived first when the library lacks it.
+// Warns on stderr and returns false when the library could not take it.
+bool recordCopyWritten(const std::string &libraryUrl, const char *kind, const std::string &recordPath,
+                       const QString &detail);

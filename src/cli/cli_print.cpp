@@ -42,11 +42,14 @@ int usage(const std::string &why) {
 } // namespace
 
 int runPrintCommand(const std::vector<std::string> &args) {
-    std::string file, out;
+    std::string file, out, library;
     int mode = -1;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
-        if (a == "-o" || a == "--output") {
+        if (const LibraryOption l = takeLibraryOption(args, i, library); l != LibraryOption::Absent) {
+            if (l == LibraryOption::MissingUrl)
+                return usage("--library needs a URL");
+        } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size())
                 return usage("-o needs a path");
             out = args[++i];
@@ -127,6 +130,7 @@ int runPrintCommand(const std::vector<std::string> &args) {
         return 1;
     }
     std::cout << out << ": " << printout.maxPage() << (printout.maxPage() == 1 ? " page\n" : " pages\n");
+    recordWrittenCopy(library, mode == 1 ? WrittenCopy::PrintList : WrittenCopy::PrintTrend, file, out);
     return 0;
 }
 
@@ -137,7 +141,7 @@ int reportUsage(const std::string &why) {
         std::cerr << "ventrolog-cli: " << why << "\n";
     std::cerr
         << "usage: ventrolog-cli report FILE -o OUT.pdf [--days N | --months M | --from YYYY-MM-DD --to "
-           "YYYY-MM-DD] [--mkt-dh KJ_PER_MOL]\n";
+           "YYYY-MM-DD] [--mkt-dh KJ_PER_MOL] [--library URL]\n";
     return 2;
 }
 
@@ -145,7 +149,8 @@ int reportUsage(const std::string &why) {
 
 int runReportCommand(const std::vector<std::string> &args) {
     SelectionArgs sel;
-    if (const int rc = parseSelectionArgs(args, sel, {true, false, true}, reportUsage))
+    if (const int rc =
+            parseSelectionArgs(args, sel, {.output = true, .mktDh = true, .library = true}, reportUsage))
         return rc;
     if (sel.file.empty() || sel.out.empty())
         return reportUsage("report needs a record file and -o OUT.pdf");
@@ -179,5 +184,6 @@ int runReportCommand(const std::vector<std::string> &args) {
     }
     std::cout << sel.out << ": " << stats.verdict() << ", " << report.pageCount()
               << (report.pageCount() == 1 ? " page\n" : " pages\n");
+    recordWrittenCopy(sel.library, WrittenCopy::Report, sel.file, sel.out);
     return 0;
 }

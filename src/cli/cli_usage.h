@@ -14,6 +14,8 @@ inline constexpr const char *kCliUsage =
     "         excursions of the selection (same selection options as export)\n"
     "  print FILE --list|--trend -o OUT.pdf  the data list or the trend as a PDF\n"
     "  report FILE -o OUT.pdf            one-page test report with the verdict\n"
+    "  export, print and report record the copy they wrote in the record library\n"
+    "  (--library URL, as the library commands take it)\n"
     "\n"
     "Record library (--library URL; see `ventrolog-cli library --help`):\n"
     "  library COMMAND [--library URL]   import DIR, list, export SHA256|SERIAL... -o DIR,\n"

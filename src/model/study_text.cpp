@@ -1,80 +1,28 @@
 #include "model/study_text.h"
 
+#include "model/json_writer.h"
 #include "model/text_export.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace vl {
 
 namespace {
 
-// A small writer of one JSON line; the keys are ours, the texts come from the user.
-class JsonLine {
-  public:
-    void open(char c) {
-        separate();
-        out_ += c;
-        first_ = true;
-    }
-    void close(char c) {
-        out_ += c;
-        first_ = false;
-    }
-    void key(const char *k) {
-        separate();
-        out_ += '"';
-        out_ += k;
-        out_ += "\": ";
-        afterKey_ = true;
-    }
-    void text(const std::string &s) {
-        separate();
-        out_ += '"';
-        for (const char c : s) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += c;
-            } else if (u < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", u);
-                out_ += esc;
-            } else {
-                out_ += c;
-            }
-        }
-        out_ += '"';
-    }
-    void raw(const std::string &s) {
-        separate();
-        out_ += s;
-    }
-    void number(const std::optional<double> &v) { raw(v ? statisticNumber(*v) : "null"); }
-    void integer(const std::optional<int64_t> &v) { raw(v ? std::to_string(*v) : "null"); }
-    void time(const std::optional<int64_t> &t) {
-        if (t)
-            text(isoLocalTime(*t));
-        else
-            raw("null");
-    }
-    std::string take() { return std::move(out_); }
+// Study values are readings plus an offset, kept in doubles: as readings they go through the
+// float the logger's value was, so "21.3" stays "21.3".
+std::optional<float> asReading(const std::optional<double> &v) {
+    return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
+}
 
-  private:
-    // A comma before every item but the first of its object or list, and none after a key.
-    void separate() {
-        if (afterKey_) {
-            afterKey_ = false;
-            return;
-        }
-        if (!first_)
-            out_ += ", ";
-        first_ = false;
-    }
-    std::string out_;
-    bool first_ = true, afterKey_ = false;
-};
+JsonWriter &optionalInteger(JsonWriter &j, const std::optional<int64_t> &v) {
+    return v ? j.integer(*v) : j.null();
+}
+
+JsonWriter &timeJson(JsonWriter &j, const std::optional<int64_t> &t) {
+    return j.optionalString(t ? std::optional<std::string>(isoLocalTime(*t)) : std::nullopt);
+}
 
 // Values in the record list's decimals for the channel, and as many more as the offsets
 // need; means and spreads one more, as a single test's statistics table writes them.
@@ -124,131 +72,94 @@ std::string spotText(const StudyDefinition &d, const ValueFormat &f, const std::
     return who + "  " + f.value(s->value) + " at " + statisticTimeText(static_cast<int32_t>(s->time));
 }
 
-void spotJson(JsonLine &j, const StudyDefinition &d, const char *name, const char *valueKey,
+// A hot or cold spot (timed) holds a reading; a warmest or coldest mean, a computed value.
+void spotJson(JsonWriter &j, const StudyDefinition &d, const char *name, const char *valueKey,
               const std::optional<StudySpot> &s, bool timed) {
     j.key(name);
     if (!s) {
-        j.raw("null");
+        j.null();
         return;
     }
-    j.open('{');
-    j.key("position");
-    j.text(d.members[static_cast<size_t>(s->position)].label());
-    j.key("member");
-    j.raw(std::to_string(s->position + 1));
+    j.beginObject();
+    j.key("position").string(d.members[static_cast<size_t>(s->position)].label());
+    j.key("member").integer(s->position + 1);
     j.key(valueKey);
-    j.number(s->value);
     if (timed) {
-        j.key("time");
-        j.time(s->time);
+        j.reading(asReading(s->value));
+        timeJson(j.key("time"), s->time);
+    } else {
+        j.computed(s->value);
     }
-    j.close('}');
+    j.endObject();
 }
 
 } // namespace
 
 std::string studyResultsJson(const StudyDefinition &d, const LoadedStudy &l, const StudyResults &r) {
-    JsonLine j;
-    j.open('{');
-    j.key("name");
-    j.text(d.name);
-    j.key("channel");
-    j.text(l.channelName);
-    j.key("unit");
-    j.text(l.unit);
-    j.key("low");
-    j.number(d.low);
-    j.key("high");
-    j.number(d.high);
-    j.key("from");
-    j.time(r.from);
-    j.key("to");
-    j.time(r.to);
-    j.key("verdict");
-    j.text(r.verdict());
-    j.key("positions");
-    j.open('[');
+    JsonWriter j;
+    j.beginObject();
+    j.key("name").string(d.name);
+    j.key("channel").string(l.channelName);
+    j.key("unit").string(l.unit);
+    j.key("low").reading(asReading(d.low));
+    j.key("high").reading(asReading(d.high));
+    timeJson(j.key("from"), r.from);
+    timeJson(j.key("to"), r.to);
+    j.key("verdict").string(r.verdict());
+    j.key("positions").beginArray();
     for (size_t i = 0; i < r.positions.size(); ++i) {
         const StudyMember &m = d.members[i];
         const PositionResult &p = r.positions[i];
-        j.open('{');
-        j.key("position");
-        j.text(m.label());
-        j.key(m.sha256.empty() ? "file" : "sha256");
-        j.text(m.sha256.empty() ? m.file : m.sha256);
-        j.key("row");
-        j.integer(m.row);
-        j.key("column");
-        j.integer(m.column);
-        j.key("level");
-        j.integer(m.level);
-        j.key("offset");
-        j.number(m.offset);
-        j.key("count");
-        j.raw(std::to_string(p.count));
-        j.key("min");
-        j.number(p.min);
-        j.key("min_time");
-        j.time(p.min ? std::optional<int64_t>(p.minTime) : std::nullopt);
-        j.key("max");
-        j.number(p.max);
-        j.key("max_time");
-        j.time(p.max ? std::optional<int64_t>(p.maxTime) : std::nullopt);
-        j.key("mean");
-        j.number(p.mean);
-        j.key("stdev");
-        j.number(p.stdev);
-        j.key("mkt");
-        j.number(p.mkt);
-        j.key("time_below_s");
-        j.raw(std::to_string(p.timeBelowS));
-        j.key("time_above_s");
-        j.raw(std::to_string(p.timeAboveS));
-        j.key("excursions");
-        j.raw(std::to_string(p.excursions));
-        j.close('}');
+        j.beginObject();
+        j.key("position").string(m.label());
+        j.key(m.sha256.empty() ? "file" : "sha256").string(m.sha256.empty() ? m.file : m.sha256);
+        optionalInteger(j.key("row"), m.row);
+        optionalInteger(j.key("column"), m.column);
+        optionalInteger(j.key("level"), m.level);
+        j.key("offset").reading(asReading(m.offset));
+        j.key("count").integer(p.count);
+        j.key("min").reading(asReading(p.min));
+        timeJson(j.key("min_time"), p.min ? std::optional<int64_t>(p.minTime) : std::nullopt);
+        j.key("max").reading(asReading(p.max));
+        timeJson(j.key("max_time"), p.max ? std::optional<int64_t>(p.maxTime) : std::nullopt);
+        j.key("mean").computed(p.mean);
+        j.key("stdev").computed(p.stdev);
+        j.key("mkt").computed(p.mkt);
+        j.key("time_below_s").integer(p.timeBelowS);
+        j.key("time_above_s").integer(p.timeAboveS);
+        j.key("excursions").integer(p.excursions);
+        j.endObject();
     }
-    j.close(']');
+    j.endArray();
     spotJson(j, d, "hot_spot", "max", r.hotSpot, true);
     spotJson(j, d, "cold_spot", "min", r.coldSpot, true);
     spotJson(j, d, "warmest_mean", "mean", r.warmestMean, false);
     spotJson(j, d, "coldest_mean", "mean", r.coldestMean, false);
-    j.key("spread");
-    j.open('{');
-    j.key("max");
-    j.number(r.spread.max);
-    j.key("max_time");
-    j.time(r.spread.max ? std::optional<int64_t>(r.spread.maxTime) : std::nullopt);
-    j.key("mean");
-    j.number(r.spread.mean);
-    j.close('}');
-    j.key("events");
-    j.open('[');
+    j.key("spread").beginObject();
+    j.key("max").computed(r.spread.max);
+    timeJson(j.key("max_time"), r.spread.max ? std::optional<int64_t>(r.spread.maxTime) : std::nullopt);
+    j.key("mean").computed(r.spread.mean);
+    j.endObject();
+    j.key("events").beginArray();
     for (size_t e = 0; e < r.events.size(); ++e) {
         const StudyEventResult &ev = r.events[e];
-        j.open('{');
-        j.key("time");
-        j.time(ev.time);
-        j.key("label");
-        j.text(d.events[e].label);
-        j.key("positions");
-        j.open('[');
+        j.beginObject();
+        timeJson(j.key("time"), ev.time);
+        j.key("label").string(d.events[e].label);
+        j.key("positions").beginArray();
         for (size_t i = 0; i < ev.leavesS.size(); ++i) {
-            j.open('{');
-            j.key("position");
-            j.text(d.members[i].label());
-            j.key("leaves_s");
-            j.integer(ev.leavesS[i]);
-            j.key("returns_s");
-            j.integer(ev.returnsS[i]);
-            j.close('}');
+            j.beginObject();
+            j.key("position").string(d.members[i].label());
+            optionalInteger(j.key("leaves_s"), ev.leavesS[i]);
+            optionalInteger(j.key("returns_s"), ev.returnsS[i]);
+            j.endObject();
         }
-        j.close(']');
-        j.close('}');
+        j.endArray();
+        j.endObject();
     }
-    j.close(']');
-    j.close('}');
-    return j.take();
+    j.endArray();
+    j.endObject();
+    return j.text();
 }
 
 std::string studySummaryText(const StudyDefinition &d, const LoadedStudy &l, const StudyResults &r) {

@@ -161,6 +161,44 @@ TEST_P(LibraryCli, LoggerCommandsAreArchivedAndRecorded) {
         << r.err;
 }
 
+// export, report and print record the copy they wrote, in the library named by --library,
+// --library= or $VENTROLOG_LIBRARY: the test is archived when the library lacks it, and the
+// newest event of its serial names the written file.
+TEST_P(LibraryCli, CopiesOfATestAreRecorded) {
+    const QByteArray record = vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    const std::string urlText = url.toStdString();
+    struct Case {
+        std::string args, out, kind, detailPrefix, envPrefix;
+    };
+    std::vector<Case> cases = {
+        {"export " + p("dat/a.QDRec") + " -o " + p("out.csv") + " --library '" + urlText + "'", "out.csv",
+         "export", "", ""},
+#ifdef VENTROLOG_CLI_PRINT
+        {"report " + p("dat/a.QDRec") + " -o " + p("report.pdf") + " '--library=" + urlText + "'",
+         "report.pdf", "report", "", ""},
+        {"print " + p("dat/a.QDRec") + " --list -o " + p("list.pdf"), "list.pdf", "export",
+         "print (data list): ", "VENTROLOG_LIBRARY='" + urlText + "' "},
+#endif
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        vlt::CliRun r = vlt::runCliWith(c.envPrefix + "TZ=UTC ", VENTROLOG_CLI, c.args, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+        ASSERT_TRUE(QFile::exists(path(c.out)));
+        r = run("history --json --serial EM1000");
+        const QJsonArray events = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
+        ASSERT_FALSE(events.isEmpty()) << r.out;
+        const QJsonObject newest = events[0].toObject();
+        EXPECT_EQ(newest[QStringLiteral("kind")].toString().toStdString(), c.kind);
+        EXPECT_EQ(newest[QStringLiteral("sha256")].toString(), sha256Hex(record));
+        EXPECT_EQ(newest[QStringLiteral("detail")].toString().toStdString(),
+                  c.detailPrefix + dir.file(c.out));
+    }
+    const vlt::CliRun r = run("list --json");
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array().size(), 1) << r.out;
+}
+
 // Whatever the record-file reader opens is archived: a file cut inside its header, one
 // longer than its model's largest test, one at the largest count.
 TEST_P(LibraryCli, ArchivesEveryFileTheReaderOpens) {
@@ -392,6 +430,44 @@ TEST(LibraryFaults, ReadOnlySqliteLibrary) {
     r = vlt::runCliWith("", VENTROLOG_CLI, "library import '" + dir.file("dat") + "'" + lib, dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("can only be read"), std::string::npos) << r.err;
+    if (!mount.mounted())
+        std::filesystem::permissions(dir.file("ro/lib"), std::filesystem::perms::owner_all);
+}
+
+// A copy written beside a library that cannot take its event: the file is there, exit 0, and
+// a warning says the event was not recorded. The libraries: one that cannot be opened, and
+// (where a mount or a read-only folder can make one) one that can only be read.
+TEST(LibraryFaults, CopyWrittenBesideAnUnwritableLibrary) {
+    vlt::TempDir dir;
+    const std::string record = dir.file("a.QDRec");
+    vlt::writeRecord(QString::fromStdString(record), {.serial = "EM1000"});
+    std::vector<std::string> libraries = {record + "/library.sqlite"};
+    SmallMount mount(dir.file("ro"), "size=8m");
+    const std::string readOnly = dir.file("ro/lib/library.sqlite");
+    ASSERT_EQ(vlt::runCliWith("", VENTROLOG_CLI, "library list --library '" + readOnly + "'", dir).exitCode,
+              0);
+    if (mount.mounted() ? mount.makeReadOnly() : ::geteuid() != 0) {
+        if (!mount.mounted())
+            std::filesystem::permissions(dir.file("ro/lib"), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_exec);
+        libraries.push_back(readOnly);
+    }
+    std::vector<std::pair<std::string, std::string>> commands = {{"export '" + record + "' -o ", "out.csv"}};
+#ifdef VENTROLOG_CLI_PRINT
+    commands.push_back({"report '" + record + "' -o ", "report.pdf"});
+    commands.push_back({"print '" + record + "' --trend -o ", "trend.pdf"});
+#endif
+    for (const std::string &library : libraries)
+        for (const auto &[args, out] : commands) {
+            SCOPED_TRACE(args + " onto " + library);
+            std::filesystem::remove(dir.file(out));
+            const vlt::CliRun r = vlt::runCliWith(
+                "", VENTROLOG_CLI, args + "'" + dir.file(out) + "' --library '" + library + "'", dir);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_TRUE(std::filesystem::exists(dir.file(out)));
+            EXPECT_NE(r.err.find("ventrolog-cli: warning: not recorded in the library: "), std::string::npos)
+                << r.err;
+        }
     if (!mount.mounted())
         std::filesystem::permissions(dir.file("ro/lib"), std::filesystem::perms::owner_all);
 }

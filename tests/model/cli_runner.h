@@ -17,10 +17,13 @@ struct CliRun {
 };
 
 // envPrefix comes before the tool on the shell line, e.g. "TZ=UTC " or "env -u DISPLAY ".
+// The commands that record what they did record it in a library in dir, never the user's;
+// envPrefix or --library may name another.
 inline CliRun runCliWith(const std::string &envPrefix, const std::string &tool, const std::string &args,
                          const TempDir &dir) {
     const std::string errFile = dir.file("stderr.txt");
-    const std::string cmd = envPrefix + tool + " " + args + " 2>" + errFile;
+    const std::string cmd = "VENTROLOG_LIBRARY='" + dir.file("cli-library.sqlite") + "' " + envPrefix + tool +
+                            " " + args + " 2>" + errFile;
     CliRun r{};
     FILE *p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
