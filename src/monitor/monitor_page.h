@@ -112,15 +112,14 @@ class MonitorPage : public QWidget {
     void readIntervalChanged(int seconds);
 
   protected:
-    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void layoutUpper();
     void syncTrend();
     MonitorState state() const;
-    void layoutPage();
+    // The panel area follows the upper part of the splitter.
+    void placePanel();
     void fillParamList(ReportList &list, const ParamTexts *texts, int devType);
 
     std::function<MonitorState()> stateSource_;
@@ -138,7 +137,8 @@ class MonitorPage : public QWidget {
 
     QWidget *controlsRow_;
     QSplitter *splitter_;
-    QWidget *upper_; // the panel area and the lists; the page paints the panel under it
+    QSplitter *listSplitter_ = nullptr; // the two parameter lists
+    QWidget *upper_;                    // the panel area and the lists; the page paints the panel under it
     LiveTrend *trend_;
     QSettings *store_ = nullptr;
     QCheckBox *autoRefresh_;
