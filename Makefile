@@ -4,7 +4,9 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 COVERAGE_BUILD ?= build-fuzz-coverage
 FUZZ_SECONDS ?= 60
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# CI builds with warnings as errors, so a new warning fails the submission rather than piling up.
+WERROR_FLAG := $(if $(filter true,$(CI)),-DVENTROLOG_WERROR=ON)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG)
 
 # qt6-tools-dev and qt6-l10n-tools compile and update the translations; qt6-translations-l10n
 # holds Qt's own (standard buttons, file dialog).
@@ -82,7 +84,7 @@ ASAN_ENV := QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENTROLOG_SANITIZE=ON \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENTROLOG_SANITIZE=ON $(WERROR_FLAG) \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j2

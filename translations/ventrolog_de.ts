@@ -531,6 +531,22 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
 Leer lassen für die Standarddatei %1.
 Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.</translation>
     </message>
+    <message>
+        <source>%1 files could not be read.</source>
+        <translation>%1 Dateien konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 damaged archived copies were repaired.</source>
+        <translation>%1 beschädigte archivierte Kopien wurden repariert.</translation>
+    </message>
+    <message>
+        <source>The import stopped because the library failed; %1 files were not archived. Import the folder again once the library can be written.</source>
+        <translation>Der Import wurde abgebrochen, weil die Bibliothek einen Fehler meldete; %1 Dateien wurden nicht archiviert. Importieren Sie den Ordner erneut, sobald die Bibliothek beschreibbar ist.</translation>
+    </message>
+    <message>
+        <source> - read only: nothing will be recorded</source>
+        <translation> – schreibgeschützt: nichts wird aufgezeichnet</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>

@@ -531,6 +531,22 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
 留空则使用默认文件 %1。
 密码来自 ~/.pgpass 或在需要时询问；不会保存任何密码。</translation>
     </message>
+    <message>
+        <source>%1 files could not be read.</source>
+        <translation>%1 个文件无法读取。</translation>
+    </message>
+    <message>
+        <source>%1 damaged archived copies were repaired.</source>
+        <translation>已修复 %1 个损坏的归档副本。</translation>
+    </message>
+    <message>
+        <source>The import stopped because the library failed; %1 files were not archived. Import the folder again once the library can be written.</source>
+        <translation>库出错，导入已停止；%1 个文件未归档。库可写入后请重新导入该文件夹。</translation>
+    </message>
+    <message>
+        <source> - read only: nothing will be recorded</source>
+        <translation> - 只读：不会记录任何内容</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>

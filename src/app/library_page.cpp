@@ -255,6 +255,9 @@ void LibraryPage::refresh() {
             .arg(rows.size())
             .arg(rows.size() >= static_cast<size_t>(kRowLimit) ? tr(" (first %1)").arg(kRowLimit) : QString())
             .arg(lib->displayUrl()));
+    // A library on a read-only mount or a full disk is shown, but nothing is archived or audited.
+    if (lib->isReadOnly())
+        status_->setText(status_->text() + tr(" - read only: nothing will be recorded"));
     refreshHistory();
 }
 
@@ -319,10 +322,23 @@ void LibraryPage::importFolder(const QString &dir) {
                 tr("%1 files differ from their archived copies and were not archived.").arg(s.differs);
     if (s.skipped)
         text += QLatin1Char('\n') + tr("%1 files could not be read as record files.").arg(s.skipped);
-    QMessageBox box(s.differs || s.skipped ? QMessageBox::Warning : QMessageBox::Information,
-                    tr("Import Folder"), text, QMessageBox::Ok, this);
-    if (!s.messages.isEmpty())
-        box.setDetailedText(s.messages.join(QLatin1Char('\n')));
+    if (s.unreadable)
+        text += QLatin1Char('\n') + tr("%1 files could not be read.").arg(s.unreadable);
+    if (s.repaired)
+        text += QLatin1Char('\n') + tr("%1 damaged archived copies were repaired.").arg(s.repaired);
+    if (!s.failure.isEmpty())
+        text += QLatin1Char('\n') + tr("The import stopped because the library failed; %1 files were not "
+                                       "archived. Import the folder again once the library can be written.")
+                                        .arg(s.notTried);
+    const bool trouble = s.differs || s.skipped || s.unreadable || !s.failure.isEmpty();
+    QMessageBox box(trouble ? QMessageBox::Warning : QMessageBox::Information, tr("Import Folder"), text,
+                    QMessageBox::Ok, this);
+    // The database's own message first: it says why the import stopped.
+    QStringList details = s.messages;
+    if (!s.failure.isEmpty())
+        details.prepend(s.failure);
+    if (!details.isEmpty())
+        box.setDetailedText(details.join(QLatin1Char('\n')));
     box.exec();
 }
 
@@ -397,14 +413,12 @@ void LibraryPage::recordOpened(const QString &path) {
     Library *lib = library();
     if (!lib)
         return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // The whole file, as an import reads it, so the open is audited with the test's serial.
+    const ArchiveResult r = lib->importFile(path);
+    if (r.unreadable)
         return;
-    const QByteArray bytes = f.read(1 << 20);
-    const ArchiveResult r = lib->archive(bytes, QString::fromLatin1(event::kImport), path);
-    const QString sha = sha256Hex(bytes);
-    lib->logEvent(QString::fromLatin1(event::kOpen), r.index.serial, r.ok || r.differs ? sha : QString(),
-                  path);
+    lib->logEvent(QString::fromLatin1(event::kOpen), r.index.serial,
+                  r.ok || r.differs ? r.index.sha256 : QString(), path);
     if (isVisible())
         refresh();
 }

@@ -141,6 +141,18 @@ QStringList searchIndexStatements(bool postgres) {
     return out;
 }
 
+QStringList liftBlobGuard(bool postgres) {
+    if (postgres)
+        return {QStringLiteral("ALTER TABLE blobs DISABLE TRIGGER blobs_append_only")};
+    return {QStringLiteral("DROP TRIGGER blobs_no_update")};
+}
+
+QStringList restoreBlobGuard(bool postgres) {
+    if (postgres)
+        return {QStringLiteral("ALTER TABLE blobs ENABLE TRIGGER blobs_append_only")};
+    return {QString::fromLatin1(kAppendOnlySqlite[2])};
+}
+
 QString searchIndexName(bool postgres) {
     return postgres ? QStringLiteral("tests_search_trgm") : QStringLiteral("tests_search");
 }

@@ -21,4 +21,10 @@ QStringList searchIndexStatements(bool postgres);
 // The name of the table (SQLite) or index (PostgreSQL) the statements create.
 QString searchIndexName(bool postgres);
 
+// The one change archived bytes ever see: a damaged copy replaced, inside one transaction,
+// by bytes that match its hash again. The statements that lift the append-only guard of the
+// blobs for it, and those that put the guard back.
+QStringList liftBlobGuard(bool postgres);
+QStringList restoreBlobGuard(bool postgres);
+
 } // namespace vl

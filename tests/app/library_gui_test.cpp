@@ -31,6 +31,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace {
 
 struct ShownBox {
@@ -167,6 +170,67 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     ASSERT_TRUE(f.session().recordLoaded);
     EXPECT_EQ(vl::testNameUtf8(f.session().testData().param()), "Küche 冷库");
     EXPECT_EQ(QString::fromStdString(f.session().recordPath), path("dat/a.QDRec"));
+}
+
+// A file longer than its model's largest test opens, so it is archived, and its open is
+// audited with the test's own serial.
+TEST_F(LibraryGui, AFileTheReaderOpensIsArchivedAndItsOpenAudited) {
+    const QString file = path("dat/long.QDRec");
+    QByteArray bytes = vlt::writeRecord(file, {.serial = "EM1001", .name = u"Cold room"});
+    bytes += QByteArray(vl::largestFileSizeRead(1), '\x11');
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    ASSERT_TRUE(f.openRecordFile(file));
+    vl::Library lib;
+    ASSERT_TRUE(lib.open(path("lib/library.sqlite"))) << lib.lastError().toStdString();
+    EXPECT_EQ(lib.content(vl::sha256Hex(bytes)), bytes);
+    const std::vector<vl::LibraryEvent> events = lib.events(QStringLiteral("EM1001"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, QStringLiteral("open"));
+    EXPECT_EQ(events.front().sha256, vl::sha256Hex(bytes));
+}
+
+// A library that cannot be written (a read-only mount; without root, a read-only folder) is
+// listed, and the page says that nothing will be recorded.
+TEST_F(LibraryGui, AReadOnlyLibraryIsListedAndSaysSo) {
+    const std::string folder = path("lib").toStdString();
+    QDir().mkpath(path("lib"));
+    const bool root = ::geteuid() == 0;
+    if (root && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no tmpfs to make read-only";
+    struct Unmount {
+        std::string folder;
+        bool root;
+        ~Unmount() {
+            if (root)
+                ::umount2(folder.c_str(), MNT_DETACH);
+            else
+                QFile::setPermissions(QString::fromStdString(folder),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    } unmount{folder, root};
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    {
+        vl::Library lib;
+        ASSERT_TRUE(lib.open(path("lib/library.sqlite"))) << lib.lastError().toStdString();
+        ASSERT_TRUE(lib.importFile(path("dat/a.QDRec")).ok);
+    }
+    if (root)
+        ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    else
+        QFile::setPermissions(path("lib"), QFile::ReadOwner | QFile::ExeOwner);
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    f.action(vl::kCmdPageLibrary)->trigger();
+    EXPECT_EQ(column(kColSerial), QStringList{QStringLiteral("EM1000")});
+    const QString status = f.libraryView()->findChild<QLabel *>("LibraryStatus")->text();
+    EXPECT_TRUE(status.endsWith(QStringLiteral(" - read only: nothing will be recorded")))
+        << status.toStdString();
 }
 
 // A file whose bytes differ from the archived copy of its name: the warning says so, and the
