@@ -43,10 +43,9 @@ namespace vl {
 namespace {
 
 constexpr int kSecondsPerDay = 86400;
-// The lists' first share of the page: as wide (beside the chart) or as tall (above it) as the
-// form's pane area was; the chart takes the rest.
-constexpr int kListPaneWidthDlu = 199;
-constexpr int kListPaneHeightDlu = 165;
+// The lists' share of the pane area in percent, beside or above the chart: about what the
+// form always gave them, and on a narrow page (the Summary beside it) still room for the chart.
+constexpr int kListShare = 35;
 // Splitter sizes are shares: this stands for "all the rest".
 constexpr int kSplitterRest = 10000;
 // A legend line is never shorter than this.
@@ -291,8 +290,8 @@ void DataViewPage::buildForm() {
     paneSplitter_->setChildrenCollapsible(false);
     paneSplitter_->addWidget(listSplitter_);
     paneSplitter_->addWidget(chart_);
-    paneSplitter_->setStretchFactor(0, 0);
-    paneSplitter_->setStretchFactor(1, 1);
+    paneSplitter_->setStretchFactor(0, kListShare);
+    paneSplitter_->setStretchFactor(1, 100 - kListShare);
     for (QWidget *pane : {static_cast<QWidget *>(recordList_), static_cast<QWidget *>(paramList_),
                           static_cast<QWidget *>(chart_)})
         pane->setMinimumSize(kPaneMinimum, kPaneMinimum / 2);
@@ -927,13 +926,13 @@ void DataViewPage::arrangePanes() {
         recordList_->setVisible(a.listsShown);
         paramList_->setVisible(a.listsShown);
         chart_->setVisible(a.chartShown);
-        // A new arrangement starts from the form's shares; a resize or a dragged handle keeps
-        // what the user has.
+        // A new arrangement starts from the usual shares; a dragged handle keeps what the user
+        // chose.
         const int arrangement = (f_.showList ? 1 : 0) | (f_.showTrend ? 2 : 0) | (f_.layoutMode << 2);
         if (arrangement != splitFor_) {
             splitFor_ = arrangement;
-            const int lists = a.panes == Qt::Horizontal ? dluX(kListPaneWidthDlu) : dluY(kListPaneHeightDlu);
-            paneSplitter_->setSizes({lists, kSplitterRest});
+            paneSplitter_->setSizes(
+                {kListShare * kSplitterRest / 100, (100 - kListShare) * kSplitterRest / 100});
             // The record list takes three fifths, the parameters two.
             listSplitter_->setSizes({3 * kSplitterRest / 5, 2 * kSplitterRest / 5});
         }
