@@ -951,9 +951,10 @@ void DataViewPage::arrangePanes() {
         textWidth = std::max(textWidth, fm.horizontalAdvance(shownLegendText(e)) +
                                             (e.entry < kChannelCount ? channelChecks_[0]->width() + 2 : 0));
     legendFrame_->setMinimumWidth(textWidth + kLegendLineMinimum + 14);
-    // The form's width in this language, and room for the scroll bar it may need.
+    // The form's width in this language (the date pickers whole), and room for the scroll bar
+    // it may need.
     formScroll_->widget()->adjustSize();
-    formScroll_->setFixedWidth(formScroll_->widget()->minimumSizeHint().width() +
+    formScroll_->setFixedWidth(formScroll_->widget()->sizeHint().width() +
                                style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
 }
 
