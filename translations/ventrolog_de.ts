@@ -200,6 +200,10 @@ Sie müssen nichts beenden!</translation>
         <source>Text File(*.txt)</source>
         <translation>Textdatei(*.txt)</translation>
     </message>
+    <message>
+        <source>CSV File(*.csv)</source>
+        <translation>CSV-Datei(*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>FileMessages</name>
@@ -293,6 +297,18 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>done</source>
         <translation>fertig</translation>
+    </message>
+    <message>
+        <source>already archived</source>
+        <translation>bereits archiviert</translation>
+    </message>
+    <message>
+        <source>archived %1</source>
+        <translation>%1 archiviert</translation>
+    </message>
+    <message>
+        <source>%1 not archived: %2</source>
+        <translation>%1 nicht archiviert: %2</translation>
     </message>
 </context>
 <context>
@@ -1702,6 +1718,10 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
 %2</source>
         <translation>Die Messwerte konnten nicht in %1 gespeichert werden.
 %2</translation>
+    </message>
+    <message>
+        <source>Last reading %1</source>
+        <translation>Letzte Messung %1</translation>
     </message>
 </context>
 <context>

@@ -200,6 +200,10 @@ you do not need to stop!</source>
         <source>Text File(*.txt)</source>
         <translation>文本文件(*.txt)</translation>
     </message>
+    <message>
+        <source>CSV File(*.csv)</source>
+        <translation>CSV 文件(*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>FileMessages</name>
@@ -293,6 +297,18 @@ you do not need to stop!</source>
     <message>
         <source>done</source>
         <translation>完成</translation>
+    </message>
+    <message>
+        <source>already archived</source>
+        <translation>已归档</translation>
+    </message>
+    <message>
+        <source>archived %1</source>
+        <translation>已归档 %1</translation>
+    </message>
+    <message>
+        <source>%1 not archived: %2</source>
+        <translation>%1 未归档：%2</translation>
     </message>
 </context>
 <context>
@@ -1702,6 +1718,10 @@ The record runs from %1 to %2.</source>
 %2</source>
         <translation>无法将读数保存到 %1。
 %2</translation>
+    </message>
+    <message>
+        <source>Last reading %1</source>
+        <translation>最后读数 %1</translation>
     </message>
 </context>
 <context>

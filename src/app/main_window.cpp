@@ -29,6 +29,7 @@
 #include "output/export_command.h"
 #include "output/export_dialogs.h"
 #include "output/print_commands.h"
+#include "output/record_file_report.h"
 #include "output/record_printer.h"
 #include "output/report_list_source.h"
 
@@ -901,16 +902,7 @@ void MainWindow::startHandsFree() {
     d.options = handsFreeOptions_;
     const double deltaH = app_.settings.mktDeltaH;
     d.reportWriter = [deltaH](const QString &recordPath, const QString &pdfPath) {
-        auto buffer = std::make_unique<vl::DownloadBuffer>();
-        auto test = std::make_unique<vl::RecordingData>();
-        if (vl::loadRecordFile(QFile::encodeName(recordPath).toStdString(), *buffer, *test).model == 0)
-            return false;
-        const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);
-        const vl::RecordingStatistics stats =
-            vl::computeStatistics(*test, table, vl::StatisticsOptions{deltaH});
-        vl::ReportInfo info{QFileInfo(recordPath).fileName(), vl::fileSha256(recordPath), QString(),
-                            static_cast<int64_t>(std::time(nullptr))};
-        return vl::RecordingReport(*test, table, stats, info).writePdf(pdfPath);
+        return vl::writeRecordFileReport(recordPath, pdfPath, vl::StatisticsOptions{deltaH});
     };
     // Opened here on first use: a shared library may ask for its password.
     handsFree_->start(libraryView_->library());

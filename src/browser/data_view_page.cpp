@@ -869,11 +869,12 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
 }
 
 std::unique_ptr<ListSource> DataViewPage::exportRecordSource(const ListSource &shown) const {
+    // The time column is rewritten in the logger's form whatever the screen shows, and
+    // carries the sample times for files that write their own form.
     int timeColumn = -1;
-    if (dates_ != DateStyle::Logger)
-        for (int c = 0; c < table_->columnCount(); ++c)
-            if (table_->columns[c].kind == ColumnKind::Time)
-                timeColumn = c;
+    for (int c = 0; c < table_->columnCount(); ++c)
+        if (table_->columns[c].kind == ColumnKind::Time)
+            timeColumn = c;
     const RecordTable *table = table_.get();
     const ListTableModel *model = recordList_->listModel();
     return std::make_unique<LoggerTimeList>(shown, timeColumn, [table, model](int row) {

@@ -429,3 +429,11 @@ int runLibraryCommand(const std::vector<std::string> &args) {
         return runHistory(lib, rest);
     return runVerify(lib, restBytes);
 }
+
+QString cliLibraryUrl(const QString &commandLine) {
+    return chooseLibraryUrl(commandLine, librarySetting());
+}
+
+QString askLibraryPassword(const QString &url) {
+    return askPassword(url);
+}

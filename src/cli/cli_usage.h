@@ -30,7 +30,14 @@ inline constexpr const char *kCliUsage =
     "                                    live readings as CSV, one line per query, until\n"
     "                                    Ctrl+C or N readings (S: 1..3600 seconds, default 1)\n"
     "  --demo: emulated loggers of the given models (1..11, default 1)\n"
-    "  --yes: answer OK to every question; --device=N: which of several loggers\n";
+    "  --yes: answer OK to every question; --device=N: which of several loggers\n"
+    "\n"
+    "Download station (takes --demo too; see `man ventrolog-cli`):\n"
+    "  station [--folder DIR] [--library URL] [--report] [--stop] [--count N] [--rescan S]\n"
+    "                                    download each logger plugged in into DIR, archive\n"
+    "                                    it, and write its report or stop it when asked,\n"
+    "                                    until Ctrl+C or N downloads; the options also come\n"
+    "                                    from ~/.config/Ventrolog/station.conf\n";
 
 // The package's version, so that `--version` names what is installed.
 inline constexpr const char *kCliVersion = "ventrolog-cli " VENTROLOG_VERSION "\n";

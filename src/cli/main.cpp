@@ -3,6 +3,7 @@
 #include "cli/cli_file.h"
 #ifdef VENTROLOG_CLI_LIBRARY
 #include "cli/cli_library.h"
+#include "cli/cli_station.h"
 #endif
 #include "cli/cli_usage.h"
 #ifdef VENTROLOG_CLI_PRINT
@@ -41,6 +42,10 @@ int main(int argc, char **argv) {
         return runPrintCommand(args);
     if (command == "report" && !args.empty() && args[0] == command)
         return runReportCommand(args);
+#endif
+#ifdef VENTROLOG_CLI_LIBRARY
+    if (command == "station")
+        return runStationCommand(args);
 #endif
     if (isDeviceCommand(command))
         return runDeviceCommand(args);

@@ -56,6 +56,10 @@ bool DeviceSession::queryStatus() {
     }
     status = s;
     statusValid = true;
+    // A query of a command (connect, read, download) is a reading too: the automatic queries
+    // go on an interval after it rather than repeat it in the same second.
+    if (!polling_)
+        lastPollClock = clock_.nowMs();
     trace.append(clock_.utcSeconds(), status, link.devType);
     ui_.refreshReadings(status, link.devType);
     return true;
@@ -305,10 +309,17 @@ void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds) {
     int64_t now = clock_.nowMs();
     if (!autoRead || !pollAllowed)
         return;
-    if (!pollDue(now, lastPollClock, intervalSeconds))
+    const int64_t slot = pollSlot(now, lastPollClock, intervalSeconds);
+    if (slot == -1)
         return;
-    lastPollClock = now;
+    const bool starts = lastPollClock == -1;
+    lastPollClock = slot;
+    polling_ = true;
     updateStatusOk();
+    polling_ = false;
+    // A new grid starts at the first answer: that query may also have opened the logger.
+    if (starts)
+        lastPollClock = clock_.nowMs();
     ui_.updateControls();
 }
 

@@ -49,6 +49,8 @@ class DeviceSession {
     MeterParam settingBlock;
     MeterParam testBlock;
     bool pollAllowed = true;
+    // The grid point of the last automatic query on the monotonic clock; -1: query at the
+    // next tick. A command's own good query restarts the grid from its time.
     int64_t lastPollClock = -1;
     bool downloadPending = false;
     int hostZoneMinutes = 0;
@@ -92,6 +94,7 @@ class DeviceSession {
   private:
     DeviceUi &ui_;
     DeviceClock &clock_;
+    bool polling_ = false;
     std::unique_ptr<DownloadMemory> ownMemory_;
     DownloadMemory &memory_;
 };

@@ -117,6 +117,8 @@ class MonitorPage : public QWidget {
 
   private:
     void syncTrend();
+    // "Last reading <time>" once the logger is no longer connected, else empty.
+    static QString staleNote(const MonitorState &s);
     MonitorState state() const;
     // The panel area follows the upper part of the splitter.
     void placePanel();

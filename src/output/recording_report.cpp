@@ -5,6 +5,7 @@
 #include "model/model_table.h"
 #include "model/statistics_text.h"
 #include "model/texts.h"
+#include "output/pdf_file.h"
 #include "output/print_layout.h"
 #include "output/whole_recording_chart.h"
 
@@ -15,7 +16,6 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -393,27 +393,13 @@ bool RecordingReport::print(QPrinter &printer) {
     return printJob(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
 }
 
-bool RecordingReport::writePdf(const QString &path) {
-    // Written beside the target and renamed into place: no half-written report under the name.
-    const QString temp = path + QStringLiteral(".part");
-    bool ok;
-    {
-        QPdfWriter writer(temp);
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QStringLiteral("Test Report"));
-        writer.setCreator(QStringLiteral("Ventrolog"));
-        ok = printJob(writer);
-    }
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temp.toStdString(), path.toStdString(), ec);
-        ok = !ec;
-    }
-    if (!ok)
-        std::filesystem::remove(temp.toStdString(), ec);
-    return ok;
+bool RecordingReport::writePdf(const QString &path, QString *error) {
+    PdfSetup setup;
+    setup.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    setup.resolution = 300;
+    setup.title = QStringLiteral("Test Report");
+    return writePdfFile(
+        path, setup, [this](QPagedPaintDevice &device) { return printJob(device); }, error);
 }
 
 } // namespace vl

@@ -1,5 +1,6 @@
 #include "output/workbook_export.h"
 
+#include "model/file_io.h"
 #include "model/json_writer.h"
 #include "model/statistics_text.h"
 #include "model/text_export.h"
@@ -198,16 +199,21 @@ struct Sheet {
 bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, std::string *error,
                    const RecordingStatistics *summary = nullptr) {
     namespace fs = std::filesystem;
-    // Written beside the target and renamed into place: never a half-written workbook.
-    const std::string temp = path + ".part";
+    // The library writes the file by name: the unique temporary file beside the target, which
+    // is flushed and renamed into place only when the library reports a complete workbook.
+    OutputFile out;
+    if (!out.open(path)) {
+        if (error)
+            *error = out.error();
+        return false;
+    }
     const fs::path folder = fs::path(path).parent_path();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const std::string tmpdir = folder.empty() ? std::string(".") : folder.string();
-    std::string tmpdirCopy = tmpdir;
-    options.tmpdir = tmpdirCopy.data();
+    std::string tmpdir = folder.empty() ? std::string(".") : folder.string();
+    options.tmpdir = tmpdir.data();
 
-    lxw_workbook *wb = workbook_new_opt(temp.c_str(), &options);
+    lxw_workbook *wb = workbook_new_opt(out.tempPath().c_str(), &options);
     if (!wb) {
         if (error)
             *error = "The workbook could not be created.";
@@ -237,18 +243,17 @@ bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, st
     const lxw_error closed = workbook_close(wb);
     if (result == LXW_NO_ERROR)
         result = closed;
-    std::error_code ec;
-    if (result == LXW_NO_ERROR) {
-        fs::rename(temp, path, ec);
-        if (!ec)
-            return true;
+    if (result != LXW_NO_ERROR) {
         if (error)
-            *error = ec.message();
-    } else if (error) {
-        *error = lxw_strerror(result);
+            *error = lxw_strerror(result);
+        return false;
     }
-    fs::remove(temp, ec);
-    return false;
+    if (!out.commit()) {
+        if (error)
+            *error = out.error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
