@@ -8,6 +8,7 @@
 #include "app/help_page.h"
 #include "app/pictures.h"
 #include "app/ui_language.h"
+#include "app/window_placement.h"
 #include "browser/summary_panel.h"
 #include "controls/report_list.h"
 #include "controls/trend_chart.h"
@@ -72,9 +73,6 @@ constexpr int kCaptionPictureDataView = 333;
 constexpr int kCaptionPictureHelp = 334;
 constexpr int kCaptionPictureLibrary = 335;
 constexpr int kShortcutsBarWidth = 150;
-// A stored window size outside these bounds (a damaged store) falls back to the default.
-constexpr int kSmallestWindow = 320;
-constexpr int kLargestWindow = 16384;
 
 QString fromStd(const std::string &s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -152,6 +150,9 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     createShortcutsBar();
     createSummaryDock();
     restoreState(app_.store().value(QStringLiteral("Workspace/State")).toByteArray());
+    // The stored state may show the Summary dock of the page the last run ended on; it belongs
+    // to the Data View with a record.
+    updateSummaryDock();
 
     waitDialog_ = new vl::ProgressDialog(this);
     waitDialog_->hide();
@@ -425,9 +426,10 @@ void MainWindow::createCaptionBar() {
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.25);
     captionLabel_->setFont(f);
-    // A long caption (a long test name, a longer language) is cut at the right edge instead of
-    // widening the window past the screen.
+    // A long caption (a long test name, a longer language) wraps onto a second line instead of
+    // widening the window past the screen or losing its end.
     captionLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    captionLabel_->setWordWrap(true);
     row->addWidget(captionPicture_);
     row->addWidget(captionLabel_, 1);
 }
@@ -622,7 +624,8 @@ void MainWindow::setStatusPicture(int index) {
 
 QString MainWindow::deviceStatusText() const {
     const vl::HidLink &link = session_.link;
-    QString model = QString::fromStdString(vl::modelName(link.devType));
+    // The model word is the window's, in its language.
+    const QString model = tr(vl::modelName(link.devType).c_str());
     if (link.isConnected)
         return tr("%1:Connected<%2>").arg(model, session_.statusOk ? tr("Connected") : tr("Disconnected"));
     if (link.deviceIndex == -1)
@@ -1184,45 +1187,13 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
+// Kept in its own class, with the reasons beside it.
 void MainWindow::restoreWindowPlacement() {
-    const vl::AppSettings &s = app_.settings;
-    int cx = s.cx, cy = s.cy;
-    if (cx < kSmallestWindow || cx > kLargestWindow)
-        cx = vl::AppSettings().cx;
-    if (cy < kSmallestWindow || cy > kLargestWindow)
-        cy = vl::AppSettings().cy;
-    // The inner size, as stored: the frame the window manager adds is not counted twice.
-    resize(cx, cy);
-    // A position on a screen that is gone is left to the window manager.
-    const QRect stored(s.x, s.y, cx, cy);
-    if (s.x != vl::kNoPosition && s.y != vl::kNoPosition) {
-        for (const QScreen *screen : QGuiApplication::screens()) {
-            if (screen->availableGeometry().intersects(stored)) {
-                move(s.x, s.y);
-                break;
-            }
-        }
-    }
-    if (s.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    WindowPlacement::restore(*this, app_.settings);
 }
 
 void MainWindow::storeWindowPlacement() {
-    // The normal geometry: a maximised window keeps the size it goes back to.
-    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    if (normal.isValid()) {
-        app_.settings.cx = normal.width();
-        app_.settings.cy = normal.height();
-    }
-    if (!isVisible())
-        return;
-    // pos() is the frame's corner, which move() takes back; a maximised window's normal
-    // corner is its inner one less the frame.
-    const QPoint frame = geometry().topLeft() - pos();
-    const QPoint corner = isMaximized() || isFullScreen() ? normal.topLeft() - frame : pos();
-    app_.settings.x = corner.x();
-    app_.settings.y = corner.y();
-    app_.settings.maximized = isMaximized();
+    WindowPlacement::store(*this, app_.settings);
 }
 
 // ---------------------------------------------------------------- what the session asks
