@@ -1082,10 +1082,14 @@ void MainWindow::printRecords(int command) {
         [this](const QString &message) {
             showMessageBox(message, QString::fromLatin1(kAppTitle), vl::MessageIcon::Warning);
         });
-    if (printed && toFile && command != vl::kCmdPrintPreview)
+    if (printed && toFile && command != vl::kCmdPrintPreview) {
+        // A printout to a file is a copy of the test too; recorded as the command-line print is.
+        libraryView_->recordCopyWritten(vl::event::kExport, QFile::decodeName(session_.recordPath.c_str()),
+                                        QStringLiteral("print: %1").arg(printer.outputFileName()));
         showMessageBox(
             tr("File:%1\nSuccessfully Printed.").arg(QDir::toNativeSeparators(printer.outputFileName())),
             QString::fromLatin1(kAppTitle), vl::MessageIcon::Information);
+    }
     // The list source lives only for this job.
     printout_->list = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/command_ids.h"
 #include "app/demo_mode.h"
+#include "app/library_page.h"
 #include "app/main_window.h"
 #include "browser/data_view_page.h"
 #include "browser/summary_panel.h"
@@ -12,6 +13,7 @@
 #include "controls/trend_model.h"
 #include "device/device_clock.h"
 #include "device/logger_emulator.h"
+#include "library/library.h"
 #include "model/model_table.h"
 #include "model/record_file.h"
 #include "model/texts.h"
@@ -352,6 +354,12 @@ TEST_F(MainWindowTest, PrintedPageRangeDoesNotStickAndFailuresAreReported) {
     ASSERT_GT(all, 2);
     EXPECT_EQ(f.messages.value(0), QStringLiteral("File:%1\nSuccessfully Printed.").arg(pdf))
         << "without a printer the PDF is named after the record, in the export folder";
+    // The printout is a copy of the test: the audit trail says where it went.
+    ASSERT_TRUE(f.libraryView()->library());
+    const std::vector<vl::LibraryEvent> events = f.libraryView()->library()->events({}, {}, 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, QString::fromLatin1(vl::event::kExport));
+    EXPECT_EQ(events[0].detail, QStringLiteral("print: %1").arg(pdf));
     QFile::remove(pdf);
     {
         PrintAnswers answers;
