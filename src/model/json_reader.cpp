@@ -110,7 +110,7 @@ class Reader {
             JsonValue item;
             if (!value(item, depth))
                 return false;
-            v.fields.emplace_back(std::move(key), std::move(item));
+            v.fields.push_back(JsonField{std::move(key), std::move(item)});
             skipSpace();
             if (pos_ < s_.size() && s_[pos_] == ',') {
                 ++pos_;
@@ -296,8 +296,8 @@ class Reader {
 const JsonValue *JsonValue::find(std::string_view key) const {
     const JsonValue *hit = nullptr;
     for (const auto &f : fields)
-        if (f.first == key)
-            hit = &f.second;
+        if (f.key == key)
+            hit = &f.value;
     return hit;
 }
 

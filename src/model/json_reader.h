@@ -10,15 +10,19 @@
 
 namespace vl {
 
+// An object's member. Its own type rather than a std::pair, which may not be instantiated
+// while JsonValue is still incomplete (clang's standard library checks refuse it).
+struct JsonField;
+
 struct JsonValue {
     enum class Type { Null, Bool, Number, String, Array, Object };
     Type type = Type::Null;
     bool boolean = false;
     double number = 0;
-    std::string text;                                      // String
-    std::vector<JsonValue> items;                          // Array
-    std::vector<std::pair<std::string, JsonValue>> fields; // Object, in the file's order
-    int line = 0;                                          // 1-based line where the value starts
+    std::string text;              // String
+    std::vector<JsonValue> items;  // Array
+    std::vector<JsonField> fields; // Object, in the file's order
+    int line = 0;                  // 1-based line where the value starts
 
     bool isNull() const { return type == Type::Null; }
     bool isNumber() const { return type == Type::Number; }
@@ -27,6 +31,11 @@ struct JsonValue {
     bool isObject() const { return type == Type::Object; }
     // The field's value, or nullptr when the object has no such key (the last one wins).
     const JsonValue *find(std::string_view key) const;
+};
+
+struct JsonField {
+    std::string key;
+    JsonValue value;
 };
 
 struct JsonParse {

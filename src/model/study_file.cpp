@@ -109,9 +109,9 @@ class Fields {
         for (const auto &f : o_.fields) {
             bool known = false;
             for (const std::string_view k : keys_)
-                known = known || f.first == k;
+                known = known || f.key == k;
             if (!known)
-                return at(f.second.line, "unknown key \"" + f.first + "\" in " + what_);
+                return at(f.value.line, "unknown key \"" + f.key + "\" in " + what_);
         }
         return {};
     }
