@@ -6,6 +6,7 @@
 #include "app/ui_language.h"
 #include "browser/data_view_page.h"
 #include "browser/summary_panel.h"
+#include "cellar_record.h"
 #include "controls/report_list.h"
 #include "device/logger_emulator.h"
 #include "dialogs/set_param_rules.h"
@@ -172,21 +173,7 @@ class TranslatedWindowTest : public ::testing::Test {
     }
     ~TranslatedWindowTest() override { UiLanguage::install(QStringLiteral("en")); }
 
-    QString recordFile() {
-        auto buffer = std::make_unique<vl::DownloadBuffer>();
-        buffer->fill(0);
-        std::memset(buffer->data() + vl::kTestHeaderSize, 0x35, buffer->size() - vl::kTestHeaderSize);
-        vl::MeterParam block;
-        block.testRecords = 12;
-        block.intervalValue = 1;
-        block.intervalUnit = 1;
-        block.startTime = 1700000000;
-        const vl::ParamWire bytes = vl::paramBytes(block);
-        std::memcpy(buffer->data() + 8, bytes.data(), bytes.size());
-        const QString path = dir.filePath(QStringLiteral("Cellar.QDRec"));
-        EXPECT_TRUE(vl::writeRecordFile(QFile::encodeName(path).toStdString(), *buffer, 1));
-        return path;
-    }
+    QString recordFile() { return writeCellarRecord(dir.path(), 12, 1); }
 
     QTemporaryDir dir;
     std::unique_ptr<Application> app;

@@ -5,6 +5,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/ui_language.h"
+#include "cellar_record.h"
 #include "device/logger_emulator.h"
 #include "model/record_file.h"
 #include "scripted_window.h"
@@ -44,21 +45,7 @@ class WindowLayoutTest : public ::testing::Test {
     QString ini() const { return dir.filePath(QStringLiteral("QD_ENU.ini")); }
 
     // A temperature and humidity record: the longest legend and parameter list.
-    QString recordFile() {
-        auto buffer = std::make_unique<vl::DownloadBuffer>();
-        buffer->fill(0);
-        std::memset(buffer->data() + vl::kTestHeaderSize, 0x35, buffer->size() - vl::kTestHeaderSize);
-        vl::MeterParam block;
-        block.testRecords = 40;
-        block.intervalValue = 1;
-        block.intervalUnit = 1;
-        block.startTime = 1700000000;
-        const vl::ParamWire bytes = vl::paramBytes(block);
-        std::memcpy(buffer->data() + 8, bytes.data(), bytes.size());
-        const QString path = dir.filePath(QStringLiteral("Cellar.QDRec"));
-        EXPECT_TRUE(vl::writeRecordFile(QFile::encodeName(path).toStdString(), *buffer, 8));
-        return path;
-    }
+    QString recordFile() { return writeCellarRecord(dir.path(), 40, 8); }
 
     // Texts on the page that are narrower than they need: cut.
     static QStringList cutTexts(QWidget *page) {
