@@ -3,11 +3,11 @@
 //   help_shots OUT_DIR      (then commit OUT_DIR's PNGs to resources/help/images)
 #include "app/about_dialog.h"
 #include "app/application.h"
-#include "app/command_ids.h"
 #include "app/demo_mode.h"
 #include "app/main_window.h"
 #include "model/record_file.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,10 +68,10 @@ int main(int argc, char **argv) {
     frame.show();
     settle(300);
     bool ok = save(&frame, out, "start.png");
-    frame.onCommand(vl::kCmdConnect);
+    frame.findChild<QAction *>(QStringLiteral("ConnectAction"))->trigger();
     settle(1500);
     ok &= save(&frame, out, "connected.png");
-    frame.onCommand(vl::kCmdDataDownload);
+    frame.findChild<QAction *>(QStringLiteral("DataDownloadAction"))->trigger();
     settle(2500);
     ok &= save(&frame, out, "dataview.png");
     frame.switchPage(2);

@@ -243,8 +243,7 @@ void LibraryPage::refresh() {
     if (reselect >= 0)
         tests_->selectRow(reselect);
     status_->setText(
-        tr("%1 tests shown%2 - library %3")
-            .arg(rows.size())
+        tr("%n tests shown%1 - library %2", nullptr, static_cast<int>(rows.size()))
             .arg(rows.size() >= static_cast<size_t>(kRowLimit) ? tr(" (first %1)").arg(kRowLimit) : QString())
             .arg(lib->displayUrl()));
     refreshHistory();
@@ -305,12 +304,12 @@ void LibraryPage::importFolder(const QString &dir) {
     });
     progress.reset();
     refresh();
-    QString text = tr("%1 tests archived, %2 already in the library.").arg(s.added).arg(s.known);
+    QString text = tr("%n tests archived, %1 already in the library.", nullptr, s.added).arg(s.known);
     if (s.differs)
         text += QLatin1Char('\n') +
-                tr("%1 files differ from their archived copies and were not archived.").arg(s.differs);
+                tr("%n files differ from their archived copies and were not archived.", nullptr, s.differs);
     if (s.skipped)
-        text += QLatin1Char('\n') + tr("%1 files could not be read as record files.").arg(s.skipped);
+        text += QLatin1Char('\n') + tr("%n files could not be read as record files.", nullptr, s.skipped);
     QMessageBox box(s.differs || s.skipped ? QMessageBox::Warning : QMessageBox::Information,
                     tr("Import Folder"), text, QMessageBox::Ok, this);
     if (!s.messages.isEmpty())

@@ -2,7 +2,6 @@
 // them: rows after an import, the search box, filters, sorting, a double-click that opens
 // the test, the warning's text and its buttons, and the log of a demo logger plugged in.
 #include "app/application.h"
-#include "app/command_ids.h"
 #include "app/demo_mode.h"
 #include "app/library_page.h"
 #include "device/device_clock.h"
@@ -102,7 +101,7 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
     vl::EmulatedBus bus(clock);
     ScriptedWindow &f = frame(bus);
-    f.action(vl::kCmdPageLibrary)->trigger();
+    f.action("LibraryPageAction")->trigger();
     ASSERT_EQ(f.currentPage(), 3);
     LibraryPage *page = f.libraryView();
 
@@ -220,14 +219,9 @@ TEST_F(LibraryGui, HandsFreeMenuAndDock) {
     ScriptedWindow &f = frame(*bus);
     auto *menu = f.findChild<QMenu *>("HandsFreeMenu");
     ASSERT_NE(menu, nullptr);
-    auto item = [&](const QString &text) -> QAction * {
-        for (QAction *a : menu->actions())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    };
-    QAction *on = item(QStringLiteral("Download Loggers When &Plugged In"));
-    QAction *replug = item(QStringLiteral("Unplug and Replug the &Demo Loggers"));
+    QAction *on = f.action("HandsFreeEnabledAction");
+    QAction *replug = f.action("ReplugDemoLoggersAction");
+    ASSERT_TRUE(menu->actions().contains(on) && menu->actions().contains(replug));
     ASSERT_TRUE(on && replug);
     EXPECT_FALSE(on->isChecked()); // off until turned on
     auto *dock = f.findChild<QDockWidget *>("HandsFreeLog");
@@ -249,7 +243,7 @@ TEST_F(LibraryGui, HandsFreeMenuAndDock) {
     EXPECT_EQ(steps, (QStringList{"connected", "downloading", "saved " + name, "archived", "done"}));
     EXPECT_TRUE(QFile::exists(QDir(app->dataFolder).filePath(name)));
 
-    f.action(vl::kCmdPageLibrary)->trigger();
+    f.action("LibraryPageAction")->trigger();
     ASSERT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(table()->item(0, kColSerial)->text(),
               log->toPlainText().section(QLatin1Char(' '), 1, 1)); // the logger's serial
