@@ -174,6 +174,10 @@ Sie müssen nichts beenden!</translation>
         <source>Download Error!</source>
         <translation>Fehler beim Herunterladen!</translation>
     </message>
+    <message>
+        <source>The test was not saved; the parameters were not written.</source>
+        <translation>Der Test wurde nicht gespeichert, die Parameter wurden nicht geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>Excursions</name>
@@ -195,6 +199,10 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>Text File(*.txt)</source>
         <translation>Textdatei(*.txt)</translation>
+    </message>
+    <message>
+        <source>CSV File(*.csv)</source>
+        <translation>CSV-Datei(*.csv)</translation>
     </message>
 </context>
 <context>
@@ -316,6 +324,18 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>done</source>
         <translation>fertig</translation>
+    </message>
+    <message>
+        <source>already archived</source>
+        <translation>bereits archiviert</translation>
+    </message>
+    <message>
+        <source>archived %1</source>
+        <translation>%1 archiviert</translation>
+    </message>
+    <message>
+        <source>%1 not archived: %2</source>
+        <translation>%1 nicht archiviert: %2</translation>
     </message>
 </context>
 <context>
@@ -566,6 +586,31 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
             <numerusform>%n Dateien konnten nicht als Aufzeichnungsdateien gelesen werden.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht gelesen werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged archived copies were repaired.</source>
+        <translation>
+            <numerusform>%n beschädigte archivierte Kopie wurde repariert.</numerusform>
+            <numerusform>%n beschädigte archivierte Kopien wurden repariert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The import stopped because the library failed; %n files were not archived. Import the folder again once the library can be written.</source>
+        <translation>
+            <numerusform>Der Import wurde abgebrochen, weil die Bibliothek einen Fehler meldete; %n Datei wurde nicht archiviert. Importieren Sie den Ordner erneut, sobald die Bibliothek beschreibbar ist.</numerusform>
+            <numerusform>Der Import wurde abgebrochen, weil die Bibliothek einen Fehler meldete; %n Dateien wurden nicht archiviert. Importieren Sie den Ordner erneut, sobald die Bibliothek beschreibbar ist.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> - read only: nothing will be recorded</source>
+        <translation> – schreibgeschützt: nichts wird aufgezeichnet</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -692,6 +737,43 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
     <message>
         <source>Peak</source>
         <translation>Spitze</translation>
+    </message>
+</context>
+<context>
+    <name>LoggerQuestions</name>
+    <message>
+        <source>Writing the parameters starts a new test and erases the readings on the logger.
+Readings not saved in a record file: %1</source>
+        <translation>Das Schreiben der Parameter startet einen neuen Test und löscht die Messwerte im Logger.
+Nicht in einer Aufzeichnungsdatei gespeicherte Messwerte: %1</translation>
+    </message>
+    <message>
+        <source>Download them first?</source>
+        <translation>Zuerst herunterladen?</translation>
+    </message>
+    <message>
+        <source>Download First</source>
+        <translation>Zuerst herunterladen</translation>
+    </message>
+    <message>
+        <source>Write Anyway</source>
+        <translation>Trotzdem schreiben</translation>
+    </message>
+    <message>
+        <source>Discard the downloaded test?</source>
+        <translation>Den heruntergeladenen Test verwerfen?</translation>
+    </message>
+    <message>
+        <source>It is not saved in a record file.</source>
+        <translation>Er ist in keiner Aufzeichnungsdatei gespeichert.</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Speichern …</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
     </message>
 </context>
 <context>
@@ -1667,6 +1749,10 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
 %2</source>
         <translation>Die Messwerte konnten nicht in %1 gespeichert werden.
 %2</translation>
+    </message>
+    <message>
+        <source>Last reading %1</source>
+        <translation>Letzte Messung %1</translation>
     </message>
 </context>
 <context>

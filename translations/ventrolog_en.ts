@@ -32,6 +32,27 @@
             <numerusform>%n files could not be read as record files.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>%n file could not be read.</numerusform>
+            <numerusform>%n files could not be read.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged archived copies were repaired.</source>
+        <translation>
+            <numerusform>%n damaged archived copy was repaired.</numerusform>
+            <numerusform>%n damaged archived copies were repaired.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The import stopped because the library failed; %n files were not archived. Import the folder again once the library can be written.</source>
+        <translation>
+            <numerusform>The import stopped because the library failed; %n file was not archived. Import the folder again once the library can be written.</numerusform>
+            <numerusform>The import stopped because the library failed; %n files were not archived. Import the folder again once the library can be written.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>vl::SummaryPanel</name>

@@ -174,6 +174,10 @@ you do not need to stop!</source>
         <source>Download Error!</source>
         <translation>下载出错！</translation>
     </message>
+    <message>
+        <source>The test was not saved; the parameters were not written.</source>
+        <translation>测试未保存，参数未写入。</translation>
+    </message>
 </context>
 <context>
     <name>Excursions</name>
@@ -195,6 +199,10 @@ you do not need to stop!</source>
     <message>
         <source>Text File(*.txt)</source>
         <translation>文本文件(*.txt)</translation>
+    </message>
+    <message>
+        <source>CSV File(*.csv)</source>
+        <translation>CSV 文件(*.csv)</translation>
     </message>
 </context>
 <context>
@@ -316,6 +324,18 @@ you do not need to stop!</source>
     <message>
         <source>done</source>
         <translation>完成</translation>
+    </message>
+    <message>
+        <source>already archived</source>
+        <translation>已归档</translation>
+    </message>
+    <message>
+        <source>archived %1</source>
+        <translation>已归档 %1</translation>
+    </message>
+    <message>
+        <source>%1 not archived: %2</source>
+        <translation>%1 未归档：%2</translation>
     </message>
 </context>
 <context>
@@ -562,6 +582,28 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
             <numerusform>%n 个文件无法作为记录文件读取。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>%n 个文件无法读取。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged archived copies were repaired.</source>
+        <translation>
+            <numerusform>已修复 %n 个损坏的归档副本。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The import stopped because the library failed; %n files were not archived. Import the folder again once the library can be written.</source>
+        <translation>
+            <numerusform>库出错，导入已停止；%n 个文件未归档。库可写入后请重新导入该文件夹。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> - read only: nothing will be recorded</source>
+        <translation> - 只读：不会记录任何内容</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -688,6 +730,43 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
     <message>
         <source>Peak</source>
         <translation>峰值</translation>
+    </message>
+</context>
+<context>
+    <name>LoggerQuestions</name>
+    <message>
+        <source>Writing the parameters starts a new test and erases the readings on the logger.
+Readings not saved in a record file: %1</source>
+        <translation>写入参数将开始新的测试，并清除记录仪中的读数。
+未保存到记录文件的读数：%1</translation>
+    </message>
+    <message>
+        <source>Download them first?</source>
+        <translation>先下载这些读数吗？</translation>
+    </message>
+    <message>
+        <source>Download First</source>
+        <translation>先下载</translation>
+    </message>
+    <message>
+        <source>Write Anyway</source>
+        <translation>仍然写入</translation>
+    </message>
+    <message>
+        <source>Discard the downloaded test?</source>
+        <translation>丢弃已下载的测试吗？</translation>
+    </message>
+    <message>
+        <source>It is not saved in a record file.</source>
+        <translation>该测试尚未保存到记录文件。</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>保存…</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>丢弃</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +1742,10 @@ The record runs from %1 to %2.</source>
 %2</source>
         <translation>无法将读数保存到 %1。
 %2</translation>
+    </message>
+    <message>
+        <source>Last reading %1</source>
+        <translation>最后读数 %1</translation>
     </message>
 </context>
 <context>

@@ -3,21 +3,15 @@
 #include "device/logger_emulator.h"
 #include "device/serialized_transport.h"
 #include "library/hands_free_runner.h"
-#include "model/record_file.h"
-#include "model/record_table.h"
 #include "model/recording_statistics.h"
-#include "output/recording_report.h"
+#include "output/record_file_report.h"
 
 #include <QAction>
 #include <QDockWidget>
-#include <QFile>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
-
-#include <ctime>
 
 namespace {
 const char *const kHandsFreeKeys[] = {"HANDSFREE/Enabled", "HANDSFREE/WriteReport",
@@ -109,16 +103,7 @@ void HandsFreeController::startPending(const std::function<vl::Library *()> &lib
     vl::HandsFreeDownloader &d = runner_->downloader();
     d.options = options_;
     d.reportWriter = [mktDeltaH](const QString &recordPath, const QString &pdfPath) {
-        auto buffer = std::make_unique<vl::DownloadBuffer>();
-        auto test = std::make_unique<vl::RecordingData>();
-        if (vl::loadRecordFile(QFile::encodeName(recordPath).toStdString(), *buffer, *test).model == 0)
-            return false;
-        const vl::RecordTable table = vl::buildRecordTable(*test, -1, -1);
-        const vl::RecordingStatistics stats =
-            vl::computeStatistics(*test, table, vl::StatisticsOptions{mktDeltaH});
-        vl::ReportInfo info{QFileInfo(recordPath).fileName(), vl::fileSha256(recordPath), QString(),
-                            static_cast<int64_t>(std::time(nullptr))};
-        return vl::RecordingReport(*test, table, stats, info).writePdf(pdfPath);
+        return vl::writeRecordFileReport(recordPath, pdfPath, vl::StatisticsOptions{mktDeltaH});
     };
     runner_->start(library());
 }

@@ -1,5 +1,7 @@
 #include "app/library_page.h"
 
+#include "library/logger_audit.h"
+
 #include "model/model_table.h"
 
 #include <QApplication>
@@ -246,6 +248,9 @@ void LibraryPage::refresh() {
         tr("%n tests shown%1 - library %2", nullptr, static_cast<int>(rows.size()))
             .arg(rows.size() >= static_cast<size_t>(kRowLimit) ? tr(" (first %1)").arg(kRowLimit) : QString())
             .arg(lib->displayUrl()));
+    // A library on a read-only mount or a full disk is shown, but nothing is archived or audited.
+    if (lib->isReadOnly())
+        status_->setText(status_->text() + tr(" - read only: nothing will be recorded"));
     refreshHistory();
 }
 
@@ -310,10 +315,23 @@ void LibraryPage::importFolder(const QString &dir) {
                 tr("%n files differ from their archived copies and were not archived.", nullptr, s.differs);
     if (s.skipped)
         text += QLatin1Char('\n') + tr("%n files could not be read as record files.", nullptr, s.skipped);
-    QMessageBox box(s.differs || s.skipped ? QMessageBox::Warning : QMessageBox::Information,
-                    tr("Import Folder"), text, QMessageBox::Ok, this);
-    if (!s.messages.isEmpty())
-        box.setDetailedText(s.messages.join(QLatin1Char('\n')));
+    if (s.unreadable)
+        text += QLatin1Char('\n') + tr("%n files could not be read.", nullptr, s.unreadable);
+    if (s.repaired)
+        text += QLatin1Char('\n') + tr("%n damaged archived copies were repaired.", nullptr, s.repaired);
+    if (!s.failure.isEmpty())
+        text += QLatin1Char('\n') + tr("The import stopped because the library failed; %n files were not "
+                                       "archived. Import the folder again once the library can be written.",
+                                       nullptr, s.notTried);
+    const bool trouble = s.differs || s.skipped || s.unreadable || !s.failure.isEmpty();
+    QMessageBox box(trouble ? QMessageBox::Warning : QMessageBox::Information, tr("Import Folder"), text,
+                    QMessageBox::Ok, this);
+    // The database's own message first: it says why the import stopped.
+    QStringList details = s.messages;
+    if (!s.failure.isEmpty())
+        details.prepend(s.failure);
+    if (!details.isEmpty())
+        box.setDetailedText(details.join(QLatin1Char('\n')));
     box.exec();
 }
 
@@ -388,14 +406,12 @@ void LibraryPage::recordOpened(const QString &path) {
     Library *lib = library();
     if (!lib)
         return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // The whole file, as an import reads it, so the open is audited with the test's serial.
+    const ArchiveResult r = lib->importFile(path);
+    if (r.unreadable)
         return;
-    const QByteArray bytes = f.read(1 << 20);
-    const ArchiveResult r = lib->archive(bytes, QString::fromLatin1(event::kImport), path);
-    const QString sha = sha256Hex(bytes);
-    lib->logEvent(QString::fromLatin1(event::kOpen), r.index.serial, r.ok || r.differs ? sha : QString(),
-                  path);
+    lib->logEvent(QString::fromLatin1(event::kOpen), r.index.serial,
+                  r.ok || r.differs ? r.index.sha256 : QString(), path);
     if (isVisible())
         refresh();
 }
@@ -416,12 +432,16 @@ void LibraryPage::recordLoggerCommand(const char *kind, const MeterParam &block,
     Library *lib = library();
     if (!lib)
         return;
-    const QString serial =
-        QString::fromLatin1(reinterpret_cast<const char *>(block.serialNumber),
-                            static_cast<int>(qstrnlen(reinterpret_cast<const char *>(block.serialNumber),
-                                                      sizeof block.serialNumber)))
-            .trimmed();
-    lib->logEvent(QString::fromLatin1(kind), serial, {}, detail);
+    lib->logEvent(QString::fromLatin1(kind), loggerSerial(block), {}, detail);
+    if (isVisible())
+        refreshHistory();
+}
+
+void LibraryPage::recordCopyWritten(const char *kind, const QString &recordPath, const QString &written) {
+    Library *lib = library();
+    if (!lib)
+        return;
+    logCopyWritten(*lib, kind, recordPath, written);
     if (isVisible())
         refreshHistory();
 }

@@ -43,6 +43,8 @@ class LibraryPage : public QWidget {
     // A command that changed the logger whose block is given (Set Parameters, Set Time,
     // Stop Recording), for the audit trail.
     void recordLoggerCommand(const char *kind, const vl::MeterParam &block, const QString &detail = {});
+    // A copy of the test in recordPath was written to `written` (Export, Export Report).
+    void recordCopyWritten(const char *kind, const QString &recordPath, const QString &written);
     // A file holding the archived bytes: a known path with those bytes, else a cached copy.
     QString archivedCopyPath(const QString &sha256);
     // Tools > Library Settings: asks for the URL; returns the URL to store (no password).

@@ -12,11 +12,13 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -43,39 +45,81 @@ class FirstPaintProbe : public QObject {
     bool done_ = false;
 };
 
-} // namespace
-
-int main(int argc, char **argv) {
-    QElapsedTimer started;
-    started.start();
-    QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ventrolog"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QApplication::setDesktopFileName(QStringLiteral("ventrolog"));
-    QApplication::setWindowIcon(vl::applicationIcon());
-
+// The options, the same for the answer to --help and for the window's start.
+struct CommandLine {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Host tool for USB data loggers."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption demo(
+    QCommandLineOption demo{
         QStringLiteral("demo"),
         QStringLiteral("Run with emulated loggers of the given models (codes 1-11 or names "
                        "such as QD4899, comma-separated; default %1).")
             .arg(vl::kDefaultDemoModel),
-        QStringLiteral("models"));
-    QCommandLineOption measure(QStringLiteral("measure-startup"),
-                               QStringLiteral("Print the milliseconds to the first shown window and quit."));
-    parser.addOption(demo);
-    parser.addOption(measure);
-    parser.addPositionalArgument(QStringLiteral("record"),
-                                 QStringLiteral("A record file (*.QDRec) to open."));
-    // "--demo" alone takes no value; the parser wants one, so give it the default.
-    QStringList args = QCoreApplication::arguments();
-    for (QString &a : args)
-        if (a == QLatin1String("--demo"))
-            a = QStringLiteral("--demo=");
-    parser.process(args);
+        QStringLiteral("models")};
+    QCommandLineOption measure{QStringLiteral("measure-startup"),
+                               QStringLiteral("Print the milliseconds to the first shown window and quit.")};
+
+    CommandLine() {
+        parser.setApplicationDescription(QStringLiteral("Host tool for USB data loggers."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(demo);
+        parser.addOption(measure);
+        parser.addPositionalArgument(QStringLiteral("record"),
+                                     QStringLiteral("A record file (*.QDRec) to open."));
+    }
+
+    void process() {
+        // "--demo" alone takes no value; the parser wants one, so give it the default.
+        QStringList args = QCoreApplication::arguments();
+        for (QString &a : args)
+            if (a == QLatin1String("--demo"))
+                a = QStringLiteral("--demo=");
+        parser.process(args);
+    }
+};
+
+void setApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("Ventrolog"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+}
+
+// --help and --version are answered before the window's application starts, so they work
+// where there is no display (a terminal over ssh, a package check).
+bool asksHelpOrVersion(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--")
+            return false;
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" || a == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (asksHelpOrVersion(argc, argv)) {
+        // The offscreen platform needs no display, and still lists the window system's own
+        // options under --help-all.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication help(argc, argv);
+        setApplicationNames();
+        CommandLine commandLine;
+        commandLine.process(); // prints the answer and exits
+        return 0;
+    }
+    QElapsedTimer started;
+    started.start();
+    QApplication qapp(argc, argv);
+    setApplicationNames();
+    QApplication::setDesktopFileName(QStringLiteral("ventrolog"));
+    QApplication::setWindowIcon(vl::applicationIcon());
+
+    CommandLine commandLine;
+    commandLine.process();
+    const QCommandLineParser &parser = commandLine.parser;
+    const QCommandLineOption &demo = commandLine.demo;
+    const QCommandLineOption &measure = commandLine.measure;
 
     std::vector<int> demoModels;
     if (parser.isSet(demo)) {

@@ -16,9 +16,11 @@
 #include "controls/trend_chart.h"
 #include "dialogs/device_picker_dialog.h"
 #include "dialogs/dialog_texts.h"
+#include "dialogs/logger_questions.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
 #include "library/library.h"
+#include "library/logger_audit.h"
 #include "library/recording_index.h"
 #include "model/model_table.h"
 #include "model/record_name.h"
@@ -120,6 +122,8 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
 
     output_ = new RecordOutput(app_, session, *dataView_, *this, *this);
     connect(output_, &RecordOutput::statisticsChanged, this, &MainWindow::refreshSummary);
+    // A copy of the test left the program: the audit trail says where.
+    connect(output_, &RecordOutput::copyWritten, libraryView_, &LibraryPage::recordCopyWritten);
     opener_ = new RecordOpener(app_, session, *this, *fileMenu_, recentAnchor_, this);
     opener_->setLibrary(libraryView_);
     connect(opener_, &RecordOpener::recordRead, this, [this] { testLoaded(device_->session().testData()); });
@@ -875,6 +879,19 @@ std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &)
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(dlg.selectedFiles().first()).toStdString();
+}
+
+bool MainWindow::discardDownload() {
+    return vl::LoggerQuestions::askDiscardDownload(this);
+}
+
+vl::UnsavedReadingsAnswer MainWindow::askUnsavedReadings(int readings) {
+    return vl::LoggerQuestions::askUnsavedReadings(this, readings);
+}
+
+int MainWindow::savedReadings(const std::string &serial, int64_t firstSample) {
+    vl::Library *lib = libraryView_ ? libraryView_->library() : nullptr;
+    return lib ? vl::archivedReadings(*lib, QString::fromStdString(serial), firstSample) : 0;
 }
 
 void MainWindow::beginWait(const std::string &title, int total) {

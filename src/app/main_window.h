@@ -89,6 +89,11 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     int chooseDevice(const std::vector<std::string> &names) override;
     std::optional<vl::MeterParam> editSettingBlock(const vl::MeterParam &block, int devType) override;
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
+    // A download not saved, new settings over unsaved readings, and what the library holds of
+    // the logger's test: the questions of LoggerQuestions and the record library.
+    bool discardDownload() override;
+    vl::UnsavedReadingsAnswer askUnsavedReadings(int readings) override;
+    int savedReadings(const std::string &serial, int64_t firstSample) override;
     // "{serial}_{test name}_{start}.QDRec" of the downloaded test, in the data folder.
     QString proposedRecordPath() const;
     void beginWait(const std::string &title, int total) override;

@@ -7,6 +7,7 @@
 #include "controls/trend_chart.h"
 #include "device/device_session.h"
 #include "dialogs/dialog_texts.h"
+#include "library/library.h"
 #include "output/clipboard_copy.h"
 #include "output/export_command.h"
 #include "output/print_commands.h"
@@ -79,9 +80,11 @@ void RecordOutput::exportRecords() {
                               records.get(),
                               summary ? &*summary : nullptr};
     std::unique_ptr<vl::ExportUi> ui = prompts_.makeExportUi();
-    if (vl::runExport(request, *ui) == vl::ExportResult::Exported)
-        app_.settings.exportFolder =
-            QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absolutePath();
+    if (vl::runExport(request, *ui) == vl::ExportResult::Exported) {
+        const QString written = QFile::decodeName(QByteArray::fromStdString(path));
+        app_.settings.exportFolder = QFileInfo(written).absolutePath();
+        emit copyWritten(vl::event::kExport, QFile::decodeName(session_.recordPath.c_str()), written);
+    }
     dataView_.setExportPath(path);
 }
 
@@ -174,8 +177,10 @@ void RecordOutput::exportReport() {
 
 bool RecordOutput::exportReportTo(const QString &path) {
     const std::optional<vl::RecordingStatistics> stats = currentStatistics();
-    if (stats && makeReport(*stats)->writePdf(path))
+    if (stats && makeReport(*stats)->writePdf(path)) {
+        emit copyWritten(vl::event::kReport, QFile::decodeName(session_.recordPath.c_str()), path);
         return true;
+    }
     prompts_.showMessageBox(tr("File:%1\nExport Failed!").arg(path), appTitle(), vl::MessageIcon::Warning);
     return false;
 }

@@ -55,6 +55,9 @@ class RecordOutput : public QObject {
   signals:
     // The statistics' options changed: what shows statistics is stale.
     void statisticsChanged();
+    // A copy of the test in recordPath left the program as `written` (kind: event::kExport or
+    // event::kReport), for the audit trail.
+    void copyWritten(const char *kind, const QString &recordPath, const QString &written);
 
   private:
     QString recordFileTitle() const;

@@ -84,13 +84,6 @@ int checkPitch(const QRect &first, const QRect &third) {
     return (2 * top1 + bottom3 - 3 * bottom1) / 2 + bottom1 - top1;
 }
 
-uint32_t channelColour(int channel) {
-    static const uint32_t colours[kChannelCount] = {rgb(25, 28, 150), rgb(255, 128, 0), rgb(0, 0, 255),
-                                                    rgb(0, 128, 0),   rgb(0, 255, 0),   rgb(0, 0, 128),
-                                                    rgb(128, 128, 0), rgb(0, 128, 0)};
-    return channel >= 0 && channel < kChannelCount ? colours[channel] : 0;
-}
-
 std::vector<LegendEntry> legendEntries(int devType, const ChannelTables &channels) {
     const int mask = channelMask(devType);
     const bool sound = isSoundModel(devType);
@@ -179,50 +172,6 @@ YZoomRange yZoomRange(double axisMin, double axisMax, double dataLo, double data
     const double span = (axisMax - axisMin) / factor;
     const double centre = dataLo <= dataHi ? (dataLo + dataHi) / 2 : (axisMin + axisMax) / 2;
     return {centre - span / 2, centre + span / 2, niceStep(span / divisions)};
-}
-
-ChartColours chartColours(ChartTheme theme) {
-    if (theme == ChartTheme::Light)
-        return {0xFFFFFF, 0x707070};
-    return {0x000000, 0xC0C0C0};
-}
-
-uint32_t channelColour(int channel, ChartTheme theme) {
-    if (theme != ChartTheme::Light)
-        return channelColour(channel);
-    // Bright green and olive vanish on white; each channel keeps its hue family.
-    static const uint32_t light[kChannelCount] = {0x961C19, 0x0064DC, 0xFF0000, 0x008000,
-                                                  0x7F7F00, 0x800000, 0x006F80, 0x1E6E00};
-    return channel >= 0 && channel < kChannelCount ? light[channel] : 0;
-}
-
-namespace {
-double luminance(uint32_t bgr) {
-    auto lin = [](int c) {
-        const double v = c / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(bgr & 0xFF) + 0.7152 * lin((bgr >> 8) & 0xFF) + 0.0722 * lin((bgr >> 16) & 0xFF);
-}
-} // namespace
-
-double contrastRatio(uint32_t a, uint32_t b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-uint32_t readableOn(uint32_t colour, uint32_t background) {
-    const bool darkBackground = luminance(background) < 0.18;
-    uint32_t c = colour;
-    for (int i = 0; i < 20 && contrastRatio(c, background) < 3.0; ++i) {
-        int ch[3] = {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                     static_cast<int>((c >> 16) & 0xFF)};
-        for (int &v : ch)
-            v = darkBackground ? v + (255 - v) / 4 + 1 : v * 3 / 4;
-        c = static_cast<uint32_t>(std::min(ch[0], 255) | (std::min(ch[1], 255) << 8) |
-                                  (std::min(ch[2], 255) << 16));
-    }
-    return c;
 }
 
 float yZoomFactor(int entry) {

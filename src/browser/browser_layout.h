@@ -3,6 +3,7 @@
 // only applies what these return, so each rule is tested on its own.
 #pragma once
 
+#include "controls/chart_theme.h"
 #include "model/record_table.h"
 
 #include <QRect>
@@ -57,23 +58,6 @@ struct LegendEntry {
 std::vector<LegendEntry> legendEntries(int devType, const ChannelTables &channels);
 // Rows the legend frame is sized for.
 int legendRows(int devType);
-// Chart colour of each channel (0xBBGGRR).
-uint32_t channelColour(int channel);
-
-// Chart themes: the dark plot the logger software always had, and a light one (white plot,
-// dark grid, curve colours that keep their contrast on white) that printing uses too.
-enum class ChartTheme { Dark = 0, Light = 1 };
-struct ChartColours {
-    uint32_t plot, grid; // 0xBBGGRR
-};
-ChartColours chartColours(ChartTheme theme);
-uint32_t channelColour(int channel, ChartTheme theme);
-// Contrast ratio of two colours (1..21), by the relative luminance of sRGB.
-double contrastRatio(uint32_t a, uint32_t b);
-// The colour, darkened (or lightened on a dark background) until it reads on the background
-// with a contrast of at least 3:1.
-uint32_t readableOn(uint32_t colour, uint32_t background);
-
 // Entries of the zoom boxes.
 extern const char *const kXZoomEntries[7];
 extern const char *const kYZoomEntries[7];

@@ -693,7 +693,8 @@ void DataViewPage::applyFill(const TrendFill &fill) {
         const float values[2] = {a.low, a.high};
         const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
         const int styles[2] = {chartPen(a.lowPen), chartPen(a.highPen)};
-        c.setAlarms(a.channel, values, colours, styles);
+        const std::string names[2] = {a.lowName, a.highName};
+        c.setAlarms(a.channel, values, colours, styles, names);
         c.enableAlarms(a.channel, a.showLow, a.showHigh);
     }
 }
@@ -799,11 +800,12 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
 }
 
 std::unique_ptr<ListSource> DataViewPage::exportRecordSource(const ListSource &shown) const {
+    // The time column is rewritten in the logger's form whatever the screen shows, and
+    // carries the sample times for files that write their own form.
     int timeColumn = -1;
-    if (dates_ != DateStyle::Logger)
-        for (int c = 0; c < table_->columnCount(); ++c)
-            if (table_->columns[c].kind == ColumnKind::Time)
-                timeColumn = c;
+    for (int c = 0; c < table_->columnCount(); ++c)
+        if (table_->columns[c].kind == ColumnKind::Time)
+            timeColumn = c;
     const RecordTable *table = table_.get();
     const ListTableModel *model = recordList_->listModel();
     return std::make_unique<LoggerTimeList>(shown, timeColumn, [table, model](int row) {

@@ -1,6 +1,10 @@
 // Logger commands of the command-line tool, over the same device session the window uses.
 // --demo attaches emulated loggers instead of the USB ones.
 #include "cli/cli_device.h"
+#ifdef VENTROLOG_CLI_LIBRARY
+#include "cli/cli_library.h"
+#include "library/library.h"
+#endif
 #include "cli/cli_usage.h"
 
 #include "device/device_session.h"
@@ -8,16 +12,17 @@
 #include "device/logger_emulator.h"
 #include "device/logger_protocol.h"
 #include "device/reading_watch.h"
+#include "device/saved_tests.h"
+#include "model/file_io.h"
 #include "model/model_table.h"
 #include "model/texts.h"
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +38,7 @@ struct Options {
     int device = -1;
     std::string command;
     std::string output;
+    std::string library; // --library URL; empty: the library commands' choice
     int interval = 1;
     int64_t count = 0;
     bool intervalGiven = false, countGiven = false;
@@ -54,22 +60,8 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
             o.demo = true;
         } else if (a.starts_with("--demo=")) {
             o.demo = true;
-            std::string list = a.substr(7);
-            size_t start = 0;
-            while (start <= list.size()) {
-                size_t comma = list.find(',', start);
-                std::string item =
-                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                int m = 0;
-                if (!parseInt(item, m) || !isKnownModel(m)) {
-                    std::cerr << "ventrolog-cli: unknown model in --demo: '" << item << "' (1..11)\n";
-                    return std::nullopt;
-                }
-                o.demoModels.push_back(m);
-                if (comma == std::string::npos)
-                    break;
-                start = comma + 1;
-            }
+            if (!parseDemoModels(a.substr(7), o.demoModels))
+                return std::nullopt;
         } else if (a == "--yes" || a == "-y") {
             o.yes = true;
         } else if (a.starts_with("--device=")) {
@@ -94,6 +86,12 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
                 o.count = v;
                 o.countGiven = true;
             }
+        } else if (a == "--library" || a.starts_with("--library=")) {
+            if (a == "--library" && i + 1 >= args.size()) {
+                std::cerr << "ventrolog-cli: --library needs a URL\n";
+                return std::nullopt;
+            }
+            o.library = a == "--library" ? args[++i] : a.substr(10);
         } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size()) {
                 std::cerr << "ventrolog-cli: " << a << " needs a file name\n";
@@ -120,6 +118,10 @@ std::optional<Options> parse(const std::vector<std::string> &args) {
     }
     if (o.command != "download" && o.command != "watch" && !o.output.empty()) {
         std::cerr << "ventrolog-cli: -o belongs to download and watch\n";
+        return std::nullopt;
+    }
+    if (!o.library.empty() && o.command != "download" && o.command != "stop" && o.command != "set-time") {
+        std::cerr << "ventrolog-cli: --library belongs to download, stop and set-time\n";
         return std::nullopt;
     }
     if (o.command != "watch" && (o.intervalGiven || o.countGiven)) {
@@ -286,14 +288,61 @@ void printStatus(const MeterStatus &s, int devType) {
     std::cout << "Recording: " << (s.recordingActive ? "yes" : "no") << "\n";
 }
 
+// The logger's serial for the audit trail, from the block it holds (setting block first).
+std::string loggerSerialOf(DeviceSession &session) {
+    MeterParam block;
+    const int flags = session.status.blockFlags;
+    if (((flags & 0x01) && readParamBlock(session.link, kReadSettingBlock, block)) ||
+        ((flags & 0x02) && readParamBlock(session.link, kReadTestBlock, block)))
+        return serialOf(block);
+    return {};
+}
+
+enum class Audited { Download, SetTime, StopRecording };
+
+// What a command changed on a logger or saved from it goes into the record library, as the
+// window's commands do; a build without the library records nothing.
+void audit(const Options &o, Audited what, const std::string &serial, const std::string &recordPath = {}) {
+#ifdef VENTROLOG_CLI_LIBRARY
+    const char *kind = what == Audited::Download  ? event::kDownload
+                       : what == Audited::SetTime ? event::kSetTime
+                                                  : event::kStopRecording;
+    recordLoggerCommand(o.library, kind, serial, recordPath);
+#else
+    (void)o, (void)what, (void)serial, (void)recordPath;
+#endif
+}
+
 volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void onInterrupt(int) {
     interrupted = 1;
 }
 
-// Readings to stdout, or to the file: written beside it and renamed into place when the watch
-// ends, whichever way it ends, so Ctrl+C leaves a complete file.
+// Rows for the watch's file: each goes straight to the output, so its first failed write is
+// known when the watch ends.
+class OutputFileBuf : public std::streambuf {
+  public:
+    explicit OutputFileBuf(OutputFile &file) : file_(file) {}
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return file_.write(&ch, 1) ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char *s, std::streamsize n) override {
+        return file_.write(s, static_cast<size_t>(n)) ? n : 0;
+    }
+
+  private:
+    OutputFile &file_;
+};
+
+// Readings to stdout, or to the file: written to a temporary file beside it and renamed into
+// place when the watch ends, whichever way it ends, so Ctrl+C leaves a complete file and a
+// failed write leaves none.
 int runWatch(const Options &o, DeviceSession &session, DeviceClock &clock) {
     struct sigaction sa {};
     sa.sa_handler = onInterrupt;
@@ -304,46 +353,50 @@ int runWatch(const Options &o, DeviceSession &session, DeviceClock &clock) {
     WatchOptions w;
     w.intervalSeconds = o.interval;
     w.count = o.count;
-    const std::string part = o.output + ".part";
-    std::ofstream file;
-    if (!o.output.empty()) {
-        file.open(part, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            std::cerr << "ventrolog-cli: cannot write " << o.output << "\n";
-            return 1;
-        }
+    const bool toFile = !o.output.empty() && o.output != "-";
+    OutputFile file;
+    if (toFile && !file.open(o.output)) {
+        std::cerr << "ventrolog-cli: cannot write " << o.output << ": " << file.error() << "\n";
+        return 1;
     }
-    std::ostream &out = o.output.empty() ? std::cout : file;
-    const WatchResult r = watchReadings(session, clock, w, out, [] { return interrupted != 0; });
-    if (!o.output.empty()) {
-        file.close();
-        std::error_code ec;
-        if (r.readings == 0 || !file) {
-            std::filesystem::remove(part, ec);
-            if (r.readings > 0)
-                std::cerr << "ventrolog-cli: cannot write " << o.output << "\n";
-            else if (r.end != WatchEnd::Lost)
+    OutputFileBuf buf(file);
+    std::ostream fileStream(&buf);
+    std::ostream &out = toFile ? fileStream : std::cout;
+    // A file that can no longer be written ends the watch: nothing more would reach it.
+    const WatchResult r =
+        watchReadings(session, clock, w, out, [&] { return interrupted != 0 || (toFile && !fileStream); });
+    if (toFile) {
+        if (r.readings == 0) {
+            file.discard();
+            if (r.end != WatchEnd::Lost)
                 std::cerr << "ventrolog-cli: no readings; " << o.output << " not written\n";
+        } else if (!fileStream || !file.commit()) {
+            std::cerr << "ventrolog-cli: cannot write " << o.output << ": " << file.error() << "\n";
+            file.discard();
+            return 1;
         } else {
-            std::filesystem::rename(part, o.output, ec);
-            if (ec) {
-                std::filesystem::remove(part, ec);
-                std::cerr << "ventrolog-cli: cannot write " << o.output << "\n";
-                return 1;
-            }
             std::cerr << "Saved " << r.readings << " readings to " << o.output << "\n";
         }
+    } else if (!std::cout.flush()) {
+        std::cerr << "ventrolog-cli: could not write the readings\n";
+        return 1;
     }
     if (r.end == WatchEnd::Lost) {
         std::cerr << "ventrolog-cli: the logger stopped answering (lost)\n";
         return 1;
     }
-    if (!o.output.empty() && r.readings == 0)
+    if (toFile && r.readings == 0)
         return 1;
     return 0;
 }
 
 int run(const Options &o) {
+    // A name that cannot take the record file is refused before the logger is touched.
+    if (o.command == "download")
+        if (const std::string refused = outputTargetError(o.output); !refused.empty()) {
+            std::cerr << "File:" << o.output << "\nCan not be saved!\n" << refused << "\n";
+            return 1;
+        }
     std::unique_ptr<DeviceClock> clock = std::make_unique<SystemClock>();
     std::unique_ptr<HidTransport> transport;
     if (o.demo) {
@@ -407,6 +460,7 @@ int run(const Options &o) {
                 std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
             return 1;
         }
+        audit(o, Audited::SetTime, loggerSerialOf(session));
         return 0;
     }
     if (o.command == "stop") {
@@ -418,6 +472,7 @@ int run(const Options &o) {
             return 1;
         }
         std::cout << "Recording stopped.\n";
+        audit(o, Audited::StopRecording, loggerSerialOf(session));
         return 0;
     }
     // download
@@ -433,6 +488,7 @@ int run(const Options &o) {
     case DownloadResult::Saved: {
         const RecordingData &t = session.testData();
         std::cout << "Saved " << t.decodedCount << " samples to " << o.output << "\n";
+        audit(o, Audited::Download, serialOf(session.testBlock), o.output);
         return 0;
     }
     case DownloadResult::NotStarted:
@@ -444,6 +500,24 @@ int run(const Options &o) {
 }
 
 } // namespace
+
+bool parseDemoModels(const std::string &list, std::vector<int> &models) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int m = 0;
+        if (!parseInt(item, m) || !isKnownModel(m)) {
+            std::cerr << "ventrolog-cli: unknown model in --demo: '" << item << "' (1..11)\n";
+            return false;
+        }
+        models.push_back(m);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return true;
+}
 
 bool isDeviceCommand(const std::string &name) {
     return name == "list" || name == "status" || name == "params" || name == "set-time" || name == "stop" ||

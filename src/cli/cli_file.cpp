@@ -8,8 +8,7 @@
 #include "model/record_file.h"
 #include "model/recording_statistics.h"
 #include "model/statistics_text.h"
-#include "model/text_export.h"
-#include "output/workbook_export.h"
+#include "output/export_formats.h"
 
 #include <cctype>
 #include <charconv>
@@ -64,17 +63,6 @@ std::optional<int64_t> parseDate(const std::string &s) {
     if (t == -1 || tm.tm_mday != d)
         return std::nullopt;
     return static_cast<int64_t>(t);
-}
-
-std::string lowerExtension(const std::string &path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot + 1);
-    for (char &c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
 }
 
 struct LoadedFile {
@@ -183,37 +171,29 @@ int runExport(const std::vector<std::string> &args) {
     if (file.empty() || out.empty())
         return usage("export needs a record file and -o OUT");
     // The name decides the format; any other name would silently get UTF-16 text.
-    if (const std::string ext = lowerExtension(out); ext != "txt" && ext != "csv" && !vl::isWorkbookPath(out))
-        return usage("unknown output type \"" + out + "\": name it .txt, .csv or .xlsx");
+    const vl::ExportFormat *format = vl::exportFormatFor(out);
+    if (!format)
+        return usage("unknown output type \"" + out + "\": name it " + vl::exportExtensionList());
+    if (const std::string refused = vl::outputTargetError(out); !refused.empty()) {
+        std::cerr << "File:" << out << "\nExport Failed!\n" << refused << "\n";
+        return 1;
+    }
 
     const auto f = openRecord(file);
     if (!f)
         return 1;
     const vl::BrowseSpan span = vl::browseSpan(request, static_cast<int64_t>(std::time(nullptr)));
     const vl::RecordTable table = vl::buildRecordTable(f->test, span.start32(), span.end32());
-
-    const std::string ext = lowerExtension(out);
-    bool ok;
-    if (ext == "csv") {
-        const std::string csv = vl::recordTableCsv(table);
-        ok = vl::writeFileAtomic(out, csv.data(), csv.size());
-    } else {
-        const vl::MeterParam p = f->test.param();
-        const vl::ParamTexts texts = vl::formatParamTexts(&p, f->test.devType);
-        const vl::ParamList params(vl::paramRows(&texts, f->test.devType));
-        const vl::RecordTableList records(table);
-        if (vl::isWorkbookPath(out)) {
-            std::string error;
-            const vl::RecordingStatistics summary = vl::computeStatistics(f->test, table);
-            ok = vl::exportWorkbook(out, params, records, &error, &summary);
-            if (!ok && !error.empty())
-                std::cerr << error << "\n";
-        } else {
-            ok = vl::exportText(out, params, records);
-        }
-    }
-    if (!ok) {
+    const vl::MeterParam p = f->test.param();
+    const vl::ParamTexts texts = vl::formatParamTexts(&p, f->test.devType);
+    const vl::ParamList params(vl::paramRows(&texts, f->test.devType));
+    const vl::RecordTableList records(table);
+    const vl::RecordingStatistics summary = vl::computeStatistics(f->test, table);
+    std::string error;
+    if (!format->write(out, vl::ExportInput{&params, &records, &summary}, &error)) {
         std::cerr << "File:" << out << "\nExport Failed!\n";
+        if (!error.empty())
+            std::cerr << error << "\n";
         return 1;
     }
     return 0;

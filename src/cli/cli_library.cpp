@@ -1,20 +1,22 @@
 #include "cli/cli_library.h"
 
 #include "library/library.h"
+#include "library/logger_audit.h"
 #include "model/file_io.h"
+#include "model/json_writer.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <termios.h>
 #include <unistd.h>
 
@@ -71,6 +73,21 @@ QString librarySetting() {
     return store.value(QLatin1String(kLibraryUrlKey)).toString();
 }
 
+// Opens the library the commands are pointed at; false with the reason in error.
+bool openLibrary(Library &lib, const QString &url, QString &error, bool &usageError) {
+    const LibraryLocation loc = parseLibraryLocation(chooseLibraryUrl(url, librarySetting()));
+    usageError = !loc.isValid();
+    if (usageError) {
+        error = loc.error;
+        return false;
+    }
+    if (!lib.open(loc, askPassword)) {
+        error = lib.lastError();
+        return false;
+    }
+    return true;
+}
+
 std::optional<qint64> dayStart(const QString &text, int addDays) {
     const QDate d = QDate::fromString(text, Qt::ISODate);
     if (!d.isValid())
@@ -82,34 +99,43 @@ QString timeText(qint64 secs) {
     return QDateTime::fromSecsSinceEpoch(secs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QJsonObject testJson(const ArchivedRecording &t) {
-    QJsonObject o;
-    o[QStringLiteral("sha256")] = t.sha256;
-    o[QStringLiteral("size")] = t.size;
-    o[QStringLiteral("model")] = t.model;
-    o[QStringLiteral("modelPrefix")] = t.modelPrefix;
-    o[QStringLiteral("serial")] = t.serial;
-    o[QStringLiteral("testName")] = t.testName;
-    o[QStringLiteral("start")] = QDateTime::fromSecsSinceEpoch(t.startTime).toString(Qt::ISODate);
-    o[QStringLiteral("end")] = QDateTime::fromSecsSinceEpoch(t.endTime).toString(Qt::ISODate);
-    o[QStringLiteral("intervalSeconds")] = t.intervalSeconds;
-    o[QStringLiteral("samples")] = t.samples;
-    auto num = [](const std::optional<double> &v) { return v ? QJsonValue(*v) : QJsonValue(); };
-    o[QStringLiteral("alarmLow")] = num(t.alarmLow);
-    o[QStringLiteral("alarmHigh")] = num(t.alarmHigh);
-    o[QStringLiteral("humidityAlarmLow")] = num(t.humidityAlarmLow);
-    o[QStringLiteral("humidityAlarmHigh")] = num(t.humidityAlarmHigh);
-    o[QStringLiteral("alarmUnit")] = t.alarmUnit.isEmpty() ? QJsonValue() : QJsonValue(t.alarmUnit);
-    o[QStringLiteral("mkt")] = t.summary ? num(t.summary->mkt) : QJsonValue();
-    o[QStringLiteral("excursions")] =
-        t.summary && t.summary->excursions ? QJsonValue(*t.summary->excursions) : QJsonValue();
-    o[QStringLiteral("verdict")] =
-        t.summary && !t.summary->verdict.isEmpty() ? QJsonValue(t.summary->verdict) : QJsonValue();
-    o[QStringLiteral("source")] = t.source;
-    o[QStringLiteral("host")] = t.host;
-    o[QStringLiteral("user")] = t.osUser;
-    o[QStringLiteral("archived")] = QDateTime::fromMSecsSinceEpoch(t.archivedAt).toString(Qt::ISODateWithMs);
-    return o;
+std::string utf8(const QString &s) {
+    return s.toStdString();
+}
+
+std::optional<std::string> optionalText(const QString &s) {
+    return s.isEmpty() ? std::nullopt : std::optional<std::string>(s.toStdString());
+}
+
+void testJson(JsonWriter &w, const ArchivedRecording &t) {
+    w.beginObject();
+    w.key("sha256").string(utf8(t.sha256));
+    w.key("size").integer(t.size);
+    w.key("model").integer(t.model);
+    w.key("model_prefix").string(utf8(t.modelPrefix));
+    w.key("serial").string(utf8(t.serial));
+    w.key("test_name").string(utf8(t.testName));
+    w.key("start").string(utf8(QDateTime::fromSecsSinceEpoch(t.startTime).toString(Qt::ISODate)));
+    w.key("end").string(utf8(QDateTime::fromSecsSinceEpoch(t.endTime).toString(Qt::ISODate)));
+    w.key("interval_s").integer(t.intervalSeconds);
+    w.key("samples").integer(t.samples);
+    // The limits are the logger's tenths, kept as doubles.
+    w.key("alarm_low").computed(t.alarmLow);
+    w.key("alarm_high").computed(t.alarmHigh);
+    w.key("humidity_alarm_low").computed(t.humidityAlarmLow);
+    w.key("humidity_alarm_high").computed(t.humidityAlarmHigh);
+    w.key("alarm_unit").optionalString(optionalText(t.alarmUnit));
+    w.key("mkt").computed(t.summary ? t.summary->mkt : std::nullopt);
+    if (t.summary && t.summary->excursions)
+        w.key("excursions").integer(*t.summary->excursions);
+    else
+        w.key("excursions").null();
+    w.key("verdict").optionalString(t.summary ? optionalText(t.summary->verdict) : std::nullopt);
+    w.key("source").string(utf8(t.source));
+    w.key("host").string(utf8(t.host));
+    w.key("user").string(utf8(t.osUser));
+    w.key("archived").string(utf8(QDateTime::fromMSecsSinceEpoch(t.archivedAt).toString(Qt::ISODateWithMs)));
+    w.endObject();
 }
 
 void print(const QString &s) {
@@ -117,21 +143,42 @@ void print(const QString &s) {
     std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);
 }
 
-int runImport(Library &lib, const QStringList &rest) {
+bool isFolder(const std::string &path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// rest holds the arguments' bytes: a folder name need not be UTF-8.
+int runImport(Library &lib, const std::vector<std::string> &rest) {
     if (rest.size() != 1)
         return usage(QStringLiteral("import takes one folder"));
-    if (!QFileInfo(rest[0]).isDir())
-        return fail(QStringLiteral("%1 is not a folder").arg(rest[0]));
+    if (!isFolder(rest[0]))
+        return fail(QStringLiteral("%1 is not a folder").arg(displayPath(rest[0])));
+    if (lib.isReadOnly())
+        return fail(
+            QStringLiteral("cannot archive into the library %1: it can only be read").arg(lib.displayUrl()));
     const ImportSummary s = lib.importFolder(rest[0]);
     for (const QString &m : s.messages)
         std::cerr << m.toStdString() << "\n";
-    print(QStringLiteral(
-              "%1 archived, %2 already in the library, %3 differ from the archive, %4 not record files\n")
-              .arg(s.added)
-              .arg(s.known)
-              .arg(s.differs)
-              .arg(s.skipped));
-    return s.differs + s.skipped == 0 ? 0 : 1;
+    QString line =
+        QStringLiteral(
+            "%1 archived, %2 already in the library, %3 differ from the archive, %4 not record files")
+            .arg(s.added)
+            .arg(s.known)
+            .arg(s.differs)
+            .arg(s.skipped);
+    if (s.repaired)
+        line += QStringLiteral(", %1 damaged archived copies repaired").arg(s.repaired);
+    if (s.unreadable)
+        line += QStringLiteral(", %1 could not be read").arg(s.unreadable);
+    print(line + QLatin1Char('\n'));
+    if (!s.failure.isEmpty()) {
+        fail(s.failure);
+        return fail(QStringLiteral("the import stopped: %1 files were not archived; import the folder again "
+                                   "once the library can be written")
+                        .arg(s.notTried));
+    }
+    return s.differs + s.skipped + s.unreadable == 0 ? 0 : 1;
 }
 
 int runList(Library &lib, const QStringList &rest) {
@@ -177,10 +224,12 @@ int runList(Library &lib, const QStringList &rest) {
     if (tests.empty() && !lib.lastError().isEmpty())
         return fail(lib.lastError());
     if (json) {
-        QJsonArray a;
+        JsonWriter w(true);
+        w.beginArray();
         for (const ArchivedRecording &t : tests)
-            a.append(testJson(t));
-        print(QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Indented)));
+            testJson(w, t);
+        w.endArray();
+        std::cout << w.text() << "\n";
         return 0;
     }
     print(QStringLiteral(
@@ -217,24 +266,29 @@ int runExport(Library &lib, const QStringList &rest) {
     }
     if (keys.isEmpty() || out.isEmpty())
         return usage(QStringLiteral("export needs SHA256 or SERIAL and -o DIR"));
-    if (!QDir().mkpath(out))
-        return fail(QStringLiteral("cannot create the folder %1").arg(out));
     // Resolve everything first, so a wrong name writes nothing.
     static const QRegularExpression hash(QStringLiteral("^[0-9a-fA-F]{64}$"));
     std::vector<ArchivedRecording> chosen;
     for (const QString &k : keys) {
         if (hash.match(k).hasMatch()) {
             std::optional<ArchivedRecording> t = lib.test(k);
+            if (!t && !lib.lastError().isEmpty())
+                return fail(lib.lastError());
             if (!t)
                 return fail(QStringLiteral("no archived test has the hash %1").arg(k));
             chosen.push_back(*t);
         } else {
             const std::vector<ArchivedRecording> ts = lib.testsOfSerial(k);
+            if (ts.empty() && !lib.lastError().isEmpty())
+                return fail(lib.lastError());
             if (ts.empty())
                 return fail(QStringLiteral("no archived test of logger %1").arg(k));
             chosen.insert(chosen.end(), ts.begin(), ts.end());
         }
     }
+    // Made only now, so a name that is not archived leaves no folder behind.
+    if (!QDir().mkpath(out))
+        return fail(QStringLiteral("cannot create the folder %1").arg(out));
     int written = 0;
     for (const ArchivedRecording &t : chosen) {
         const std::optional<QByteArray> bytes = lib.content(t.sha256);
@@ -244,7 +298,10 @@ int runExport(Library &lib, const QStringList &rest) {
         if (!writeFileAtomic(QFile::encodeName(path).toStdString(), bytes->constData(),
                              static_cast<size_t>(bytes->size())))
             return fail(QStringLiteral("cannot write %1").arg(path));
-        lib.logEvent(QString::fromLatin1(event::kExport), t.serial, t.sha256, path);
+        if (!lib.isReadOnly() && !lib.logEvent(QString::fromLatin1(event::kExport), t.serial, t.sha256, path))
+            std::cerr << "ventrolog-cli: warning: the export of " << path.toStdString()
+                      << " was not recorded in the library's audit trail: " << lib.lastError().toStdString()
+                      << "\n";
         print(path + QLatin1Char('\n'));
         ++written;
     }
@@ -265,18 +322,19 @@ int runHistory(Library &lib, const QStringList &rest) {
     const std::vector<LibraryEvent> events = lib.events(serial);
     if (events.empty() && !lib.lastError().isEmpty())
         return fail(lib.lastError());
-    QJsonArray a;
+    JsonWriter w(true);
+    w.beginArray();
     for (const LibraryEvent &e : events) {
         if (json) {
-            QJsonObject o;
-            o[QStringLiteral("time")] = QDateTime::fromMSecsSinceEpoch(e.at).toString(Qt::ISODateWithMs);
-            o[QStringLiteral("kind")] = e.kind;
-            o[QStringLiteral("serial")] = e.serial;
-            o[QStringLiteral("sha256")] = e.sha256.isEmpty() ? QJsonValue() : QJsonValue(e.sha256);
-            o[QStringLiteral("host")] = e.host;
-            o[QStringLiteral("user")] = e.osUser;
-            o[QStringLiteral("detail")] = e.detail;
-            a.append(o);
+            w.beginObject();
+            w.key("time").string(utf8(QDateTime::fromMSecsSinceEpoch(e.at).toString(Qt::ISODateWithMs)));
+            w.key("kind").string(utf8(e.kind));
+            w.key("serial").string(utf8(e.serial));
+            w.key("sha256").optionalString(optionalText(e.sha256));
+            w.key("host").string(utf8(e.host));
+            w.key("user").string(utf8(e.osUser));
+            w.key("detail").string(utf8(e.detail));
+            w.endObject();
         } else
             print(
                 QStringLiteral("%1  %2  %3  %4@%5  %6\n")
@@ -285,25 +343,28 @@ int runHistory(Library &lib, const QStringList &rest) {
                     .arg(e.serial, -10)
                     .arg(e.osUser, e.host, e.detail));
     }
+    w.endArray();
     if (json)
-        print(QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Indented)));
+        std::cout << w.text() << "\n";
     return 0;
 }
 
-int runVerify(Library &lib, const QStringList &rest) {
+int runVerify(Library &lib, const std::vector<std::string> &rest) {
     if (rest.size() > 1)
         return usage(QStringLiteral("verify takes at most one folder"));
-    const QString dir = rest.isEmpty() ? QString() : rest[0];
-    if (!dir.isEmpty() && !QFileInfo(dir).isDir())
-        return fail(QStringLiteral("%1 is not a folder").arg(dir));
+    if (!rest.empty() && !isFolder(rest[0]))
+        return fail(QStringLiteral("%1 is not a folder").arg(displayPath(rest[0])));
+    // Every line printed is a difference: a file not as archived, not archived, not a record
+    // file or gone, or an archived copy that is damaged.
     int differences = 0, checked = 0;
-    for (const FileCheck &c : lib.verifyFiles(dir)) {
+    const std::vector<FileCheck> checks =
+        rest.empty() ? lib.verifyFiles(QString()) : lib.verifyFolder(rest[0]);
+    for (const FileCheck &c : checks) {
         ++checked;
         switch (c.status) {
         case FileCheck::Status::Archived:
-            break;
+            continue;
         case FileCheck::Status::Differs:
-            ++differences;
             print(QStringLiteral("DIFFERS    %1: %2\n").arg(c.path, tamperWarningText(c.archived)));
             break;
         case FileCheck::Status::Unknown:
@@ -316,7 +377,10 @@ int runVerify(Library &lib, const QStringList &rest) {
             print(QStringLiteral("MISSING    %1\n").arg(c.path));
             break;
         }
+        ++differences;
     }
+    if (!lib.lastError().isEmpty())
+        return fail(lib.lastError());
     for (const QString &sha : lib.damagedBlobs()) {
         ++differences;
         print(QStringLiteral("DAMAGED    archived copy %1\n").arg(sha));
@@ -336,6 +400,7 @@ int runLibraryCommand(const std::vector<std::string> &args) {
     QCoreApplication app(argc, argv); // the SQL drivers are plugins
 
     QStringList rest;
+    std::vector<std::string> restBytes; // the same, as given: names need not be UTF-8
     QString url;
     for (size_t i = 1; i < args.size(); ++i) {
         const QString a = QString::fromStdString(args[i]);
@@ -345,8 +410,10 @@ int runLibraryCommand(const std::vector<std::string> &args) {
             url = QString::fromStdString(args[++i]);
         } else if (a.startsWith(QLatin1String("--library=")))
             url = a.mid(10);
-        else
+        else {
             rest << a;
+            restBytes.push_back(args[i]);
+        }
     }
     if (rest.isEmpty())
         return usage({});
@@ -355,24 +422,63 @@ int runLibraryCommand(const std::vector<std::string> &args) {
         return 0;
     }
     const QString command = rest.takeFirst();
+    restBytes.erase(restBytes.begin());
     if (command != QLatin1String("import") && command != QLatin1String("list") &&
         command != QLatin1String("export") && command != QLatin1String("history") &&
         command != QLatin1String("verify"))
         return usage(QStringLiteral("unknown library command %1").arg(command));
 
-    const LibraryLocation loc = parseLibraryLocation(chooseLibraryUrl(url, librarySetting()));
-    if (!loc.isValid())
-        return usage(loc.error);
     Library lib;
-    if (!lib.open(loc, askPassword))
-        return fail(lib.lastError());
+    QString error;
+    bool usageError = false;
+    if (!openLibrary(lib, url, error, usageError))
+        return usageError ? usage(error) : fail(error);
     if (command == QLatin1String("import"))
-        return runImport(lib, rest);
+        return runImport(lib, restBytes);
+    if (lib.isReadOnly())
+        std::cerr << "ventrolog-cli: the library " << lib.displayUrl().toStdString()
+                  << " can only be read: nothing will be recorded\n";
     if (command == QLatin1String("list"))
         return runList(lib, rest);
     if (command == QLatin1String("export"))
         return runExport(lib, rest);
     if (command == QLatin1String("history"))
         return runHistory(lib, rest);
-    return runVerify(lib, rest);
+    return runVerify(lib, restBytes);
+}
+
+QString cliLibraryUrl(const QString &commandLine) {
+    return chooseLibraryUrl(commandLine, librarySetting());
+}
+
+QString askLibraryPassword(const QString &url) {
+    return askPassword(url);
+}
+
+bool recordLoggerCommand(const std::string &libraryUrl, const char *kind, const std::string &serial,
+                         const std::string &recordPath) {
+    // The SQL drivers are plugins, found through an application object.
+    std::unique_ptr<QCoreApplication> app;
+    static int argc = 1;
+    static char name[] = "ventrolog-cli";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
+    Library lib;
+    QString error;
+    bool usageError = false;
+    bool done = openLibrary(lib, QString::fromStdString(libraryUrl), error, usageError);
+    if (done && !recordPath.empty()) {
+        const ArchiveResult r = archiveDownload(lib, QFile::decodeName(QByteArray::fromStdString(recordPath)),
+                                                QString::fromStdString(serial));
+        done = r.ok;
+        error = r.error;
+    } else if (done) {
+        done = lib.logEvent(QString::fromLatin1(kind), QString::fromStdString(serial));
+        error = lib.lastError();
+    }
+    if (!done)
+        std::cerr << "ventrolog-cli: warning: not recorded in the library: " << error.toStdString() << "\n";
+    return done;
 }

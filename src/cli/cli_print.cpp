@@ -11,6 +11,7 @@
 #include "model/record_file.h"
 #include "model/record_table.h"
 #include "model/texts.h"
+#include "output/pdf_file.h"
 #include "output/print_layout.h"
 #include "output/record_printer.h"
 #include "output/whole_recording_chart.h"
@@ -19,13 +20,13 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPrinter>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -108,28 +109,21 @@ int runPrintCommand(const std::vector<std::string> &args) {
     printout.footerText =
         QString::fromStdString(vl::printFooterText(static_cast<int64_t>(std::time(nullptr)), file));
 
-    // Written beside the target and renamed into place, so a failed job leaves no partial PDF.
-    const std::string temp = out + ".part";
-    bool ok;
+    // The pages of a PDF printer in high resolution, written through the checked PDF writer.
+    vl::PdfSetup setup;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(temp));
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(printout.mode == vl::PrintMode::DataList ? QPageLayout::Portrait
                                                                             : QPageLayout::Landscape);
-        ok = printout.print(printer);
+        setup = vl::pdfSetupOf(printer);
     }
-    std::error_code ec;
-    if (ok && std::filesystem::exists(temp, ec)) {
-        std::filesystem::rename(temp, out, ec);
-        ok = !ec;
-    } else {
-        ok = false;
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        std::cerr << "File:" << out << "\nPrint Failed!\n";
+    QString error;
+    if (!vl::writePdfFile(
+            QString::fromLocal8Bit(out.c_str()), setup,
+            [&](QPagedPaintDevice &device) { return printout.printJob(device); }, &error)) {
+        std::cerr << "File:" << out << "\nPrint Failed!\n" << error.toLocal8Bit().constData() << "\n";
         return 1;
     }
     std::cout << out << ": " << printout.maxPage() << (printout.maxPage() == 1 ? " page\n" : " pages\n");
@@ -178,8 +172,9 @@ int runReportCommand(const std::vector<std::string> &args) {
     vl::ReportInfo info{QFileInfo(path).fileName(), vl::fileSha256(path),
                         QString::fromStdString(span.browseText), now};
     vl::RecordingReport report(*test, table, stats, info);
-    if (!report.writePdf(QString::fromLocal8Bit(sel.out.c_str()))) {
-        std::cerr << "File:" << sel.out << "\nPrint Failed!\n";
+    QString error;
+    if (!report.writePdf(QString::fromLocal8Bit(sel.out.c_str()), &error)) {
+        std::cerr << "File:" << sel.out << "\nPrint Failed!\n" << error.toLocal8Bit().constData() << "\n";
         return 1;
     }
     std::cout << sel.out << ": " << stats.verdict() << ", " << report.pageCount()

@@ -19,6 +19,11 @@ inline constexpr const char *kCliUsage =
     "  library COMMAND [--library URL]   import DIR, list, export SHA256|SERIAL... -o DIR,\n"
     "                                    history, verify [DIR] (see `ventrolog-cli library --help`)\n"
     "\n"
+    "Mapping studies (see `ventrolog-cli study --help`):\n"
+    "  study stats STUDY.json [--json]   per-position results, hot and cold spots, spread,\n"
+    "                                    verdict and events of several loggers\n"
+    "  study save STUDY.json | list | export NAME -o STUDY.json  studies in the library\n"
+    "\n"
     "Loggers ([--demo[=MODEL,...]] attaches emulated loggers; try --demo first):\n"
     "  list                              loggers attached (N is the position in this list)\n"
     "  status                            live readings and state\n"
@@ -30,7 +35,16 @@ inline constexpr const char *kCliUsage =
     "                                    live readings as CSV, one line per query, until\n"
     "                                    Ctrl+C or N readings (S: 1..3600 seconds, default 1)\n"
     "  --demo: emulated loggers of the given models (1..11, default 1)\n"
-    "  --yes: answer OK to every question; --device=N: which of several loggers\n";
+    "  --yes: answer OK to every question; --device=N: which of several loggers\n"
+    "  download, stop and set-time record what they did in the record library\n"
+    "  (--library URL, as the library commands take it)\n"
+    "\n"
+    "Download station (takes --demo too; see `man ventrolog-cli`):\n"
+    "  station [--folder DIR] [--library URL] [--report] [--stop] [--count N] [--rescan S]\n"
+    "                                    download each logger plugged in into DIR, archive\n"
+    "                                    it, and write its report or stop it when asked,\n"
+    "                                    until Ctrl+C or N downloads; the options also come\n"
+    "                                    from ~/.config/Ventrolog/station.conf\n";
 
 // The package's version, so that `--version` names what is installed.
 inline constexpr const char *kCliVersion = "ventrolog-cli " VENTROLOG_VERSION "\n";

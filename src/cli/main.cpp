@@ -1,8 +1,10 @@
 // ventrolog-cli: the logger and record-file commands without the window.
 #include "cli/cli_device.h"
 #include "cli/cli_file.h"
+#include "cli/cli_study.h"
 #ifdef VENTROLOG_CLI_LIBRARY
 #include "cli/cli_library.h"
+#include "cli/cli_station.h"
 #endif
 #include "cli/cli_usage.h"
 #ifdef VENTROLOG_CLI_PRINT
@@ -20,6 +22,8 @@ int main(int argc, char **argv) {
     if (!args.empty() && args[0] == "library")
         return runLibraryCommand(args);
 #endif
+    if (!args.empty() && args[0] == "study")
+        return runStudyCommand(args);
     for (const std::string &a : args) {
         if (a == "-h" || a == "--help") {
             std::cout << kCliUsage;
@@ -41,6 +45,10 @@ int main(int argc, char **argv) {
         return runPrintCommand(args);
     if (command == "report" && !args.empty() && args[0] == command)
         return runReportCommand(args);
+#endif
+#ifdef VENTROLOG_CLI_LIBRARY
+    if (command == "station")
+        return runStationCommand(args);
 #endif
     if (isDeviceCommand(command))
         return runDeviceCommand(args);

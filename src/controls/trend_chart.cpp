@@ -58,6 +58,11 @@ void TrendChart::setTimeAxis(bool indexMode, const char *format) {
     model_.setTimeAxis(indexMode, format ? format : "");
 }
 
+void TrendChart::setClockAxis(int64_t origin, const char *format) {
+    model_.setClockAxis(origin, format ? format : "");
+    afterConfig();
+}
+
 void TrendChart::setLabelFont(int charWidth, int charHeight) {
     labelFont_ = makeTrendLabelFont(charWidth, charHeight);
     model_.setLabelSize(charWidth, charHeight);
@@ -179,9 +184,9 @@ void TrendChart::enableAlarms(int series, bool on0, bool on1) {
     afterConfig();
 }
 
-void TrendChart::setAlarms(int series, const float values[2], const uint32_t colours[2],
-                           const int styles[2]) {
-    model_.setAlarms(series, values, colours, styles);
+void TrendChart::setAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2],
+                           const std::string *names) {
+    model_.setAlarms(series, values, colours, styles, names);
     afterConfig();
 }
 

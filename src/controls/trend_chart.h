@@ -41,6 +41,7 @@ class TrendChart : public QWidget {
 
     // --- configuration (each refreshes as its rules say) ---
     void setTimeAxis(bool indexMode, const char *format);
+    void setClockAxis(int64_t origin, const char *format);
     void setLabelFont(int charWidth, int charHeight);
     void setSeriesRange(int series, float yMin, float yMax);
     void setDefaultYRange(float yMin, float yMax);
@@ -64,7 +65,8 @@ class TrendChart : public QWidget {
     bool setShowTitles(bool flag);
     void setMarkerRadius(int radius);
     void enableAlarms(int series, bool on0, bool on1);
-    void setAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2]);
+    void setAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2],
+                   const std::string *names = nullptr);
     float setMinYSpan(int series, float span) { return model_.setMinYSpan(series, span); }
     bool setRedraw(bool flag);
     int selectSample(int sample);

@@ -1,8 +1,11 @@
 #include "controls/trend_model.h"
 
+#include "model/time_ticks.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -118,6 +121,7 @@ bool TrendModel::setDataSize(int seriesCount, int sampleCount, const int *valueT
         xPositions_.assign(slots, 0);
     else
         std::fill(xPositions_.begin(), xPositions_.end(), 0);
+    sortedKnown_ = false;
     for (int i = 0; i < seriesCount; ++i) {
         TrendSeries &s = st.series[i];
         if (i >= st.seriesCount)
@@ -229,8 +233,19 @@ void TrendModel::setValue(int index, float value) {
 }
 
 void TrendModel::setXPos(int index, int32_t x) {
-    if (index >= 0 && static_cast<size_t>(index) < xPositions_.size())
+    if (index >= 0 && static_cast<size_t>(index) < xPositions_.size()) {
         xPositions_[index] = x;
+        sortedKnown_ = false;
+    }
+}
+
+bool TrendModel::xSorted() const {
+    if (!sortedKnown_) {
+        const size_t n = std::min(static_cast<size_t>(std::max(st.sampleCount, 0)), xPositions_.size());
+        sorted_ = std::is_sorted(xPositions_.begin(), xPositions_.begin() + static_cast<std::ptrdiff_t>(n));
+        sortedKnown_ = true;
+    }
+    return sorted_;
 }
 
 void TrendModel::setSeriesPen(int width, int style) {
@@ -303,7 +318,16 @@ int64_t TrendModel::clampedXPos(int sample, bool forLabel) const {
 
 void TrendModel::setTimeAxis(bool indexMode, const std::string &format) {
     st.indexMode = indexMode;
+    st.clockAxis = false;
     st.timeFormat = format.substr(0, 99);
+}
+
+void TrendModel::setClockAxis(int64_t origin, const std::string &format) {
+    st.indexMode = false;
+    st.clockAxis = true;
+    st.timeOrigin = origin;
+    st.timeFormat = format.substr(0, 99);
+    refreshWanted_ = true;
 }
 
 void TrendModel::setLabelSize(int charWidth, int charHeight) {
@@ -506,8 +530,8 @@ void TrendModel::enableAlarms(int series, bool on0, bool on1) {
     refreshWanted_ = true;
 }
 
-void TrendModel::setAlarms(int series, const float values[2], const uint32_t colours[2],
-                           const int styles[2]) {
+void TrendModel::setAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2],
+                           const std::string *names) {
     if (series < 0 || series >= st.seriesCount)
         return;
     TrendSeries &s = st.series[series];
@@ -518,6 +542,8 @@ void TrendModel::setAlarms(int series, const float values[2], const uint32_t col
             s.alarmColor[i] = colours[i];
         if (styles)
             s.alarmStyle[i] = styles[i];
+        if (names)
+            s.alarmName[i] = names[i];
     }
     refreshWanted_ = true;
 }
@@ -864,9 +890,93 @@ std::string TrendModel::xLabel(float tick) const {
     return s;
 }
 
+double TrendModel::timeAtX(double x) const {
+    if (!st.indexMode)
+        return st.clockAxis ? static_cast<double>(st.timeOrigin) + x : x;
+    const int n = std::min(st.sampleCount, static_cast<int>(xPositions_.size()));
+    if (n <= 0)
+        return x;
+    const int32_t *t = xPositions_.data();
+    auto interval = [&](int k) { return n > 1 ? std::max<double>(double(t[k + 1]) - t[k], 0.0) : 1.0; };
+    if (x <= 0)
+        return t[0] + x * interval(0);
+    if (x >= n - 1)
+        return t[n - 1] + (x - (n - 1)) * interval(std::max(n - 2, 0));
+    const int k = static_cast<int>(x);
+    return t[k] + (x - k) * (double(t[k + 1]) - t[k]);
+}
+
+double TrendModel::xAtTime(double time) const {
+    if (!st.indexMode)
+        return st.clockAxis ? time - static_cast<double>(st.timeOrigin) : time;
+    const int n = std::min(st.sampleCount, static_cast<int>(xPositions_.size()));
+    if (n <= 0)
+        return time;
+    const int32_t *t = xPositions_.data();
+    auto beyond = [&](int k, int from) {
+        const double step = n > 1 ? double(t[k + 1]) - t[k] : 1.0;
+        return step > 0 ? from + (time - t[from]) / step : double(from);
+    };
+    if (time <= t[0])
+        return beyond(0, 0);
+    if (time >= t[n - 1])
+        return beyond(std::max(n - 2, 0), n - 1);
+    // The last sample at or before the time, and the share of the way to the next.
+    const int k =
+        static_cast<int>(std::upper_bound(t, t + n, time, [](double v, int32_t e) { return v < e; }) - t) - 1;
+    const double step = double(t[k + 1]) - t[k];
+    return step > 0 ? k + (time - t[k]) / step : double(k);
+}
+
+std::string TrendModel::axisDateFormat() const {
+    const std::string &f = st.timeFormat;
+    const size_t sp = f.find(' ');
+    if (sp != std::string::npos && f.compare(0, sp, "%H") != 0 &&
+        f.substr(0, sp).find("%H") == std::string::npos)
+        return f.substr(0, sp);
+    return "%Y-%m-%d";
+}
+
+std::vector<TrendModel::TimeAxisTick> TrendModel::timeAxisTicks() const {
+    std::vector<TimeAxisTick> out;
+    const int n = std::min(st.sampleCount, static_cast<int>(xPositions_.size()));
+    if (n <= 0 || st.plotWidth <= 0)
+        return out;
+    // Labels are at most ten characters a line (an ISO date); three more keep them apart.
+    const int perTick = 13 * std::max(st.charWidth, 1);
+    const int maxTicks = std::max(st.plotWidth / perTick, 2);
+    // Times exist only where samples are (index mode) or the range is (a clock): the axis stops
+    // at their ends.
+    const double lo = st.indexMode ? 0.0 : static_cast<double>(st.xMin);
+    const double hi = st.indexMode ? n - 1.0 : static_cast<double>(st.xMax);
+    const double first = std::max<double>(st.firstX, lo);
+    const double last = std::min<double>(static_cast<double>(st.firstX) + st.visibleSpan, hi);
+    if (last < first)
+        return out;
+    const int64_t from = static_cast<int64_t>(std::ceil(timeAtX(first)));
+    const int64_t to = static_cast<int64_t>(std::floor(timeAtX(last)));
+    if (to < from)
+        return out;
+    const TimeTicks ticks = timeTicks(from, to, maxTicks, axisDateFormat());
+    bool firstTick = true;
+    for (const TimeTick &k : ticks.ticks) {
+        TimeAxisTick a;
+        a.x = xAtTime(static_cast<double>(k.time));
+        if (st.labelLines == 2)
+            a.text = k.clock.empty() ? k.date : k.date + " " + k.clock;
+        else
+            a.text = k.clock.empty() || (!k.date.empty() && !firstTick) ? k.date : k.clock;
+        firstTick = false;
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
 std::string TrendModel::xReadout(int sample) const {
     if (st.indexMode)
         return timeText(clampedXPos(sample, true));
+    if (st.clockAxis)
+        return st.visibleCount == 0 ? std::string() : timeText(st.timeOrigin + clampedXPos(sample, true));
     char buf[kNumberBuffer];
     std::snprintf(buf, sizeof buf, "%.*f %s", st.xReadoutDecimals,
                   static_cast<double>(clampedXPos(sample, true)), st.xUnit.c_str());

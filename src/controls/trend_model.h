@@ -79,6 +79,8 @@ struct TrendSeries {
     float alarmValue[2] = {0.0f, 0.0f};
     uint32_t alarmColor[2] = {0, 0};
     int alarmStyle[2] = {kPenSolid, kPenSolid};
+    // What the printed legend calls each alarm line; empty: "<name> low/high alarm".
+    std::string alarmName[2];
     int labelDecimals = 0;
 };
 
@@ -106,6 +108,10 @@ struct TrendState {
     int seriesCount = 0, sampleCount = 0, capacity = 0;
     int currentSeries = 0;
     bool indexMode = false;
+    // Position mode on a clock: x is seconds after timeOrigin, and the axis and the read-out
+    // show local times. A pause between samples is as wide as it lasted.
+    bool clockAxis = false;
+    int64_t timeOrigin = 0;
     std::string timeFormat = "%y-%m-%d %H:%M:%S";
     float xMin = 0.0f, xMax = 0.0f;
     int visibleSpan = 100;
@@ -166,6 +172,9 @@ class TrendModel {
     int64_t clampedXPos(int sample, bool forLabel) const;
     const void *seriesData(int series) const;
     const int32_t *xPositions() const { return xPositions_.data(); }
+    // Whether the samples' x positions never decrease, so that a window of them is found by
+    // bisection (a time axis; always so in index mode).
+    bool xSorted() const;
     // The earliest minimum and maximum of each block of kTrendBlock samples of a float series
     // (-1 for a block of NaN only), so that a window of a whole test is reduced to pixel columns
     // without visiting every sample. Built on first use after the values change; nullptr for
@@ -177,6 +186,8 @@ class TrendModel {
 
     // --- configuration; each notes in refreshWanted whether the widget must refresh ---
     void setTimeAxis(bool indexMode, const std::string &format);
+    // Position mode on a clock whose x = 0 is `origin` (seconds since 1970).
+    void setClockAxis(int64_t origin, const std::string &format);
     void setLabelSize(int charWidth, int charHeight);
     bool setSeriesRange(int series, float yMin, float yMax);
     bool setDefaultYRange(float yMin, float yMax);
@@ -200,7 +211,8 @@ class TrendModel {
     bool setShowTitles(bool flag);
     void setMarkerRadius(int radius);
     void enableAlarms(int series, bool on0, bool on1);
-    void setAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2]);
+    void setAlarms(int series, const float values[2], const uint32_t colours[2], const int styles[2],
+                   const std::string *names = nullptr);
     float setMinYSpan(int series, float span);
     bool setRedraw(bool flag);
     int selectSample(int sample);
@@ -235,6 +247,20 @@ class TrendModel {
     // Label of an axis tick: the decimals the step needs (at least minDecimals), locale-free.
     static std::string tickLabel(double value, double step, int minDecimals = 0);
     std::string xLabel(float tick) const;
+    // The time axis of index mode: ticks on round local clock times, placed between the samples
+    // whose times surround them, so that the steps are whole minutes and hours whatever the
+    // first sample's time. x is in x units (fractional sample numbers).
+    struct TimeAxisTick {
+        double x = 0;
+        std::string text; // "date clock" for two-line labels (the date may be empty), else one line
+    };
+    std::vector<TimeAxisTick> timeAxisTicks() const;
+    // Time of a fractional sample number, and back; between samples by their times, beyond the
+    // ends by the nearest interval.
+    double timeAtX(double x) const;
+    double xAtTime(double t) const;
+    // strftime form of a date on the axis: the date part of the time format.
+    std::string axisDateFormat() const;
     std::string timeText(int64_t seconds) const;
     std::string xReadout(int sample) const;
     std::string seriesReadout(int series, int sample) const;
@@ -279,6 +305,7 @@ class TrendModel {
     std::vector<ViewState> history_;
     bool refreshWanted_ = false;
     std::vector<int32_t> xPositions_;
+    mutable bool sortedKnown_ = false, sorted_ = false;
     std::vector<unsigned char> values_[kTrendSlots];
     mutable BlockExtremes blocks_[kTrendSlots];
     mutable bool blocksValid_[kTrendSlots] = {};

@@ -146,16 +146,28 @@ void reduceColumns(const TrendModel &m, int series, const T *data, std::vector<V
                     Vertex{v[i], x, truncPixel(base - (static_cast<double>(data[v[i]]) - yMin) * ys)});
     };
 
-    if (st.indexMode) {
+    if (st.indexMode || m.xSorted()) {
         const TrendModel::BlockExtremes *blocks =
             std::is_same_v<T, float> && data == m.seriesData(series) ? m.blockExtremes(series) : nullptr;
-        // Sample i sits in column trunc((i - firstX) * xs): walk the columns and scan each one's
-        // samples in a tight loop.
-        auto colOf = [&](int i) { return static_cast<int>((i - firstX) * xs); };
+        // Sample i sits in column trunc((x(i) - firstX) * xs), and x never decreases: walk the
+        // columns and scan each one's samples in a tight loop.
+        const bool index = st.indexMode;
+        auto colOf = [&](int i) {
+            return index ? static_cast<int>((i - firstX) * xs)
+                         : truncPixel((static_cast<int64_t>(xpos[i]) - firstX) * xs);
+        };
         int i = first;
         while (i < end) {
             const int c = colOf(i);
-            int j = xs > 0 ? firstX + static_cast<int>(std::ceil((c + 1) / xs)) : end;
+            int j = end;
+            if (xs > 0) {
+                const double next = firstX + std::ceil((c + 1) / xs);
+                if (index)
+                    j = static_cast<int>(next);
+                else if (next < INT32_MAX)
+                    j = static_cast<int>(
+                        std::lower_bound(xpos + i + 1, xpos + end, static_cast<int32_t>(next)) - xpos);
+            }
             j = std::clamp(j, i + 1, end);
             while (j > i + 1 && colOf(j - 1) != c)
                 --j;
@@ -520,19 +532,28 @@ void drawXAxis(QPainter &p, const TrendModel &m, const Metrics &mt) {
     const int bandTop = pr.bottom + st.borderWidth + 1;
     const int bandBottom = bandTop + st.marginBottom - 2;
     const double xs = m.xScale();
-    const std::vector<float> ticks = m.xTicks();
+    // On a time axis the ticks fall on round clock times: in index mode wherever those lie
+    // between the samples, on a clock where the time is.
+    std::vector<TrendModel::TimeAxisTick> ticks;
+    if (st.indexMode || st.clockAxis) {
+        ticks = m.timeAxisTicks();
+    } else {
+        for (float v : m.xTicks())
+            ticks.push_back({v, m.xLabel(v)});
+    }
     std::vector<TrendLabelBox> boxes;
     boxes.reserve(ticks.size());
     int lastGrid = INT32_MIN;
     const double end = static_cast<double>(st.firstX) + st.visibleSpan;
-    for (float v : ticks) {
+    for (TrendModel::TimeAxisTick &tick : ticks) {
+        const double v = tick.x;
         const int x = truncPixel((v - st.firstX) * xs + pr.left);
         if (pr.left < x && x < pr.right && x != lastGrid && v != end) {
             gridLine(p, st, x, pr.top, st.plotHeight, true);
             lastGrid = x;
         }
         TrendLabelBox lb;
-        lb.text = m.xLabel(v);
+        lb.text = std::move(tick.text);
         int n;
         if (st.labelLines == 2) {
             std::string up, low;
@@ -811,16 +832,26 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
     }
 
     QRect r;
+    std::vector<TrendLegendItem> legend;
+    int legendHeight = 0;
     if (print) {
         r = *target.printRect;
+        // Paper has no read-out strip and no check boxes: the legend under the chart says which
+        // curve and which alarm line is which.
+        for (TrendSeries &s : st.series)
+            if (s.printColor != kTrendSameColour)
+                s.color = s.printColor;
+        legend = trendLegendItems(m);
+        if (!legend.empty()) {
+            legendHeight = drawTrendLegend(p, legend, labelFont, r.topLeft(), r.width(), false);
+            r.setHeight(std::max(r.height() - legendHeight, 0));
+        }
         st.marginColor = 0xFFFFFF;
         st.borderColor = 0x000000;
         st.plotColor = 0xFFFFFF;
         for (TrendSeries &s : st.series) {
             s.paneColor = 0xFFFFFF;
             s.penWidth = 3;
-            if (s.printColor != kTrendSameColour)
-                s.color = s.printColor;
         }
         st.style &= ~(TWS_3DFRAME | TWS_DOTGRID);
         st.gridWidth = 2;
@@ -881,6 +912,10 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
             scrollBarRepaint = m.scrollBarNeeded();
         }
     }
+    if (print && !legend.empty()) {
+        fill(p, rl, rb, rr, rb + legendHeight, st.marginColor);
+        drawTrendLegend(p, legend, labelFont, QPoint(rl, rb), r.width(), true);
+    }
     p.restore();
 
     if (print)
@@ -888,6 +923,74 @@ bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont
     else
         st.crossX = st.crossY = -1; // a fresh image carries no cursor line
     return scrollBarRepaint;
+}
+
+std::vector<TrendLegendItem> trendLegendItems(const TrendModel &m) {
+    std::vector<TrendLegendItem> items;
+    const TrendState &st = m.st;
+    for (int i = 0; i < kTrendSlots && i < st.seriesCount; ++i) {
+        const TrendSeries &s = st.series[i];
+        if (!s.visible)
+            continue;
+        const std::string &name = drawnName(s, true);
+        const std::string shown = name.empty() ? std::to_string(i + 1) : name;
+        items.push_back({QString::fromStdString(s.unit.empty() ? shown : shown + "(" + s.unit + ")"), s.color,
+                         trendPenStyle(s.penStyle), true});
+    }
+    for (int i = 0; i < kTrendSlots && i < st.seriesCount; ++i) {
+        const TrendSeries &s = st.series[i];
+        if (!s.visible)
+            continue;
+        for (int k = 0; k < 2; ++k) {
+            if (!s.alarmOn[k])
+                continue;
+            std::string text = s.alarmName[k];
+            if (text.empty())
+                text = (s.name.empty() ? std::to_string(i + 1) : s.name) +
+                       (k == 0 ? " low alarm" : " high alarm");
+            items.push_back(
+                {QString::fromStdString(text), s.alarmColor[k], trendPenStyle(s.alarmStyle[k]), false});
+        }
+    }
+    return items;
+}
+
+int drawTrendLegend(QPainter &painter, const std::vector<TrendLegendItem> &items, const QFont &font,
+                    QPoint origin, int width, bool paint) {
+    if (items.empty())
+        return 0;
+    const QFontMetrics fm(font, painter.device());
+    QPainter *p = paint ? &painter : nullptr;
+    const int lineHeight = fm.height() * 5 / 4;
+    const int sample = 3 * fm.averageCharWidth(), gap = fm.averageCharWidth();
+    if (p) {
+        p->save();
+        p->setFont(font);
+        p->setBackgroundMode(Qt::TransparentMode);
+    }
+    int x = 0, y = fm.height() / 4;
+    for (const TrendLegendItem &it : items) {
+        const int w = sample + gap + fm.horizontalAdvance(it.text);
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += lineHeight;
+        }
+        if (p) {
+            const int mid = origin.y() + y + lineHeight / 2;
+            QPen pen(trendColor(it.colour),
+                     it.curve ? std::max(fm.height() / 6, 2) : std::max(fm.height() / 12, 1), it.pen);
+            p->setPen(pen);
+            p->drawLine(origin.x() + x, mid, origin.x() + x + sample, mid);
+            p->setPen(Qt::black);
+            p->drawText(
+                QRect(origin.x() + x + sample + gap, origin.y() + y, w - sample - gap + gap, lineHeight),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, it.text);
+        }
+        x += w + 3 * gap;
+    }
+    if (p)
+        p->restore();
+    return y + lineHeight;
 }
 
 void drawTrendReadout(TrendModel &m, QPainter &p, const QFont &labelFont, int sample) {

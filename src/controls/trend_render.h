@@ -42,6 +42,20 @@ struct TrendRenderTarget {
 bool renderTrend(TrendModel &m, QPainter &p, const QFont &titleFont, const QFont &labelFont,
                  const TrendRenderTarget &target);
 
+// The printed legend: every visible curve as "name(unit)" and every alarm line drawn, each with
+// its colour and pen as the page shows them.
+struct TrendLegendItem {
+    QString text;
+    uint32_t colour; // 0xBBGGRR
+    Qt::PenStyle pen;
+    bool curve;
+};
+std::vector<TrendLegendItem> trendLegendItems(const TrendModel &m);
+// Lays the items out in rows across `width` in the painter's device metrics; returns the height
+// they take, and draws them at `origin` when `paint` is set.
+int drawTrendLegend(QPainter &p, const std::vector<TrendLegendItem> &items, const QFont &font, QPoint origin,
+                    int width, bool paint);
+
 // Formats the read-out texts for a sample, lays out the strip above the plot and draws it.
 void drawTrendReadout(TrendModel &m, QPainter &p, const QFont &labelFont, int sample);
 

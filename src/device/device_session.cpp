@@ -8,6 +8,7 @@
 #include "model/record_file.h"
 #include "model/ui_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,10 @@ bool DeviceSession::queryStatus() {
     }
     status = s;
     statusValid = true;
+    // A query of a command (connect, read, download) is a reading too: the automatic queries
+    // go on an interval after it rather than repeat it in the same second.
+    if (!polling_)
+        lastPollClock = clock_.nowMs();
     trace.append(clock_.utcSeconds(), status, link.devType);
     ui_.refreshReadings(status, link.devType);
     return true;
@@ -128,7 +133,7 @@ bool DeviceSession::setParametersCommand() {
         return false;
     bool ok = false;
     std::optional<MeterParam> edited = ui_.editSettingBlock(settingBlock, link.devType);
-    if (edited) {
+    if (edited && readyToReplaceTest()) {
         MeterParam copy = *edited;
         if (writeParamBlock(link, copy, clock_.utcSeconds(), hostZoneMinutes)) {
             ok = true;
@@ -148,6 +153,33 @@ bool DeviceSession::setParametersCommand() {
     }
     pollAllowed = true;
     return ok;
+}
+
+bool DeviceSession::readyToReplaceTest() {
+    MeterParam held;
+    // A logger that does not answer is not written either; the link state shows why.
+    if (!updateStatusOk() || (status.holdsTest() && !readParamBlock(link, kReadTestBlock, held)))
+        return false;
+    if (!status.holdsTest() || status.recordCount == 0)
+        return true;
+    const TestKey key = testKeyOf(held, link.devType);
+    const int saved = std::max(savedTests.mostSaved(key), ui_.savedReadings(key.serial, key.firstSample));
+    const int unsaved = unsavedReadingCount(status.recordCount, saved);
+    if (unsaved == 0)
+        return true;
+    switch (ui_.askUnsavedReadings(unsaved)) {
+    case UnsavedReadingsAnswer::WriteAnyway:
+        return true;
+    case UnsavedReadingsAnswer::Cancel:
+        return false;
+    case UnsavedReadingsAnswer::DownloadFirst:
+        break;
+    }
+    if (recvTestData() == DownloadResult::Saved)
+        return true;
+    ui_.messageBox(VL_UI_TEXT("DeviceSession", "The test was not saved; the parameters were not written."),
+                   MessageIcon::Warning);
+    return false;
 }
 
 bool DeviceSession::setTimeCommand() {
@@ -275,14 +307,19 @@ DownloadResult DeviceSession::recvTestData(bool stopFirst) {
     ui_.setFrameEnabled(true);
     pollAllowed = true;
 
-    std::optional<std::string> path = ui_.chooseRecordSavePath(recordPath);
-    if (!path)
-        return DownloadResult::SaveCancelled;
-    if (!writeRecordFile(*path, buf, model)) {
-        ui_.messageBox(formatText("File:%s\nCan not be saved!", *path), MessageIcon::Warning);
-        return DownloadResult::SaveFailed;
+    // The test is only in memory now: it is thrown away only when the user says so.
+    std::optional<std::string> path;
+    for (;;) {
+        path = ui_.chooseRecordSavePath(recordPath);
+        if (path && writeRecordFile(*path, buf, model))
+            break;
+        if (path)
+            ui_.messageBox(formatText("File:%s\nCan not be saved!", *path), MessageIcon::Warning);
+        if (ui_.discardDownload())
+            return path ? DownloadResult::SaveFailed : DownloadResult::SaveCancelled;
     }
     recordPath = *path;
+    savedTests.note(testKeyOf(block, model), n);
     ui_.recordSaved(*path);
 
     decodeTest(model, buf.data(), kTestHeaderSize + static_cast<size_t>(n) * s, *memory_.test);
@@ -305,10 +342,17 @@ void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds) {
     int64_t now = clock_.nowMs();
     if (!autoRead || !pollAllowed)
         return;
-    if (!pollDue(now, lastPollClock, intervalSeconds))
+    const int64_t slot = pollSlot(now, lastPollClock, intervalSeconds);
+    if (slot == -1)
         return;
-    lastPollClock = now;
+    const bool starts = lastPollClock == -1;
+    lastPollClock = slot;
+    polling_ = true;
     updateStatusOk();
+    polling_ = false;
+    // A new grid starts at the first answer: that query may also have opened the logger.
+    if (starts)
+        lastPollClock = clock_.nowMs();
     ui_.updateControls();
 }
 

@@ -7,6 +7,7 @@
 #include "device/device_clock.h"
 #include "device/device_ui.h"
 #include "device/hid_link.h"
+#include "device/saved_tests.h"
 #include "model/meter_param.h"
 #include "model/meter_status.h"
 #include "model/reading_trace.h"
@@ -49,6 +50,8 @@ class DeviceSession {
     MeterParam settingBlock;
     MeterParam testBlock;
     bool pollAllowed = true;
+    // The grid point of the last automatic query on the monotonic clock; -1: query at the
+    // next tick. A command's own good query restarts the grid from its time.
     int64_t lastPollClock = -1;
     bool downloadPending = false;
     int hostZoneMinutes = 0;
@@ -56,6 +59,8 @@ class DeviceSession {
     bool recordLoaded = false;
     // Every good status query of this connection; kept after Disconnect.
     ReadingTrace trace;
+    // Tests downloaded and saved by this session, whichever logger they came from.
+    SavedTests savedTests;
 
     int devType() const { return link.devType; }
     bool isConnected() const { return link.isConnected; }
@@ -90,8 +95,13 @@ class DeviceSession {
     void processDeviceChanges();
 
   private:
+    // Before settings that start a new test are written: true when no readings would be lost,
+    // or once they are saved by a download, or the user chose to write over them.
+    bool readyToReplaceTest();
+
     DeviceUi &ui_;
     DeviceClock &clock_;
+    bool polling_ = false;
     std::unique_ptr<DownloadMemory> ownMemory_;
     DownloadMemory &memory_;
 };

@@ -6,6 +6,7 @@
 #include "model/meter_status.h"
 #include "model/recording_data.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace vl {
 
 enum class MessageIcon { Warning, Information, Question };
 enum class MessageAnswer { Ok, Cancel };
+// The answer to readings on the logger that new settings would erase.
+enum class UnsavedReadingsAnswer { DownloadFirst, WriteAnyway, Cancel };
 
 class DeviceUi {
   public:
@@ -27,6 +30,21 @@ class DeviceUi {
     virtual std::optional<MeterParam> editSettingBlock(const MeterParam &block, int devType) = 0;
     // Save dialog for a record file, starting from the current record path (may be empty).
     virtual std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) = 0;
+    // A downloaded test was not saved (the save was cancelled or failed): true throws it away,
+    // false offers the save dialog again. Front ends whose save path is fixed keep the default.
+    virtual bool discardDownload() { return true; }
+    // New settings would erase `readings` readings no saved file holds. Cancel unless a front
+    // end asks the user.
+    virtual UnsavedReadingsAnswer askUnsavedReadings(int readings) {
+        (void)readings;
+        return UnsavedReadingsAnswer::Cancel;
+    }
+    // The most readings of the logger's test (serial, first sample in logger seconds) that a
+    // file saved elsewhere holds, e.g. one in the record library; 0 when none is known.
+    virtual int savedReadings(const std::string &serial, int64_t firstSample) {
+        (void)serial, (void)firstSample;
+        return 0;
+    }
 
     // Wait dialog: begin disables the frame and shows the title line with an empty
     // progress line; finish lets it close itself.

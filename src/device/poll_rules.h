@@ -9,11 +9,27 @@ namespace vl {
 constexpr int kPollTimerMs = 500;
 constexpr int kBlinkTimerMs = 100;
 
-// lastPollMs -1 means never: due at once. The interval is whole seconds, compared after
-// dividing the elapsed milliseconds as integers, so interval 1 polls on every second
-// tick of the 500 ms timer and interval 0 on every tick.
-inline bool pollDue(int64_t nowMs, int64_t lastPollMs, int intervalSeconds) {
-    return lastPollMs == -1 || (nowMs - lastPollMs) / 1000 >= intervalSeconds;
+// The automatic status query keeps to a grid of the interval on the monotonic clock, so N
+// readings take N intervals however late each tick of the 500 ms timer comes. lastSlotMs is
+// the grid point of the last query, -1 when none was made (due at once). Returns the grid
+// point a query made now takes, or -1 when none is due. A tick counts for the grid point
+// within half a timer period of it, so a timer firing a little early does not wait a whole
+// tick; a query later than a whole interval skips the points it missed and never shifts the
+// ones after. Interval 0 queries on every tick.
+inline int64_t pollSlot(int64_t nowMs, int64_t lastSlotMs, int intervalSeconds) {
+    if (lastSlotMs == -1)
+        return nowMs;
+    const int64_t interval = int64_t(intervalSeconds) * 1000;
+    if (interval <= 0)
+        return nowMs;
+    const int64_t reach = nowMs + kPollTimerMs / 2 - lastSlotMs;
+    if (reach < interval)
+        return -1;
+    return lastSlotMs + reach / interval * interval;
+}
+
+inline bool pollDue(int64_t nowMs, int64_t lastSlotMs, int intervalSeconds) {
+    return pollSlot(nowMs, lastSlotMs, intervalSeconds) != -1;
 }
 
 // Status pictures 0..9; these three are the ones the link uses.

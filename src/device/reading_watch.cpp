@@ -11,8 +11,10 @@ WatchResult watchReadings(DeviceSession &session, DeviceClock &clock, const Watc
     bool headerWritten = false;
     int failures = 0;
     const int64_t intervalMs = int64_t(std::max(options.intervalSeconds, 1)) * 1000;
-    // Queries keep to a fixed grid from the first answer (the first query also opens the
-    // logger), so slow answers do not make the readings drift.
+    // Queries keep to a fixed grid on the monotonic clock from the first answer (the first
+    // query also opens the logger), so slow answers do not make the readings drift. An answer
+    // later than a whole interval skips the grid points it missed instead of querying at once
+    // and shifting the rest.
     int64_t next = -1;
     while (true) {
         if (stop && stop()) {
@@ -36,7 +38,10 @@ WatchResult watchReadings(DeviceSession &session, DeviceClock &clock, const Watc
             r.end = WatchEnd::Lost;
             return r;
         }
-        next = (next < 0 ? clock.nowMs() : next) + intervalMs;
+        const int64_t answered = clock.nowMs();
+        next = (next < 0 ? answered : next) + intervalMs;
+        if (answered > next)
+            next += (answered - next + intervalMs - 1) / intervalMs * intervalMs;
         for (int64_t now = clock.nowMs(); now < next; now = clock.nowMs()) {
             if (stop && stop()) {
                 r.end = WatchEnd::Stopped;

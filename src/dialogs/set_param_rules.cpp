@@ -369,6 +369,15 @@ std::optional<QString> temperatureTypingCheck(const QString &text, bool fahrenhe
     return std::nullopt;
 }
 
+QString convertedTemperatureText(const QString &text, bool toFahrenheit) {
+    // Far beyond any limit a logger takes, and small enough to round without overflow.
+    constexpr double kLargest = 1e6;
+    double v = 0;
+    if (!parseNumberText(text, v) || std::abs(v) > kLargest)
+        return text;
+    return QString::number(nearest(toFahrenheit ? v * 1.8 + 32 : (v - 32) / 1.8));
+}
+
 std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, SetParamValues &v) {
     const auto intIn = [](ParamField f, const QString &text, int low, int high,
                           int &out) -> std::optional<FieldError> {

@@ -119,6 +119,10 @@ QString durationText(const QString &totalRecordsText, const QString &intervalTex
 std::optional<QString> intervalTypingCheck(const QString &intervalText, int intervalUnit);
 std::optional<QString> totalRecordsTypingCheck(const QString &text, int devType);
 std::optional<QString> temperatureTypingCheck(const QString &text, bool fahrenheit);
+// A temperature limit's text in the other unit, rounded to the whole degrees the edits hold
+// (5 degC gives 41 degF). A text that is not a number, or is far outside any limit, stays as
+// it is for the checks to refuse.
+QString convertedTemperatureText(const QString &text, bool toFahrenheit);
 
 // --- OK ---
 // Every exchanged value, in the fixed order; the first failure is returned.

@@ -437,6 +437,7 @@ void SetParametersDialog::writeForm(const SetParamForm &f) {
     updateDuration(totalRecords_->currentText());
     // Loaded values count as checked; OK checks them all again.
     checkedTexts_.clear();
+    convertedFrom_.clear();
     for (QLineEdit *e : {interval_, totalRecords_->lineEdit(), tempLow_, tempHigh_})
         checkedTexts_.insert(e, e->text());
 }
@@ -475,6 +476,8 @@ void SetParametersDialog::onTemperatureEdited(QLineEdit *edit) {
 }
 
 void SetParametersDialog::onUnitRadio() {
+    if (checkedOf(fahrenheit_) != lastTempUnit_)
+        convertTemperatureLimits(checkedOf(fahrenheit_) != 0);
     SetParamValues values;
     if (auto error = exchangeOut(readForm(), devType_, values)) {
         showDialogMessage(this, error->message, QMessageBox::Warning);
@@ -484,6 +487,20 @@ void SetParametersDialog::onUnitRadio() {
     setTemperatureUnitLabels(lastTempUnit_ != 0);
     onTemperatureEdited(tempLow_);
     onTemperatureEdited(tempHigh_);
+}
+
+void SetParametersDialog::convertTemperatureLimits(bool toFahrenheit) {
+    for (QLineEdit *e : {tempLow_, tempHigh_}) {
+        const QString now = e->text();
+        const auto last = convertedFrom_.constFind(e);
+        const QString next = last != convertedFrom_.constEnd() && last->first == now
+                                 ? last->second
+                                 : convertedTemperatureText(now, toFahrenheit);
+        convertedFrom_.insert(e, {next, now});
+        e->setText(next);
+        // Checked right after, in the new unit; not again when the edit loses the focus.
+        checkedTexts_.insert(e, next);
+    }
 }
 
 void SetParametersDialog::restoreDefaults() {

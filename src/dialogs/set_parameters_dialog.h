@@ -50,6 +50,9 @@ class SetParametersDialog : public QDialog {
     // Whether an edit that lost the focus holds a value to check now.
     bool needsCheck(QLineEdit *edit);
     void onUnitRadio();
+    // The limit edits follow a change of the unit box, so the logger is not set to the same
+    // numbers in the other unit.
+    void convertTemperatureLimits(bool toFahrenheit);
     void onTemperatureEdited(QLineEdit *edit);
     void showClock();
 
@@ -58,6 +61,9 @@ class SetParametersDialog : public QDialog {
     const int hostZoneMinutes_;
     int lastTempUnit_ = 0;
     QHash<const QLineEdit *, QString> checkedTexts_;
+    // Per limit edit: the text the last unit change wrote and the one it replaced, so that
+    // switching back without an edit between brings the user's own number back unrounded.
+    QHash<const QLineEdit *, std::pair<QString, QString>> convertedFrom_;
     QList<QWidget *> groupWidgets_[10];
 
     QLineEdit *address_ = nullptr, *serial_ = nullptr, *testName_ = nullptr, *interval_ = nullptr;

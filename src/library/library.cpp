@@ -14,18 +14,26 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
+#include <QUrl>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl {
 
 namespace {
 
-// Record files are at most about 128 KB; anything far larger is not one.
-constexpr qint64 kLargestFileRead = 1 << 20;
+// Record files are at most about 128 KB; a file far larger is refused rather than read whole.
+constexpr qint64 kLargestFileRead = 16 << 20;
 
 const char *const kTestColumns =
     "t.sha256, t.size, t.model, t.model_prefix, t.serial, t.test_name, t.start_time, t.end_time,"
@@ -91,15 +99,126 @@ QString absolutePath(const QString &path) {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool readSmallFile(const QString &path, QByteArray &bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+std::string absoluteBytes(const std::string &path) {
+    std::error_code ec;
+    const std::filesystem::path a = std::filesystem::absolute(path, ec);
+    return ec ? path : a.lexically_normal().string();
+}
+
+enum class ReadStatus { Ok, Unreadable, TooLarge };
+
+// The whole file: its hash names the original, so nothing is cut off.
+ReadStatus readWholeFile(const std::string &path, QByteArray &bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadStatus::Unreadable;
+    struct stat st {};
+    ReadStatus status = ReadStatus::Unreadable;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size > kLargestFileRead)
+            status = ReadStatus::TooLarge;
+        else {
+            bytes.resize(static_cast<qsizetype>(st.st_size));
+            qsizetype got = 0;
+            while (got < bytes.size()) {
+                const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            bytes.resize(got);
+            status = got == st.st_size ? ReadStatus::Ok : ReadStatus::Unreadable;
+        }
+    } else if (::fstat(fd, &st) == 0)
+        errno = EISDIR;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return status;
+}
+
+bool isRecordFileName(const std::string &path) {
+    static const char kExt[] = ".qdrec";
+    const size_t n = sizeof kExt - 1;
+    if (path.size() < n)
         return false;
-    bytes = f.read(kLargestFileRead + 1);
-    return f.error() == QFileDevice::NoError;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != kExt[i])
+            return false;
+    return true;
+}
+
+// The record files under dir, as bytes, sorted; unreadable sub-folders are passed over.
+std::vector<std::string> recordFilesUnder(const std::string &dir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && isRecordFileName(it->path().string()))
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 } // namespace
+
+QString displayPath(const std::string &b) {
+    QString out;
+    const auto *u = reinterpret_cast<const unsigned char *>(b.data());
+    const size_t n = b.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = u[i];
+        size_t len = c < 0x80             ? 1
+                     : (c & 0xE0) == 0xC0 ? 2
+                     : (c & 0xF0) == 0xE0 ? 3
+                     : (c & 0xF8) == 0xF0 ? 4
+                                          : 0;
+        bool valid = len > 0 && i + len <= n && !(c == 0xC0 || c == 0xC1 || c > 0xF4);
+        for (size_t k = 1; valid && k < len; ++k)
+            valid = (u[i + k] & 0xC0) == 0x80;
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if (valid && len == 3)
+            valid = !(c == 0xE0 && u[i + 1] < 0xA0) && !(c == 0xED && u[i + 1] >= 0xA0);
+        if (valid && len == 4)
+            valid = !(c == 0xF0 && u[i + 1] < 0x90) && !(c == 0xF4 && u[i + 1] >= 0x90);
+        if (valid) {
+            out += QString::fromUtf8(b.data() + i, static_cast<qsizetype>(len));
+            i += len;
+        } else {
+            out +=
+                QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string pathBytes(const QString &path) {
+    const QByteArray plain = path.toUtf8();
+    if (!plain.contains("\\x") || std::filesystem::exists(plain.toStdString()))
+        return plain.toStdString();
+    // Undo displayPath where the plain text names nothing.
+    std::string out;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (plain[i] == '\\' && i + 3 < plain.size() && plain[i + 1] == 'x') {
+            bool ok = false;
+            const int v = plain.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok && plain.mid(i + 2, 2).size() == 2) {
+                out += static_cast<char>(v);
+                i += 3;
+                continue;
+            }
+        }
+        out += plain[i];
+    }
+    return out;
+}
 
 // The fixed statements of the import and read-back paths, prepared once per connection:
 // parsing each anew cost more than running it. A prepared statement belongs to its
@@ -237,9 +356,108 @@ bool Library::open(const QString &url, const PasswordPrompt &ask) {
     return open(loc, ask);
 }
 
+namespace {
+
+// What an SQLite connection is set to. FULL keeps a commit once it is reported, also in WAL
+// mode; the WAL is checkpointed every 250 pages and cut back to 1 MB after a checkpoint, so
+// many small imports never grow it without bound.
+const char *const kSqliteSettings[] = {
+    "PRAGMA foreign_keys=ON",
+    "PRAGMA synchronous=FULL",
+    "PRAGMA wal_autocheckpoint=250",
+    "PRAGMA journal_size_limit=1048576",
+};
+
+bool canWrite(const QString &path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+bool Library::connect(bool readOnly, bool immutable) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    // Another process importing at the same time holds the write lock for one file.
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=60000");
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (immutable) {
+        // A file no one can change (a read-only mount, a full disk): SQLite then needs neither
+        // a lock nor its shared-memory file beside it.
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        db.setDatabaseName(QUrl::fromLocalFile(sqlitePath_).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?immutable=1"));
+    } else
+        db.setDatabaseName(sqlitePath_);
+    db.setConnectOptions(options);
+    if (!db.open())
+        return setError(QStringLiteral("cannot open the library %1").arg(displayUrl_), db.lastError());
+    if (!readOnly) {
+        // WAL lets readers go on while another process writes.
+        if (!exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return false;
+        for (const char *sql : kSqliteSettings)
+            if (!exec(QString::fromLatin1(sql)))
+                return false;
+    } else if (!exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        return false;
+    return true;
+}
+
+// The library for reading only; nothing is recorded.
+bool Library::openReadOnly(int targetVersion) {
+    const QString writeError = error_;
+    for (const bool immutable : {false, true}) {
+        close();
+        error_.clear();
+        if (connect(true, immutable))
+            break;
+        if (immutable) {
+            error_ = writeError.isEmpty() ? error_ : writeError;
+            close();
+            return false;
+        }
+    }
+    readOnly_ = true;
+    const int current = schemaVersion();
+    const int wanted = targetVersion < 0 ? kLibrarySchemaVersion : targetVersion;
+    if (current != wanted && !writeError.isEmpty()) {
+        error_ = writeError; // the reason it could not be opened for writing says more
+        close();
+        return false;
+    }
+    if (current != wanted) {
+        error_ = QStringLiteral("the library %1 can only be read, and its schema (version %2) would need "
+                                "writing to bring it to version %3")
+                     .arg(displayUrl_)
+                     .arg(current)
+                     .arg(wanted);
+        close();
+        return false;
+    }
+    searchIndex_ = searchIndexExists();
+    return true;
+}
+
+bool Library::reconnect() {
+    statements_->entries.clear();
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        db.close();
+        if (!db.open())
+            return setError(QStringLiteral("cannot reconnect to the library %1").arg(displayUrl_),
+                            db.lastError());
+    }
+    if (!postgres_ && !readOnly_)
+        for (const char *sql : kSqliteSettings)
+            if (!exec(QString::fromLatin1(sql)))
+                return false;
+    return true;
+}
+
 bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int targetVersion) {
     close();
     error_.clear();
+    readOnly_ = false;
     displayUrl_ = loc.displayUrl();
     postgres_ = loc.engine == LibraryLocation::Engine::Postgres;
     if (!loc.isValid()) {
@@ -251,66 +469,59 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
         error_ = QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver);
         return false;
     }
-    {
+    if (postgres_) {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_);
-        if (postgres_) {
-            db.setHostName(loc.host);
-            if (loc.port > 0)
-                db.setPort(loc.port);
-            db.setDatabaseName(loc.database);
-            db.setUserName(loc.user);
-            QString options = QStringLiteral("connect_timeout=15;application_name=ventrolog");
-            if (!loc.sslMode.isEmpty())
-                options += QStringLiteral(";sslmode=") + loc.sslMode;
-            db.setConnectOptions(options);
-            // libpq reads ~/.pgpass (or PGPASSFILE) itself when no password is given.
-            if (!loc.password.isEmpty())
-                db.setPassword(loc.password);
-            bool opened = db.open();
-            if (!opened && ask && loc.password.isEmpty() &&
-                db.lastError().text().contains(QLatin1String("password"), Qt::CaseInsensitive)) {
-                QString password = ask(displayUrl_);
-                if (!password.isEmpty()) {
-                    db.setPassword(password);
-                    password.fill(QLatin1Char(' '));
-                    opened = db.open();
-                }
-            }
-            if (!opened) {
-                setError(QStringLiteral("cannot open the library %1").arg(displayUrl_), db.lastError());
-                db = QSqlDatabase();
-                close();
-                return false;
-            }
-        } else {
-            const QFileInfo file(loc.sqlitePath);
-            if (!QDir().mkpath(file.absolutePath())) {
-                error_ = QStringLiteral("cannot create the folder %1").arg(file.absolutePath());
-                db = QSqlDatabase();
-                close();
-                return false;
-            }
-            db.setDatabaseName(loc.sqlitePath);
-            // Another process importing at the same time holds the write lock for one file.
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=60000"));
-            if (!db.open()) {
-                setError(QStringLiteral("cannot open the library %1").arg(displayUrl_), db.lastError());
-                db = QSqlDatabase();
-                close();
-                return false;
+        db.setHostName(loc.host);
+        if (loc.port > 0)
+            db.setPort(loc.port);
+        db.setDatabaseName(loc.database);
+        db.setUserName(loc.user);
+        QString options = QStringLiteral("connect_timeout=15;application_name=ventrolog");
+        if (!loc.sslMode.isEmpty())
+            options += QStringLiteral(";sslmode=") + loc.sslMode;
+        db.setConnectOptions(options);
+        // libpq reads ~/.pgpass (or PGPASSFILE) itself when no password is given.
+        if (!loc.password.isEmpty())
+            db.setPassword(loc.password);
+        bool opened = db.open();
+        if (!opened && ask && loc.password.isEmpty() &&
+            db.lastError().text().contains(QLatin1String("password"), Qt::CaseInsensitive)) {
+            QString password = ask(displayUrl_);
+            if (!password.isEmpty()) {
+                db.setPassword(password);
+                password.fill(QLatin1Char(' '));
+                opened = db.open();
             }
         }
-    }
-    if (!postgres_) {
-        // WAL lets readers go on while another process writes.
-        if (!exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !exec(QStringLiteral("PRAGMA foreign_keys=ON")) ||
-            !exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+        if (!opened) {
+            setError(QStringLiteral("cannot open the library %1").arg(displayUrl_), db.lastError());
+            db = QSqlDatabase();
+            close();
+            return false;
+        }
+    } else {
+        sqlitePath_ = loc.sqlitePath;
+        const QFileInfo file(loc.sqlitePath);
+        // SQLite writes its journal beside the file, so a file in a folder this user cannot
+        // write is read-only even when the file itself is writable.
+        if (file.exists() && (!canWrite(file.absoluteFilePath()) || !canWrite(file.absolutePath())))
+            return openReadOnly(targetVersion);
+        if (!QDir().mkpath(file.absolutePath())) {
+            error_ = QStringLiteral("cannot create the folder %1").arg(file.absolutePath());
+            close();
+            return false;
+        }
+        if (!connect(false, false)) {
+            // A full disk: what is there can still be read.
+            if (file.exists())
+                return openReadOnly(targetVersion);
             close();
             return false;
         }
     }
     if (!migrate(targetVersion < 0 ? kLibrarySchemaVersion : targetVersion)) {
+        if (!postgres_ && QFileInfo::exists(loc.sqlitePath))
+            return openReadOnly(targetVersion);
         close();
         return false;
     }
@@ -322,6 +533,8 @@ bool Library::openCopyOf(const Library &other) {
     error_.clear();
     displayUrl_ = other.displayUrl_;
     postgres_ = other.postgres_;
+    readOnly_ = other.readOnly_;
+    sqlitePath_ = other.sqlitePath_;
     summary_ = other.summary_;
     searchIndex_ = other.searchIndex_;
     searchIndexError_ = other.searchIndexError_;
@@ -334,11 +547,12 @@ bool Library::openCopyOf(const Library &other) {
             return false;
         }
     }
-    if (!postgres_ && (!exec(QStringLiteral("PRAGMA foreign_keys=ON")) ||
-                       !exec(QStringLiteral("PRAGMA synchronous=NORMAL")))) {
-        close();
-        return false;
-    }
+    if (!postgres_ && !readOnly_)
+        for (const char *sql : kSqliteSettings)
+            if (!exec(QString::fromLatin1(sql))) {
+                close();
+                return false;
+            }
     return true;
 }
 
@@ -460,13 +674,28 @@ void Library::makeSearchIndex() {
 }
 
 ArchiveResult Library::importFile(const QString &path) {
+    return importFile(pathBytes(path));
+}
+
+ArchiveResult Library::importFile(const std::string &path) {
     ArchiveResult r;
+    const std::string file = absoluteBytes(path);
     QByteArray bytes;
-    if (!readSmallFile(path, bytes)) {
-        r.error = QStringLiteral("cannot read %1").arg(path);
+    switch (readWholeFile(file, bytes)) {
+    case ReadStatus::Ok:
+        return archive(bytes, QString::fromLatin1(event::kImport), displayPath(file));
+    case ReadStatus::TooLarge:
+        r.error = QStringLiteral("%1 is not a record file (larger than %2 MB)")
+                      .arg(displayPath(file))
+                      .arg(kLargestFileRead >> 20);
         return r;
+    case ReadStatus::Unreadable:
+        break;
     }
-    return archive(bytes, QString::fromLatin1(event::kImport), path);
+    r.unreadable = true;
+    r.error = QStringLiteral("cannot read %1: %2")
+                  .arg(displayPath(file), QString::fromLocal8Bit(std::strerror(errno)));
+    return r;
 }
 
 ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, const QString &path,
@@ -481,7 +710,13 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
     r.index = *ix;
     const QString file = absolutePath(path);
     if (!file.isEmpty() && source != QLatin1String(event::kDownload)) {
+        error_.clear();
         const FileCheck check = checkBytes(file, ix->sha256, ix->serial);
+        if (!error_.isEmpty()) {
+            r.databaseFailed = true;
+            r.error = QStringLiteral("cannot archive %1: %2").arg(file, error_);
+            return r;
+        }
         if (check.status == FileCheck::Status::Differs) {
             r.differs = true;
             r.error = file + QStringLiteral(": ") + tamperWarningText(check.archived);
@@ -490,154 +725,223 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString host = hostName(), user = osUserName();
-    if (!begin()) {
-        r.error = error_;
+    const QString name = file.isEmpty() ? QStringLiteral("the downloaded test") : file;
+    // The database failed, not the file.
+    bool failedAtCommit = false;
+    auto databaseFailed = [&](bool atCommit) {
+        r.databaseFailed = true;
+        r.error = QStringLiteral("cannot archive %1: %2").arg(name, error_);
+        failedAtCommit = atCommit;
+        return r;
+    };
+    if (readOnly_) {
+        error_ = QStringLiteral("the library %1 can only be read").arg(displayUrl_);
+        r.databaseFailed = true;
+        r.error = QStringLiteral("cannot archive %1: %2").arg(name, error_);
         return r;
     }
+    if (!begin())
+        return databaseFailed(false);
     auto fail = [&](const QString &what, const QSqlQuery &q) {
         setError(what, q.lastError());
         rollback();
-        r.error = error_;
-        return r;
+        return databaseFailed(false);
     };
 
-    Statement q(*this);
-    q.prepare(QStringLiteral("INSERT INTO blobs (sha256, size, content) VALUES (:sha, :size, :content)"
-                             " ON CONFLICT (sha256) DO NOTHING"));
-    q.bindValue(QStringLiteral(":sha"), ix->sha256);
-    q.bindValue(QStringLiteral(":size"), ix->size);
-    q.bindValue(QStringLiteral(":content"), bytes);
-    if (!q.exec())
-        return fail(QStringLiteral("cannot archive the file"), q);
-    r.added = q.numRowsAffected() == 1;
+    // The statements are done before a reconnect, which discards them.
+    r = [&]() -> ArchiveResult {
+        Statement q(*this);
+        q.prepare(QStringLiteral("INSERT INTO blobs (sha256, size, content) VALUES (:sha, :size, :content)"
+                                 " ON CONFLICT (sha256) DO NOTHING"));
+        q.bindValue(QStringLiteral(":sha"), ix->sha256);
+        q.bindValue(QStringLiteral(":size"), ix->size);
+        q.bindValue(QStringLiteral(":content"), bytes);
+        if (!q.exec())
+            return fail(QStringLiteral("cannot store the file's bytes"), q);
+        r.added = q.numRowsAffected() == 1;
+        if (!r.added) {
+            // The same bytes again: the chance to mend an archived copy that was damaged.
+            q.prepare(QStringLiteral("SELECT content FROM blobs WHERE sha256 = :sha"));
+            q.bindValue(QStringLiteral(":sha"), ix->sha256);
+            if (!q.exec())
+                return fail(QStringLiteral("cannot read the archived copy"), q);
+            const bool damaged = q.next() && sha256Hex(q.value(0).toByteArray()) != ix->sha256;
+            // Prepared before the guard is lifted: SQLite drops no trigger under a running read.
+            q.prepare(
+                QStringLiteral("UPDATE blobs SET content = :content, size = :size WHERE sha256 = :sha"));
+            if (damaged) {
+                for (const QString &sql : liftBlobGuard(postgres_))
+                    if (!exec(sql)) {
+                        rollback();
+                        return databaseFailed(false);
+                    }
+                q.bindValue(QStringLiteral(":content"), bytes);
+                q.bindValue(QStringLiteral(":size"), ix->size);
+                q.bindValue(QStringLiteral(":sha"), ix->sha256);
+                if (!q.exec())
+                    return fail(QStringLiteral("cannot repair the archived copy"), q);
+                for (const QString &sql : restoreBlobGuard(postgres_))
+                    if (!exec(sql)) {
+                        rollback();
+                        return databaseFailed(false);
+                    }
+                r.repaired = true;
+            }
+        }
 
-    // A test archived before the statistics core existed gets its summary when seen again;
-    // nothing else of an archived test ever changes.
-    const RecordingSummary summary = ix->summary.value_or(RecordingSummary{});
-    q.prepare(QStringLiteral(
-        "INSERT INTO tests (sha256, size, search_text, model, model_prefix, serial, test_name, start_time, "
-        "end_time,"
-        " interval_seconds, samples, alarm_low, alarm_high, humidity_alarm_low, humidity_alarm_high, "
-        "alarm_unit,"
-        " mkt, excursions, verdict, source, source_serial, host, os_user, archived_at)"
-        " VALUES (:sha, :size, :search, :model, :prefix, :serial, :name, :start, :end, :interval, :samples, "
-        ":alow, :ahigh,"
-        " :hlow, :hhigh, :aunit, :mkt, :excursions, :verdict, :source, :sserial, :host, :user, :at)"
-        " ON CONFLICT (sha256) DO UPDATE SET mkt = COALESCE(tests.mkt, excluded.mkt),"
-        " excursions = COALESCE(tests.excursions, excluded.excursions),"
-        " verdict = COALESCE(tests.verdict, excluded.verdict)"));
-    q.bindValue(QStringLiteral(":sha"), ix->sha256);
-    q.bindValue(QStringLiteral(":size"), ix->size);
-    q.bindValue(
-        QStringLiteral(":search"),
-        text(QStringList({ix->serial, ix->testName, ix->modelPrefix}).join(QLatin1Char(' ')).toLower()));
-    q.bindValue(QStringLiteral(":model"), ix->model);
-    q.bindValue(QStringLiteral(":prefix"), text(ix->modelPrefix));
-    q.bindValue(QStringLiteral(":serial"), text(ix->serial));
-    q.bindValue(QStringLiteral(":name"), text(ix->testName));
-    q.bindValue(QStringLiteral(":start"), ix->startTime);
-    q.bindValue(QStringLiteral(":end"), ix->endTime);
-    q.bindValue(QStringLiteral(":interval"), ix->intervalSeconds);
-    q.bindValue(QStringLiteral(":samples"), ix->samples);
-    q.bindValue(QStringLiteral(":alow"), nullable(ix->alarmLow));
-    q.bindValue(QStringLiteral(":ahigh"), nullable(ix->alarmHigh));
-    q.bindValue(QStringLiteral(":hlow"), nullable(ix->humidityAlarmLow));
-    q.bindValue(QStringLiteral(":hhigh"), nullable(ix->humidityAlarmHigh));
-    q.bindValue(QStringLiteral(":aunit"),
-                ix->alarmUnit.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(ix->alarmUnit));
-    q.bindValue(QStringLiteral(":mkt"), nullable(summary.mkt));
-    q.bindValue(QStringLiteral(":excursions"), nullable(summary.excursions));
-    q.bindValue(QStringLiteral(":verdict"), summary.verdict.isEmpty()
-                                                ? QVariant(QMetaType::fromType<QString>())
-                                                : QVariant(summary.verdict));
-    q.bindValue(QStringLiteral(":source"), text(source));
-    q.bindValue(QStringLiteral(":sserial"),
-                text(loggerSerial.isEmpty() && source == QLatin1String(event::kDownload) ? ix->serial
-                                                                                         : loggerSerial));
-    q.bindValue(QStringLiteral(":host"), text(host));
-    q.bindValue(QStringLiteral(":user"), text(user));
-    q.bindValue(QStringLiteral(":at"), now);
-    if (!q.exec())
-        return fail(QStringLiteral("cannot index the file"), q);
-
-    for (const ChannelSummary &c : summary.channels) {
+        // A test archived before the statistics core existed gets its summary when seen again;
+        // nothing else of an archived test ever changes.
+        const RecordingSummary summary = ix->summary.value_or(RecordingSummary{});
         q.prepare(QStringLiteral(
-            "INSERT INTO channel_summaries (sha256, channel, name, unit, minimum, maximum, mean)"
-            " VALUES (:sha, :ch, :name, :unit, :min, :max, :mean)"
-            " ON CONFLICT (sha256, channel) DO NOTHING"));
+            "INSERT INTO tests (sha256, size, search_text, model, model_prefix, serial, test_name, "
+            "start_time, "
+            "end_time,"
+            " interval_seconds, samples, alarm_low, alarm_high, humidity_alarm_low, humidity_alarm_high, "
+            "alarm_unit,"
+            " mkt, excursions, verdict, source, source_serial, host, os_user, archived_at)"
+            " VALUES (:sha, :size, :search, :model, :prefix, :serial, :name, :start, :end, :interval, "
+            ":samples, "
+            ":alow, :ahigh,"
+            " :hlow, :hhigh, :aunit, :mkt, :excursions, :verdict, :source, :sserial, :host, :user, :at)"
+            " ON CONFLICT (sha256) DO UPDATE SET mkt = COALESCE(tests.mkt, excluded.mkt),"
+            " excursions = COALESCE(tests.excursions, excluded.excursions),"
+            " verdict = COALESCE(tests.verdict, excluded.verdict)"));
         q.bindValue(QStringLiteral(":sha"), ix->sha256);
-        q.bindValue(QStringLiteral(":ch"), c.channel);
-        q.bindValue(QStringLiteral(":name"), text(c.name));
-        q.bindValue(QStringLiteral(":unit"), text(c.unit));
-        q.bindValue(QStringLiteral(":min"), c.minimum);
-        q.bindValue(QStringLiteral(":max"), c.maximum);
-        q.bindValue(QStringLiteral(":mean"), c.mean);
-        if (!q.exec())
-            return fail(QStringLiteral("cannot store the summary"), q);
-    }
-
-    if (!file.isEmpty()) {
-        q.prepare(QStringLiteral("INSERT INTO paths (host, path, file_name, sha256, seen_at)"
-                                 " VALUES (:host, :path, :name, :sha, :at)"
-                                 " ON CONFLICT (host, path) DO UPDATE SET file_name = excluded.file_name,"
-                                 " sha256 = excluded.sha256, seen_at = excluded.seen_at"));
-        q.bindValue(QStringLiteral(":host"), text(host));
-        q.bindValue(QStringLiteral(":path"), text(file));
-        q.bindValue(QStringLiteral(":name"), QFileInfo(file).fileName());
-        q.bindValue(QStringLiteral(":sha"), ix->sha256);
-        q.bindValue(QStringLiteral(":at"), now);
-        if (!q.exec())
-            return fail(QStringLiteral("cannot record the file's path"), q);
-    }
-
-    // A download is always an event; an import only when it brought new bytes, so two
-    // workstations importing the same folder leave one entry.
-    if (r.added || source == QLatin1String(event::kDownload)) {
-        q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
-                                 " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
-        q.bindValue(QStringLiteral(":at"), now);
-        q.bindValue(QStringLiteral(":kind"), text(source));
-        q.bindValue(QStringLiteral(":serial"), text(loggerSerial.isEmpty() ? ix->serial : loggerSerial));
-        q.bindValue(QStringLiteral(":sha"), ix->sha256);
+        q.bindValue(QStringLiteral(":size"), ix->size);
+        q.bindValue(
+            QStringLiteral(":search"),
+            text(QStringList({ix->serial, ix->testName, ix->modelPrefix}).join(QLatin1Char(' ')).toLower()));
+        q.bindValue(QStringLiteral(":model"), ix->model);
+        q.bindValue(QStringLiteral(":prefix"), text(ix->modelPrefix));
+        q.bindValue(QStringLiteral(":serial"), text(ix->serial));
+        q.bindValue(QStringLiteral(":name"), text(ix->testName));
+        q.bindValue(QStringLiteral(":start"), ix->startTime);
+        q.bindValue(QStringLiteral(":end"), ix->endTime);
+        q.bindValue(QStringLiteral(":interval"), ix->intervalSeconds);
+        q.bindValue(QStringLiteral(":samples"), ix->samples);
+        q.bindValue(QStringLiteral(":alow"), nullable(ix->alarmLow));
+        q.bindValue(QStringLiteral(":ahigh"), nullable(ix->alarmHigh));
+        q.bindValue(QStringLiteral(":hlow"), nullable(ix->humidityAlarmLow));
+        q.bindValue(QStringLiteral(":hhigh"), nullable(ix->humidityAlarmHigh));
+        q.bindValue(QStringLiteral(":aunit"), ix->alarmUnit.isEmpty()
+                                                  ? QVariant(QMetaType::fromType<QString>())
+                                                  : QVariant(ix->alarmUnit));
+        q.bindValue(QStringLiteral(":mkt"), nullable(summary.mkt));
+        q.bindValue(QStringLiteral(":excursions"), nullable(summary.excursions));
+        q.bindValue(QStringLiteral(":verdict"), summary.verdict.isEmpty()
+                                                    ? QVariant(QMetaType::fromType<QString>())
+                                                    : QVariant(summary.verdict));
+        q.bindValue(QStringLiteral(":source"), text(source));
+        q.bindValue(QStringLiteral(":sserial"),
+                    text(loggerSerial.isEmpty() && source == QLatin1String(event::kDownload) ? ix->serial
+                                                                                             : loggerSerial));
         q.bindValue(QStringLiteral(":host"), text(host));
         q.bindValue(QStringLiteral(":user"), text(user));
-        q.bindValue(QStringLiteral(":detail"), text(file));
+        q.bindValue(QStringLiteral(":at"), now);
         if (!q.exec())
-            return fail(QStringLiteral("cannot record the event"), q);
-    }
-    if (!commit()) {
-        rollback();
-        r.error = error_;
+            return fail(QStringLiteral("cannot index the file"), q);
+
+        for (const ChannelSummary &c : summary.channels) {
+            q.prepare(QStringLiteral(
+                "INSERT INTO channel_summaries (sha256, channel, name, unit, minimum, maximum, mean)"
+                " VALUES (:sha, :ch, :name, :unit, :min, :max, :mean)"
+                " ON CONFLICT (sha256, channel) DO NOTHING"));
+            q.bindValue(QStringLiteral(":sha"), ix->sha256);
+            q.bindValue(QStringLiteral(":ch"), c.channel);
+            q.bindValue(QStringLiteral(":name"), text(c.name));
+            q.bindValue(QStringLiteral(":unit"), text(c.unit));
+            q.bindValue(QStringLiteral(":min"), c.minimum);
+            q.bindValue(QStringLiteral(":max"), c.maximum);
+            q.bindValue(QStringLiteral(":mean"), c.mean);
+            if (!q.exec())
+                return fail(QStringLiteral("cannot store the summary"), q);
+        }
+
+        if (!file.isEmpty()) {
+            q.prepare(QStringLiteral("INSERT INTO paths (host, path, file_name, sha256, seen_at)"
+                                     " VALUES (:host, :path, :name, :sha, :at)"
+                                     " ON CONFLICT (host, path) DO UPDATE SET file_name = excluded.file_name,"
+                                     " sha256 = excluded.sha256, seen_at = excluded.seen_at"));
+            q.bindValue(QStringLiteral(":host"), text(host));
+            q.bindValue(QStringLiteral(":path"), text(file));
+            q.bindValue(QStringLiteral(":name"), QFileInfo(file).fileName());
+            q.bindValue(QStringLiteral(":sha"), ix->sha256);
+            q.bindValue(QStringLiteral(":at"), now);
+            if (!q.exec())
+                return fail(QStringLiteral("cannot record the file's path"), q);
+        }
+
+        // A download is always an event; an import only when it brought new bytes, so two
+        // workstations importing the same folder leave one entry.
+        // A repair is an event of its own, so the trail says when the archived copy changed.
+        if (r.added || r.repaired || source == QLatin1String(event::kDownload)) {
+            q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
+                                     " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
+            q.bindValue(QStringLiteral(":at"), now);
+            q.bindValue(QStringLiteral(":kind"),
+                        r.repaired ? QString::fromLatin1(event::kRepair) : text(source));
+            q.bindValue(QStringLiteral(":serial"), text(loggerSerial.isEmpty() ? ix->serial : loggerSerial));
+            q.bindValue(QStringLiteral(":sha"), ix->sha256);
+            q.bindValue(QStringLiteral(":host"), text(host));
+            q.bindValue(QStringLiteral(":user"), text(user));
+            q.bindValue(QStringLiteral(":detail"), text(file));
+            if (!q.exec())
+                return fail(QStringLiteral("cannot record the event"), q);
+        }
+        if (!commit()) {
+            rollback();
+            return databaseFailed(true);
+        }
+        r.ok = true;
         return r;
+    }();
+    if (r.databaseFailed) {
+        // A commit whose reply was lost may have landed: after reconnecting, bytes found
+        // archived count as archived.
+        const QString message = error_;
+        if (reconnect()) {
+            error_.clear();
+            if (test(ix->sha256) && error_.isEmpty()) {
+                r.ok = true;
+                r.added = failedAtCommit && r.added;
+                r.databaseFailed = false;
+                r.error.clear();
+            }
+        }
+        error_ = message;
     }
-    r.ok = true;
     return r;
 }
 
 ImportSummary Library::importFolder(const QString &dir, const Progress &progress) {
+    return importFolder(pathBytes(dir), progress);
+}
+
+ImportSummary Library::importFolder(const std::string &dir, const Progress &progress) {
     ImportSummary s;
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Readable | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        if (f.endsWith(QLatin1String(".QDRec"), Qt::CaseInsensitive))
-            files << f;
-    }
-    files.sort();
+    const std::vector<std::string> files = recordFilesUnder(dir);
     const int total = static_cast<int>(files.size());
     if (progress && !progress(0, total))
         return s;
     for (int i = 0; i < total; ++i) {
-        const ArchiveResult r = importFile(files[i]);
+        const ArchiveResult r = importFile(files[static_cast<size_t>(i)]);
         if (r.ok)
-            ++(r.added ? s.added : s.known);
-        else {
-            ++(r.differs ? s.differs : s.skipped);
+            ++(r.repaired ? s.repaired : r.added ? s.added : s.known);
+        else if (r.databaseFailed) {
+            // The next file would meet the same database: stop, and let a later import finish.
+            s.failure = r.error;
+            s.notTried = total - i;
+            break;
+        } else {
+            ++(r.differs ? s.differs : r.unreadable ? s.unreadable : s.skipped);
             s.messages << r.error;
         }
         if (progress && !progress(i + 1, total))
             break;
     }
+    // The WAL back to nothing once the work is done, not only when the last connection closes.
+    if (!postgres_ && !readOnly_ && s.failure.isEmpty())
+        exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return s;
 }
 
@@ -940,41 +1244,41 @@ FileCheck Library::checkFile(const QString &path, const QByteArray &bytes) {
 }
 
 FileCheck Library::checkFile(const QString &path) {
+    const std::string file = absoluteBytes(pathBytes(path));
     QByteArray bytes;
-    if (!readSmallFile(path, bytes)) {
+    if (readWholeFile(file, bytes) != ReadStatus::Ok) {
         FileCheck c;
-        c.path = absolutePath(path);
+        c.path = displayPath(file);
         c.status = FileCheck::Status::Unreadable;
         return c;
     }
-    return checkFile(path, bytes);
+    return checkFile(displayPath(file), bytes);
 }
 
 std::vector<FileCheck> Library::verifyFiles(const QString &dir) {
+    if (!dir.isEmpty())
+        return verifyFolder(pathBytes(dir));
     std::vector<FileCheck> out;
     QStringList files;
-    if (!dir.isEmpty()) {
-        QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next();
-            if (f.endsWith(QLatin1String(".QDRec"), Qt::CaseInsensitive))
-                files << f;
-        }
-    } else {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT path FROM paths WHERE host = :host"));
-        q.bindValue(QStringLiteral(":host"), text(hostName()));
-        if (!q.exec()) {
-            setError(QStringLiteral("cannot read the library"), q.lastError());
-            return out;
-        }
-        while (q.next())
-            files << q.value(0).toString();
+    Statement q(*this);
+    q.prepare(QStringLiteral("SELECT path FROM paths WHERE host = :host"));
+    q.bindValue(QStringLiteral(":host"), text(hostName()));
+    if (!q.exec()) {
+        setError(QStringLiteral("cannot read the library"), q.lastError());
+        return out;
     }
+    while (q.next())
+        files << q.value(0).toString();
     files.sort();
     for (const QString &f : files)
         out.push_back(checkFile(f));
+    return out;
+}
+
+std::vector<FileCheck> Library::verifyFolder(const std::string &dir) {
+    std::vector<FileCheck> out;
+    for (const std::string &f : recordFilesUnder(dir))
+        out.push_back(checkFile(displayPath(f)));
     return out;
 }
 

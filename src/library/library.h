@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QSqlError;
@@ -49,6 +50,7 @@ struct LibraryEvent {
 namespace event {
 inline const char *const kDownload = "download";
 inline const char *const kImport = "import";
+inline const char *const kRepair = "repair"; // a damaged archived copy replaced by its own bytes
 inline const char *const kOpen = "open";
 inline const char *const kExport = "export";
 inline const char *const kReport = "report";
@@ -59,9 +61,14 @@ inline const char *const kStopRecording = "stop-recording";
 
 struct ArchiveResult {
     bool ok = false;
-    bool added = false;   // false: these bytes were archived before
-    bool differs = false; // not archived: the file differs from the archived copy of its name
-    RecordingIndex index;
+    bool added = false;    // false: these bytes were archived before
+    bool repaired = false; // these bytes replaced a damaged archived copy of themselves
+    bool differs = false;  // not archived: the file differs from the archived copy of its name
+    // Not archived because the database failed (lost connection, full disk, no right to
+    // write); error names the file and carries the database's own message.
+    bool databaseFailed = false;
+    bool unreadable = false; // the file could not be read
+    RecordingIndex index;    // filled whenever the bytes are a record file
     QString error;
 };
 
@@ -75,8 +82,12 @@ struct FileCheck {
 };
 
 struct ImportSummary {
-    int added = 0, known = 0, differs = 0, skipped = 0;
+    // skipped: files refused as record files; unreadable: files that could not be read.
+    int added = 0, known = 0, repaired = 0, differs = 0, skipped = 0, unreadable = 0;
     QStringList messages; // one line per file that was not archived
+    // A database failure stops the import: its message, and how many files were not tried.
+    QString failure;
+    int notTried = 0;
 };
 
 class Library {
@@ -102,7 +113,12 @@ class Library {
     void close();
     bool isOpen() const;
     bool isPostgres() const { return postgres_; }
+    // An SQLite library in a folder or on a mount this user cannot write, or on a full disk,
+    // is opened for reading: lists, history, export and verify work, nothing is recorded.
+    bool isReadOnly() const { return readOnly_; }
     QString displayUrl() const { return displayUrl_; }
+    // The Qt SQL connection, for stores of their own over the same database and transaction.
+    QString connectionName() const { return connection_; }
     QString lastError() const { return error_; }
     int schemaVersion();
     // Whether free-text searches of three characters or more use the substring index; when
@@ -118,7 +134,11 @@ class Library {
     ArchiveResult archive(const QByteArray &bytes, const QString &source, const QString &path = {},
                           const QString &loggerSerial = {});
     ArchiveResult importFile(const QString &path);
+    // path's bytes as the file system has them, for names that are not UTF-8.
+    ArchiveResult importFile(const std::string &path);
+    // Every *.QDRec under dir (recursively), in byte order of their paths.
     ImportSummary importFolder(const QString &dir, const Progress &progress = {});
+    ImportSummary importFolder(const std::string &dir, const Progress &progress = {});
 
     std::vector<ArchivedRecording> findTests(const RecordingFilter &filter);
     std::optional<ArchivedRecording> test(const QString &sha256);
@@ -136,6 +156,7 @@ class Library {
     FileCheck checkFile(const QString &path);
     // Files of dir (recursively), or every known path on this host when dir is empty.
     std::vector<FileCheck> verifyFiles(const QString &dir);
+    std::vector<FileCheck> verifyFolder(const std::string &dir);
     // Hashes of archived bytes that no longer match their name.
     QStringList damagedBlobs();
 
@@ -146,6 +167,9 @@ class Library {
     class Statement;
     struct StatementCache;
 
+    bool connect(bool readOnly, bool immutable);
+    bool reconnect();
+    bool openReadOnly(int targetVersion);
     bool exec(const QString &sql);
     bool begin();
     bool commit();
@@ -160,6 +184,8 @@ class Library {
     QString displayUrl_;
     QString error_;
     bool postgres_ = false;
+    bool readOnly_ = false;
+    QString sqlitePath_;
     bool searchIndex_ = false;
     QString searchIndexError_;
     SummaryFunction summary_;
@@ -168,6 +194,11 @@ class Library {
 
 // "This file differs from the copy archived on … (downloaded from logger … by … on …)".
 QString tamperWarningText(const ArchivedRecording &archived);
+// A file name's bytes as text: UTF-8 as it stands, any other byte as "\xNN".
+QString displayPath(const std::string &bytes);
+// The bytes of a path displayPath gave, or of a path typed as text.
+std::string pathBytes(const QString &path);
+
 // Local "yyyy-MM-dd HH:mm" of ms since 1970.
 QString libraryTimeText(qint64 msSinceEpoch);
 

@@ -79,6 +79,20 @@ const char *const kVersion3[] = {
 
 // Version 4 itself changes no table; it marks where the search index below is made.
 
+// Version 5: mapping studies, their definition as the study file writes it (members by hash)
+// and one row per member, so a test's studies are found without reading the definitions.
+const char *const kVersion5[] = {
+    "CREATE TABLE studies ("
+    " name TEXT NOT NULL PRIMARY KEY, definition TEXT NOT NULL,"
+    " created_at BIGINT NOT NULL, changed_at BIGINT NOT NULL, host TEXT NOT NULL, os_user TEXT NOT NULL)",
+    "CREATE TABLE study_members ("
+    " study TEXT NOT NULL REFERENCES studies (name), member_index INTEGER NOT NULL,"
+    " sha256 TEXT NOT NULL REFERENCES tests (sha256), position_label TEXT NOT NULL,"
+    " grid_row INTEGER, grid_column INTEGER, grid_level INTEGER, value_offset DOUBLE PRECISION NOT NULL,"
+    " PRIMARY KEY (study, member_index))",
+    "CREATE INDEX study_members_sha256 ON study_members (sha256)",
+};
+
 // The search text beside each test's hash, in an FTS5 table of its own rather than one
 // reading the tests table's rowids, which a VACUUM may renumber.
 const char *const kSearchIndexSqlite[] = {
@@ -126,6 +140,9 @@ QStringList migrationStatements(int toVersion, bool postgres) {
         break;
     case 4:
         break;
+    case 5:
+        append(out, kVersion5);
+        break;
     default:
         return {};
     }
@@ -139,6 +156,18 @@ QStringList searchIndexStatements(bool postgres) {
     else
         append(out, kSearchIndexSqlite);
     return out;
+}
+
+QStringList liftBlobGuard(bool postgres) {
+    if (postgres)
+        return {QStringLiteral("ALTER TABLE blobs DISABLE TRIGGER blobs_append_only")};
+    return {QStringLiteral("DROP TRIGGER blobs_no_update")};
+}
+
+QStringList restoreBlobGuard(bool postgres) {
+    if (postgres)
+        return {QStringLiteral("ALTER TABLE blobs ENABLE TRIGGER blobs_append_only")};
+    return {QString::fromLatin1(kAppendOnlySqlite[2])};
 }
 
 QString searchIndexName(bool postgres) {

@@ -7,7 +7,7 @@
 
 namespace vl {
 
-constexpr int kLibrarySchemaVersion = 4;
+constexpr int kLibrarySchemaVersion = 5;
 
 // Statements that bring a library from version toVersion - 1 to toVersion, ending with
 // the row that records toVersion.
@@ -20,5 +20,11 @@ QStringList migrationStatements(int toVersion, bool postgres);
 QStringList searchIndexStatements(bool postgres);
 // The name of the table (SQLite) or index (PostgreSQL) the statements create.
 QString searchIndexName(bool postgres);
+
+// The one change archived bytes ever see: a damaged copy replaced, inside one transaction,
+// by bytes that match its hash again. The statements that lift the append-only guard of the
+// blobs for it, and those that put the guard back.
+QStringList liftBlobGuard(bool postgres);
+QStringList restoreBlobGuard(bool postgres);
 
 } // namespace vl

@@ -1,6 +1,5 @@
 #include "library/recording_index.h"
 
-#include "model/byte_order.h"
 #include "model/meter_param.h"
 #include "model/model_table.h"
 #include "model/record_file.h"
@@ -56,18 +55,20 @@ QString storableText(QString s) {
 } // namespace
 
 std::optional<RecordingIndex> indexRecordBytes(const QByteArray &bytes, const SummaryFunction &summary) {
-    if (bytes.size() < kTestHeaderSize)
-        return std::nullopt;
-    const auto *raw = reinterpret_cast<const uint8_t *>(bytes.constData());
-    const int model = modelFromTag(readLE32(raw));
-    if (model == 0 || static_cast<size_t>(bytes.size()) > largestFileSizeRead(model))
-        return std::nullopt;
-
-    // RecordingData holds the largest test without allocating, a megabyte: keep it off the stack,
-    // and keep one per thread, since an import indexes file after file and clearing a fresh
-    // megabyte for each cost more than the rest of the indexing.
+    // Whatever the record-file reader opens is indexed, read the same way: a known tag is
+    // enough; a short file reads as zeros after its end, and bytes past the model's largest
+    // file are left unread (they stay in the archived original).
+    // The buffer and RecordingData hold the largest test without allocating, over a megabyte:
+    // keep them off the stack, and keep one per thread, since an import indexes file after file
+    // and clearing a fresh megabyte for each cost more than the rest of the indexing.
+    thread_local const std::unique_ptr<DownloadBuffer> buffer = std::make_unique<DownloadBuffer>();
     thread_local const std::unique_ptr<RecordingData> test = std::make_unique<RecordingData>();
-    decodeTest(model, raw, static_cast<size_t>(bytes.size()), *test);
+    const RecordFileRead read = readRecordFile(*buffer, reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                               static_cast<size_t>(bytes.size()));
+    if (read.model == 0)
+        return std::nullopt;
+    const int model = read.model;
+    decodeTest(model, buffer->data(), read.bytes, *test);
     const MeterParam p = test->param();
 
     RecordingIndex ix;

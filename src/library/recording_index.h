@@ -54,7 +54,8 @@ struct RecordingIndex {
 
 QString sha256Hex(const QByteArray &bytes);
 
-// The index of a record file's bytes; empty when they are not a record file.
+// The index of a record file's bytes, as the record-file reader reads them; empty when the
+// reader would not open them (no known model tag).
 std::optional<RecordingIndex> indexRecordBytes(const QByteArray &bytes, const SummaryFunction &summary = {});
 
 // The audit text of a Set Parameters: one "name: old → new" line per parameter row whose

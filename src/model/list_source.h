@@ -19,6 +19,10 @@ class ListSource {
     virtual std::string_view header(int column) const = 0;
     virtual int rowCount() const = 0;
     virtual std::string_view cell(int row, int column) const = 0;
+    // The column holding sample times, or -1; files that write times in their own form (CSV)
+    // take them from rowTime rather than from the shown text.
+    virtual int timeColumn() const { return -1; }
+    virtual int64_t rowTime(int /*row*/) const { return 0; }
 };
 
 class RecordTableList : public ListSource {
@@ -28,6 +32,13 @@ class RecordTableList : public ListSource {
     std::string_view header(int column) const override { return table_.columns[column].header; }
     int rowCount() const override { return table_.rowCount(); }
     std::string_view cell(int row, int column) const override { return table_.cell(row, column); }
+    int timeColumn() const override {
+        for (int c = 0; c < table_.columnCount(); ++c)
+            if (table_.columns[c].kind == ColumnKind::Time)
+                return c;
+        return -1;
+    }
+    int64_t rowTime(int row) const override { return table_.times[row]; }
 
   private:
     const RecordTable &table_;
@@ -48,6 +59,8 @@ class LoggerTimeList : public ListSource {
             return list_.cell(row, column);
         return cell_ = formatLocalTime(rowTime_(row), sampleTimeFormat(DateStyle::Logger));
     }
+    int timeColumn() const override { return timeColumn_; }
+    int64_t rowTime(int row) const override { return rowTime_(row); }
 
   private:
     const ListSource &list_;

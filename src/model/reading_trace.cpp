@@ -246,9 +246,9 @@ std::string traceCsvRow(const ReadingTrace &trace, size_t i) {
     return out;
 }
 
-bool saveTraceCsv(const std::string &path, const ReadingTrace &trace) {
+bool saveTraceCsv(const std::string &path, const ReadingTrace &trace, std::string *error) {
     const std::string bytes = traceCsv(trace);
-    return writeFileAtomic(path, bytes.data(), bytes.size());
+    return writeFileAtomic(path, bytes.data(), bytes.size(), error);
 }
 
 TraceList::TraceList(const ReadingTrace &trace) : trace_(trace) {

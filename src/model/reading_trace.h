@@ -123,7 +123,7 @@ std::string traceCsv(const ReadingTrace &trace);
 std::string traceCsvHeader(const std::vector<TraceChannel> &channels);
 std::string traceCsvRow(const ReadingTrace &trace, size_t i);
 // Written beside the target and renamed into place.
-bool saveTraceCsv(const std::string &path, const ReadingTrace &trace);
+bool saveTraceCsv(const std::string &path, const ReadingTrace &trace, std::string *error = nullptr);
 
 // The trace as a table of texts (time first) for the workbook writer. A cell stays valid until
 // a cell of another row is asked for.

@@ -1,5 +1,6 @@
 #include "model/statistics_text.h"
 
+#include "model/json_writer.h"
 #include "model/text_export.h"
 #include "model/texts.h"
 #include "model/ui_text.h"
@@ -20,41 +21,6 @@ std::string fixedText(double v, int decimals) {
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
 }
 
-void appendJsonString(std::string &out, const std::string &s) {
-    out += '"';
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            out += esc;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void appendKey(std::string &out, const char *key) {
-    out += '"';
-    out += key;
-    out += "\": ";
-}
-
-void appendNumber(std::string &out, const std::optional<double> &v) {
-    out += v && std::isfinite(*v) ? statisticNumber(*v) : "null";
-}
-
-void appendTime(std::string &out, const std::optional<int32_t> &t) {
-    if (t)
-        appendJsonString(out, isoLocalTime(*t));
-    else
-        out += "null";
-}
-
 std::string optionalText(const std::optional<double> &v, int ch, int devType, const RecordingUnits &u,
                          int extra) {
     return v ? channelValueText(*v, ch, devType, u, extra) : std::string("-");
@@ -72,24 +38,7 @@ size_t columns(const std::string &s) {
 } // namespace
 
 std::string statisticNumber(double value) {
-    if (!std::isfinite(value))
-        return "null";
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
-    std::string s(buf, r.ptr);
-    if (s.find_first_of(".e") == std::string::npos)
-        s += ".0";
-    return s;
-}
-
-double statisticValue(double value) {
-    if (!std::isfinite(value))
-        return value;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
-    double d = value;
-    std::from_chars(buf, r.ptr, d);
-    return d;
+    return shortestDecimal(static_cast<float>(value));
 }
 
 std::string channelValueText(double value, int ch, int devType, const RecordingUnits &units,
@@ -118,97 +67,65 @@ std::string statisticTimeText(int32_t t) {
 }
 
 std::string statisticsJson(const RecordingStatistics &s) {
-    std::string out = "{";
-    appendKey(out, "samples");
-    out += std::to_string(s.samples);
-    out += ", ";
-    appendKey(out, "first");
-    appendTime(out, s.first);
-    out += ", ";
-    appendKey(out, "last");
-    appendTime(out, s.last);
-    out += ", ";
-    appendKey(out, "interval_s");
-    out += std::to_string(s.intervalS);
-    out += ", ";
-    appendKey(out, "verdict");
-    appendJsonString(out, s.verdict());
-    out += ", ";
-    appendKey(out, "channels");
-    out += "[";
-    for (size_t i = 0; i < s.channels.size(); ++i) {
-        const ChannelStatistics &c = s.channels[i];
-        out += i ? ", {" : "{";
-        appendKey(out, "name");
-        appendJsonString(out, c.name);
-        out += ", ";
-        appendKey(out, "unit");
-        appendJsonString(out, c.unit);
-        out += ", ";
-        appendKey(out, "count");
-        out += std::to_string(c.count);
-        out += ", ";
-        appendKey(out, "min");
-        appendNumber(out, c.min);
-        out += ", ";
-        appendKey(out, "min_time");
-        appendTime(out, c.min ? std::optional<int32_t>(c.minTime) : std::nullopt);
-        out += ", ";
-        appendKey(out, "max");
-        appendNumber(out, c.max);
-        out += ", ";
-        appendKey(out, "max_time");
-        appendTime(out, c.max ? std::optional<int32_t>(c.maxTime) : std::nullopt);
-        out += ", ";
-        appendKey(out, "mean");
-        appendNumber(out, c.mean);
-        out += ", ";
-        appendKey(out, "stdev");
-        appendNumber(out, c.stdev);
-        out += ", ";
-        appendKey(out, "mkt");
-        appendNumber(out, c.mkt);
-        out += ", ";
-        appendKey(out, "low_limit");
-        appendNumber(out, c.lowLimit);
-        out += ", ";
-        appendKey(out, "high_limit");
-        appendNumber(out, c.highLimit);
-        out += ", ";
-        appendKey(out, "time_below_s");
-        out += std::to_string(c.timeBelowS);
-        out += ", ";
-        appendKey(out, "time_above_s");
-        out += std::to_string(c.timeAboveS);
-        out += ", ";
-        appendKey(out, "excursions");
-        out += "[";
-        for (size_t k = 0; k < c.excursions.size(); ++k) {
-            const Excursion &e = c.excursions[k];
-            out += k ? ", {" : "{";
-            appendKey(out, "kind");
-            appendJsonString(out, excursionKindText(e.kind));
-            out += ", ";
-            appendKey(out, "start");
-            appendTime(out, e.start);
-            out += ", ";
-            appendKey(out, "end");
-            appendTime(out, e.end);
-            out += ", ";
-            appendKey(out, "samples");
-            out += std::to_string(e.samples);
-            out += ", ";
-            appendKey(out, "duration_s");
-            out += std::to_string(e.durationS);
-            out += ", ";
-            appendKey(out, "peak");
-            appendNumber(out, e.peak);
-            out += "}";
+    JsonWriter w;
+    auto time = [&w](const std::optional<int32_t> &t) -> JsonWriter & {
+        return t ? w.string(isoLocalTime(*t)) : w.null();
+    };
+    // Extremes, limits and peaks are readings; mean, spread and MKT are computed.
+    auto reading = [&w](const std::optional<double> &v) -> JsonWriter & {
+        return v ? w.reading(static_cast<float>(*v)) : w.null();
+    };
+    w.beginObject();
+    w.key("samples").integer(s.samples);
+    w.key("first");
+    time(s.first);
+    w.key("last");
+    time(s.last);
+    w.key("interval_s").integer(s.intervalS);
+    w.key("verdict").string(s.verdict());
+    w.key("channels").beginArray();
+    for (const ChannelStatistics &c : s.channels) {
+        w.beginObject();
+        w.key("name").string(c.name);
+        w.key("unit").string(c.unit);
+        w.key("count").integer(c.count);
+        w.key("min");
+        reading(c.min);
+        w.key("min_time");
+        time(c.min ? std::optional<int32_t>(c.minTime) : std::nullopt);
+        w.key("max");
+        reading(c.max);
+        w.key("max_time");
+        time(c.max ? std::optional<int32_t>(c.maxTime) : std::nullopt);
+        w.key("mean").computed(c.mean);
+        w.key("stdev").computed(c.stdev);
+        w.key("mkt").computed(c.mkt);
+        w.key("low_limit");
+        reading(c.lowLimit);
+        w.key("high_limit");
+        reading(c.highLimit);
+        w.key("time_below_s").integer(c.timeBelowS);
+        w.key("time_above_s").integer(c.timeAboveS);
+        w.key("excursions").beginArray();
+        for (const Excursion &e : c.excursions) {
+            w.beginObject();
+            w.key("kind").string(excursionKindText(e.kind));
+            w.key("start");
+            time(e.start);
+            w.key("end");
+            time(e.end);
+            w.key("samples").integer(e.samples);
+            w.key("duration_s").integer(e.durationS);
+            w.key("peak");
+            reading(e.peak);
+            w.endObject();
         }
-        out += "]}";
+        w.endArray();
+        w.endObject();
     }
-    out += "]}";
-    return out;
+    w.endArray();
+    w.endObject();
+    return w.text();
 }
 
 TextTable statisticsTable(const RecordingStatistics &s, int devType, const RecordingUnits &u) {

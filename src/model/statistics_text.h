@@ -11,11 +11,9 @@
 
 namespace vl {
 
-// A value of a float channel at the precision it has: the shortest text that reads back as the
-// same float, so 21.3f prints as 21.3 and not 21.299999237. Integral values keep a ".0".
+// A value of a float channel at the precision it has (shortestDecimal of the float), so 21.3f
+// prints as 21.3 and not 21.299999237. Integral values keep a ".0".
 std::string statisticNumber(double value);
-// The same value as a double that prints as that text, for workbook cells.
-double statisticValue(double value);
 
 // Value text of channel ch in the list's decimals plus extraDecimals (for means and spreads).
 std::string channelValueText(double value, int ch, int devType, const RecordingUnits &units,

@@ -69,11 +69,12 @@ bool writeListText(const ListSource &list, const std::string &path, bool withHea
     return (std::fclose(f) == 0) && ok;
 }
 
-bool exportText(const std::string &path, const ListSource &params, const ListSource &records) {
+bool exportText(const std::string &path, const ListSource &params, const ListSource &records,
+                std::string *error) {
     std::string bytes(kBom, 2);
     bytes += bytesOf(listText(params, false));
     bytes += bytesOf(listText(records, true));
-    return writeFileAtomic(path, bytes.data(), bytes.size());
+    return writeFileAtomic(path, bytes.data(), bytes.size(), error);
 }
 
 std::string isoLocalTime(int64_t t) {
@@ -104,27 +105,32 @@ void appendCsvField(std::string &out, std::string_view field) {
     out.push_back('"');
 }
 
-std::string recordTableCsv(const RecordTable &table) {
+std::string listCsv(const ListSource &list) {
     std::string out;
-    const int cols = table.columnCount();
+    const int cols = list.columnCount();
+    const int timeColumn = list.timeColumn();
     for (int c = 0; c < cols; ++c) {
         if (c)
             out.push_back(',');
-        appendCsvField(out, table.columns[c].header);
+        appendCsvField(out, list.header(c));
     }
     out += "\r\n";
-    for (int r = 0; r < table.rowCount(); ++r) {
+    for (int r = 0; r < list.rowCount(); ++r) {
         for (int c = 0; c < cols; ++c) {
             if (c)
                 out.push_back(',');
-            if (table.columns[c].kind == ColumnKind::Time)
-                appendCsvField(out, isoLocalTime(table.times[r]));
+            if (c == timeColumn)
+                appendCsvField(out, isoLocalTime(list.rowTime(r)));
             else
-                appendCsvField(out, table.cell(r, c));
+                appendCsvField(out, list.cell(r, c));
         }
         out += "\r\n";
     }
     return out;
+}
+
+std::string recordTableCsv(const RecordTable &table) {
+    return listCsv(RecordTableList(table));
 }
 
 } // namespace vl

@@ -15,9 +15,12 @@ std::u16string listText(const ListSource &list, bool withHeader);
 // byte-order mark FF FE first.
 bool writeListText(const ListSource &list, const std::string &path, bool withHeader);
 // The whole export, replacing any file of that name only once it is complete.
-bool exportText(const std::string &path, const ListSource &params, const ListSource &records);
+bool exportText(const std::string &path, const ListSource &params, const ListSource &records,
+                std::string *error = nullptr);
 
-// The record table as UTF-8 CSV (RFC 4180), with ISO 8601 local times and their offset.
+// A list as UTF-8 CSV (RFC 4180): its header line, then its rows, the time column as ISO 8601
+// local times with their offset.
+std::string listCsv(const ListSource &list);
 std::string recordTableCsv(const RecordTable &table);
 std::string isoLocalTime(int64_t t);
 // One CSV field, quoted only when it holds a comma, a quote or a line break.

@@ -36,7 +36,8 @@ constexpr int rgb(int r, int g, int b) {
     return r | (g << 8) | (b << 16);
 }
 
-// Temperature and humidity axes: multiples of 10, and a floor in steps of 10 down to -50.
+// Temperature and humidity axes: multiples of 10, and a floor in steps of 10 down to -50 and
+// further where the data goes further (a dew point of a dry cold room).
 void commonRange(float &max, float &min) {
     int hi = roundUpTo(max, 10);
     const int lo = roundDownTo(min, 10);
@@ -46,7 +47,7 @@ void commonRange(float &max, float &min) {
     if (lo >= 0)
         min = 0;
     else if (lo < -40)
-        min = -50;
+        min = static_cast<float>(lo);
     else if (lo < -30)
         min = -40;
     else if (lo < -20)
@@ -68,7 +69,7 @@ DisplayLimits displayLimits(const MeterParam &p, int model) {
             p.humidityAlarmHigh / 10.0f,
             p.alarmLow / 10.0f,
             p.alarmHigh / 10.0f,
-            model == 11 ? p.gasAlarmLimit() / 100.0f : static_cast<float>(p.gasAlarmLimit())};
+            measuresHcho(model) ? p.gasAlarmLimit() / 100.0f : static_cast<float>(p.gasAlarmLimit())};
 }
 
 } // namespace
@@ -82,17 +83,18 @@ std::vector<AlarmLines> alarmLinesFor(const MeterParam &p, int model) {
     const float gasLimit = lim.gasLimit;
     if (isSoundModel(model)) {
         alarms.push_back({5, soundLow, soundHigh, rgb(110, 20, 100), rgb(220, 20, 100), AlarmPen::Dash,
-                          AlarmPen::DashDotDot, true, true});
+                          AlarmPen::DashDotDot, true, true, "Low Alarm(dB)", "High Alarm(dB)"});
     } else {
         alarms.push_back({0, t.low, t.high, rgb(128, 120, 20), rgb(200, 20, 120), AlarmPen::Dot,
-                          AlarmPen::Dot, true, true});
+                          AlarmPen::Dot, true, true, "Low Alarm(T)", "High Alarm(T)"});
         if (std::max(channelGroups(model), 1) > 1)
             alarms.push_back({1, humLow, humHigh, rgb(150, 120, 20), rgb(250, 200, 20), AlarmPen::Dash,
-                              AlarmPen::DashDotDot, true, true});
+                              AlarmPen::DashDotDot, true, true, "Low Alarm(RH)", "High Alarm(RH)"});
     }
     if (isGasModel(model))
         alarms.push_back({7, 0, gasLimit, rgb(220, 120, 100), rgb(220, 120, 100), AlarmPen::Dash,
-                          AlarmPen::DashDotDot, false, true});
+                          AlarmPen::DashDotDot, false, true, "",
+                          measuresHcho(model) ? "HCHO Alarm" : "CO2 Alarm"});
     return alarms;
 }
 
@@ -136,6 +138,7 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
     // Temperature, widened by the dew point and the alarm limits.
     mx[0] = std::max(mx[0], mx[2]);
     mn[0] = std::min(mn[0], mn[2]);
+    const float temperatureTop = mx[0];
     if (!sound) {
         mx[0] = std::max(mx[0], t.high);
         mn[0] = std::min(mn[0], t.low);
@@ -173,7 +176,7 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
         f.axisMin[3] = static_cast<float>(lo);
     }
 
-    if (model == 11) {
+    if (measuresHcho(model)) {
         const float top = std::max(mx[7], gasLimit);
         int hi = roundUpTo(top * 100, 100);
         const int lo = roundDownTo(mn[7] * 100, 100);
@@ -182,7 +185,7 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
         f.axisMax[7] = hi / 100.0f;
         f.axisMin[7] = lo / 100.0f;
     } else {
-        const float top = model == 8 ? std::max(mx[7], gasLimit) : mx[7];
+        const float top = measuresCo2(model) ? std::max(mx[7], gasLimit) : mx[7];
         int hi = roundUpTo(top, 100);
         const int lo = roundDownTo(mn[7], 100);
         if (hi - lo <= 100)
@@ -208,8 +211,10 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
         f.axisMin[0] = f.axisMin[1] = lo;
         f.axisMax[0] = f.axisMax[1] = hi;
     }
+    // The cap keeps a far alarm limit from squeezing the curves; it never cuts the data off.
     f.axisMax[0] = table.units.fahrenheit ? std::clamp(f.axisMax[0], 32.0f, 284.0f)
                                           : std::clamp(f.axisMax[0], 0.0f, 140.0f);
+    f.axisMax[0] = std::max(f.axisMax[0], static_cast<float>(roundUpTo(temperatureTop, 10)));
     f.axisMax[1] = std::clamp(f.axisMax[1], 0.0f, 100.0f);
     if (g > 2) {
         // Humidity is read against the shared axis, so it keeps the shared range even where
@@ -226,7 +231,7 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
     std::vector<int> dataRanged = {4, 6};
     if (!sound)
         dataRanged.push_back(5);
-    if (model == 6)
+    if (isMultiChannelModel(model))
         dataRanged.push_back(2);
     for (int ch : dataRanged) {
         if (std::find(slots.begin(), slots.end(), ch) == slots.end())

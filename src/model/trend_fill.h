@@ -6,6 +6,7 @@
 #include "model/record_table.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace vl {
@@ -18,6 +19,8 @@ struct AlarmLines {
     int lowColor, highColor; // 0xBBGGRR
     AlarmPen lowPen, highPen;
     bool showLow, showHigh;
+    // The lines' names in the legend ("Low Alarm(T)").
+    std::string lowName, highName;
 };
 
 struct TrendFill {

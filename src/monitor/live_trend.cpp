@@ -22,10 +22,6 @@ namespace vl {
 
 namespace {
 
-// Curve colours (0xBBGGRR) that tell six channels apart; each is made readable on the
-// theme's plot (red and blue read on both, green and grey are lightened on black).
-constexpr uint32_t kColours[kTrendSlots] = {0x0000D0, 0x008000, 0xD00000, 0x0080FF,
-                                            0x808000, 0xC000C0, 0x004080, 0x404040};
 constexpr uint32_t kLowAlarmColour = 0xC06000;  // blue-ish
 constexpr uint32_t kHighAlarmColour = 0x0000FF; // red
 
@@ -38,15 +34,6 @@ const struct {
               {QT_TRANSLATE_NOOP("vl::LiveTrend", "6 h"), 21600},
               {QT_TRANSLATE_NOOP("vl::LiveTrend", "All"), LiveTrend::kAllSpan}};
 
-// About six labelled times across the span, on whole seconds, minutes or hours.
-int timeTickStep(int span) {
-    static const int kSteps[] = {5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600};
-    for (int s : kSteps)
-        if (span / s <= 6)
-            return s;
-    return 43200;
-}
-
 QString colourName(uint32_t c) {
     return trendColor(c).name();
 }
@@ -58,13 +45,19 @@ uint32_t bgr(const QColor &c) {
 
 } // namespace
 
+int32_t LiveTrend::newestX() const {
+    return xs_.empty() ? 0 : static_cast<int32_t>(xs_.back() - origin_);
+}
+
 std::vector<std::pair<int, int>> LiveTrendChart::gapBands() const {
     std::vector<std::pair<int, int>> bands;
     const TrendState &st = model().st;
     if (!gaps_ || st.visibleCount <= 0 || st.plotWidth <= 0)
         return bands;
     const double xs = model().xScale();
-    auto col = [&](int k) { return st.plotRect.left + truncPixel((k - st.firstX) * xs); };
+    auto col = [&](int k) {
+        return st.plotRect.left + truncPixel((model().xPos(k, false) - st.firstX) * xs);
+    };
     const int n = static_cast<int>(gaps_->size());
     const int first = st.firstVisible, end = std::min(first + st.visibleCount, n);
     for (int k = first; k < end; ++k) {
@@ -139,7 +132,8 @@ LiveTrend::LiveTrend(QWidget *parent)
 
     chart_->state().sampleLimit = kChartLimit;
     chart_->setRedraw(false);
-    chart_->setTimeAxis(true, "%H:%M:%S");
+    // x is seconds after the trace's first reading: a pause is as wide as it lasted.
+    chart_->setClockAxis(0, "%H:%M:%S");
     chart_->setMultiPane(true);
     chart_->setShowTitles(false);
     chart_->setRedraw(true);
@@ -193,15 +187,20 @@ void LiveTrend::sync(const ReadingTrace &trace) {
         for (auto &v : values_)
             v.erase(v.begin(), v.begin() + ptrdiff_t(dropped));
         updateAlarms(trace);
-        push(0, static_cast<int>(dropped));
+        push(0);
         return;
     }
     updateAlarms(trace);
-    push(before, 0);
+    push(before);
 }
 
 void LiveTrend::add(const ReadingTrace &trace, size_t i) {
     const int32_t t = static_cast<int32_t>(trace.time(i));
+    if (xs_.empty()) {
+        // The first reading of a trace is x = 0.
+        origin_ = t;
+        chart_->setClockAxis(origin_, "%H:%M:%S");
+    }
     if (trace.breakBefore(i) && !xs_.empty()) {
         xs_.push_back(xs_.back() + 1);
         gaps_.push_back(1);
@@ -227,7 +226,7 @@ void LiveTrend::rebuild(const ReadingTrace &trace) {
     setupChannels(trace);
     following_ = true;
     valuesZoomed_ = false;
-    push(0, 0);
+    push(0);
 }
 
 void LiveTrend::setupChannels(const ReadingTrace &trace) {
@@ -297,7 +296,7 @@ void LiveTrend::updateAlarms(const ReadingTrace &trace) {
     }
 }
 
-void LiveTrend::push(int from, int dropped) {
+void LiveTrend::push(int from) {
     const int series = std::min(static_cast<int>(channels_.size()), kTrendSlots);
     chart_->setRedraw(false);
     if (series == 0) {
@@ -322,9 +321,9 @@ void LiveTrend::push(int from, int dropped) {
         from = 0;
     }
     // Past the newest reading: empty samples whose times run on, outside the scroll range.
-    const int32_t last = xs_.empty() ? 0 : xs_.back();
+    const int32_t last = newestX();
     for (int i = from; i < chartCapacity_; ++i)
-        chart_->setXPos(i, i < n ? xs_[size_t(i)] : last + (i - n + 1));
+        chart_->setXPos(i, i < n ? static_cast<int32_t>(xs_[size_t(i)] - origin_) : last + (i - n + 1));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int c = 0; c < series; ++c) {
         chart_->selectSeries(c);
@@ -338,7 +337,7 @@ void LiveTrend::push(int from, int dropped) {
         chart_->setNames(c, ch.name.c_str(), ch.unit.c_str());
         chart_->setShownName(c, shownChannelName(ch.name));
         chart_->setReadoutDecimals(c, ch.decimals);
-        chart_->setColour(c, readableOn(kColours[c], chartColours(theme_).plot));
+        chart_->setColour(c, readableOn(traceColour(c), chartColours(theme_).plot));
         chart_->setSeriesVisible(c, boxes_.size() > size_t(c) ? boxes_[size_t(c)]->isChecked() : true);
         const float values[2] = {static_cast<float>(ch.low), static_cast<float>(ch.high)};
         const uint32_t plot = chartColours(theme_).plot;
@@ -347,12 +346,12 @@ void LiveTrend::push(int from, int dropped) {
         chart_->setAlarms(c, values, colours, styles);
         chart_->enableAlarms(c, ch.hasLow, ch.hasHigh);
     }
-    // Two spare positions on the right keep the newest reading clear of the right edge.
-    chart_->setXRange(0, static_cast<float>(std::max(n + 1, 1)));
-    // The window is set exactly: past 32767 samples the scroll bar's steps are several
-    // samples wide, and the view must neither creep nor leave the newest reading out.
-    chart_->setWindow(following_ ? int64_t(INT_MAX) : int64_t(oldFirst) - dropped, span_);
-    chart_->setXTickStep(static_cast<float>(timeTickStep(chart_->state().visibleSpan)));
+    // Two spare seconds on the right keep the newest reading clear of the right edge.
+    const int32_t oldest = xs_.empty() ? 0 : static_cast<int32_t>(xs_.front() - origin_);
+    chart_->setXRange(static_cast<float>(oldest), static_cast<float>(last + 2));
+    // The window is set exactly: the view must neither creep nor leave the newest reading out.
+    // Readings dropped with the ring keep their times, so a window left by the user stays.
+    chart_->setWindow(following_ ? int64_t(INT_MAX) : int64_t(oldFirst), span_);
     if (!valuesZoomed_)
         fitRanges();
     noteRanges();
@@ -398,12 +397,12 @@ void LiveTrend::fitRanges() {
 void LiveTrend::follow() {
     following_ = true;
     valuesZoomed_ = false;
-    push(sampleCount(), 0);
+    push(sampleCount());
 }
 
 void LiveTrend::setSpan(int readings) {
     span_ = std::clamp(readings, 10, kAllSpan);
-    push(sampleCount(), 0);
+    push(sampleCount());
     showSpanChoice();
 }
 
@@ -415,7 +414,7 @@ void LiveTrend::showSpanChoice() {
 void LiveTrend::userScrolled() {
     const TrendState &st = chart_->state();
     // Following again once the newest reading is back in view.
-    following_ = st.firstX + st.visibleSpan >= sampleCount() - 1;
+    following_ = st.firstX + st.visibleSpan >= newestX();
     chart_->setRedraw(false);
     if (!valuesZoomed_)
         fitRanges();
@@ -431,7 +430,7 @@ void LiveTrend::userZoomed() {
     // A window over everything (Fit all) keeps showing everything as readings come in.
     const bool all = st.visibleSpan >= full;
     span_ = all ? kAllSpan : st.visibleSpan;
-    following_ = st.firstX + st.visibleSpan >= sampleCount() - 1;
+    following_ = st.firstX + st.visibleSpan >= newestX();
     // A value zoom (Ctrl+wheel, a Shift-drag rectangle) changes the ranges as they were left;
     // they stay until Follow, or until a time gesture shows everything (Fit all).
     bool valuesChanged = false;
@@ -443,7 +442,6 @@ void LiveTrend::userZoomed() {
     else if (all)
         valuesZoomed_ = false;
     chart_->setRedraw(false);
-    chart_->setXTickStep(static_cast<float>(timeTickStep(st.visibleSpan)));
     if (!valuesZoomed_)
         fitRanges();
     noteRanges();
@@ -464,7 +462,7 @@ void LiveTrend::setChartTheme(ChartTheme theme) {
     theme_ = theme;
     applyTheme();
     if (!channels_.empty())
-        push(sampleCount(), 0);
+        push(sampleCount());
 }
 
 void LiveTrend::applyTheme() {
@@ -479,7 +477,7 @@ void LiveTrend::applyTheme() {
     const uint32_t window = bgr(palette().color(QPalette::Window));
     for (size_t i = 0; i < boxes_.size(); ++i)
         boxes_[i]->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-weight: bold; }")
-                                     .arg(colourName(readableOn(kColours[i], window))));
+                                     .arg(colourName(readableOn(traceColour(i), window))));
 }
 
 } // namespace vl

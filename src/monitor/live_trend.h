@@ -3,7 +3,7 @@
 // and a time axis that follows the newest reading until the user scrolls back.
 #pragma once
 
-#include "browser/browser_layout.h"
+#include "controls/chart_theme.h"
 #include "controls/trend_chart.h"
 #include "model/reading_trace.h"
 
@@ -46,10 +46,11 @@ class LiveTrend : public QWidget {
     // rebuilt rarely; it holds the whole day, a gap sample before every reading included.
     static constexpr int kDropChunk = 4096;
     static constexpr int kChartLimit = 2 * (static_cast<int>(ReadingTrace::kDayCapacity) + kDropChunk);
-    // Visible spans offered, in readings (seconds at the one-second interval).
+    // Visible spans offered, in seconds.
     static constexpr int kDefaultSpan = 600;
-    // The span that shows every reading however many there are.
-    static constexpr int kAllSpan = kChartLimit;
+    // The span that shows every reading however long ago it came (a full ring at the slowest
+    // poll spans five days).
+    static constexpr int kAllSpan = 1 << 30;
 
     explicit LiveTrend(QWidget *parent = nullptr);
 
@@ -59,7 +60,7 @@ class LiveTrend : public QWidget {
     bool following() const { return following_; }
     // "Follow": back to the newest reading.
     void follow();
-    // Visible span in readings.
+    // Visible span in seconds.
     void setSpan(int readings);
     int span() const { return span_; }
     // Plot, grid and curve colours of the chart theme the Data View uses.
@@ -87,7 +88,9 @@ class LiveTrend : public QWidget {
     void setupChannels(const ReadingTrace &trace);
     void updateAlarms(const ReadingTrace &trace);
     // Hands the buffers to the chart; values from sample `from` on are written.
-    void push(int from, int dropped);
+    void push(int from);
+    // The newest reading's x: seconds after the origin.
+    int32_t newestX() const;
     void fitRanges();
     void userScrolled();
     // After a gesture on the chart (wheel, drag, keys): the user's window becomes the span.
@@ -104,7 +107,8 @@ class LiveTrend : public QWidget {
     QPushButton *followButton_;
     QPushButton *saveButton_;
 
-    std::vector<int32_t> xs_;
+    std::vector<int32_t> xs_; // reading times, seconds since 1970
+    int64_t origin_ = 0;      // the time at x = 0
     std::vector<uint8_t> gaps_;
     std::vector<std::vector<float>> values_;
     std::vector<TraceChannel> channels_;

@@ -1,6 +1,7 @@
 #include "monitor/monitor_device_ui.h"
 
 #include "dialogs/device_picker_dialog.h"
+#include "dialogs/logger_questions.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
 
@@ -60,6 +61,14 @@ std::optional<std::string> MonitorDeviceUi::chooseRecordSavePath(const std::stri
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
+}
+
+bool MonitorDeviceUi::discardDownload() {
+    return LoggerQuestions::askDiscardDownload(frame_);
+}
+
+UnsavedReadingsAnswer MonitorDeviceUi::askUnsavedReadings(int readings) {
+    return LoggerQuestions::askUnsavedReadings(frame_, readings);
 }
 
 void MonitorDeviceUi::beginWait(const std::string &title, int total) {

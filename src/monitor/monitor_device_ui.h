@@ -33,6 +33,8 @@ class MonitorDeviceUi : public DeviceUi {
     int chooseDevice(const std::vector<std::string> &names) override;
     std::optional<MeterParam> editSettingBlock(const MeterParam &block, int devType) override;
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
+    bool discardDownload() override;
+    UnsavedReadingsAnswer askUnsavedReadings(int readings) override;
     void beginWait(const std::string &title, int total) override;
     void setProgress(const std::string &text, int position) override;
     void markFinished() override;

@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -189,7 +191,19 @@ void MonitorPage::drawPanel() {
         return;
     const MonitorState s = state();
     drawReadingsPanel(panel_, isMultiChannelModel(s.devType) ? tallFace_ : face_, readingTexts_, s.devType,
-                      panelInk(s.connected, autoRead()), fonts_);
+                      panelInk(s.connected, autoRead()), fonts_, staleNote(s));
+}
+
+QString MonitorPage::staleNote(const MonitorState &s) {
+    if (s.connected || !s.statusValid)
+        return {};
+    // The host's time of the last good reading; the logger's own date line is not its age.
+    if (s.trace && !s.trace->empty())
+        return tr("Last reading %1")
+            .arg(QDateTime::fromSecsSinceEpoch(s.trace->time(s.trace->size() - 1))
+                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return tr("Last reading %1")
+        .arg(QString::fromStdString(formatReadingTexts(s.status, s.devType).dateText));
 }
 
 void MonitorPage::syncTrend() {
@@ -206,8 +220,9 @@ void MonitorPage::showReadings() {
     readingTexts_ = formatReadingTexts(s.status, s.devType);
     drawPanel();
     panelPending_ = false;
-    // After a failed query the new drawing waits for the next paint.
-    if (s.statusOk)
+    // After a failed query the new drawing waits for the next paint; after Disconnect the
+    // readings turn old at once.
+    if (s.statusOk || !s.connected)
         update(QRect(panelPosition(), panel_.size()));
 }
 
@@ -253,19 +268,14 @@ void MonitorPage::setSettingsStore(QSettings *store) {
 
 bool MonitorPage::writeReadings(const ReadingTrace &trace, const QString &path, bool workbook,
                                 QString *error) {
-    const std::string file = path.toStdString();
-    if (workbook) {
-        std::string message;
-        if (exportTraceWorkbook(file, trace, &message))
-            return true;
-        if (error)
-            *error = QString::fromStdString(message);
-        return false;
-    }
-    if (saveTraceCsv(file, trace))
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::string message;
+    if (workbook ? exportTraceWorkbook(file, trace, &message) : saveTraceCsv(file, trace, &message))
         return true;
     if (error)
-        *error = tr("The file could not be written.");
+        *error = workbook || message.empty() ? QString::fromStdString(message)
+                                             : tr("The file could not be written.") + QLatin1Char('\n') +
+                                                   QString::fromLocal8Bit(message.c_str());
     return false;
 }
 

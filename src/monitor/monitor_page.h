@@ -112,6 +112,8 @@ class MonitorPage : public QWidget {
   private:
     void layoutUpper();
     void syncTrend();
+    // "Last reading <time>" once the logger is no longer connected, else empty.
+    static QString staleNote(const MonitorState &s);
     MonitorState state() const;
     void layoutPage();
     void fillParamList(ReportList &list, const ParamTexts *texts, int devType);

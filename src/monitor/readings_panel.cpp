@@ -179,8 +179,14 @@ std::vector<PanelRowBox> panelRowBoxes(int devType) {
     return boxes;
 }
 
-void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &t, int devType, QColor ink,
-                       const PanelFonts &fonts) {
+void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &texts, int devType, QColor ink,
+                       const PanelFonts &fonts, const QString &staleNote) {
+    // Old readings show no alarm: an inverted limit would claim the alarm is on now.
+    ReadingTexts t = texts;
+    const bool stale = !staleNote.isEmpty();
+    if (stale)
+        t.temperatureLowAlarm = t.temperatureHighAlarm = t.humidityLowAlarm = t.humidityHighAlarm =
+            t.co2Alarm = t.hchoAlarm = t.soundLowAlarm = t.soundHighAlarm = 0;
     const int h = panel.height();
     QPainter p(&panel);
     p.drawImage(QPoint(0, 0), face, QRect(kPanelFaceX, kPanelFaceY, kPanelWidth, h));
@@ -188,13 +194,17 @@ void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &t,
     p.setPen(ink);
     p.setBackgroundMode(Qt::TransparentMode);
 
-    QString date = q(t.dateText);
-    if (devType == kQD315 && t.externalFlag != 0)
-        date = QStringLiteral("%1 EXT").arg(date);
-    text(p, 1, 1, 248, 15, Qt::AlignLeft | Qt::AlignTop, date);
-    const QString counter =
-        devType == kQD315 ? q(t.recordText) : QStringLiteral("Rec:%1").arg(q(t.recordText));
-    text(p, 1, 1, 248, 15, Qt::AlignRight | Qt::AlignTop, counter);
+    if (stale) {
+        text(p, 1, 1, 248, 15, Qt::AlignLeft | Qt::AlignTop, staleNote);
+    } else {
+        QString date = q(t.dateText);
+        if (devType == kQD315 && t.externalFlag != 0)
+            date = QStringLiteral("%1 EXT").arg(date);
+        text(p, 1, 1, 248, 15, Qt::AlignLeft | Qt::AlignTop, date);
+        const QString counter =
+            devType == kQD315 ? q(t.recordText) : QStringLiteral("Rec:%1").arg(q(t.recordText));
+        text(p, 1, 1, 248, 15, Qt::AlignRight | Qt::AlignTop, counter);
+    }
     outline(p, ink, 0, 17, 249, 18);
 
     if (devType == kQD708) {

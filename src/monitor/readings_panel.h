@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QString>
 
 #include <array>
 #include <vector>
@@ -58,8 +59,10 @@ struct PanelRowBox {
 };
 std::vector<PanelRowBox> panelRowBoxes(int devType);
 
-// Draws texts into panel (kPanelWidth x panelHeight(devType)) over the face picture.
+// Draws texts into panel (kPanelWidth x panelHeight(devType)) over the face picture. A
+// staleNote marks the readings as old (the logger is no longer connected): it replaces the
+// top line, and no limit is drawn as alarmed.
 void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &texts, int devType, QColor ink,
-                       const PanelFonts &fonts);
+                       const PanelFonts &fonts, const QString &staleNote = {});
 
 } // namespace vl

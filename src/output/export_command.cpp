@@ -1,8 +1,6 @@
 #include "output/export_command.h"
 
-#include "model/text_export.h"
 #include "output/print_layout.h"
-#include "output/workbook_export.h"
 
 namespace vl {
 namespace {
@@ -17,13 +15,19 @@ std::string trimmed(const std::string &s) {
 
 } // namespace
 
-ExportKind exportKind(const std::string &path) {
+const ExportFormat *exportFormatOf(const std::string &path) {
     const size_t slash = path.find_last_of("/\\");
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || dot <= nameStart)
-        return ExportKind::None;
-    return isWorkbookPath(path) ? ExportKind::Workbook : ExportKind::Text;
+        return nullptr;
+    // A name of no known type has always been exported as text.
+    if (const ExportFormat *f = exportFormatFor(path))
+        return f;
+    for (const ExportFormat &f : exportFormats())
+        if (std::string_view(f.extension) == "txt")
+            return &f;
+    return nullptr;
 }
 
 std::string proposedExportPath(const std::string &dataFolder, const std::string &recordPath) {
@@ -48,21 +52,15 @@ ExportResult runExport(const ExportRequest &request, ExportUi &ui) {
         return ExportResult::Cancelled;
     exportPath = trimmed(*chosen);
 
-    bool ok = false;
-    switch (exportKind(exportPath)) {
-    case ExportKind::None:
+    const ExportFormat *format = exportFormatOf(exportPath);
+    if (!format)
         return ExportResult::NoExtension;
-    case ExportKind::Workbook: {
-        std::string error;
-        ok = exportWorkbook(exportPath, *request.params, *request.records, &error, request.summary);
-        if (!ok && !error.empty())
-            ui.showWarning(error);
-        break;
-    }
-    case ExportKind::Text:
-        ok = exportText(exportPath, *request.params, *request.records);
-        break;
-    }
+    std::string error;
+    const bool ok =
+        format->write(exportPath, ExportInput{request.params, request.records, request.summary}, &error);
+    // The writer's own reason comes first when it has one.
+    if (!ok && !error.empty())
+        ui.showWarning(error);
     if (ok) {
         ui.showInformation(exportSuccessText(exportPath));
         return ExportResult::Exported;

@@ -1,10 +1,11 @@
 // "&Export...": the proposed path, the save dialog, the extension rule and the messages,
-// around the workbook and text exports. Plain C++; the dialogs come through ExportUi so the
+// around the writers of the export table. Plain C++; the dialogs come through ExportUi so the
 // Data View supplies Qt's and tests supply their own.
 #pragma once
 
 #include "model/list_source.h"
 #include "model/recording_statistics.h"
+#include "output/export_formats.h"
 
 #include <optional>
 #include <string>
@@ -22,10 +23,9 @@ class ExportUi {
     virtual void showWarning(const std::string &text) = 0;
 };
 
-enum class ExportKind { None, Workbook, Text };
-// A file name without an extension (no dot, or only a leading one) gets nothing; ".xlsx" and
-// ".xls" in any case get the workbook; every other name the text file.
-ExportKind exportKind(const std::string &path);
+// A file name without an extension (no dot, or only a leading one) gets nothing; a name of
+// the export table gets its format ("xls" the workbook); every other name the text file.
+const ExportFormat *exportFormatOf(const std::string &path);
 
 // "%s/%s.%s" with the data folder, the title of the record file and "xlsx".
 std::string proposedExportPath(const std::string &dataFolder, const std::string &recordPath);

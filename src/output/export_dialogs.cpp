@@ -3,6 +3,7 @@
 #include "dialogs/dialog_texts.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,15 +12,12 @@ namespace vl {
 namespace {
 const QString kCaption = QStringLiteral("Ventrolog");
 
-// The save dialog's filters, the workbook first.
-const char *const kExportFilters[] = {QT_TRANSLATE_NOOP("ExportDialogs", "Excel File(*.xlsx)"),
-                                      QT_TRANSLATE_NOOP("ExportDialogs", "Text File(*.txt)")};
-
-// The filters in the window's language; each keeps its "(*.suffix)".
+// The export table's filters in the window's language, the workbook first; each keeps its
+// "(*.suffix)".
 QStringList shownFilters() {
     QStringList out;
-    for (const char *f : kExportFilters)
-        out << QCoreApplication::translate("ExportDialogs", f);
+    for (const ExportFormat &f : exportFormats())
+        out << QCoreApplication::translate("ExportDialogs", f.filter);
     return out;
 }
 } // namespace
@@ -60,7 +58,7 @@ QString filterSuffix(const QString &filter) {
 QString withTypeSuffix(const QString &path, const QString &filter, bool filterChosen) {
     const QString suffix = QFileInfo(path).suffix();
     const QString wanted = filterSuffix(filter);
-    const bool known = QStringList{"txt", "xlsx", "xls"}.contains(suffix.toLower());
+    const bool known = exportFormatFor(QFile::encodeName(path).toStdString()) != nullptr;
     if (!known)
         return path + QLatin1Char('.') + wanted;
     // A type the user picked over the offered one wins over the suffix still in the name.

@@ -1,12 +1,13 @@
 #include "output/print_commands.h"
 
+#include "output/pdf_file.h"
 #include "output/print_choice_dialog.h"
 #include "output/record_printer.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -51,11 +52,20 @@ bool runPrintCommand(PrintCommand command, QWidget *owner, RecordPrinter &render
             prepare(renderer);
         return renderer.print(*target);
     };
-    // A job that did not reach its printer or file, including a PDF left empty (a full disk).
+    // A job that did not reach its printer or file. A PDF goes through the checked writer, so a
+    // full disk or a refused name leaves no file and reports the failure.
     auto printed = [&] {
-        bool ok = render(&printer);
-        if (ok && printer.outputFormat() == QPrinter::PdfFormat)
-            ok = QFileInfo(printer.outputFileName()).size() > 0;
+        bool ok;
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            const int from = printer.fromPage(), to = printer.toPage();
+            ok = writePdfFile(printer.outputFileName(), pdfSetupOf(printer), [&](QPagedPaintDevice &device) {
+                if (prepare)
+                    prepare(renderer);
+                return renderer.printJob(device, from, to);
+            });
+        } else {
+            ok = render(&printer);
+        }
         if (!ok && failed)
             failed(printFailureText(printer));
         return ok;

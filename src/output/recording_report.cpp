@@ -5,6 +5,7 @@
 #include "model/model_table.h"
 #include "model/statistics_text.h"
 #include "model/texts.h"
+#include "output/pdf_file.h"
 #include "output/print_layout.h"
 #include "output/whole_recording_chart.h"
 
@@ -15,7 +16,6 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -30,6 +30,7 @@ constexpr int kPageWidth = 2100;
 constexpr int kMargin = 100;
 constexpr int kContentWidth = kPageWidth - 2 * kMargin;
 constexpr int kChartHeight = 880;
+constexpr int kLegendHeight = 40;
 constexpr int kFooterHeight = 110;
 constexpr int kExcursionRow = 38;
 constexpr int kTableHeaderRow = 44;
@@ -134,7 +135,8 @@ bool RecordingReport::beginPrinting(const QPagedPaintDevice &device) {
     const int pageHeight = pageHeightFor(device.width(), device.height());
     const int bottom = pageHeight - kMargin - kFooterHeight;
     // First page: title and header 260, verdict 170, the table, the chart, the list's title and head.
-    const int listTop = kMargin + 260 + 170 + statisticsHeight() + kChartHeight + 40 + 50 + kExcursionRow;
+    const int listTop =
+        kMargin + 260 + 170 + statisticsHeight() + kChartHeight + kLegendHeight + 50 + kExcursionRow;
     const int laterTop = kMargin + 160 + 50 + kExcursionRow;
     layout_ = computeReportLayout(stats_.excursionCount(), rowsThatFit(bottom - listTop, kExcursionRow),
                                   rowsThatFit(bottom - laterTop, kExcursionRow));
@@ -156,7 +158,8 @@ void RecordingReport::paintPage(QPainter &p, const QRect &viewport, int page) {
         y = drawHeader(p, y);
         y = drawVerdict(p, y);
         y = drawStatistics(p, y);
-        const QRect chartRect(kMargin, y, kContentWidth, kChartHeight);
+        // The chart prints its own legend of curves and alarm lines at its foot.
+        const QRect chartRect(kMargin, y, kContentWidth, kChartHeight + kLegendHeight);
         if (table_.rowCount() > 0) {
             chart_->renderChart(p, makeTrendTitleFont(24), makeTrendLabelFont(12, 26), &chartRect);
         } else {
@@ -164,9 +167,7 @@ void RecordingReport::paintPage(QPainter &p, const QRect &viewport, int page) {
             p.drawRect(chartRect);
             p.drawText(chartRect, Qt::AlignCenter, QStringLiteral("No samples in the selection"));
         }
-        y += kChartHeight;
-        drawLegend(p, y);
-        y += 40;
+        y += kChartHeight + kLegendHeight;
     } else {
         p.setFont(font(44, true));
         p.drawText(QRect(kMargin, y, kContentWidth, 70), Qt::AlignLeft | Qt::AlignVCenter,
@@ -183,23 +184,6 @@ void RecordingReport::paintPage(QPainter &p, const QRect &viewport, int page) {
     drawExcursions(p, y, rows);
     drawFooter(p, page);
     p.restore();
-}
-
-void RecordingReport::drawLegend(QPainter &p, int top) {
-    // Which curve is which: the chart's own read-out strip does not print.
-    p.setFont(font(22));
-    int x = kMargin;
-    for (const ChannelStatistics &c : stats_.channels) {
-        QPen pen(trendColor(chartChannelColour(c.channel)));
-        pen.setWidth(6);
-        p.setPen(pen);
-        p.drawLine(x, top + 20, x + 50, top + 20);
-        p.setPen(Qt::black);
-        const QString name = qs(c.name + "(" + c.unit + ")");
-        const int w = p.fontMetrics().horizontalAdvance(name);
-        p.drawText(QRect(x + 60, top, w + 10, 40), Qt::AlignLeft | Qt::AlignVCenter, name);
-        x += 60 + w + 50;
-    }
 }
 
 int RecordingReport::drawHeader(QPainter &p, int top) {
@@ -393,27 +377,13 @@ bool RecordingReport::print(QPrinter &printer) {
     return printJob(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
 }
 
-bool RecordingReport::writePdf(const QString &path) {
-    // Written beside the target and renamed into place: no half-written report under the name.
-    const QString temp = path + QStringLiteral(".part");
-    bool ok;
-    {
-        QPdfWriter writer(temp);
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QStringLiteral("Test Report"));
-        writer.setCreator(QStringLiteral("Ventrolog"));
-        ok = printJob(writer);
-    }
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temp.toStdString(), path.toStdString(), ec);
-        ok = !ec;
-    }
-    if (!ok)
-        std::filesystem::remove(temp.toStdString(), ec);
-    return ok;
+bool RecordingReport::writePdf(const QString &path, QString *error) {
+    PdfSetup setup;
+    setup.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    setup.resolution = 300;
+    setup.title = QStringLiteral("Test Report");
+    return writePdfFile(
+        path, setup, [this](QPagedPaintDevice &device) { return printJob(device); }, error);
 }
 
 } // namespace vl

@@ -53,14 +53,13 @@ class RecordingReport {
     bool printJob(QPagedPaintDevice &device, int fromPage = 0, int toPage = 0);
     // The job on a printer or a preview, honouring the page range of its dialog.
     bool print(QPrinter &printer);
-    // Writes a PDF beside the path and renames it into place.
-    bool writePdf(const QString &path);
+    // The PDF under path, complete or not at all; error (when given) gets the reason.
+    bool writePdf(const QString &path, QString *error = nullptr);
 
   private:
     int drawHeader(QPainter &p, int top);
     int drawVerdict(QPainter &p, int top);
     int drawStatistics(QPainter &p, int top);
-    void drawLegend(QPainter &p, int top);
     int drawExcursions(QPainter &p, int top, ReportRows rows);
     void drawFooter(QPainter &p, int page);
     int statisticsHeight() const;

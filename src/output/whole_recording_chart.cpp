@@ -1,5 +1,6 @@
 #include "output/whole_recording_chart.h"
 
+#include "controls/chart_theme.h"
 #include "controls/trend_chart.h"
 #include "model/trend_fill.h"
 
@@ -7,10 +8,6 @@
 
 namespace vl {
 namespace {
-
-// Chart colours of the eight channels, 0xBBGGRR.
-constexpr uint32_t kChannelColours[kChannelCount] = {0x961C19, 0x0080FF, 0xFF0000, 0x008000,
-                                                     0x00FF00, 0x800000, 0x008080, 0x008000};
 
 int penOf(AlarmPen pen) {
     switch (pen) {
@@ -26,10 +23,6 @@ int penOf(AlarmPen pen) {
 
 } // namespace
 
-uint32_t chartChannelColour(int channel) {
-    return channel >= 0 && channel < kChannelCount ? kChannelColours[channel] : 0;
-}
-
 void fillWholeRecordingChart(TrendChart &w, const RecordTable &table, const MeterParam &block) {
     const int n = table.rowCount();
     w.setRedraw(false);
@@ -43,7 +36,7 @@ void fillWholeRecordingChart(TrendChart &w, const RecordTable &table, const Mete
         w.selectSeries(ch);
         w.setSeriesPen(1, kPenSolid);
         w.setNames(ch, table.channels.names[ch].c_str(), table.channels.units[ch].c_str());
-        w.setColour(ch, kChannelColours[ch]);
+        w.setColour(ch, channelColour(ch, ChartTheme::Light));
         for (int r = 0; r < n; ++r)
             w.setValue(r, table.values[r][ch]);
     }
@@ -62,7 +55,8 @@ void fillWholeRecordingChart(TrendChart &w, const RecordTable &table, const Mete
         const float values[2] = {a.low, a.high};
         const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
         const int styles[2] = {penOf(a.lowPen), penOf(a.highPen)};
-        w.setAlarms(a.channel, values, colours, styles);
+        const std::string names[2] = {a.lowName, a.highName};
+        w.setAlarms(a.channel, values, colours, styles, names);
         w.enableAlarms(a.channel, a.showLow, a.showHigh);
     }
     w.setPlotBackground(0);

@@ -11,9 +11,6 @@ namespace vl {
 
 class TrendChart;
 
-// The chart colour of a channel, 0xBBGGRR.
-uint32_t chartChannelColour(int channel);
-
 void fillWholeRecordingChart(TrendChart &chart, const RecordTable &table, const MeterParam &block);
 
 } // namespace vl

@@ -1,5 +1,7 @@
 #include "output/workbook_export.h"
 
+#include "model/file_io.h"
+#include "model/json_writer.h"
 #include "model/statistics_text.h"
 #include "model/text_export.h"
 
@@ -79,10 +81,16 @@ class SummaryWriter {
         check(worksheet_write_string(ws_, row_, static_cast<lxw_col_t>(col), s.c_str(),
                                      header ? bold_ : nullptr));
     }
-    void number(int col, const std::optional<double> &v) {
+    // A reading (extreme, limit, peak) as the decimal the logger measured.
+    void reading(int col, const std::optional<double> &v) {
         if (v && std::isfinite(*v))
-            check(
-                worksheet_write_number(ws_, row_, static_cast<lxw_col_t>(col), statisticValue(*v), nullptr));
+            check(worksheet_write_number(ws_, row_, static_cast<lxw_col_t>(col),
+                                         readingCellValue(static_cast<float>(*v)), nullptr));
+    }
+    // A computed figure (mean, spread, MKT, dH) keeps its double.
+    void computed(int col, const std::optional<double> &v) {
+        if (v && std::isfinite(*v))
+            check(worksheet_write_number(ws_, row_, static_cast<lxw_col_t>(col), *v, nullptr));
     }
     void integer(int col, int64_t v) {
         check(
@@ -128,7 +136,7 @@ void writeSummary(lxw_worksheet *ws, const RecordingStatistics &s, lxw_format *b
     w.integer(1, s.intervalS);
     w.next();
     w.text(0, "MKT dH (kJ/mol)", true);
-    w.number(1, s.mktActivationEnergy);
+    w.computed(1, s.mktActivationEnergy);
     w.next(2);
 
     w.headers({"Channel", "Unit", "Count", "Min", "Min Time", "Max", "Max Time", "Mean", "Stdev", "MKT",
@@ -137,15 +145,15 @@ void writeSummary(lxw_worksheet *ws, const RecordingStatistics &s, lxw_format *b
         w.text(0, c.name);
         w.text(1, c.unit);
         w.integer(2, c.count);
-        w.number(3, c.min);
+        w.reading(3, c.min);
         w.time(4, c.min ? std::optional<int32_t>(c.minTime) : std::nullopt);
-        w.number(5, c.max);
+        w.reading(5, c.max);
         w.time(6, c.max ? std::optional<int32_t>(c.maxTime) : std::nullopt);
-        w.number(7, c.mean);
-        w.number(8, c.stdev);
-        w.number(9, c.mkt);
-        w.number(10, c.lowLimit);
-        w.number(11, c.highLimit);
+        w.computed(7, c.mean);
+        w.computed(8, c.stdev);
+        w.computed(9, c.mkt);
+        w.reading(10, c.lowLimit);
+        w.reading(11, c.highLimit);
         if (c.lowLimit)
             w.integer(12, c.timeBelowS);
         if (c.highLimit)
@@ -164,7 +172,7 @@ void writeSummary(lxw_worksheet *ws, const RecordingStatistics &s, lxw_format *b
             w.time(3, e.end);
             w.integer(4, e.samples);
             w.integer(5, e.durationS);
-            w.number(6, e.peak);
+            w.reading(6, e.peak);
             w.next();
         }
 }
@@ -191,16 +199,21 @@ struct Sheet {
 bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, std::string *error,
                    const RecordingStatistics *summary = nullptr) {
     namespace fs = std::filesystem;
-    // Written beside the target and renamed into place: never a half-written workbook.
-    const std::string temp = path + ".part";
+    // The library writes the file by name: the unique temporary file beside the target, which
+    // is flushed and renamed into place only when the library reports a complete workbook.
+    OutputFile out;
+    if (!out.open(path)) {
+        if (error)
+            *error = out.error();
+        return false;
+    }
     const fs::path folder = fs::path(path).parent_path();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const std::string tmpdir = folder.empty() ? std::string(".") : folder.string();
-    std::string tmpdirCopy = tmpdir;
-    options.tmpdir = tmpdirCopy.data();
+    std::string tmpdir = folder.empty() ? std::string(".") : folder.string();
+    options.tmpdir = tmpdir.data();
 
-    lxw_workbook *wb = workbook_new_opt(temp.c_str(), &options);
+    lxw_workbook *wb = workbook_new_opt(out.tempPath().c_str(), &options);
     if (!wb) {
         if (error)
             *error = "The workbook could not be created.";
@@ -230,18 +243,17 @@ bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, st
     const lxw_error closed = workbook_close(wb);
     if (result == LXW_NO_ERROR)
         result = closed;
-    std::error_code ec;
-    if (result == LXW_NO_ERROR) {
-        fs::rename(temp, path, ec);
-        if (!ec)
-            return true;
+    if (result != LXW_NO_ERROR) {
         if (error)
-            *error = ec.message();
-    } else if (error) {
-        *error = lxw_strerror(result);
+            *error = lxw_strerror(result);
+        return false;
     }
-    fs::remove(temp, ec);
-    return false;
+    if (!out.commit()) {
+        if (error)
+            *error = out.error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace

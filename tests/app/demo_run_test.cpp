@@ -7,8 +7,10 @@
 #include "controls/report_list.h"
 #include "device/device_clock.h"
 #include "dialogs/device_picker_dialog.h"
+#include "dialogs/logger_questions.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
+#include "library/library_location.h"
 #include "monitor/monitor_page.h"
 #include "scripted_window.h"
 
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,8 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     Application app(std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat));
     app.loadSettings();
     app.initDataFolder(dir.path(), dir.path());
+    // A library of this run alone: what it holds decides which readings count as saved.
+    app.store().setValue(QLatin1String(vl::kLibraryUrlKey), dir.filePath("library.sqlite"));
     vl::ManualClock clock;
     auto bus = vl::makeDemoBus(clock, {1, 6}, 0);
     ScriptedWindow f(app, *bus, clock);
@@ -69,9 +74,23 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
         dlg->edit(vl::ParamField::TestName)->setText("Cold room 2");
         dlg->findChild<QPushButton *>("OkButton")->click();
     });
+    // The demo logger's test is in no file: the question comes, and this run writes over it.
+    bool questionSeen = false;
+    QTimer question;
+    question.setInterval(20);
+    QObject::connect(&question, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String(vl::LoggerQuestions::kUnsavedReadings))
+            return;
+        questionSeen = true;
+        box->findChild<QPushButton *>(QLatin1String(vl::LoggerQuestions::kWriteAnyway))->click();
+    });
+    question.start();
     ASSERT_TRUE(page->findChild<QPushButton *>("SetParametersButton")->isEnabled());
     page->findChild<QPushButton *>("SetParametersButton")->click();
+    question.stop();
     ASSERT_TRUE(setSeen);
+    EXPECT_TRUE(questionSeen);
     EXPECT_EQ(vl::testNameUtf8(f.session().settingBlock), "Cold room 2");
     EXPECT_EQ(page->settingList()->itemText(2, 1), "Cold room 2");
 

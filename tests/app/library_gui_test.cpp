@@ -6,11 +6,16 @@
 #include "app/library_page.h"
 #include "device/device_clock.h"
 #include "device/logger_emulator.h"
+#include "dialogs/logger_questions.h"
+#include "dialogs/set_parameters_dialog.h"
 #include "library/library_location.h"
+#include "library/logger_audit.h"
+#include "library/recording_index.h"
 #include "library_fixtures.h"
 #include "model/meter_param.h"
 #include "model/record_file.h"
 #include "model/record_name.h"
+#include "model/recording_data.h"
 #include "scripted_window.h"
 
 #include <QAbstractButton>
@@ -24,11 +29,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +66,11 @@ void answerNextBox(ShownBox &shown, const QString &button = {}) {
         box->reject();
     });
     poll->start();
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class LibraryGui : public ::testing::Test {
@@ -168,6 +182,67 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     EXPECT_EQ(QString::fromStdString(f.session().recordPath), path("dat/a.QDRec"));
 }
 
+// A file longer than its model's largest test opens, so it is archived, and its open is
+// audited with the test's own serial.
+TEST_F(LibraryGui, AFileTheReaderOpensIsArchivedAndItsOpenAudited) {
+    const QString file = path("dat/long.QDRec");
+    QByteArray bytes = vlt::writeRecord(file, {.serial = "EM1001", .name = u"Cold room"});
+    bytes += QByteArray(vl::largestFileSizeRead(1), '\x11');
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    ASSERT_TRUE(f.openRecordFile(file));
+    vl::Library lib;
+    ASSERT_TRUE(lib.open(path("lib/library.sqlite"))) << lib.lastError().toStdString();
+    EXPECT_EQ(lib.content(vl::sha256Hex(bytes)), bytes);
+    const std::vector<vl::LibraryEvent> events = lib.events(QStringLiteral("EM1001"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, QStringLiteral("open"));
+    EXPECT_EQ(events.front().sha256, vl::sha256Hex(bytes));
+}
+
+// A library that cannot be written (a read-only mount; without root, a read-only folder) is
+// listed, and the page says that nothing will be recorded.
+TEST_F(LibraryGui, AReadOnlyLibraryIsListedAndSaysSo) {
+    const std::string folder = path("lib").toStdString();
+    QDir().mkpath(path("lib"));
+    const bool root = ::geteuid() == 0;
+    if (root && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no tmpfs to make read-only";
+    struct Unmount {
+        std::string folder;
+        bool root;
+        ~Unmount() {
+            if (root)
+                ::umount2(folder.c_str(), MNT_DETACH);
+            else
+                QFile::setPermissions(QString::fromStdString(folder),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    } unmount{folder, root};
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    {
+        vl::Library lib;
+        ASSERT_TRUE(lib.open(path("lib/library.sqlite"))) << lib.lastError().toStdString();
+        ASSERT_TRUE(lib.importFile(path("dat/a.QDRec")).ok);
+    }
+    if (root)
+        ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    else
+        QFile::setPermissions(path("lib"), QFile::ReadOwner | QFile::ExeOwner);
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    f.action("LibraryPageAction")->trigger();
+    EXPECT_EQ(column(kColSerial), QStringList{QStringLiteral("EM1000")});
+    const QString status = f.libraryView()->findChild<QLabel *>("LibraryStatus")->text();
+    EXPECT_TRUE(status.endsWith(QStringLiteral(" - read only: nothing will be recorded")))
+        << status.toStdString();
+}
+
 // A file whose bytes differ from the archived copy of its name: the warning says so, and the
 // user picks which bytes to open.
 TEST_F(LibraryGui, DiffersWarningOpensTheArchivedCopyOrTheFile) {
@@ -247,6 +322,91 @@ TEST_F(LibraryGui, HandsFreeMenuAndDock) {
     ASSERT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(table()->item(0, kColSerial)->text(),
               log->toPlainText().section(QLatin1Char(' '), 1, 1)); // the logger's serial
+}
+
+// Set Parameters on a logger holding readings no file holds asks, naming their count.
+// "Download First", whose save is cancelled once and brought back by "Save…", saves the
+// test before the new settings start another. The download, the settings, and File > Export
+// and Export Report afterwards each leave their event in the library.
+TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
+    auto bus = vl::makeDemoBus(clock, {1}, 0);
+    ScriptedWindow &f = frame(*bus);
+    f.action("ConnectAction")->trigger();
+    ASSERT_TRUE(f.session().isConnected());
+    const int held = bus->logger(0).samplesHeld();
+    ASSERT_GT(held, 0);
+    const QString saved = path("first.QDRec");
+    f.savePaths = {std::nullopt, QFile::encodeName(saved).toStdString()};
+
+    QStringList seen;
+    QString question;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *dlg = qobject_cast<vl::SetParametersDialog *>(w)) {
+            seen << QStringLiteral("SetParameters");
+            dlg->edit(vl::ParamField::TestName)->setText(QStringLiteral("Cold room 2"));
+            dlg->findChild<QPushButton *>("OkButton")->click();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            seen << box->objectName();
+            const char *button = nullptr;
+            if (box->objectName() == QLatin1String(vl::LoggerQuestions::kUnsavedReadings)) {
+                question = box->text();
+                button = vl::LoggerQuestions::kDownloadFirst;
+            } else if (box->objectName() == QLatin1String(vl::LoggerQuestions::kDiscardDownload)) {
+                button = vl::LoggerQuestions::kSaveAgain;
+            }
+            if (auto *b = button ? box->findChild<QPushButton *>(QLatin1String(button)) : nullptr)
+                b->click();
+            else
+                box->reject();
+        }
+    });
+    answer.start();
+    f.action("SetParametersAction")->trigger();
+    answer.stop();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("SetParameters"), vl::LoggerQuestions::kUnsavedReadings,
+                                 vl::LoggerQuestions::kDiscardDownload}));
+    EXPECT_TRUE(question.contains(QString::number(held))) << question.toStdString();
+
+    // The file holds the old test; the logger has the new settings and a new test.
+    auto buffer = std::make_unique<vl::DownloadBuffer>();
+    auto test = std::make_unique<vl::RecordingData>();
+    ASSERT_NE(vl::loadRecordFile(QFile::encodeName(saved).toStdString(), *buffer, *test).model, 0);
+    EXPECT_EQ(test->decodedCount, held);
+    EXPECT_EQ(vl::testNameUtf8(test->param()), "Demo warehouse");
+    EXPECT_EQ(vl::testNameUtf8(bus->logger(0).settingBlock), "Cold room 2");
+    EXPECT_TRUE(f.messages.contains(QStringLiteral("The meter is recording data...")));
+
+    vl::Library *lib = f.libraryView()->library();
+    ASSERT_NE(lib, nullptr);
+    const QString serial = vl::loggerSerial(test->param());
+    const QString sha = vl::sha256Hex(fileBytes(saved));
+    std::vector<vl::LibraryEvent> events = lib->events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, vl::event::kSetParameters);
+    EXPECT_EQ(events[1].kind, vl::event::kDownload);
+    EXPECT_EQ(events[1].serial, serial);
+    EXPECT_EQ(events[1].sha256, sha);
+
+    // Copies of the shown test: each names the test and where the copy went.
+    f.exportPath = QFile::encodeName(path("out.txt")).toStdString();
+    f.action("ExportAction")->trigger();
+    ASSERT_TRUE(QFile::exists(path("out.txt")));
+    ASSERT_TRUE(f.exportReportTo(path("report.pdf")));
+    events = lib->events();
+    ASSERT_GE(events.size(), 4u);
+    const struct {
+        const char *kind;
+        QString detail;
+    } copies[] = {{vl::event::kReport, path("report.pdf")}, {vl::event::kExport, path("out.txt")}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(events[i].kind, copies[i].kind);
+        EXPECT_EQ(events[i].serial, serial);
+        EXPECT_EQ(events[i].sha256, sha);
+        EXPECT_EQ(events[i].detail, copies[i].detail);
+    }
 }
 
 } // namespace

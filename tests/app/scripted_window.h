@@ -26,6 +26,8 @@ class ScriptedWindow : public MainWindow {
     std::vector<std::string> offered;
     // Unset: the real save dialog.
     std::optional<std::string> savePath;
+    // Answers of the save dialog taken before savePath, one per offer (nullopt: Cancel).
+    std::deque<std::optional<std::string>> savePaths;
     // Export's save dialog answers (nothing: Cancel) and its messages.
     std::optional<std::string> exportPath;
     std::vector<std::string> exportProposed;
@@ -40,6 +42,11 @@ class ScriptedWindow : public MainWindow {
         return deviceChoice ? *deviceChoice : MainWindow::chooseDevice(names);
     }
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override {
+        if (!savePaths.empty()) {
+            std::optional<std::string> p = savePaths.front();
+            savePaths.pop_front();
+            return p;
+        }
         return savePath ? savePath : MainWindow::chooseRecordSavePath(recordPath);
     }
 

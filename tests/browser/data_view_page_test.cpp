@@ -5,6 +5,7 @@
 
 #include "controls/report_list.h"
 #include "controls/trend_chart.h"
+#include "controls/trend_render.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -778,3 +779,66 @@ TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {
 }
 
 } // namespace
+
+TEST_F(DataViewTest, ADewPointBelowMinusFiftyIsDrawnInsideThePlot) {
+    view_.show();
+    // -30 degrees at 1 %: a dew point near -67.
+    MeterParam p = vlt::block(0, 60, 1433000000);
+    load(vlt::makeTest(1, p, {signal(-30, 1), signal(-25, 2), signal(20, 50)}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+    const TrendModel &m = view_.chart()->model();
+    const TrendSeries &dew = series(2);
+    if (!dew.visible)
+        view_.channelCheck(2)->click(); // the dew point's box: Temp, Humi, DP
+    ASSERT_TRUE(dew.visible);
+    const double lowest = m.sampleValue(2, 0);
+    ASSERT_LT(lowest, -50.0);
+    EXPECT_LE(dew.yMin, lowest);
+    const int row = m.Row(2, lowest);
+    EXPECT_GE(row, dew.pane.top);
+    EXPECT_LT(row, dew.pane.bottom);
+    // The curve's own pixels reach that row, inside the plot.
+    const QImage img = view_.chart()->image();
+    const QRgb colour = trendColor(dew.color).rgb() & 0xFFFFFF;
+    int lowestPixel = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = m.st.plotRect.left; x < m.st.plotRect.right; ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == colour)
+                lowestPixel = y;
+    EXPECT_GE(lowestPixel, row - 3);
+    EXPECT_LT(lowestPixel, m.st.plotRect.bottom);
+}
+
+TEST_F(DataViewTest, TimeTicksFallOnRoundClockTimesAtAnyZoom) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    view_.show();
+    // 15:33:20 on, a sample a minute for 8 h 20 min.
+    load(vlt::evenTest(1, 501, 60, 1433000000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+    TrendChart *chart = view_.chart();
+    const TrendModel &m = chart->model();
+    auto check = [&](const char *what) {
+        const auto ticks = m.timeAxisTicks();
+        ASSERT_GE(ticks.size(), 2u) << what;
+        std::vector<int64_t> times;
+        for (const auto &t : ticks)
+            times.push_back(static_cast<int64_t>(std::llround(m.timeAtX(t.x))));
+        const int64_t step = times[1] - times[0];
+        for (size_t i = 1; i < times.size(); ++i)
+            EXPECT_EQ(times[i] - times[i - 1], step) << what;
+        if (step >= 60) {
+            for (int64_t t : times)
+                EXPECT_EQ(t % 60, 0) << what << ": a whole minute";
+        }
+        EXPECT_FALSE(ticks[0].text.empty()) << what;
+    };
+    check("the first view");
+    chart->fitAll();
+    check("the whole test");
+    // A narrow zoom about a selected sample still names its times.
+    chart->zoomTimeAt(1.0 / 64, m.st.plotRect.left + 10);
+    chart->zoomTimeAt(1.0 / 64, m.st.plotRect.left + 10);
+    EXPECT_LE(m.st.visibleSpan, 2);
+    check("two samples wide");
+}

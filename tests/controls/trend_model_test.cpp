@@ -648,3 +648,38 @@ TEST(TrendWindow, ZoomPanAndFitStayInsideTheData) {
     EXPECT_EQ(m.st.visibleSpan, 100);
     EXPECT_FALSE(m.popView());
 }
+
+TEST(TrendTimeAxis, IndexModeTicksSitBetweenSamplesAtTheirTimes) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    // A sample a minute from 15:33:20, then one 10 minutes later: index mode, times as labels.
+    TrendModel m = makeModel(1, 6);
+    m.setTimeAxis(true, "%Y-%m-%d %H:%M:%S");
+    m.st.labelLines = 2;           // "date clock": the date under the time where it changes
+    const int32_t t0 = 1433000000; // 2015-05-30 15:33:20 UTC
+    const int32_t times[6] = {t0, t0 + 60, t0 + 120, t0 + 180, t0 + 240, t0 + 840};
+    for (int i = 0; i < 6; ++i)
+        m.setXPos(i, times[i]);
+    m.setXRange(0, 5);
+    m.setSpan(5);
+    m.layoutChart(clientForPlot(800, 200));
+
+    struct {
+        double x, time;
+    } cases[] = {{0, t0}, {1.5, t0 + 90}, {4.5, t0 + 540}, {5, t0 + 840}, {-1, t0 - 60}, {6, t0 + 1440}};
+    for (auto c : cases) {
+        EXPECT_DOUBLE_EQ(m.timeAtX(c.x), c.time) << c.x;
+        EXPECT_DOUBLE_EQ(m.xAtTime(c.time), c.x) << c.x;
+    }
+
+    // 15:33:20 to 15:47:20 on 800 pixels: ticks every 2 minutes on whole minutes, at the
+    // fraction of the way between the samples that their time gives.
+    const auto ticks = m.timeAxisTicks();
+    ASSERT_EQ(ticks.size(), 7u);
+    EXPECT_EQ(ticks[0].text, "2015-05-30 15:34");
+    EXPECT_EQ(ticks[1].text, " 15:36");
+    EXPECT_NEAR(ticks[0].x, 40.0 / 60, 1e-9);
+    EXPECT_NEAR(ticks[1].x, 160.0 / 60, 1e-9);
+    EXPECT_NEAR(ticks[6].x, 4 + 520.0 / 600, 1e-9);
+    EXPECT_EQ(ticks[6].text, " 15:46");
+}

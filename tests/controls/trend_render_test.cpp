@@ -216,9 +216,16 @@ TEST(TrendRender, PrintingUsesPaperSettingsAndLeavesTheScreenUnchanged) {
         }
     EXPECT_EQ(curveRows, 3);
     ASSERT_GT(yFound, 0);
-    EXPECT_EQ(page.pixel(xMid, yFound - 20), rgb(0xFFFFFF));
-    EXPECT_EQ(page.pixel(5, 300), rgb(0xFFFFFF));         // margin is white on paper
-    EXPECT_EQ(page.pixel(5, 10), QColor(Qt::gray).rgb()); // nothing outside the body
+    EXPECT_EQ(page.pixel(xMid, yFound - 5), rgb(0xFFFFFF)); // just above the curve
+    EXPECT_EQ(page.pixel(5, 300), rgb(0xFFFFFF));           // margin is white on paper
+    EXPECT_EQ(page.pixel(5, 10), QColor(Qt::gray).rgb());   // nothing outside the body
+    // The legend at the foot of the body shows the curve's pen, on white.
+    int legendPen = 0;
+    for (int y = body.bottom() - 40; y <= body.bottom(); ++y)
+        for (int x = 0; x < 100; ++x)
+            legendPen += page.pixel(x, y) == rgb(kGreen);
+    EXPECT_GT(legendPen, 0);
+    EXPECT_EQ(page.pixel(body.right() - 5, body.bottom() - 2), rgb(0xFFFFFF));
 
     // The screen chart kept every setting and renders the same picture.
     const TrendState &after = c.m().st;

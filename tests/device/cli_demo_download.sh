@@ -3,6 +3,8 @@
 set -u
 cli="$1"
 dir=$(mktemp -d)
+# The downloads and stops are recorded in a library of this run, not the user's.
+export VENTROLOG_LIBRARY="$dir/library.sqlite"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -25,4 +27,5 @@ grep -q 'Recording: yes' "$dir/status" || fail "status output"
 
 "$cli" --demo=12 list 2>/dev/null; [ $? -eq 2 ] || fail "bad model is not a usage error"
 "$cli" --demo download 2>/dev/null; [ $? -eq 2 ] || fail "download without -o is not a usage error"
+"$cli" --demo status --library "$dir/l.sqlite" 2>/dev/null; [ $? -eq 2 ] || fail "--library on status is not a usage error"
 echo "1 passed, 0 failed"

@@ -26,7 +26,17 @@ class ScriptedUi : public DeviceUi {
     std::vector<std::vector<std::string>> choiceLists;
     std::optional<MeterParam> edited;
     std::optional<std::string> savePath;
+    // Answers of the save dialog taken before savePath, one per offer.
+    std::deque<std::optional<std::string>> savePaths;
     std::vector<std::string> saveOffers;
+    // The question after a save that did not happen: discard (true) when they run out.
+    std::deque<bool> discardAnswers;
+    int discardAsked = 0;
+    // The question before settings erase unsaved readings: Cancel when they run out.
+    std::deque<UnsavedReadingsAnswer> unsavedAnswers;
+    std::vector<int> unsavedAsked;
+    // What a library would hold of the logger's test.
+    int libraryReadings = 0;
 
     std::vector<std::pair<std::string, int>> progress;
     int waitTotal = -1;
@@ -51,8 +61,29 @@ class ScriptedUi : public DeviceUi {
     std::optional<MeterParam> editSettingBlock(const MeterParam &, int) override { return edited; }
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override {
         saveOffers.push_back(recordPath);
-        return savePath;
+        if (savePaths.empty())
+            return savePath;
+        std::optional<std::string> p = savePaths.front();
+        savePaths.pop_front();
+        return p;
     }
+    bool discardDownload() override {
+        ++discardAsked;
+        if (discardAnswers.empty())
+            return true;
+        const bool a = discardAnswers.front();
+        discardAnswers.pop_front();
+        return a;
+    }
+    UnsavedReadingsAnswer askUnsavedReadings(int readings) override {
+        unsavedAsked.push_back(readings);
+        if (unsavedAnswers.empty())
+            return UnsavedReadingsAnswer::Cancel;
+        const UnsavedReadingsAnswer a = unsavedAnswers.front();
+        unsavedAnswers.pop_front();
+        return a;
+    }
+    int savedReadings(const std::string &, int64_t) override { return libraryReadings; }
     void beginWait(const std::string &title, int total) override {
         waitTitle = title;
         waitTotal = total;

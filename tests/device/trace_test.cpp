@@ -70,6 +70,112 @@ TEST(ReadingTraceFeed, DisconnectKeepsItAndANewConnectionClearsIt) {
     EXPECT_EQ(b.session.trace.size(), 1u);
 }
 
+// The session's readings in the milliseconds of the clock, taken whenever the trace grows.
+struct ReadingTimes {
+    std::vector<int64_t> ms;
+    size_t seen = 0;
+    void look(Bench &b) {
+        if (b.session.trace.size() > seen)
+            ms.push_back(b.clock.nowMs());
+        seen = b.session.trace.size();
+    }
+};
+
+TEST(ReadingTraceFeed, OneReadingOneRowAfterConnectAndAfterAParameterRead) {
+    Bench b;
+    finishedTest(1, 45, b.attach(1));
+    ASSERT_TRUE(b.session.connectCommand());
+    // The timer's first tick comes right after Connect's own query: no second row.
+    b.clock.advanceMs(10);
+    b.session.onPollTimer(true, 1);
+    EXPECT_EQ(b.session.trace.size(), 1u);
+    b.clock.advanceMs(990);
+    b.session.onPollTimer(true, 1);
+    EXPECT_EQ(b.session.trace.size(), 2u);
+
+    // After a download the window reads the parameters again; the next tick does not repeat it.
+    b.clock.advanceMs(1200);
+    ASSERT_TRUE(b.session.readParametersCommand());
+    b.clock.advanceMs(100);
+    b.session.onPollTimer(true, 1);
+    EXPECT_EQ(b.session.trace.size(), 3u);
+    b.clock.advanceMs(900);
+    b.session.onPollTimer(true, 1);
+    EXPECT_EQ(b.session.trace.size(), 4u);
+    // No two rows of the file alike.
+    const std::string csv = traceCsv(b.session.trace);
+    std::vector<std::string> rows;
+    for (size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
+        rows.push_back(csv.substr(at, end - at));
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t i = 2; i < rows.size(); ++i)
+        EXPECT_NE(rows[i], rows[i - 1]) << csv;
+}
+
+TEST(Polling, ReadingsKeepToTheIntervalOverLateTicksAndAStall) {
+    Bench b;
+    b.attach(1);
+    ASSERT_TRUE(b.session.connectCommand());
+    const int64_t t0 = b.clock.nowMs();
+    ReadingTimes times;
+    times.look(b);
+    // Two minutes of 500 ms ticks, each up to 30 ms early or 60 ms late, and one tick held
+    // up 2.3 s (a slow query or a busy window).
+    uint32_t seed = 7;
+    for (int k = 1; k <= 240; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        int64_t at = t0 + k * 500 + int64_t((seed >> 16) % 91) - 30;
+        if (k == 100)
+            at += 2300;
+        if (at > b.clock.nowMs())
+            b.clock.advanceMs(at - b.clock.nowMs());
+        b.session.onPollTimer(true, 1);
+        times.look(b);
+    }
+    // 120 grid points of 1 s; the held-up tick takes the last one it reached and skips the
+    // two it missed.
+    EXPECT_EQ(times.ms.size(), 1u + 118u);
+    int offGrid = 0;
+    for (int64_t ms : times.ms) {
+        const int64_t phase = (ms - t0) % 1000;
+        if (phase > 100 && phase < 900)
+            ++offGrid;
+    }
+    EXPECT_EQ(offGrid, 1) << "only the held-up reading is off the grid";
+    // N readings take N intervals: the last is two minutes after the first, not later.
+    EXPECT_NEAR(double(times.ms.back() - t0), 120000.0, 100.0);
+}
+
+TEST(Watch, ASlowAnswerSkipsItsSlotAndKeepsTheGrid) {
+    Bench b;
+    b.attach(1);
+    ASSERT_TRUE(b.link());
+    std::ostringstream out;
+    WatchOptions o;
+    o.intervalSeconds = 1;
+    o.count = 6;
+    ReadingTimes times;
+    bool stalled = false;
+    // Asked before each query and every 100 ms of each wait: the third query is held up
+    // 2.5 s during the wait before it, and so answers at 3.6 s.
+    const WatchResult r = watchReadings(b.session, b.clock, o, out, [&] {
+        times.look(b);
+        if (b.session.trace.size() == 2 && !stalled) {
+            stalled = true;
+            b.clock.advanceMs(2500);
+        }
+        return false;
+    });
+    times.look(b);
+    ASSERT_EQ(r.readings, 6);
+    ASSERT_EQ(times.ms.size(), 6u);
+    std::vector<int64_t> since;
+    for (int64_t ms : times.ms)
+        since.push_back(ms - times.ms[0]);
+    // Not two queries at once after the slow one: the next waits for its grid point.
+    EXPECT_EQ(since, (std::vector<int64_t>{0, 1000, 3600, 4000, 5000, 6000}));
+}
+
 TEST(Watch, OneRowPerReadingUntilTheCountAtTheInterval) {
     Bench b;
     b.attach(1);

@@ -264,7 +264,7 @@ TEST(SetParamRules, OkEncodesPerModel) {
 TEST(SetParamRules, FahrenheitLimitsRoundTrip) {
     MeterParam b = defaultBlock(1);
     SetParamForm f = openForm(b, 1);
-    f.tempUnit = 1; // the numbers in the edits are not converted
+    f.tempUnit = 1; // the edits' numbers taken as Fahrenheit
     ApplyResult r = applyForm(f, b, 1, 0);
     ASSERT_FALSE(r.error);
     EXPECT_EQ(vlt::field(r.block.alarmLow), 222);
@@ -275,6 +275,23 @@ TEST(SetParamRules, FahrenheitLimitsRoundTrip) {
     EXPECT_EQ(back.tempUnit, 1);
     EXPECT_EQ(back.tempLow, "0");
     EXPECT_EQ(back.tempHigh, "70");
+}
+
+// What the limit edits show when the unit box changes: whole degrees, as the edits hold them.
+TEST(SetParamRules, TemperatureTextsConvertToTheOtherUnit) {
+    const struct {
+        const char *text;
+        bool toFahrenheit;
+        const char *shown;
+    } cases[] = {
+        {"5", true, "41"},        {"35", true, "95"},   {"41", false, "5"},   {"-40", true, "-40"},
+        {"80", true, "176"},      {"176", false, "80"}, {"100", false, "38"}, {" 0 ", true, "32"},
+        {"1", true, "34"},        {"-3", false, "-19"}, {"abc", true, "abc"}, {"", false, ""},
+        {"1e300", true, "1e300"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(convertedTemperatureText(QString::fromLatin1(c.text), c.toFahrenheit), c.shown)
+            << c.text << (c.toFahrenheit ? " C" : " F");
 }
 
 // Values whose fields cannot hold them are refused instead of being cut to a byte or wrapped.

@@ -78,24 +78,48 @@ TEST(SetParamDlg, ControlsShownPerModel) {
     EXPECT_EQ(hcho.findChild<QLabel *>("GasUnitLabel")->text(), "mg/m3");
 }
 
-TEST(SetParamDlg, FahrenheitRadioKeepsNumbersAndStoresConvertedLimits) {
-    SetParametersDialog dlg(MeterParam{}, 1, 0);
-    dlg.findChild<QRadioButton *>("FahrenheitRadio")->click();
-    EXPECT_EQ(dlg.edit(ParamField::TempLow)->text(), "0");
-    EXPECT_EQ(dlg.edit(ParamField::TempHigh)->text(), "70");
-    EXPECT_EQ(dlg.findChild<QLabel *>("TempUnitHighLabel")->text(), QStringLiteral("\u2109"));
+// The limits follow the unit box, so L 5 / H 35 degC does not become 5 / 35 degF and put the
+// logger in alarm at once; the user may still change them before OK.
+TEST(SetParamDlg, UnitRadioConvertsTheLimitsOnScreen) {
+    MeterParam b = setBlock(1);
+    b.alarmLow = 450;  // 5 degC
+    b.alarmHigh = 750; // 35 degC
+    SetParametersDialog dlg(b, 1, 0);
+    auto *celsius = dlg.findChild<QRadioButton *>("CelsiusRadio");
+    auto *fahrenheit = dlg.findChild<QRadioButton *>("FahrenheitRadio");
+    QLineEdit *low = dlg.edit(ParamField::TempLow);
+    QLineEdit *high = dlg.edit(ParamField::TempHigh);
+    ASSERT_EQ(low->text(), "5");
+    ASSERT_EQ(high->text(), "35");
 
-    // With Fahrenheit, 100 is within range; back in Celsius it is not.
     clearLastDialogMessage();
-    QTest::keyClicks(dlg.edit(ParamField::TempHigh), "0"); // "700"
-    QTest::keyClick(dlg.edit(ParamField::TempHigh), Qt::Key_Return);
+    fahrenheit->click();
+    EXPECT_EQ(low->text(), "41");
+    EXPECT_EQ(high->text(), "95");
+    EXPECT_EQ(dlg.findChild<QLabel *>("TempUnitHighLabel")->text(), QStringLiteral("\u2109"));
+    EXPECT_TRUE(lastDialogMessage().isEmpty()) << lastDialogMessage().toStdString();
+    fahrenheit->click(); // the unit did not change: nothing converts again
+    EXPECT_EQ(low->text(), "41");
+
+    // Back and forth without an edit gives the user's own number back, unrounded.
+    high->setText("100");
+    celsius->click();
+    EXPECT_EQ(low->text(), "5");
+    EXPECT_EQ(high->text(), "38");
+    fahrenheit->click();
+    EXPECT_EQ(high->text(), "100");
+
+    // With Fahrenheit, the range check is in Fahrenheit.
+    QTest::keyClicks(high, "0"); // "1000"
+    QTest::keyClick(high, Qt::Key_Return);
     EXPECT_EQ(lastDialogMessage(), QStringLiteral("The value range \u200B\u200Bshould be between -40-176!"));
-    dlg.edit(ParamField::TempHigh)->setText("70");
+    high->setText("95");
 
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(vlt::field(dlg.block().alarmLow), 222);
-    EXPECT_EQ(vlt::field(dlg.block().alarmHigh), 611);
+    EXPECT_EQ(vlt::field(dlg.block().alarmLow), 450);
+    EXPECT_EQ(vlt::field(dlg.block().alarmHigh), 750);
+    EXPECT_EQ(dlg.block().unitFlags & 0x0F, 1);
 }
 
 // The range checks run on a complete value: when the edit loses the focus, not per keystroke.

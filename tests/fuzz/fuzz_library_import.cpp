@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -127,9 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const ArchiveResult r = s.library.archive(bytes, QString::fromLatin1(event::kImport), kPath);
 
-    // A record file is a known tag, a whole header and no more than the model's largest file.
+    // A record file is what the record-file reader opens: a known tag. A short file reads as
+    // zeros after its end; bytes past the model's largest file are archived but not read.
     const int model = size >= 4 ? modelFromTag(readLE32(data)) : 0;
-    const bool recordFile = size >= kTestHeaderSize && model != 0 && size <= largestFileSizeRead(model);
+    const bool recordFile = model != 0;
     if (!recordFile) {
         FUZZ_CHECK(!r.ok && !r.error.isEmpty());
         FUZZ_CHECK(s.rows() == 0);
@@ -147,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The index as the file decodes on its own.
     const RecordFileRead read = readRecordFile(*s.buffer, data, size);
-    FUZZ_CHECK(read.model == model && read.bytes == size);
+    FUZZ_CHECK(read.model == model && read.bytes == std::min(size, largestFileSizeRead(model)));
     decodeTest(model, s.buffer->data(), read.bytes, *s.test);
     const MeterParam p = s.test->param();
     char serial[sizeof p.serialNumber + 1] = {};

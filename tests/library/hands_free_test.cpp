@@ -3,10 +3,12 @@
 #include "device/serialized_transport.h"
 #include "library/hands_free_downloader.h"
 #include "library/hands_free_runner.h"
+#include "library/hands_free_station.h"
 #include "library_fixtures.h"
 #include "model/record_file.h"
 #include "model/record_name.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -108,11 +110,25 @@ TEST_P(HandsFree, StopsOnlyAfterAGoodSave) {
         << downloader.log().join('\n').toStdString();
     EXPECT_EQ(logLines(serial, QStringLiteral("recording stopped")), 0);
 
-    // Plugged in again, it downloads, and only then stops.
+    // Plugged in again, it downloads, and only then stops. The report and the stop are in the
+    // audit trail after the download.
+    downloader.options.writeReport = true;
+    downloader.reportWriter = [](const QString &, const QString &pdf) {
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    };
     plug({&l});
-    EXPECT_EQ(files().size(), 1);
+    EXPECT_EQ(files().size(), 2);
     EXPECT_FALSE(l.recording);
     EXPECT_EQ(logLines(serial, QStringLiteral("recording stopped")), 1);
+    const std::vector<LibraryEvent> events = library.events(serial);
+    QStringList kinds;
+    for (const LibraryEvent &e : events)
+        kinds << e.kind;
+    EXPECT_EQ(kinds, (QStringList{event::kStopRecording, event::kReport, event::kDownload}));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(events[1].detail.endsWith(QLatin1String(".pdf"))) << events[1].detail.toStdString();
+    EXPECT_EQ(events[1].sha256, events[2].sha256) << "the report names the downloaded test";
 }
 
 TEST_P(HandsFree, HandlesSeveralLoggersInTurn) {
@@ -187,6 +203,188 @@ TEST_P(HandsFree, RunsOffTheCallingThreadAndLogsAsItGoes) {
     EXPECT_EQ(library.testsOfSerial(serial).size(), 1u);
     EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + name));
 }
+
+// Plugged in again with the same test, a logger is not downloaded again: nothing is written,
+// reported or archived twice.
+TEST_P(HandsFree, TheSameTestPluggedInAgainIsAlreadyArchived) {
+    EmulatedLogger &l = attachDemoLogger(bus, 1, kNow);
+    const QString serial = QStringLiteral("EM10001111");
+    int reports = 0;
+    downloader.options.writeReport = true;
+    downloader.reportWriter = [&](const QString &, const QString &) { return ++reports > 0; };
+    plug({&l});
+    ASSERT_EQ(files().size(), 1);
+    plug({&l});
+    EXPECT_EQ(files().size(), 1) << files().join(' ').toStdString();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(library.testsOfSerial(serial).size(), 1u);
+    EXPECT_EQ(logLines(serial, QStringLiteral("already archived")), 1)
+        << downloader.log().join('\n').toStdString();
+    EXPECT_EQ(logLines(serial, QStringLiteral("downloading")), 1);
+    EXPECT_TRUE(l.recording);
+}
+
+// Saved while the library could not be reached: the file stays, the step says why, and the
+// next look at the folder archives it as the download it was.
+TEST_P(HandsFree, ALibraryThatIsDownGetsTheFileAtTheNextStart) {
+    EmulatedLogger &l = attachDemoLogger(bus, 1, kNow);
+    const QString serial = QStringLiteral("EM10001111");
+    Library down; // never opened
+    downloader.library = &down;
+    std::vector<HandsFreeStep> steps;
+    downloader.stepSink = [&](const HandsFreeStep &s) { steps.push_back(s); };
+    plug({&l});
+    const QString file = folder + QLatin1Char('/') + nameOf(l);
+    ASSERT_EQ(files(), QStringList{nameOf(l)});
+    ASSERT_FALSE(steps.empty());
+    auto failed = std::find_if(steps.begin(), steps.end(), [](const HandsFreeStep &s) { return s.error; });
+    ASSERT_NE(failed, steps.end());
+    EXPECT_TRUE(failed->step.startsWith(QLatin1String("not archived: "))) << failed->step.toStdString();
+    EXPECT_EQ(failed->file, file);
+    EXPECT_EQ(failed->serial, serial);
+
+    downloader.library = &library;
+    steps.clear();
+    EXPECT_EQ(downloader.archiveLeftovers(), 1);
+    const std::vector<ArchivedRecording> archived = library.testsOfSerial(serial);
+    ASSERT_EQ(archived.size(), 1u);
+    EXPECT_EQ(archived[0].source, QStringLiteral("download"));
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].step, QStringLiteral("archived ") + file);
+    EXPECT_FALSE(steps[0].error);
+    // Once archived, it is left alone.
+    EXPECT_EQ(downloader.archiveLeftovers(), 0);
+}
+
+// The station's loop, on the emulated bus and a clock that moves only when slept on.
+class Station : public HandsFree {
+  protected:
+    void SetUp() override {
+        HandsFree::SetUp();
+        downloader.stepSink = [this](const HandsFreeStep &s) { steps.push_back(s); };
+        // A generous end, so that a station that never finds its loggers fails rather than hangs.
+        station.stopRequested = [this] { return stop || clock.nowMs() > 3600000; };
+    }
+    // The demo's way: the loggers start out unplugged, and each is plugged in when the station
+    // has nothing left to do.
+    void plugInTurn(std::initializer_list<EmulatedLogger *> loggers) {
+        waiting.assign(loggers.begin(), loggers.end());
+        for (EmulatedLogger *l : waiting)
+            bus.unplug(*l);
+        bus.takeDeviceChanges();
+        station.idle = [this] {
+            if (!waiting.empty()) {
+                bus.replug(*waiting.front());
+                waiting.erase(waiting.begin());
+            }
+        };
+    }
+    QStringList stepsOf(const QString &serial) const {
+        QStringList out;
+        for (const HandsFreeStep &s : steps)
+            if (s.serial == serial)
+                out << s.step.section(QLatin1Char(' '), 0, 0);
+        return out;
+    }
+
+    HandsFreeStation station{bus, clock, downloader};
+    std::vector<HandsFreeStep> steps;
+    std::vector<EmulatedLogger *> waiting;
+    bool stop = false;
+};
+
+TEST_P(Station, TakesLoggersOneAfterAnotherUntilTheCount) {
+    EmulatedLogger &a = attachDemoLogger(bus, 1, kNow);
+    EmulatedLogger &b = attachDemoLogger(bus, 4, kNow);
+    EmulatedLogger &c = attachDemoLogger(bus, 8, kNow);
+    plugInTurn({&a, &b, &c});
+    station.count = 2;
+    EXPECT_EQ(station.run(), 2);
+    EXPECT_EQ(files(), (QStringList{nameOf(a), nameOf(b)}));
+    EXPECT_EQ(library.findTests({}).size(), 2u);
+    // Each from connect to done before the next; the third never started.
+    QStringList order;
+    for (const HandsFreeStep &s : steps)
+        if (s.step == QLatin1String("connected") || s.step == QLatin1String("done"))
+            order << s.serial;
+    EXPECT_EQ(order, (QStringList{"EM10001111", "EM10001111", "EM10004444", "EM10004444"}));
+    const QString saved = folder + QLatin1Char('/') + nameOf(a);
+    EXPECT_EQ(stepsOf(QStringLiteral("EM10001111")),
+              (QStringList{"connected", "downloading", "saved", "archived", "done"}));
+    auto savedStep = std::find_if(steps.begin(), steps.end(), [](const HandsFreeStep &s) {
+        return s.step.startsWith(QLatin1String("saved"));
+    });
+    ASSERT_NE(savedStep, steps.end());
+    EXPECT_EQ(savedStep->step, QStringLiteral("saved ") + saved);
+    EXPECT_EQ(savedStep->file, saved);
+}
+
+// Pulled out mid-download: nothing is written, the logger goes on recording, the station says
+// so and takes the next one.
+TEST_P(Station, GoesOnAfterALoggerPulledOutMidDownload) {
+    EmulatedLogger &a = attachDemoLogger(bus, 1, kNow);
+    EmulatedLogger &b = attachDemoLogger(bus, 3, kNow);
+    plugInTurn({&a, &b});
+    downloader.options.stopRecording = true;
+    bus.injectFault(FaultKind::Unplug, 12);
+    station.count = 1;
+    EXPECT_EQ(station.run(), 1);
+    EXPECT_EQ(files(), QStringList{nameOf(b)});
+    EXPECT_TRUE(a.recording);
+    EXPECT_FALSE(b.recording);
+    auto failed = std::find_if(steps.begin(), steps.end(), [](const HandsFreeStep &s) { return s.error; });
+    ASSERT_NE(failed, steps.end());
+    EXPECT_EQ(failed->serial, QStringLiteral("EM10001111"));
+    EXPECT_EQ(failed->step, QStringLiteral("download failed; the logger was left as it was"));
+}
+
+// Asked to stop while a download is under way, the station finishes that step only: the file
+// is whole, and archiving it is left to the next start.
+TEST_P(Station, AStopDuringADownloadEndsAfterTheWholeFile) {
+    EmulatedLogger &a = attachDemoLogger(bus, 1, kNow);
+    plugInTurn({&a});
+    downloader.stepSink = [this](const HandsFreeStep &s) {
+        steps.push_back(s);
+        stop = stop || s.step == QLatin1String("downloading");
+    };
+    EXPECT_EQ(station.run(), 1);
+    ASSERT_EQ(files(), QStringList{nameOf(a)});
+    QFile f(folder + QLatin1Char('/') + nameOf(a));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::optional<RecordingIndex> ix = indexRecordBytes(f.readAll());
+    ASSERT_TRUE(ix);
+    EXPECT_EQ(ix->samples, a.samplesHeld());
+    EXPECT_EQ(stepsOf(QStringLiteral("EM10001111")), (QStringList{"connected", "downloading", "saved"}));
+    EXPECT_TRUE(library.findTests({}).empty());
+    EXPECT_EQ(downloader.archiveLeftovers(), 1);
+}
+
+// Where no plug event comes (containers, no udevd), the loggers are enumerated again every
+// rescan period, so one that appears is found within it.
+TEST_P(Station, FindsALoggerWithoutAPlugEventWithinTheRescan) {
+    station.rescanMs = 5000;
+    station.count = 1;
+    int64_t appeared = -1, connected = -1;
+    station.idle = [&] {
+        if (appeared < 0 && clock.nowMs() >= 12345) {
+            attachDemoLogger(bus, 1, clock.utcSeconds()); // no arrival event
+            ASSERT_TRUE(bus.takeDeviceChanges().empty());
+            appeared = clock.nowMs();
+        }
+    };
+    downloader.stepSink = [&](const HandsFreeStep &s) {
+        if (s.step == QLatin1String("connected") && connected < 0)
+            connected = clock.nowMs();
+    };
+    EXPECT_EQ(station.run(), 1);
+    ASSERT_GE(appeared, 0);
+    ASSERT_GE(connected, appeared);
+    // Connecting takes the logger's settle time and a few queries on top of the rescan.
+    EXPECT_LE(connected - appeared, station.rescanMs + 1500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Station, testing::Values(Engine::Sqlite, Engine::Postgres),
+                         vlt::engineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, HandsFree, testing::Values(Engine::Sqlite, Engine::Postgres),
                          vlt::engineName);

@@ -93,6 +93,45 @@ inline QString createTestDatabase(QString &error) {
     return QStringLiteral("postgresql:///%1?host=%2&user=ventrolog").arg(name, dir);
 }
 
+// A second, plain connection to a library, as another program (or a curious user) has.
+class RawConnection {
+  public:
+    explicit RawConnection(const QString &url) {
+        const vl::LibraryLocation loc = vl::parseLibraryLocation(url);
+        QSqlDatabase db = QSqlDatabase::addDatabase(loc.engine == vl::LibraryLocation::Engine::Postgres
+                                                        ? QStringLiteral("QPSQL")
+                                                        : QStringLiteral("QSQLITE"),
+                                                    name_);
+        if (loc.engine == vl::LibraryLocation::Engine::Postgres) {
+            db.setHostName(loc.host);
+            db.setUserName(loc.user);
+            db.setDatabaseName(loc.database);
+        } else
+            db.setDatabaseName(loc.sqlitePath);
+        db.open();
+    }
+    ~RawConnection() {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    // Runs one statement; the error text, empty on success.
+    QString run(const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        return q.exec(sql) ? QString() : q.lastError().text();
+    }
+    qint64 count(const QString &table) {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next())
+            return -1;
+        return q.value(0).toLongLong();
+    }
+    QStringList tables() { return QSqlDatabase::database(name_, false).tables(); }
+    const QString &name() const { return name_; }
+
+  private:
+    QString name_ = QStringLiteral("raw-%1").arg(reinterpret_cast<quintptr>(this));
+};
+
 // A fresh library URL of the engine; skips (or, under CI=true, fails) without a server.
 class LibraryFixture : public testing::TestWithParam<Engine> {
   protected:

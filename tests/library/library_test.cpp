@@ -10,47 +10,10 @@
 
 using namespace vl;
 using vlt::Engine;
+using vlt::RawConnection;
 using vlt::RecordSpec;
 
 namespace {
-
-// A second, plain connection to a library, as another program (or a curious user) has.
-class RawConnection {
-  public:
-    explicit RawConnection(const QString &url) {
-        const LibraryLocation loc = parseLibraryLocation(url);
-        QSqlDatabase db = QSqlDatabase::addDatabase(loc.engine == LibraryLocation::Engine::Postgres
-                                                        ? QStringLiteral("QPSQL")
-                                                        : QStringLiteral("QSQLITE"),
-                                                    name_);
-        if (loc.engine == LibraryLocation::Engine::Postgres) {
-            db.setHostName(loc.host);
-            db.setUserName(loc.user);
-            db.setDatabaseName(loc.database);
-        } else
-            db.setDatabaseName(loc.sqlitePath);
-        db.open();
-    }
-    ~RawConnection() {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    // Runs one statement; the error text, empty on success.
-    QString run(const QString &sql) {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        return q.exec(sql) ? QString() : q.lastError().text();
-    }
-    qint64 count(const QString &table) {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next())
-            return -1;
-        return q.value(0).toLongLong();
-    }
-    QStringList tables() { return QSqlDatabase::database(name_, false).tables(); }
-
-  private:
-    QString name_ = QStringLiteral("raw-%1").arg(reinterpret_cast<quintptr>(this));
-};
 
 // The verdict the statistics core will give; here from the test name, so filters can be checked.
 std::optional<RecordingSummary> nameVerdict(const RecordingData &test) {

@@ -184,7 +184,7 @@ TEST_F(CliStatsTest, JsonHasTheFiguresTimesAndNulls) {
         R"("excursions": [{"kind": "low", "start": "2026-07-01T06:10:00+00:00", "end": )"
         R"("2026-07-01T06:15:00+00:00", "samples": 2, "duration_s": 600, "peak": 14.0}, {"kind": "high", )"
         R"("start": "2026-07-01T06:30:00+00:00", "end": "2026-07-01T06:40:00+00:00", "samples": 3, )"
-        R"("duration_s": 900, "peak": 26.400002}]}, {"name": "Humi", "unit": "%RH", "count": 16, "min": 50.0, )",
+        R"("duration_s": 900, "peak": 26.4}]}, {"name": "Humi", "unit": "%RH", "count": 16, "min": 50.0, )",
         R"("mkt": null, "low_limit": 20.0, "high_limit": 80.0, )",
         R"({"name": "DP", "unit": "℃", )",
         R"("mkt": null, "low_limit": null, "high_limit": null, "time_below_s": 0, "time_above_s": 0, )"

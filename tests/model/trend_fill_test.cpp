@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace vl;
 
 namespace {
@@ -95,6 +98,37 @@ TEST(TrendFill, AxisRangesOfTheWorkedExamples) {
         ASSERT_EQ(f.fill.alarms.size(), 1u);
         EXPECT_EQ(f.fill.alarms[0].channel, 5);
         EXPECT_EQ(f.fill.axisMax[4], 8) << "channels the fill leaves alone keep their range";
+    }
+}
+
+TEST(TrendFill, TemperatureAxisHoldsEveryTemperatureAndDewPoint) {
+    // A dry cold room: -30 degrees at 1 % gives a dew point near -67, far below the old -50
+    // floor; a hot oven runs past the 140 cap.
+    struct Case {
+        const char *what;
+        int model;
+        std::vector<std::vector<uint8_t>> samples;
+    } cases[] = {{"dew point below -50", 1, {vlt::compact(100, 10), vlt::compact(580, 500)}},
+                 {"temperature 160", 4, {le16(2000), le16(500)}}};
+    for (const Case &c : cases) {
+        const Filled f = fill(c.model, vlt::basicParam(2), c.samples);
+        float lo = INFINITY, hi = -INFINITY;
+        for (const auto &v : f.table.values)
+            for (int ch : {0, 2}) {
+                if (c.model == 4 && ch == 2)
+                    continue;
+                lo = std::min(lo, v[size_t(ch)]);
+                hi = std::max(hi, v[size_t(ch)]);
+            }
+        EXPECT_LE(f.fill.axisMin[0], lo) << c.what;
+        EXPECT_GE(f.fill.axisMax[0], hi) << c.what;
+        if (lo < 0) {
+            EXPECT_GT(f.fill.axisMin[0], lo - 10) << c.what << ": the floor is the next multiple of 10";
+        }
+        EXPECT_EQ(std::fmod(f.fill.axisMin[0], 10.0f), 0) << c.what;
+        if (c.model == 1) {
+            EXPECT_EQ(f.fill.axisMin[2], f.fill.axisMin[0]) << "the dew point keeps the temperature axis";
+        }
     }
 }
 

@@ -132,6 +132,40 @@ TEST(LiveTrend, AGapIsABreakInTheLine) {
     EXPECT_GT(countColour(painted, kTempCurve, bands[0].second + 1), 0);
 }
 
+TEST(LiveTrend, APauseIsAsWideAsItLastedAndTicksAreEvenInTime) {
+    TrendBench b;
+    b.trend.setSpan(60);
+    // Readings 1.3 s apart on average (whole seconds as the trace keeps them), then a 20 s pause.
+    for (int i = 0; i < 12; ++i) {
+        b.add(1);
+        b.t += i % 3 == 0 ? 1 : 0;
+    }
+    const int64_t beforePause = b.t - 1;
+    b.t += 20;
+    const int64_t afterPause = b.t;
+    b.add(10);
+    const TrendModel &m = b.trend.chart()->model();
+    const double xs = m.xScale();
+    const auto bands = b.trend.chart()->gapBands();
+    ASSERT_EQ(bands.size(), 1u);
+    const double wide = (afterPause - beforePause) * xs;
+    // The painted break runs from the last reading before the pause to the first after it.
+    EXPECT_NEAR(bands[0].second - bands[0].first + 2, wide, 2.0);
+    const QImage painted = b.trend.chart()->grab().toImage();
+    EXPECT_EQ(countColour(painted, kTempCurve, bands[0].first, bands[0].second), 0);
+    EXPECT_GT(countColour(painted, kTempCurve, bands[0].second + 1), 0);
+
+    // Ticks on round times, as far apart in pixels as they are in seconds, pause or not.
+    const auto ticks = m.timeAxisTicks();
+    ASSERT_GE(ticks.size(), 3u);
+    for (size_t i = 2; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i].x - ticks[i - 1].x, ticks[1].x - ticks[0].x, 1e-9) << i;
+    for (const auto &t : ticks) {
+        const int64_t time = static_cast<int64_t>(std::llround(m.timeAtX(t.x)));
+        EXPECT_EQ(time % 5, 0) << t.text;
+    }
+}
+
 TEST(LiveTrend, FollowsTheNewestUntilScrolledBackAndFollowReturns) {
     TrendBench b;
     b.trend.setSpan(60);
@@ -229,11 +263,11 @@ TEST(LiveTrend, TheWholeDayIsReachableAndFollowReturnsToTheNewest) {
     ASSERT_EQ(first, 90 * 60);
     b.add(7);
     EXPECT_EQ(b.st().firstX, first);
-    // A chunk dropped with the ring keeps the same readings in view.
-    const int64_t shown = b.chart()->model().xPos(b.st().firstX + 100, true);
+    // A chunk dropped with the ring keeps the same times in view.
+    const double shown = b.chart()->model().timeAtX(b.st().firstX + 100);
     b.add(LiveTrend::kDropChunk);
     EXPECT_EQ(b.trend.sampleCount(), static_cast<int>(ReadingTrace::kDayCapacity));
-    EXPECT_EQ(b.chart()->model().xPos(b.st().firstX + 100, true), shown);
+    EXPECT_EQ(b.chart()->model().timeAtX(b.st().firstX + 100), shown);
 
     b.trend.followButton()->click();
     EXPECT_TRUE(b.trend.following());

@@ -116,6 +116,27 @@ TEST(MonitorView, PanelFollowsModelAndLinkState) {
     EXPECT_FALSE(button(page.view, "SetParametersButton")->isEnabled());
 }
 
+TEST(MonitorView, AfterDisconnectTheReadingsAreMarkedOld) {
+    Page page;
+    page.connectModel(1);
+    page.state.status.alarmHigh = 500; // 10 degC: the reading is above it
+    page.view.updateControls();
+    ReadingTrace trace;
+    trace.append(1765862463, page.state.status, 1); // 2025-12-16 05:21:03 UTC
+    page.state.trace = &trace;
+    const QImage live = page.view.panelImage();
+    ASSERT_EQ(live.pixelColor(70, 70), QColor(0, 0, 0)) << "the high limit shows the alarm while connected";
+
+    page.state.connected = false;
+    page.state.statusOk = false;
+    page.view.updateControls();
+    const QImage old = page.view.panelImage();
+    // The top line changes to the note, and no limit cell stays inverted.
+    EXPECT_NE(old.copy(0, 0, kPanelWidth, 16), live.copy(0, 0, kPanelWidth, 16));
+    for (int y : {30, 70, 100, 125})
+        EXPECT_EQ(old.pixelColor(70, y), QColor(161, 214, 0)) << y;
+}
+
 TEST(MonitorView, NoStatusLeavesThePanelUndrawn) {
     Page page;
     page.state.connected = true;

@@ -3,12 +3,14 @@
 #include "../model/fixtures.h"
 #include "controls/report_list.h"
 #include "device/logger_emulator.h"
+#include "dialogs/logger_questions.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
 #include "monitor/monitor_device_ui.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,8 +88,22 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
         dlg->edit(ParamField::TempHigh)->setText("30");
         dlg->findChild<QPushButton *>("OkButton")->click();
     });
+    // The demo logger's test is in no file: the question comes before anything is written.
+    bool questionSeen = false;
+    QTimer question;
+    question.setInterval(20);
+    QObject::connect(&question, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String(LoggerQuestions::kUnsavedReadings))
+            return;
+        questionSeen = true;
+        box->findChild<QPushButton *>(QLatin1String(LoggerQuestions::kWriteAnyway))->click();
+    });
+    question.start();
     b.click("SetParametersButton");
+    question.stop();
     EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(questionSeen);
     EXPECT_EQ(vlt::field(b.session.settingBlock.alarmHigh), 700);
     EXPECT_EQ(testNameUtf8(b.bus.logger(0).settingBlock), "Cold room 2");
     EXPECT_EQ(b.view->settingList()->itemText(2, 1), "Cold room 2");

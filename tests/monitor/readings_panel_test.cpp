@@ -87,6 +87,28 @@ TEST(ReadingsPanel, ExceededLimitCellIsInverted) {
     EXPECT_EQ(alarm.pixelColor(70, 100), kFace);
 }
 
+TEST(ReadingsPanel, OldReadingsShowTheirTimeAndNoAlarm) {
+    ReadingTexts t = modelOneTexts();
+    t.temperatureText = "71.0";
+    t.temperatureHighAlarm = 1;
+    t.co2Alarm = 1;
+    const QColor ink = panelInk(false, true);
+    QImage stale(kPanelWidth, panelHeight(1), QImage::Format_RGB32);
+    drawReadingsPanel(stale, makeDisplayFaceFor(1), t, 1, ink, makePanelFonts(),
+                      QStringLiteral("Last reading 2026-12-16 05:21:03"));
+    // The exceeded cell is no longer inverted, nor written in the alarm colour.
+    EXPECT_EQ(stale.pixelColor(70, 70), kFace);
+    EXPECT_FALSE(anyPixel(stale, QRect(19, 49, 61, 24), panelAlarmText()));
+    // The top line is the note, not the logger's date and counter: it differs from the live
+    // panel's and runs further right than the date does.
+    const QImage live = draw(t, 1, ink);
+    EXPECT_NE(stale.copy(0, 0, kPanelWidth, 16), live.copy(0, 0, kPanelWidth, 16));
+    EXPECT_TRUE(anyPixel(stale, QRect(150, 2, 70, 13), ink));
+    EXPECT_FALSE(anyPixel(stale, QRect(235, 2, 12, 13), ink)) << "no record counter at the right";
+    // The value stays readable.
+    EXPECT_EQ(draw(t, 1, ink).copy(85, 22, 120, 52), stale.copy(85, 22, 120, 52));
+}
+
 TEST(ReadingsPanel, InkFollowsLinkAndAutomaticReading) {
     EXPECT_EQ(panelInk(false, true), QColor(100, 120, 60));
     EXPECT_EQ(panelInk(true, false), QColor(60, 80, 60));

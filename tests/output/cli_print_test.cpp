@@ -70,6 +70,10 @@ TEST_F(CliPrint, DataListAndTrendAsPdf) {
     const std::string trendText = run("pdftotext " + trend + " -");
     EXPECT_NE(trendText.find("Measurement Data Trend"), std::string::npos) << trendText;
     EXPECT_NE(trendText.find("Page 1 / 1"), std::string::npos);
+    // The legend names every curve and every alarm line on the page.
+    for (const char *entry : {"Temp(℃)", "Humi(%RH)", "DP(℃)", "Low Alarm(T)", "High Alarm(T)",
+                              "Low Alarm(RH)", "High Alarm(RH)"})
+        EXPECT_NE(trendText.find(entry), std::string::npos) << entry << "\n" << trendText;
 }
 
 TEST_F(CliPrint, FailuresLeaveNoFile) {
@@ -116,6 +120,10 @@ TEST_F(CliPrint, ReportPdfCarriesVerdictMktAndTheFilesDigest) {
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     EXPECT_EQ(text.find("ALARM"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+    const std::string plain = run("pdftotext " + out + " -");
+    for (const char *entry : {"Temp(℃)", "Humi(%RH)", "DP(℃)", "Low Alarm(T)", "High Alarm(T)",
+                              "Low Alarm(RH)", "High Alarm(RH)"})
+        EXPECT_NE(plain.find(entry), std::string::npos) << entry << "\n" << plain;
 }
 
 TEST_F(CliPrint, ReportOfManyExcursionsRunsOntoFurtherPages) {

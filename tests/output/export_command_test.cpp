@@ -84,19 +84,21 @@ struct View {
 } // namespace
 
 TEST(ExportCommand, ExtensionRule) {
+    // The format's extension, or none.
     struct Case {
         const char *path;
-        ExportKind kind;
+        const char *format;
     } cases[] = {
-        {"/d/run.xlsx", ExportKind::Workbook}, {"/d/run.XLSX", ExportKind::Workbook},
-        {"/d/run.xls", ExportKind::Workbook},  {"/d/run.XlS", ExportKind::Workbook},
-        {"/d/run.txt", ExportKind::Text},      {"/d/run.csv", ExportKind::Text},
-        {"/d/run.xlsxx", ExportKind::Text},    {"/d/run.", ExportKind::Text},
-        {"/d/run", ExportKind::None},          {"/d/.xlsx", ExportKind::None},
-        {"/d.v2/run", ExportKind::None},       {"run.xls", ExportKind::Workbook},
+        {"/d/run.xlsx", "xlsx"}, {"/d/run.XLSX", "xlsx"}, {"/d/run.xls", "xlsx"}, {"/d/run.XlS", "xlsx"},
+        {"/d/run.txt", "txt"},   {"/d/run.csv", "csv"},   {"/d/run.CSV", "csv"},  {"/d/run.xlsxx", "txt"},
+        {"/d/run.", "txt"},      {"/d/run", nullptr},     {"/d/.xlsx", nullptr},  {"/d.v2/run", nullptr},
+        {"run.xls", "xlsx"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(exportKind(c.path), c.kind) << c.path;
+    for (const Case &c : cases) {
+        const ExportFormat *f = exportFormatOf(c.path);
+        EXPECT_EQ(f ? std::string(f->extension) : std::string("none"), c.format ? c.format : "none")
+            << c.path;
+    }
 }
 
 TEST(ExportCommand, ProposesTheRecordTitleFirstThenTheLastPath) {
@@ -131,6 +133,19 @@ TEST(ExportCommand, NameDecidesTheFormat) {
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes.substr(0, 2), c.workbook ? std::string("PK") : std::string("\xFF\xFE")) << c.name;
     }
+}
+
+TEST(ExportCommand, CsvAsTheCommandLineWritesIt) {
+    vlt::TempDir dir;
+    View view(2);
+    FakeUi ui;
+    ui.answers = {dir.file("run.csv")};
+    ExportRequest req = view.request(dir.path());
+    ASSERT_EQ(runExport(req, ui), ExportResult::Exported);
+    // The same writer as `ventrolog-cli export -o run.csv`: UTF-8, ISO times, CR LF.
+    EXPECT_EQ(bytesOf(dir.file("run.csv")), recordTableCsv(view.table));
+    EXPECT_TRUE(bytesOf(dir.file("run.csv")).starts_with("Record,Time,Temp(℃),Humi(%RH),DP(℃)\r\n"));
+    EXPECT_NE(bytesOf(dir.file("run.csv")).find("\r\n1,2015-06-11T05:20:00+00:00,21.3,"), std::string::npos);
 }
 
 TEST(ExportCommand, WorkbookOfACelsiusTestReadsBack) {
@@ -214,11 +229,11 @@ TEST(ExportCommand, FailuresShowTheMessageAndLeaveNoFile) {
     fs::create_directory(dir.file("taken.txt"));
     struct Case {
         std::string path;
-        bool workbook;
-    } cases[] = {{dir.file("missing/run.xlsx"), true},
-                 {dir.file("missing/run.txt"), false},
-                 {dir.file("taken.xlsx"), true},
-                 {dir.file("taken.txt"), false}};
+    } cases[] = {{dir.file("missing/run.xlsx")},
+                 {dir.file("missing/run.txt")},
+                 {dir.file("missing/run.csv")},
+                 {dir.file("taken.xlsx")},
+                 {dir.file("taken.txt")}};
     for (const Case &c : cases) {
         FakeUi ui;
         ui.answers = {c.path};
@@ -226,8 +241,8 @@ TEST(ExportCommand, FailuresShowTheMessageAndLeaveNoFile) {
         EXPECT_EQ(runExport(req, ui), ExportResult::Failed) << c.path;
         ASSERT_FALSE(ui.warnings.empty());
         EXPECT_EQ(ui.warnings.back(), "File:" + c.path + "\nExport Failed!");
-        // The workbook writer's own reason comes first.
-        EXPECT_EQ(ui.warnings.size(), c.workbook ? 2u : 1u) << c.path;
+        // The writer's own reason comes first.
+        EXPECT_EQ(ui.warnings.size(), 2u) << c.path;
         EXPECT_TRUE(ui.infos.empty());
     }
     EXPECT_FALSE(fs::exists(dir.file("missing")));

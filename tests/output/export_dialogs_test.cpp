@@ -13,6 +13,7 @@ using namespace vl;
 namespace {
 const QString kExcel = QStringLiteral("Excel File(*.xlsx)");
 const QString kText = QStringLiteral("Text File(*.txt)");
+const QString kCsv = QStringLiteral("CSV File(*.csv)");
 } // namespace
 
 TEST(ExportDialogs, TypeGivesTheSuffix) {
@@ -22,15 +23,21 @@ TEST(ExportDialogs, TypeGivesTheSuffix) {
         bool picked; // the user chose this filter over the offered one
         const char *exported;
     } cases[] = {
-        {"/d/out", kText, false, "/d/out.txt"},           {"/d/out", kExcel, false, "/d/out.xlsx"},
-        {"/d/Cellar.xlsx", kText, true, "/d/Cellar.txt"}, {"/d/Cellar.txt", kExcel, true, "/d/Cellar.xlsx"},
+        {"/d/out", kText, false, "/d/out.txt"},
+        {"/d/out", kExcel, false, "/d/out.xlsx"},
+        {"/d/Cellar.xlsx", kText, true, "/d/Cellar.txt"},
+        {"/d/Cellar.txt", kExcel, true, "/d/Cellar.xlsx"},
         {"/d/out.txt", kExcel, false, "/d/out.txt"}, // typed over the offered type: the name decides
-        {"/d/run.1", kText, false, "/d/run.1.txt"},       {"/d/old.xls", kExcel, true, "/d/old.xls"},
+        {"/d/run.1", kText, false, "/d/run.1.txt"},
+        {"/d/old.xls", kExcel, true, "/d/old.xls"},
+        {"/d/out", kCsv, false, "/d/out.csv"},
+        {"/d/Cellar.xlsx", kCsv, true, "/d/Cellar.csv"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(withTypeSuffix(QString::fromLatin1(c.typed), c.filter, c.picked), c.exported) << c.typed;
     EXPECT_EQ(filterFor("/d/a.txt"), kText);
     EXPECT_EQ(filterFor("/d/a.xlsx"), kExcel);
+    EXPECT_EQ(filterFor("/d/a.csv"), kCsv);
 }
 
 TEST(ExportDialogs, TextFileChosenInTheDialogGivesATxtName) {

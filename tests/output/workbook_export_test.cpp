@@ -141,3 +141,23 @@ TEST(WorkbookExport, SummarySheetHoldsNumbersLimitsAndExcursions) {
          })
         EXPECT_TRUE(contains(dump, line)) << line << dump;
 }
+
+TEST(WorkbookExport, SummaryReadingsAreTheDecimalsMeasured) {
+    vlt::TempDir dir;
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    MeterParam p = vlt::basicParam(2);
+    auto test = std::make_unique<RecordingData>();
+    // 24.2 and 15.8 degC decode to the floats 24.199997 and 15.799999.
+    auto raw = vlt::rawTest(1, p, {vlt::compact(642, 550), vlt::compact(558, 500)});
+    decodeTest(1, raw->data(), raw->size(), *test);
+    const RecordTable table = buildRecordTable(*test, -1, -1);
+    const RecordingStatistics stats = computeStatistics(*test, table);
+    const ParamTexts t = formatParamTexts(&p, 1);
+    const ParamList params(paramRows(&t, 1));
+    const std::string path = dir.file("sum.xlsx");
+    ASSERT_TRUE(exportWorkbook(path, params, RecordTableList(table), nullptr, &stats));
+    const std::string dump = readBack(path);
+    EXPECT_TRUE(contains(dump, "Summary|8|3|float|15.8\n")) << dump;
+    EXPECT_TRUE(contains(dump, "Summary|8|5|float|24.2\n")) << dump;
+}

@@ -20,9 +20,12 @@ for f in usr/bin/ventrolog usr/bin/ventrolog-cli usr/share/ventrolog/Help.mht \
     usr/share/mime/packages/ventrolog-record.xml usr/lib/udev/rules.d/70-ventrolog-loggers.rules \
     usr/share/man/man1/ventrolog.1.gz usr/share/man/man1/ventrolog-cli.1.gz \
     usr/share/bash-completion/completions/ventrolog-cli usr/share/metainfo/org.ventrolog.Ventrolog.metainfo.xml \
-    usr/share/doc/ventrolog/copyright usr/share/doc/ventrolog/changelog.gz; do
+    usr/share/doc/ventrolog/copyright usr/share/doc/ventrolog/changelog.gz \
+    usr/lib/systemd/user/ventrolog-station.service; do
     [ -f "$root/$f" ] || fail "the package lacks /$f"
 done
+grep -q '^ExecStart=/usr/bin/ventrolog-cli station$' "$root/usr/lib/systemd/user/ventrolog-station.service" ||
+    fail "the station's unit does not run /usr/bin/ventrolog-cli station"
 # Nothing outside /usr; nothing that only a build tree has.
 extra=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$extra" ] || fail "the package holds $extra"
@@ -39,7 +42,7 @@ for text in ("Datenansicht", "\u6570\u636e\u67e5\u770b"):
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Recommends is not Qt's own translations"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libc6 qt6-qpa-plugins fonts-noto-color-emoji fonts-noto-cjk; do
+for d in libqt6widgets6 libc6 qt6-qpa-plugins libqt6sql6-sqlite fonts-noto-color-emoji fonts-noto-cjk; do
     echo "$depends" | grep -q "$d" || fail "Depends has no $d: $depends"
 done
 
@@ -70,7 +73,7 @@ if "$cli" --help | grep -q -- '--version'; then
     "$cli" --version >"$dir/version" || fail "ventrolog-cli --version"
     grep -q "$(dpkg-deb -f "$deb" Version)" "$dir/version" || fail "--version is not the package's"
 fi
-"$cli" --demo=6 download -o "$dir/demo.QDRec" --yes </dev/null >/dev/null 2>&1 || fail "ventrolog-cli --demo download"
+VENTROLOG_LIBRARY="$dir/library.sqlite" "$cli" --demo=6 download -o "$dir/demo.QDRec" --yes </dev/null >/dev/null 2>&1 || fail "ventrolog-cli --demo download"
 "$cli" info "$dir/demo.QDRec" >/dev/null || fail "ventrolog-cli info on its own download"
 
 # The installed window keeps its data under the documents folder, never beside itself.

@@ -1,0 +1,161 @@
+#include "cli/cli_study.h"
+
+#include "model/mapping_study.h"
+#include "model/statistics_text.h"
+#include "model/study_file.h"
+#include "model/study_text.h"
+#ifdef VENTROLOG_CLI_LIBRARY
+#include "cli/cli_study_store.h"
+#endif
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+const char *kStudyUsage =
+    "usage: ventrolog-cli study COMMAND [--library URL]\n"
+    "  stats STUDY.json [--json] [--mkt-dh KJ_PER_MOL]  the study's results: per position,\n"
+    "                                      hot and cold spots, spread, verdict, events\n"
+    "  save STUDY.json                     store the study in the library, archiving its files\n"
+    "  list [--json]                       the studies stored in the library\n"
+    "  export NAME -o STUDY.json           write a stored study's definition\n"
+    "A study file names its members by \"file\" (relative to the study file) or by the\n"
+    "\"sha256\" of an archived test; see ventrolog-cli(1).\n";
+
+int usage(const std::string &why) {
+    if (!why.empty())
+        std::cerr << "ventrolog-cli: " << why << "\n";
+    std::cerr << kStudyUsage;
+    return 2;
+}
+
+int fail(const std::string &why) {
+    std::cerr << "ventrolog-cli: " << why << "\n";
+    return 1;
+}
+
+bool parseNumber(const std::string &s, double &out) {
+    const char *end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+std::string folderOf(const std::string &path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+int runStats(const std::vector<std::string> &rest, const std::string &url) {
+    std::string file;
+    bool json = false;
+    double mktActivationEnergy = vl::kDefaultMktActivationEnergy;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string &a = rest[i];
+        if (a == "--json") {
+            json = true;
+        } else if (a == "--mkt-dh") {
+            if (i + 1 >= rest.size() || !parseNumber(rest[i + 1], mktActivationEnergy) ||
+                !vl::validMktActivationEnergy(mktActivationEnergy))
+                return usage("--mkt-dh takes an activation energy in kJ/mol between 1 and 1000");
+            ++i;
+        } else if (!a.empty() && a[0] == '-') {
+            return usage("unknown option " + a);
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            return usage("stats takes one study file");
+        }
+    }
+    if (file.empty())
+        return usage("stats needs a study file");
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return fail("cannot open the study file " + file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return fail("cannot read the study file " + file);
+    const vl::StudyDefinitionRead read = vl::parseStudyDefinition(text);
+    if (!read.ok())
+        return fail(file + ": " + read.error);
+    const vl::StudyDefinition &d = read.definition;
+
+    vl::StudyArchiveLookup lookup;
+#ifdef VENTROLOG_CLI_LIBRARY
+    std::shared_ptr<StudyLibrarySession> session;
+    for (const vl::StudyMember &m : d.members)
+        if (!m.sha256.empty()) {
+            std::string error;
+            session = openStudyLibrary(url, error);
+            if (!session)
+                return fail(error);
+            lookup = studyArchiveLookup(*session);
+            break;
+        }
+#else
+    (void)url;
+#endif
+    const vl::LoadedStudy loaded = vl::loadStudyMembers(d, folderOf(file), lookup);
+    if (!loaded.ok())
+        return fail(file + ": " + loaded.error);
+
+    const vl::StudyOutcome outcome =
+        vl::computeStudyResults(loaded.series, vl::studyParameters(d, loaded, mktActivationEnergy));
+    if (!outcome.ok())
+        return fail(file + ": " + outcome.error);
+
+    if (json) {
+        std::cout << vl::studyResultsJson(d, loaded, outcome.results) << "\n";
+    } else {
+        std::cout << vl::studySummaryText(d, loaded, outcome.results) << "\n"
+                  << vl::alignedText(vl::studyPositionTable(d, loaded, outcome.results));
+        const vl::TextTable events = vl::studyEventTable(d, outcome.results);
+        if (!events.rows.empty())
+            std::cout << "\nEvents\n" << vl::alignedText(events);
+    }
+    if (!std::cout.flush())
+        return fail("could not write the results");
+    return 0;
+}
+
+} // namespace
+
+int runStudyCommand(const std::vector<std::string> &args) {
+    std::vector<std::string> rest;
+    std::string url;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--library") {
+            if (i + 1 >= args.size())
+                return usage("--library needs a URL");
+            url = args[++i];
+        } else if (a.rfind("--library=", 0) == 0) {
+            url = a.substr(10);
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (rest.empty())
+        return usage("");
+    if (rest[0] == "--help" || rest[0] == "-h") {
+        std::cout << kStudyUsage;
+        return 0;
+    }
+    const std::string command = rest[0];
+    rest.erase(rest.begin());
+    if (command == "stats")
+        return runStats(rest, url);
+    if (command == "save" || command == "list" || command == "export") {
+#ifdef VENTROLOG_CLI_LIBRARY
+        return runStudyStoreCommand(command, rest, url);
+#else
+        return fail("this ventrolog-cli was built without the record library");
+#endif
+    }
+    return usage("unknown study command " + command);
+}

@@ -1,0 +1,20 @@
+// The study commands' use of the record library: members named by hash, and the studies
+// stored there. Built only with the library.
+#pragma once
+
+#include "model/study_file.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class StudyLibrarySession;
+
+// The library as the library commands find it (--library URL, $VENTROLOG_LIBRARY, the
+// program's setting, the default file); nullptr with a message when it cannot be opened.
+std::shared_ptr<StudyLibrarySession> openStudyLibrary(const std::string &url, std::string &error);
+vl::StudyArchiveLookup studyArchiveLookup(StudyLibrarySession &session);
+
+// "save STUDY.json", "list [--json]", "export NAME -o STUDY.json"; the exit code.
+int runStudyStoreCommand(const std::string &command, const std::vector<std::string> &rest,
+                         const std::string &url);

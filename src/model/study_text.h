@@ -1,0 +1,29 @@
+// The texts of a mapping study's results: the command-line tool's JSON, and the tables and
+// summary lines it prints. Numbers are written without the locale.
+#pragma once
+
+#include "model/mapping_study.h"
+#include "model/statistics_text.h"
+#include "model/study_file.h"
+
+#include <string>
+
+namespace vl {
+
+// One JSON document (one line) with the results' names: positions, hot_spot, cold_spot,
+// warmest_mean, coldest_mean, spread, verdict, events. Times as the CSV export writes them,
+// null for absent values, numbers as the shortest decimal of their float.
+std::string studyResultsJson(const StudyDefinition &definition, const LoadedStudy &loaded,
+                             const StudyResults &results);
+
+// Name, window, verdict, spots and spread, one "Key: value" line each.
+std::string studySummaryText(const StudyDefinition &definition, const LoadedStudy &loaded,
+                             const StudyResults &results);
+// Position, Row, Column, Level, Offset, Count, Min, Min Time, Max, Max Time, Mean, Stdev, MKT,
+// Below, Above, Excursions; one row per member.
+TextTable studyPositionTable(const StudyDefinition &definition, const LoadedStudy &loaded,
+                             const StudyResults &results);
+// Event, Time, Position, Leaves, Returns; one row per event and position.
+TextTable studyEventTable(const StudyDefinition &definition, const StudyResults &results);
+
+} // namespace vl
