@@ -15,6 +15,10 @@
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
+    <message>
+        <source>Ventrolog: host tool for USB data loggers.</source>
+        <translation>Ventrolog: Host-Programm für USB-Datenlogger.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserLayout</name>
@@ -1142,6 +1146,10 @@ About</source>
         <source>Data Do&amp;wnload</source>
         <translation>&amp;Daten herunterladen</translation>
     </message>
+    <message>
+        <source>Meter</source>
+        <translation>Messgerät</translation>
+    </message>
 </context>
 <context>
     <name>MonitorDeviceUi</name>
@@ -1483,6 +1491,38 @@ Export fehlgeschlagen!</translation>
     <message>
         <source>%1%2</source>
         <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Enter an integer between %1 and %2.</source>
+        <translation>Geben Sie eine ganze Zahl zwischen %1 und %2 ein.</translation>
+    </message>
+    <message>
+        <source>Enter a number between %1 and %2.</source>
+        <translation>Geben Sie eine Zahl zwischen %1 und %2 ein.</translation>
+    </message>
+    <message>
+        <source>Enter no more than %1 characters.</source>
+        <translation>Geben Sie höchstens %1 Zeichen ein.</translation>
+    </message>
+    <message>
+        <source>The value range ​​should be between %1-%2!</source>
+        <translation>Der Wert muss zwischen %1 und %2 liegen!</translation>
+    </message>
+    <message>
+        <source>The value range ​should be between 1-%1!</source>
+        <translation>Der Wert muss zwischen 1 und %1 liegen!</translation>
+    </message>
+    <message>
+        <source>Enter an integer.</source>
+        <translation>Geben Sie eine ganze Zahl ein.</translation>
+    </message>
+    <message>
+        <source>Enter a number.</source>
+        <translation>Geben Sie eine Zahl ein.</translation>
+    </message>
+    <message>
+        <source>Enter a positive integer.</source>
+        <translation>Geben Sie eine positive ganze Zahl ein.</translation>
     </message>
 </context>
 <context>

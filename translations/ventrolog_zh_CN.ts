@@ -15,6 +15,10 @@
         <source>&amp;OK</source>
         <translation>确定(&amp;O)</translation>
     </message>
+    <message>
+        <source>Ventrolog: host tool for USB data loggers.</source>
+        <translation>Ventrolog：USB 数据记录仪上位机软件。</translation>
+    </message>
 </context>
 <context>
     <name>BrowserLayout</name>
@@ -1135,6 +1139,10 @@ About</source>
         <source>Data Do&amp;wnload</source>
         <translation>数据下载(&amp;W)</translation>
     </message>
+    <message>
+        <source>Meter</source>
+        <translation>仪表</translation>
+    </message>
 </context>
 <context>
     <name>MonitorDeviceUi</name>
@@ -1476,6 +1484,38 @@ Export Failed!</source>
     <message>
         <source>%1%2</source>
         <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>Enter an integer between %1 and %2.</source>
+        <translation>请输入 %1 到 %2 之间的整数。</translation>
+    </message>
+    <message>
+        <source>Enter a number between %1 and %2.</source>
+        <translation>请输入 %1 到 %2 之间的数字。</translation>
+    </message>
+    <message>
+        <source>Enter no more than %1 characters.</source>
+        <translation>请输入不超过 %1 个字符。</translation>
+    </message>
+    <message>
+        <source>The value range ​​should be between %1-%2!</source>
+        <translation>数值范围应在 %1-%2 之间！</translation>
+    </message>
+    <message>
+        <source>The value range ​should be between 1-%1!</source>
+        <translation>数值范围应在 1-%1 之间！</translation>
+    </message>
+    <message>
+        <source>Enter an integer.</source>
+        <translation>请输入整数。</translation>
+    </message>
+    <message>
+        <source>Enter a number.</source>
+        <translation>请输入数字。</translation>
+    </message>
+    <message>
+        <source>Enter a positive integer.</source>
+        <translation>请输入正整数。</translation>
     </message>
 </context>
 <context>

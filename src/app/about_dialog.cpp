@@ -16,7 +16,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     icon->setPixmap(vl::applicationPixmap(32));
     icon->setAlignment(Qt::AlignTop);
     auto *version = new QLabel(QString::fromLatin1(kVersionText), this);
-    auto *notice = new QLabel(QString::fromLatin1(kNoticeText), this);
+    auto *notice = new QLabel(tr(kNoticeText), this);
     makerLabel_ = new QLabel(tr("Ventrolog developers"), this);
     makerLabel_->setObjectName(QStringLiteral("makerLabel"));
     makerLabel_->hide();

@@ -11,7 +11,7 @@ class AboutDialog : public QDialog {
     explicit AboutDialog(QWidget *parent = nullptr);
 
     static constexpr const char *kVersionText = "V1.0";
-    static constexpr const char *kNoticeText = "Ventrolog: host tool for USB data loggers.";
+    static constexpr const char *kNoticeText = QT_TR_NOOP("Ventrolog: host tool for USB data loggers.");
     static constexpr const char *kWebAddress = "https://ventrolog.example.org/";
 
   private:

@@ -26,6 +26,7 @@ AppSettings loadSettings(QSettings &store) {
     s.x = readInt(store, "X", s.x);
     s.y = readInt(store, "Y", s.y);
     s.maximized = readInt(store, "Maximized", 0) != 0;
+    s.geometry = store.value("Geometry").toByteArray();
     store.endGroup();
     store.beginGroup("READPARAM");
     s.devType = readInt(store, "DevType", s.devType);
@@ -63,6 +64,8 @@ void saveSettings(QSettings &store, const AppSettings &s) {
         store.setValue("Y", s.y);
     }
     store.setValue("Maximized", s.maximized ? 1 : 0);
+    if (!s.geometry.isEmpty())
+        store.setValue("Geometry", s.geometry);
     store.endGroup();
     store.beginGroup("READPARAM");
     store.setValue("DevType", s.devType);

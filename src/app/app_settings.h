@@ -3,6 +3,7 @@
 // names the settings have always had.
 #pragma once
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -26,11 +27,14 @@ constexpr int kNoPosition = -32768;
 struct AppSettings {
     // The main window's inner size, top-left corner and state when it is not maximised; the
     // size is what resize() takes, so a start gives back exactly what the last exit stored.
-    int cx = 1000;             // WINSIZE/Cx
-    int cy = 700;              // WINSIZE/Cy
-    int x = kNoPosition;       // WINSIZE/X
-    int y = kNoPosition;       // WINSIZE/Y
-    bool maximized = false;    // WINSIZE/Maximized
+    int cx = 1000;          // WINSIZE/Cx
+    int cy = 700;           // WINSIZE/Cy
+    int x = kNoPosition;    // WINSIZE/X
+    int y = kNoPosition;    // WINSIZE/Y
+    bool maximized = false; // WINSIZE/Maximized
+    // The same, as the window system gave it (QWidget::saveGeometry): with the frame, so a
+    // start puts the window back to the pixel. Empty until the first exit.
+    QByteArray geometry;       // WINSIZE/Geometry
     int devType = 6;           // READPARAM/DevType
     int readParamInterval = 1; // READPARAM/ReadParamInterval, seconds
     int enAutoReadParam = 1;   // READPARAM/EnAutoReadParam, forced on at every start

@@ -66,7 +66,6 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
         model_->addItem(QString::fromLatin1(modelPrefix(m)), m);
     filters->addWidget(model_);
     dates_ = new QCheckBox(tr("Started"), this);
-    filters->addWidget(dates_);
     from_ = new QDateEdit(QDate::currentDate().addMonths(-3), this);
     to_ = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit *d : {from_, to_}) {
@@ -74,18 +73,24 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setEnabled(false);
     }
-    filters->addWidget(from_);
-    filters->addWidget(new QLabel(tr("to"), this));
-    filters->addWidget(to_);
     verdict_ = new QComboBox(this);
     verdict_->setObjectName(QStringLiteral("LibraryVerdict"));
     verdict_->addItem(tr("Any verdict"), QString());
     verdict_->addItem(tr("OK"), QStringLiteral("ok"));
     verdict_->addItem(tr("Alarm"), QStringLiteral("alarm"));
     filters->addWidget(verdict_);
-    auto *import = new QPushButton(tr("Import Folder..."), this);
-    filters->addWidget(import);
     layout->addLayout(filters);
+    // The dates and the import on a second row: in one row the longer languages widened the
+    // window.
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(dates_);
+    dateRow->addWidget(from_);
+    dateRow->addWidget(new QLabel(tr("to"), this));
+    dateRow->addWidget(to_);
+    dateRow->addStretch(1);
+    auto *import = new QPushButton(tr("Import Folder..."), this);
+    dateRow->addWidget(import);
+    layout->addLayout(dateRow);
 
     tabs_ = new QTabWidget(this);
     tests_ = new QTableWidget(0, ColCount, this);
@@ -121,6 +126,9 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("LibraryStatus"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long status (a library path) wraps rather than widening the window.
+    status_->setWordWrap(true);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(status_);
 
     searchDelay_ = new QTimer(this);

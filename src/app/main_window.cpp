@@ -148,6 +148,9 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     createShortcutsBar();
     createSummaryDock();
     restoreState(app_.store().value(QStringLiteral("Workspace/State")).toByteArray());
+    // The stored state may show the Summary dock of the page the last run ended on; it belongs
+    // to the Data View with a record.
+    updateSummaryDock();
 
     waitDialog_ = new vl::ProgressDialog(this);
     waitDialog_->hide();
@@ -497,9 +500,10 @@ void MainWindow::createCaptionBar() {
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.25);
     captionLabel_->setFont(f);
-    // A long caption (a long test name, a longer language) is cut at the right edge instead of
-    // widening the window past the screen.
+    // A long caption (a long test name, a longer language) wraps onto a second line instead of
+    // widening the window past the screen or losing its end.
     captionLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    captionLabel_->setWordWrap(true);
     row->addWidget(captionPicture_);
     row->addWidget(captionLabel_, 1);
 }
@@ -697,7 +701,8 @@ void MainWindow::setStatusPicture(int index) {
 QString MainWindow::deviceStatusText() const {
     const vl::DeviceSession &session = device_->session();
     const vl::HidLink &link = session.link;
-    QString model = QString::fromStdString(vl::modelName(link.devType));
+    // The model word is the window's, in its language.
+    const QString model = tr(vl::modelName(link.devType).c_str());
     if (link.isConnected)
         return tr("%1:Connected<%2>").arg(model, session.statusOk ? tr("Connected") : tr("Disconnected"));
     if (link.deviceIndex == -1)

@@ -14,6 +14,8 @@ constexpr int kLargestWindow = 16384;
 
 void WindowPlacement::restore() {
     const vl::AppSettings &s = settings_;
+    if (!s.geometry.isEmpty() && window_.restoreGeometry(s.geometry))
+        return;
     int cx = s.cx, cy = s.cy;
     if (cx < kSmallestWindow || cx > kLargestWindow)
         cx = vl::AppSettings().cx;
@@ -36,19 +38,21 @@ void WindowPlacement::restore() {
 }
 
 void WindowPlacement::store() {
-    QMainWindow &w = window_;
+    const QMainWindow &w = window_;
     // The normal geometry: a maximised window keeps the size it goes back to.
-    const QRect normal = w.isMaximized() || w.isFullScreen() ? w.normalGeometry() : w.geometry();
+    const bool full = w.isMaximized() || w.isFullScreen();
+    const QRect normal = full ? w.normalGeometry() : w.geometry();
     if (normal.isValid()) {
         settings_.cx = normal.width();
         settings_.cy = normal.height();
     }
     if (!w.isVisible())
         return;
+    settings_.geometry = w.saveGeometry();
     // pos() is the frame's corner, which move() takes back; a maximised window's normal
     // corner is its inner one less the frame.
     const QPoint frame = w.geometry().topLeft() - w.pos();
-    const QPoint corner = w.isMaximized() || w.isFullScreen() ? normal.topLeft() - frame : w.pos();
+    const QPoint corner = full ? normal.topLeft() - frame : w.pos();
     settings_.x = corner.x();
     settings_.y = corner.y();
     settings_.maximized = w.isMaximized();

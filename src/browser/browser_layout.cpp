@@ -30,51 +30,18 @@ int dluY(int y) {
     return mulDiv(y, kDluBaseY, 8);
 }
 
-QRect dluRect(int x, int y, int width, int height) {
-    return rectLTRB(dluX(x), dluY(y), dluX(x + width), dluY(y + height));
-}
-
-PaneRects layoutPanes(const QRect &client, const QRect &p, bool showList, bool showTrend, int layoutMode) {
-    PaneRects out;
-    const int cRight = client.x() + client.width(), cBottom = client.y() + client.height();
-    const int pRight = p.x() + p.width(), pBottom = p.y() + p.height();
-    int aLeft = p.x(), aTop = client.y(), aRight = cRight, aBottom = cBottom;
-
-    // Lists side by side between aTop and bandBottom, split at two fifths from the right.
-    auto sideBySide = [&](int bandBottom) {
-        if (aRight - aLeft < kPaneMinimum)
-            aRight = aLeft + kPaneMinimum;
-        const int w = aRight - aLeft;
-        const int x = aRight - (2 * w) / 5;
-        out.recordList = rectLTRB(aLeft, aTop, x, bandBottom);
-        out.paramList = rectLTRB(x + 1, aTop, aRight, bandBottom);
-    };
-
-    if (showList && showTrend) {
-        if (layoutMode == 0) {
-            if (aBottom - aTop < kPaneMinimum)
-                aBottom = aTop + kPaneMinimum;
-            const int h = aBottom - aTop;
-            const int y = aBottom - (2 * h) / 5;
-            out.recordList = rectLTRB(aLeft, aTop, pRight, y);
-            out.paramList = rectLTRB(aLeft, y + 1, pRight, aBottom);
-            out.chart = rectLTRB(pRight, aTop, cRight, aBottom);
-        } else {
-            sideBySide(pBottom);
-            out.chart = rectLTRB(aLeft, pBottom, aRight, cBottom);
-        }
-        out.listsShown = out.chartShown = true;
-    } else if (showTrend) {
-        out.chart = rectLTRB(aLeft, aTop, aRight, aBottom);
-        out.chartShown = true;
-        out.multiPane = true;
-    } else if (showList) {
-        sideBySide(aBottom);
-        out.listsShown = true;
+PaneArrangement paneArrangement(bool showList, bool showTrend, int layoutMode) {
+    PaneArrangement out;
+    out.listsShown = showList;
+    out.chartShown = showTrend;
+    out.multiPane = showTrend && !showList;
+    if (showList && showTrend && layoutMode == 0) {
+        out.panes = Qt::Horizontal;
+        out.lists = Qt::Vertical;
+    } else {
+        out.panes = Qt::Vertical;
+        out.lists = Qt::Horizontal;
     }
-    // With neither pane chosen every pane is hidden: a pane left on screen would belong to
-    // no check box.
-    out.moved = true;
     return out;
 }
 

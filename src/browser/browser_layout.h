@@ -7,6 +7,7 @@
 #include "model/record_table.h"
 
 #include <QRect>
+#include <qnamespace.h>
 
 #include <cstdint>
 #include <string>
@@ -14,34 +15,33 @@
 
 namespace vl {
 
-// The form is laid out in dialog units of its 7-point face: 4 units across a 6-pixel
-// average character and 8 units down a 12-pixel line.
+// Sizes of the form in dialog units of its 7-point face: 4 units across a 6-pixel average
+// character and 8 units down a 12-pixel line.
 constexpr int kDluBaseX = 6;
 constexpr int kDluBaseY = 12;
 int dluX(int x);
 int dluY(int y);
-// A dialog-unit rectangle (x, y, width, height) in pixels, each edge mapped on its own.
-QRect dluRect(int x, int y, int width, int height);
 
 // Rectangle from left, top and exclusive right, bottom edges.
 inline QRect rectLTRB(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-// Below this the pane area is laid out as if it had this height (horizontal) or width (vertical).
+// No pane is made narrower or lower than this.
 constexpr int kPaneMinimum = 120;
 
-struct PaneRects {
-    bool moved = false; // true once the panes were arranged (every pane hidden when none is on)
+// Which panes show and which way they are split. Both chosen: the lists beside the chart
+// (layoutMode 0, the lists above each other) or above it (1, the lists side by side). Only
+// the trend: the chart alone, one pane per series. Only the list: the lists side by side.
+// Neither: every pane is hidden, since a pane left on screen would belong to no check box.
+struct PaneArrangement {
     bool listsShown = false;
     bool chartShown = false;
-    bool multiPane = false; // only the trend shown: one pane per series
-    QRect recordList, paramList, chart;
+    bool multiPane = false;
+    Qt::Orientation panes = Qt::Horizontal; // the lists against the chart
+    Qt::Orientation lists = Qt::Horizontal; // the record list against the parameter list
 };
-// client: the view's client rectangle; placeholder: the hidden frame that fixes the panes'
-// edges. layoutMode 0 puts the lists left of the chart, 1 above it.
-PaneRects layoutPanes(const QRect &client, const QRect &placeholder, bool showList, bool showTrend,
-                      int layoutMode);
+PaneArrangement paneArrangement(bool showList, bool showTrend, int layoutMode);
 
 // Row pitch of the channel check boxes from the first and third box, in the arithmetic of the
 // original form (exact for evenly spaced boxes).

@@ -14,7 +14,9 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +27,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSettings>
+#include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +43,19 @@ namespace vl {
 namespace {
 
 constexpr int kSecondsPerDay = 86400;
+// The lists' share of the pane area in percent, beside or above the chart: about what the
+// form always gave them, and on a narrow page (the Summary beside it) still room for the chart.
+constexpr int kListShare = 35;
+// Splitter sizes are shares: this stands for "all the rest".
+constexpr int kSplitterRest = 10000;
+// A legend line is never shorter than this.
+constexpr int kLegendLineMinimum = 12;
+
+// A legend row in the window's language.
+QString shownLegendText(const LegendEntry &e) {
+    return e.entry < kChannelCount ? shownChannelName(e.text)
+                                   : QCoreApplication::translate("Legend", e.text.c_str());
+}
 
 QColor colourOf(uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -73,9 +91,10 @@ QString qs(const std::string &s) {
 
 // Edit plus a pair of arrows. The arrows report the change request of an up-down control
 // with the default range (100 to 0): the upper arrow asks for -1, the lower for +1.
-QWidget *makeUpDown(QWidget *parent, const QRect &r, std::function<void(int)> onDelta) {
+QWidget *makeUpDown(QWidget *parent, std::function<void(int)> onDelta) {
     auto *box = new QWidget(parent);
-    box->setGeometry(r);
+    box->setFixedWidth(dluX(10));
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *lay = new QVBoxLayout(box);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -92,10 +111,18 @@ QWidget *makeUpDown(QWidget *parent, const QRect &r, std::function<void(int)> on
     return box;
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &r) {
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(r);
-    return l;
+// A count edit with its arrows: as wide as four digits, the arrows as tall as the edit.
+QWidget *countRow(QWidget *parent, QLineEdit *edit, QWidget *upDown) {
+    auto *row = new QWidget(parent);
+    auto *lay = new QHBoxLayout(row);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    edit->setParent(row);
+    upDown->setParent(row);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
+    lay->addWidget(edit);
+    lay->addWidget(upDown);
+    return row;
 }
 
 } // namespace
@@ -127,8 +154,7 @@ bool DataViewPage::recordLoaded() const {
 }
 
 void DataViewPage::buildForm() {
-    // The faces fall back to a metric-compatible sans face where they are not installed; the
-    // generic fallback is too wide for the form's fixed rectangles.
+    // The faces fall back to a metric-compatible sans face where they are not installed.
     QFont formFont;
     formFont.setFamilies(
         {QStringLiteral("Verdana"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
@@ -140,104 +166,150 @@ void DataViewPage::buildForm() {
     viewFont_.setPixelSize(12);
     viewFont_.setStyleHint(QFont::SansSerif);
 
-    // Group boxes first, so they stay beneath the controls they frame.
-    browseGroup_ = new QGroupBox(tr("Browse"), this);
-    browseGroup_->setGeometry(dluRect(3, 4, 93, 293));
-    auto *listTrendGroup = new QGroupBox(tr("List && Trend"), this);
-    listTrendGroup->setGeometry(dluRect(3, 121, 93, 176));
-    auto *trendGroup = new QGroupBox(tr("Trend"), this);
-    trendGroup->setGeometry(dluRect(3, 164, 93, 133));
+    // The form column: three groups whose rows size themselves to the language's texts; the
+    // panes beside it take the rest of the page and are split by the user.
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("DataViewForm"));
+    form->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(dluY(2));
 
+    browseGroup_ = new QGroupBox(tr("Browse"), form);
+    auto *browseGrid = new QGridLayout(browseGroup_);
+    browseGrid->setVerticalSpacing(dluY(3));
     const QString modeTexts[4] = {tr("All"), tr("Forward"), tr("Forward"), tr("From")};
-    const int modeY[4] = {17, 33, 50, 67};
-    const int modeW[4] = {60, 36, 36, 28};
     modeGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        modeButtons_[i] = new QRadioButton(modeTexts[i], this);
-        modeButtons_[i]->setGeometry(dluRect(7, modeY[i], modeW[i], 10));
+        modeButtons_[i] = new QRadioButton(modeTexts[i], browseGroup_);
         modeGroup_->addButton(modeButtons_[i], i);
     }
     modeButtons_[0]->setChecked(true);
     connect(modeGroup_, &QButtonGroup::idClicked, this, [this] { onBrowseModeChanged(); });
 
-    daysEdit_ = new QLineEdit(QStringLiteral("1"), this);
-    daysEdit_->setGeometry(dluRect(44, 32, 18, 12));
-    monthsEdit_ = new QLineEdit(QStringLiteral("1"), this);
-    monthsEdit_->setGeometry(dluRect(44, 49, 18, 12));
-    daysUpDown_ = makeUpDown(this, dluRect(60, 32, 10, 12), [this](int d) { onDaysUpDown(d); });
-    monthsUpDown_ = makeUpDown(this, dluRect(60, 49, 10, 12), [this](int d) { onMonthsUpDown(d); });
-    makeLabel(this, tr("Days"), dluRect(70, 34, 24, 8));
-    makeLabel(this, tr("Months"), dluRect(71, 51, 24, 8));
-    makeLabel(this, tr("To"), dluRect(16, 82, 16, 8));
+    daysEdit_ = new QLineEdit(QStringLiteral("1"), browseGroup_);
+    monthsEdit_ = new QLineEdit(QStringLiteral("1"), browseGroup_);
+    daysUpDown_ = makeUpDown(browseGroup_, [this](int d) { onDaysUpDown(d); });
+    monthsUpDown_ = makeUpDown(browseGroup_, [this](int d) { onMonthsUpDown(d); });
 
     // Numeric short date: the locale's may spell the month and not fit the picker.
     const QString shortDate = QStringLiteral("yyyy-MM-dd");
-    fromPicker_ = new QDateTimeEdit(this);
-    fromPicker_->setGeometry(dluRect(36, 66, 54, 12));
-    toPicker_ = new QDateTimeEdit(this);
-    toPicker_->setGeometry(dluRect(36, 81, 54, 12));
+    fromPicker_ = new QDateTimeEdit(browseGroup_);
+    toPicker_ = new QDateTimeEdit(browseGroup_);
     for (QDateTimeEdit *p : {fromPicker_, toPicker_}) {
         p->setDisplayFormat(shortDate);
         p->setCalendarPopup(true);
     }
-
-    browseButton_ = new QPushButton(tr("Browse"), this);
-    browseButton_->setGeometry(dluRect(16, 99, 67, 17));
+    browseButton_ = new QPushButton(tr("Browse"), browseGroup_);
     connect(browseButton_, &QPushButton::clicked, this, [this] { browse(); });
 
+    browseGrid->addWidget(modeButtons_[0], 0, 0, 1, 3);
+    browseGrid->addWidget(modeButtons_[1], 1, 0);
+    browseGrid->addWidget(countRow(browseGroup_, daysEdit_, daysUpDown_), 1, 1);
+    browseGrid->addWidget(new QLabel(tr("Days"), browseGroup_), 1, 2);
+    browseGrid->addWidget(modeButtons_[2], 2, 0);
+    browseGrid->addWidget(countRow(browseGroup_, monthsEdit_, monthsUpDown_), 2, 1);
+    browseGrid->addWidget(new QLabel(tr("Months"), browseGroup_), 2, 2);
+    browseGrid->addWidget(modeButtons_[3], 3, 0);
+    browseGrid->addWidget(fromPicker_, 3, 1, 1, 2);
+    auto *toLabel = new QLabel(tr("To"), browseGroup_);
+    toLabel->setIndent(dluX(9));
+    browseGrid->addWidget(toLabel, 4, 0);
+    browseGrid->addWidget(toPicker_, 4, 1, 1, 2);
+    browseButton_->setMinimumHeight(dluY(15));
+    browseGrid->addWidget(browseButton_, 5, 0, 1, 3);
+    browseGrid->setColumnStretch(2, 1);
+    column->addWidget(browseGroup_);
+
+    auto *listTrendGroup = new QGroupBox(tr("List && Trend"), form);
+    auto *listTrendGrid = new QGridLayout(listTrendGroup);
     auto *layoutGroup = new QButtonGroup(this);
     const QString layoutTexts[2] = {tr("Horizontal"), tr("Vertical")};
     for (int i = 0; i < 2; ++i) {
-        layoutButtons_[i] = new QRadioButton(layoutTexts[i], this);
-        layoutButtons_[i]->setGeometry(dluRect(7, i == 0 ? 134 : 151, 50, 10));
+        layoutButtons_[i] = new QRadioButton(layoutTexts[i], listTrendGroup);
         layoutGroup->addButton(layoutButtons_[i], i);
+        listTrendGrid->addWidget(layoutButtons_[i], i, 0);
     }
     connect(layoutGroup, &QButtonGroup::idClicked, this, [this] { onLayoutChanged(); });
-    listCheck_ = new QCheckBox(tr("List"), this);
-    listCheck_->setGeometry(dluRect(58, 134, 34, 10));
-    trendCheck_ = new QCheckBox(tr("Trend"), this);
-    trendCheck_->setGeometry(dluRect(58, 151, 34, 10));
+    listCheck_ = new QCheckBox(tr("List"), listTrendGroup);
+    trendCheck_ = new QCheckBox(tr("Trend"), listTrendGroup);
+    listTrendGrid->addWidget(listCheck_, 0, 1);
+    listTrendGrid->addWidget(trendCheck_, 1, 1);
     connect(listCheck_, &QCheckBox::clicked, this, [this] { onPaneChecks(); });
     connect(trendCheck_, &QCheckBox::clicked, this, [this] { onPaneChecks(); });
+    column->addWidget(listTrendGroup);
 
-    makeLabel(this, tr("X-Axis:"), dluRect(8, 179, 28, 8));
-    makeLabel(this, tr("Y-Axis:"), dluRect(8, 196, 28, 8));
-    xZoomBox_ = new QComboBox(this);
-    xZoomBox_->setGeometry(dluRect(36, 177, 56, 12));
-    yZoomBox_ = new QComboBox(this);
-    yZoomBox_->setGeometry(dluRect(36, 194, 56, 12));
+    auto *trendGroup = new QGroupBox(tr("Trend"), form);
+    auto *trendGrid = new QGridLayout(trendGroup);
+    xZoomBox_ = new QComboBox(trendGroup);
+    yZoomBox_ = new QComboBox(trendGroup);
+    trendGrid->addWidget(new QLabel(tr("X-Axis:"), trendGroup), 0, 0);
+    trendGrid->addWidget(xZoomBox_, 0, 1);
+    trendGrid->addWidget(new QLabel(tr("Y-Axis:"), trendGroup), 1, 0);
+    trendGrid->addWidget(yZoomBox_, 1, 1);
     connect(xZoomBox_, &QComboBox::activated, this, [this](int e) { onXZoomChanged(e); });
     connect(yZoomBox_, &QComboBox::activated, this, [this](int e) { onYZoomChanged(e); });
-    nodeTagCheck_ = new QCheckBox(tr("Node Tag"), this);
-    nodeTagCheck_->setGeometry(dluRect(8, 210, 54, 12));
+    nodeTagCheck_ = new QCheckBox(tr("Node Tag"), trendGroup);
+    trendGrid->addWidget(nodeTagCheck_, 2, 0, 1, 2);
     connect(nodeTagCheck_, &QCheckBox::clicked, this, [this] { onNodeTag(); });
 
-    // The legend rows are painted inside this frame, above the group boxes that a tall legend
-    // reaches into; the frame draws its edge over them.
-    auto *legend = new QFrame(this);
+    // The legend rows are painted inside this frame; the channel boxes sit on the first rows,
+    // one row pitch apart.
+    auto *legend = new QFrame(trendGroup);
     legend->installEventFilter(this);
     legend->setFrameShape(QFrame::Panel);
     legend->setFrameShadow(QFrame::Sunken);
-    legend->setGeometry(dluRect(4, 224, 91, 48));
+    legend->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     legendFrame_ = legend;
+    const int pitch = dluY(10);
+    const int boxWidth = std::max(dluX(8), style()->pixelMetric(QStyle::PM_IndicatorWidth) + 2);
     for (int k = 0; k < kChannelCount; ++k) {
-        channelChecks_[k] = new QCheckBox(this);
-        channelChecks_[k]->setGeometry(dluRect(6, 225 + 10 * k, 8, 10));
+        channelChecks_[k] = new QCheckBox(legend);
+        channelChecks_[k]->setGeometry(2, 1 + k * pitch, boxWidth, pitch);
         // Box 1078 has no action.
         if (k < kChannelCount - 1)
             connect(channelChecks_[k], &QCheckBox::clicked, this, [this] { applyChannelChecks(); });
     }
-
-    placeholder_ = new QWidget(this);
-    placeholder_->setGeometry(dluRect(96, 7, 199, 165));
-    placeholder_->hide();
+    trendGrid->addWidget(legend, 3, 0, 1, 2);
+    trendGrid->setColumnStretch(1, 1);
+    column->addWidget(trendGroup);
+    column->addStretch(1);
 
     recordList_ = new ReportList(this);
-    recordList_->setGeometry(dluRect(97, 121, 190, 55));
     paramList_ = new ReportList(this);
-    paramList_->setGeometry(dluRect(98, 179, 189, 77));
     chart_ = new TrendChart(this, 1001);
-    chart_->setGeometry(dluRect(285, 7, 111, 316));
+    // Two splitters: the lists against the chart, and the two lists against each other. Their
+    // directions follow the layout buttons; the lists keep their share when the page resizes.
+    listSplitter_ = new QSplitter(this);
+    listSplitter_->setObjectName(QStringLiteral("ListSplitter"));
+    listSplitter_->setChildrenCollapsible(false);
+    listSplitter_->addWidget(recordList_);
+    listSplitter_->addWidget(paramList_);
+    paneSplitter_ = new QSplitter(this);
+    paneSplitter_->setObjectName(QStringLiteral("PaneSplitter"));
+    paneSplitter_->setChildrenCollapsible(false);
+    paneSplitter_->addWidget(listSplitter_);
+    paneSplitter_->addWidget(chart_);
+    paneSplitter_->setStretchFactor(0, kListShare);
+    paneSplitter_->setStretchFactor(1, 100 - kListShare);
+    for (QWidget *pane : {static_cast<QWidget *>(recordList_), static_cast<QWidget *>(paramList_),
+                          static_cast<QWidget *>(chart_)})
+        pane->setMinimumSize(kPaneMinimum, kPaneMinimum / 2);
+
+    // On a short page (a dock below) the form scrolls rather than making the window taller.
+    formScroll_ = new QScrollArea(this);
+    formScroll_->setFrameShape(QFrame::NoFrame);
+    formScroll_->setWidgetResizable(true);
+    formScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formScroll_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    formScroll_->setWidget(form);
+
+    auto *page = new QHBoxLayout(this);
+    page->setContentsMargins(dluX(3), dluY(3), 0, 0);
+    page->setSpacing(dluX(2));
+    page->addWidget(formScroll_);
+    page->addWidget(paneSplitter_, 1);
+    chart_->installEventFilter(this);
 
     connect(recordList_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { onRecordDoubleClicked(index.isValid() ? index.row() : -1); });
@@ -407,6 +479,8 @@ void DataViewPage::loadTest(const RecordingData *test) {
     auto params = std::make_unique<ParamList>(paramRows(&f_.paramTexts, f_.viewDevType));
     paramList_->setSource(params.get());
     paramSource_ = std::move(params);
+    // Names and values as wide as they read in this language; a narrow pane scrolls them.
+    paramList_->resizeColumnsToContents();
 
     currentTest_ = test;
     // The block's count, cut to the samples actually decoded: a header that promises more
@@ -851,30 +925,43 @@ void DataViewPage::showEmptyMessage(bool empty) {
 
 void DataViewPage::arrangePanes() {
     if (chart_ && recordList_) {
-        const PaneRects r =
-            layoutPanes(rect(), placeholder_->geometry(), f_.showList, f_.showTrend, f_.layoutMode);
-        if (r.moved) {
-            if (r.listsShown) {
-                recordList_->setGeometry(r.recordList);
-                paramList_->setGeometry(r.paramList);
-            }
-            if (r.chartShown)
-                chart_->setGeometry(r.chart);
-            emptyLabel_->setGeometry(chart_->rect());
-            recordList_->setVisible(r.listsShown);
-            paramList_->setVisible(r.listsShown);
-            chart_->setVisible(r.chartShown);
+        const PaneArrangement a = paneArrangement(f_.showList, f_.showTrend, f_.layoutMode);
+        paneSplitter_->setOrientation(a.panes);
+        listSplitter_->setOrientation(a.lists);
+        listSplitter_->setVisible(a.listsShown);
+        recordList_->setVisible(a.listsShown);
+        paramList_->setVisible(a.listsShown);
+        chart_->setVisible(a.chartShown);
+        // A new arrangement starts from the usual shares; a dragged handle keeps what the user
+        // chose.
+        const int arrangement = (f_.showList ? 1 : 0) | (f_.showTrend ? 2 : 0) | (f_.layoutMode << 2);
+        if (arrangement != splitFor_) {
+            splitFor_ = arrangement;
+            paneSplitter_->setSizes(
+                {kListShare * kSplitterRest / 100, (100 - kListShare) * kSplitterRest / 100});
+            // The record list takes three fifths, the parameters two.
+            listSplitter_->setSizes({3 * kSplitterRest / 5, 2 * kSplitterRest / 5});
         }
         chart_->setRedraw(false);
-        chart_->setMultiPane(r.multiPane);
+        chart_->setMultiPane(a.multiPane);
         if (recordLoaded())
             applyYScale(f_.showList ? 10 : 5);
         chart_->setRedraw(true);
     }
     const int pitch = checkPitch(channelChecks_[0]->geometry(), channelChecks_[2]->geometry());
-    QRect g = legendFrame_->geometry();
-    g.setHeight(legendRows(f_.viewDevType) * pitch + 4);
-    legendFrame_->setGeometry(g);
+    legendFrame_->setFixedHeight(legendRows(f_.viewDevType) * pitch + 4);
+    // Wide enough for the longest row in this language and a short stretch of its line.
+    const QFontMetrics fm(viewFont_);
+    int textWidth = fm.horizontalAdvance(QCoreApplication::translate("Legend", "Low Alarm(dB)"));
+    for (const LegendEntry &e : legendEntries(f_.viewDevType, channels_))
+        textWidth = std::max(textWidth, fm.horizontalAdvance(shownLegendText(e)) +
+                                            (e.entry < kChannelCount ? channelChecks_[0]->width() + 2 : 0));
+    legendFrame_->setMinimumWidth(textWidth + kLegendLineMinimum + 14);
+    // The form's width in this language (the date pickers whole), and room for the scroll bar
+    // it may need.
+    formScroll_->widget()->adjustSize();
+    formScroll_->setFixedWidth(formScroll_->widget()->sizeHint().width() +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
 }
 
 void DataViewPage::paintLegend(QPainter &p) {
@@ -883,7 +970,7 @@ void DataViewPage::paintLegend(QPainter &p) {
         return;
     if (channelGroups(f_.viewDevType) == 0)
         return;
-    const QRect frame = legendFrame_->geometry().adjusted(-1, -1, 1, 1);
+    const QRect frame = legendFrame_->rect().adjusted(-1, -1, 1, 1);
     const int fLeft = frame.x(), fRight = frame.x() + frame.width();
     const int pitch = checkPitch(channelChecks_[0]->geometry(), channelChecks_[2]->geometry());
     p.save();
@@ -896,11 +983,7 @@ void DataViewPage::paintLegend(QPainter &p) {
     for (LegendEntry &e : entries)
         if (e.entry < kChannelCount)
             e.colour = channelColour(e.entry, theme_);
-    // The rows read in the window's language.
-    auto shown = [](const LegendEntry &e) {
-        return e.entry < kChannelCount ? shownChannelName(e.text)
-                                       : QCoreApplication::translate("Legend", e.text.c_str());
-    };
+    const auto shown = shownLegendText;
     // The lines start past "Low Alarm(dB)", or past a wider text of this face, so no line
     // crosses its text.
     int textWidth = fm.horizontalAdvance(QCoreApplication::translate("Legend", "Low Alarm(dB)"));
@@ -908,7 +991,7 @@ void DataViewPage::paintLegend(QPainter &p) {
         textWidth =
             std::max(textWidth, fm.horizontalAdvance(shown(e)) + (e.entry < kChannelCount ? boxShift : 0));
     const int lineRight = fRight - 6;
-    const int lineLeft = std::min(fLeft + 4 + textWidth + 4, lineRight - 12);
+    const int lineLeft = std::min(fLeft + 4 + textWidth + 4, lineRight - kLegendLineMinimum);
     int top = channelChecks_[0]->y();
     for (const LegendEntry &e : entries) {
         const int textLeft = fLeft + 4 + (e.entry < kChannelCount ? boxShift : 0);
@@ -1059,9 +1142,11 @@ DataViewPrintJob DataViewPage::beginPrintJob() const {
 bool DataViewPage::eventFilter(QObject *watched, QEvent *event) {
     if (watched == legendFrame_ && event->type() == QEvent::Paint) {
         QPainter p(legendFrame_);
-        p.translate(-legendFrame_->pos());
         paintLegend(p);
     }
+    // The empty-selection message covers the chart at every size the splitter gives it.
+    if (watched == chart_ && event->type() == QEvent::Resize && emptyLabel_)
+        emptyLabel_->setGeometry(chart_->rect());
     return QWidget::eventFilter(watched, event);
 }
 

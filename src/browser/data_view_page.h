@@ -31,6 +31,8 @@ class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
+class QSplitter;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -127,7 +129,7 @@ class DataViewPage : public QWidget {
 
     // --- layout, legend and view controls ---
     void arrangePanes();
-    // Paints the legend rows with a painter in view coordinates (the legend frame's paint).
+    // Paints the legend rows with a painter in the legend frame's coordinates.
     void paintLegend(QPainter &painter);
     void showChannelChecks();
     void applyChannelChecks();
@@ -190,7 +192,9 @@ class DataViewPage : public QWidget {
     QCheckBox *nodeTagCheck() const { return nodeTagCheck_; }
     QCheckBox *channelCheck(int k) const { return channelChecks_[k]; }
     QWidget *legendFrame() const { return legendFrame_; }
-    QWidget *placeholder() const { return placeholder_; }
+    // The lists against the chart, and the two lists against each other.
+    QSplitter *paneSplitter() const { return paneSplitter_; }
+    QSplitter *listSplitter() const { return listSplitter_; }
     QLabel *emptyMessage() const { return emptyLabel_; }
 
   signals:
@@ -253,7 +257,10 @@ class DataViewPage : public QWidget {
     QCheckBox *nodeTagCheck_ = nullptr;
     QWidget *legendFrame_ = nullptr;
     std::array<QCheckBox *, kChannelCount> channelChecks_{};
-    QWidget *placeholder_ = nullptr;
+    QScrollArea *formScroll_ = nullptr; // the form column
+    QSplitter *paneSplitter_ = nullptr, *listSplitter_ = nullptr;
+    // The arrangement the splitters were last split for; -1 before the first.
+    int splitFor_ = -1;
     ReportList *recordList_ = nullptr;
     ReportList *paramList_ = nullptr;
     TrendChart *chart_ = nullptr;

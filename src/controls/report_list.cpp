@@ -16,7 +16,10 @@ QString shownColumnTitle(const QString &title) {
     const qsizetype open = title.indexOf(QLatin1Char('('));
     if (open > 0 && title.endsWith(QLatin1Char(')'))) {
         const QByteArray name = title.left(open).toUtf8();
-        const QString shown = QCoreApplication::translate("ListHeaders", name.constData());
+        QString shown = QCoreApplication::translate("ListHeaders", name.constData());
+        // A channel's own name ("Humi" in the summary and some lists) reads as on the chart.
+        if (shown == title.left(open))
+            shown = QCoreApplication::translate("Channels", name.constData());
         if (shown != title.left(open))
             return shown + title.mid(open);
     }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace vl {
 
@@ -39,7 +40,13 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     // The paint covers the whole text area; nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     font_ = makeCellFont({"SimSun", "宋体", "WenQuanYi Micro Hei", "Liberation Sans"}, 16, 8, 400);
-    bar_->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
+    // The text lines are painted above the bar, which runs along the bottom edge.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(bar_);
+    bar_->setFixedHeight(kBarHeight);
     bar_->setTextVisible(false);
     bar_->setRange(0, 100);
     bar_->setValue(0);

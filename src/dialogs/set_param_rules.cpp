@@ -66,21 +66,26 @@ bool parseWhole(const QString &text, bool allowMinus, long long limit, long long
 }
 
 QString intRangeMessage(long long low, long long high) {
-    return ruleText("Enter an integer between %1 and %2.").arg(low).arg(high);
+    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter an integer between %1 and %2."))
+        .arg(low)
+        .arg(high);
 }
 
 QString numberRangeMessage(double low, double high) {
-    return ruleText("Enter a number between %1 and %2.")
+    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter a number between %1 and %2."))
         .arg(QString::number(low, 'g', 6), QString::number(high, 'g', 6));
 }
 
 QString tooLongMessage(int n) {
-    return ruleText("Enter no more than %1 characters.").arg(n);
+    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter no more than %1 characters.")).arg(n);
 }
 
 // The framework's range message string with its two zero-width spaces.
 QString rangeMessage(int low, int high) {
-    return ruleText("The value range \u200B\u200Bshould be between %1-%2!").arg(low).arg(high);
+    return ruleText(
+               QT_TRANSLATE_NOOP("SetParamRules", "The value range \u200B\u200Bshould be between %1-%2!"))
+        .arg(low)
+        .arg(high);
 }
 
 int intervalLimit(int intervalUnit) {
@@ -349,7 +354,8 @@ std::optional<QString> intervalTypingCheck(const QString &intervalText, int inte
     const int n = dlgItemInt(intervalText);
     const int limit = intervalLimit(intervalUnit);
     if (n < 1 || n > limit)
-        return ruleText("The value range \u200Bshould be between 1-%1!").arg(limit);
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "The value range \u200Bshould be between 1-%1!"))
+            .arg(limit);
     return std::nullopt;
 }
 
@@ -382,7 +388,7 @@ std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, Set
     const auto intIn = [](ParamField f, const QString &text, int low, int high,
                           int &out) -> std::optional<FieldError> {
         if (!parseIntText(text, out))
-            return FieldError{f, ruleText("Enter an integer.")};
+            return FieldError{f, ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter an integer."))};
         if (out < low || out > high)
             return FieldError{f, intRangeMessage(low, high)};
         return std::nullopt;
@@ -390,21 +396,23 @@ std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, Set
     const auto numberIn = [](ParamField f, const QString &text, double low, double high,
                              double &out) -> std::optional<FieldError> {
         if (!parseNumberText(text, out))
-            return FieldError{f, ruleText("Enter a number.")};
+            return FieldError{f, ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter a number."))};
         if (out < low || out > high)
             return FieldError{f, numberRangeMessage(low, high)};
         return std::nullopt;
     };
 
     if (!parseUIntText(form.address, v.address))
-        return FieldError{ParamField::Address, ruleText("Enter a positive integer.")};
+        return FieldError{ParamField::Address,
+                          ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter a positive integer."))};
     if (v.address < 1 || v.address > 254)
         return FieldError{ParamField::Address, intRangeMessage(1, 254)};
     if (form.serial.size() > 10)
         return FieldError{ParamField::Serial, tooLongMessage(10)};
     v.serial = form.serial;
     if (!parseUIntText(form.interval, v.interval))
-        return FieldError{ParamField::Interval, ruleText("Enter a positive integer.")};
+        return FieldError{ParamField::Interval,
+                          ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter a positive integer."))};
     if (form.testName.size() > 18)
         return FieldError{ParamField::TestName, tooLongMessage(18)};
     v.testName = form.testName;

@@ -1,5 +1,7 @@
 #include "model/model_table.h"
 
+#include "model/ui_text.h"
+
 namespace vl {
 namespace {
 
@@ -35,7 +37,7 @@ const char *modelPrefix(int devType) {
     return row(devType).prefix;
 }
 std::string modelName(int devType) {
-    return isKnownModel(devType) ? "Meter" : "";
+    return isKnownModel(devType) ? VL_UI_TEXT("MainWindow", "Meter") : "";
 }
 int sampleSize(int devType) {
     return row(devType).sampleSize;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -127,8 +128,15 @@ LiveTrend::LiveTrend(QWidget *parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
     v->addLayout(top);
-    v->addWidget(chart_, 1);
-    chart_->setMinimumHeight(120);
+    // Panes never shrink below a readable height: a short trend scrolls instead.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(chart_);
+    scroll_->setMinimumHeight(kLiveTrendLeastView);
+    v->addWidget(scroll_, 1);
+    chart_->setMinimumHeight(kLiveTrendLeastHeight);
 
     chart_->state().sampleLimit = kChartLimit;
     chart_->setRedraw(false);
@@ -258,12 +266,25 @@ void LiveTrend::setupChannels(const ReadingTrace &trace) {
             chart_->setSeriesVisible(series, on);
             fitRanges();
             chart_->setRedraw(true);
+            fitMinimumHeight();
         });
         boxRow_->addWidget(box);
         boxes_.push_back(box);
     }
     fitBoxTexts();
+    fitMinimumHeight();
     applyTheme();
+}
+
+int liveTrendMinimumHeight(int panes, int charHeight) {
+    return std::max(kLiveTrendLeastHeight, (3 * std::max(panes, 0) + 3) * charHeight);
+}
+
+void LiveTrend::fitMinimumHeight() {
+    int panes = 0;
+    for (const QCheckBox *b : boxes_)
+        panes += b->isChecked() ? 1 : 0;
+    chart_->setMinimumHeight(liveTrendMinimumHeight(panes, chart_->state().charHeight));
 }
 
 void LiveTrend::resizeEvent(QResizeEvent *event) {

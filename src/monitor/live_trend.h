@@ -16,8 +16,17 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace vl {
+
+// The live chart is never lower than this; its view may be, down to the second figure, when
+// a dock below leaves the page short: the panes then scroll.
+constexpr int kLiveTrendLeastHeight = 120;
+constexpr int kLiveTrendLeastView = 72;
+// The chart's least height for `panes` panes: three label lines a pane, so two labelled ticks
+// never overlap, and the time labels below them.
+int liveTrendMinimumHeight(int panes, int charHeight);
 
 // The chart with the trace's gaps drawn as breaks: the chart joins the points on either side
 // of a missing reading, so the columns between them are painted over as "no data".
@@ -83,6 +92,8 @@ class LiveTrend : public QWidget {
   private:
     // The channel boxes read "name(unit)" while the row has room, else the name alone.
     void fitBoxTexts();
+    // The chart's least height follows the panes shown.
+    void fitMinimumHeight();
     void rebuild(const ReadingTrace &trace);
     void add(const ReadingTrace &trace, size_t i);
     void setupChannels(const ReadingTrace &trace);
@@ -100,6 +111,7 @@ class LiveTrend : public QWidget {
     void showSpanChoice();
 
     LiveTrendChart *chart_;
+    QScrollArea *scroll_ = nullptr;
     QHBoxLayout *boxRow_;
     std::vector<QCheckBox *> boxes_;
     int boxLabelsWidth_ = 0; // the boxes' width with their units

@@ -28,8 +28,9 @@ namespace vl {
 namespace {
 
 // Template positions of the page: the button row above, the lists from x = 340.
-constexpr int kControlsHeight = 36;
 constexpr int kListLeft = 340;
+// Splitter sizes are shares: this stands for "all of it".
+constexpr int kSplitterRest = 10000;
 // The panel sits 30 pixels into its area; the face is drawn from one pixel above it.
 constexpr int kPanelTop = 30;
 const char *kSplitterKey = "Monitor/TrendSplitter";
@@ -87,8 +88,24 @@ MonitorPage::MonitorPage(QWidget *parent)
     for (QPushButton *b : buttons_)
         b->setMinimumWidth(b->sizeHint().width());
 
-    // Above the splitter handle: the panel (painted by the page through the transparent upper
-    // part) and the lists; below it the live trend.
+    // Above the splitter handle: the panel (painted by the page through the transparent left
+    // of the upper part) and the two lists, two fifths to the settings; below it the live trend.
+    auto *upperRow = new QHBoxLayout(upper_);
+    upperRow->setContentsMargins(kListLeft, 0, 0, 0);
+    upperRow->setSpacing(0);
+    listSplitter_ = new QSplitter(Qt::Vertical, upper_);
+    listSplitter_->setChildrenCollapsible(false);
+    listSplitter_->addWidget(settingList_);
+    listSplitter_->addWidget(testList_);
+    listSplitter_->setStretchFactor(0, 2);
+    listSplitter_->setStretchFactor(1, 3);
+    listSplitter_->setSizes({2 * kSplitterRest / 5, 3 * kSplitterRest / 5});
+    upperRow->addWidget(listSplitter_);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(controlsRow_);
+    page->addWidget(splitter_, 1);
     splitter_->addWidget(upper_);
     splitter_->addWidget(trend_);
     splitter_->setChildrenCollapsible(false);
@@ -134,7 +151,7 @@ void MonitorPage::setRefresh(bool autoRead, int intervalSeconds) {
     ensurePanel(state().devType, false);
     interval_->setCurrentIndex(intervalSeconds - 1);
     autoRefresh_->setChecked(autoRead);
-    layoutPage();
+    placePanel();
     updateControls();
     update();
 }
@@ -230,26 +247,14 @@ QPoint MonitorPage::panelPosition() const {
     return QPoint(panelRect_.left() + panelOffsetX_, panelRect_.top() + kPanelTop);
 }
 
-void MonitorPage::layoutPage() {
-    const QRect c = rect();
-    controlsRow_->setGeometry(0, 0, c.width(), kControlsHeight);
-    splitter_->setGeometry(0, kControlsHeight, c.width(), std::max(0, c.height() - kControlsHeight));
-    layoutUpper();
-}
-
-void MonitorPage::layoutUpper() {
-    const int width = upper_->width(), height = upper_->height();
-    const int settingHeight = std::max(0, 2 * height / 5);
-    settingList_->setGeometry(kListLeft, 0, std::max(0, width - kListLeft), settingHeight);
-    testList_->setGeometry(kListLeft, settingHeight, std::max(0, width - kListLeft),
-                           std::max(0, height - settingHeight));
+void MonitorPage::placePanel() {
     const QPoint origin = upper_->mapTo(this, QPoint(0, 0));
-    panelRect_ = QRect(origin.x(), origin.y(), kListLeft, height);
+    panelRect_ = QRect(origin.x(), origin.y(), kListLeft, upper_->height());
 }
 
 bool MonitorPage::eventFilter(QObject *watched, QEvent *event) {
     if (watched == upper_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        layoutUpper();
+        placePanel();
         update();
     }
     return QWidget::eventFilter(watched, event);
@@ -313,16 +318,14 @@ bool MonitorPage::saveReadings() {
 
 QSize MonitorPage::minimumSizeHint() const {
     // A hint, not a fixed minimum: the window's page stack ignores hidden pages' hints, so the
-    // row does not widen the Data View with its Summary dock.
-    return {controlsRow_->minimumSizeHint().width(), 0};
-}
-
-void MonitorPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    layoutPage();
+    // row does not widen the Data View with its Summary dock. The height is the panel's and the
+    // trend's, so a dock below gives way rather than the page's parts covering each other.
+    return {controlsRow_->minimumSizeHint().width(), layout()->minimumSize().height()};
 }
 
 void MonitorPage::paintEvent(QPaintEvent *) {
+    // The splitter may have moved with the controls row, which the upper part is not told.
+    placePanel();
     QPainter p(this);
     const QRect c = rect();
     // The button band, and the splitter handle's strip under the panel area.

@@ -105,17 +105,16 @@ class MonitorPage : public QWidget {
     void readIntervalChanged(int seconds);
 
   protected:
-    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void layoutUpper();
     void syncTrend();
     // "Last reading <time>" once the logger is no longer connected, else empty.
     static QString staleNote(const MonitorState &s);
     MonitorState state() const;
-    void layoutPage();
+    // The panel area follows the upper part of the splitter.
+    void placePanel();
     void fillParamList(ReportList &list, const ParamTexts *texts, int devType);
 
     std::function<MonitorState()> stateSource_;
@@ -133,7 +132,8 @@ class MonitorPage : public QWidget {
 
     QWidget *controlsRow_;
     QSplitter *splitter_;
-    QWidget *upper_; // the panel area and the lists; the page paints the panel under it
+    QSplitter *listSplitter_ = nullptr; // the two parameter lists
+    QWidget *upper_;                    // the panel area and the lists; the page paints the panel under it
     LiveTrend *trend_;
     QSettings *store_ = nullptr;
     QCheckBox *autoRefresh_;

@@ -8,55 +8,39 @@ using namespace vl;
 
 namespace {
 
-const QRect kClient(0, 0, 1000, 600);
-const QRect kPlaceholder = rectLTRB(144, 11, 443, 258);
-
-TEST(PaneLayout, HorizontalPutsListsLeftOfTheChartSplitAtTwoFifths) {
-    const PaneRects r = layoutPanes(kClient, kPlaceholder, true, true, 0);
-    ASSERT_TRUE(r.moved);
-    // h = 600, y = 600 - 240.
-    EXPECT_EQ(r.recordList, rectLTRB(144, 0, 443, 360));
-    EXPECT_EQ(r.paramList, rectLTRB(144, 361, 443, 600));
-    EXPECT_EQ(r.chart, rectLTRB(443, 0, 1000, 600));
-    EXPECT_FALSE(r.multiPane);
-}
-
-TEST(PaneLayout, VerticalPutsListsAboveTheChart) {
-    const PaneRects r = layoutPanes(kClient, kPlaceholder, true, true, 1);
-    // w = 856, x = 1000 - 342.
-    EXPECT_EQ(r.recordList, rectLTRB(144, 0, 658, 258));
-    EXPECT_EQ(r.paramList, rectLTRB(659, 0, 1000, 258));
-    EXPECT_EQ(r.chart, rectLTRB(144, 258, 1000, 600));
-}
-
-TEST(PaneLayout, SmallAreasAreLaidOutAtTheMinimum) {
-    const PaneRects h = layoutPanes(QRect(0, 0, 1000, 100), kPlaceholder, true, true, 0);
-    EXPECT_EQ(h.recordList, rectLTRB(144, 0, 443, 72));
-    EXPECT_EQ(h.paramList, rectLTRB(144, 73, 443, 120));
-    EXPECT_EQ(h.chart.height(), 120);
-
-    const PaneRects v = layoutPanes(QRect(0, 0, 200, 600), kPlaceholder, true, true, 1);
-    EXPECT_EQ(v.paramList.right() + 1, 144 + 120);
-    EXPECT_EQ(v.chart.width(), 120);
-}
-
-TEST(PaneLayout, SinglePaneChoices) {
-    const PaneRects trend = layoutPanes(kClient, kPlaceholder, false, true, 0);
-    EXPECT_EQ(trend.chart, rectLTRB(144, 0, 1000, 600));
-    EXPECT_TRUE(trend.chartShown);
-    EXPECT_FALSE(trend.listsShown);
-    EXPECT_TRUE(trend.multiPane);
-
-    const PaneRects list = layoutPanes(kClient, kPlaceholder, true, false, 0);
-    EXPECT_EQ(list.recordList, rectLTRB(144, 0, 658, 600));
-    EXPECT_EQ(list.paramList, rectLTRB(659, 0, 1000, 600));
-    EXPECT_FALSE(list.chartShown);
-
-    // Neither: every pane is hidden rather than one left standing.
-    const PaneRects none = layoutPanes(kClient, kPlaceholder, false, false, 0);
-    EXPECT_TRUE(none.moved);
-    EXPECT_FALSE(none.listsShown);
-    EXPECT_FALSE(none.chartShown);
+TEST(PaneLayout, TheChecksAndLayoutButtonsChooseThePanesAndTheirSplit) {
+    struct Case {
+        bool list, trend;
+        int mode;
+        bool listsShown, chartShown, multiPane;
+        Qt::Orientation panes, lists;
+    };
+    const Case cases[] = {
+        // Horizontal: the lists above each other, left of the chart.
+        {true, true, 0, true, true, false, Qt::Horizontal, Qt::Vertical},
+        // Vertical: the lists side by side, above the chart.
+        {true, true, 1, true, true, false, Qt::Vertical, Qt::Horizontal},
+        // Trend only, in either layout: the chart alone, in panes.
+        {false, true, 0, false, true, true, Qt::Vertical, Qt::Horizontal},
+        {false, true, 1, false, true, true, Qt::Vertical, Qt::Horizontal},
+        // List only: the lists side by side.
+        {true, false, 0, true, false, false, Qt::Vertical, Qt::Horizontal},
+        // Neither: every pane is hidden rather than one left standing.
+        {false, false, 0, false, false, false, Qt::Vertical, Qt::Horizontal},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.list << c.trend << c.mode);
+        const PaneArrangement a = paneArrangement(c.list, c.trend, c.mode);
+        EXPECT_EQ(a.listsShown, c.listsShown);
+        EXPECT_EQ(a.chartShown, c.chartShown);
+        EXPECT_EQ(a.multiPane, c.multiPane);
+        if (c.listsShown && c.chartShown) {
+            EXPECT_EQ(a.panes, c.panes);
+        }
+        if (c.listsShown) {
+            EXPECT_EQ(a.lists, c.lists);
+        }
+    }
 }
 
 TEST(Legend, RowsPerModelMatchTheFrameSize) {
@@ -89,7 +73,7 @@ TEST(Legend, EntriesOfGasAndSoundModels) {
 }
 
 TEST(Legend, PitchOfEvenlySpacedBoxesIsTheirDistance) {
-    EXPECT_EQ(checkPitch(dluRect(6, 225, 8, 10), dluRect(6, 245, 8, 10)), 15);
+    EXPECT_EQ(checkPitch(QRect(9, 338, 12, 15), QRect(9, 368, 12, 15)), 15);
     EXPECT_EQ(checkPitch(QRect(0, 100, 10, 12), QRect(0, 140, 10, 12)), 20);
 }
 
@@ -117,9 +101,10 @@ TEST(Zoom, XEntriesScaleTheDefaultSpan) {
     EXPECT_FLOAT_EQ(yZoomFactor(0), 1.0f);
 }
 
-TEST(DialogUnits, FormRectanglesMapEdgeByEdge) {
-    EXPECT_EQ(dluRect(96, 7, 199, 165), rectLTRB(144, 11, 443, 258));
-    EXPECT_EQ(dluRect(6, 225, 8, 10), rectLTRB(9, 338, 21, 353));
+TEST(DialogUnits, MapToPixelsOfTheFormFace) {
+    EXPECT_EQ(dluX(199), 299); // 298.5 rounds away from zero
+    EXPECT_EQ(dluY(165), 248);
+    EXPECT_EQ(dluY(10), 15);
 }
 
 } // namespace

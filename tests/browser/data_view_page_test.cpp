@@ -443,20 +443,43 @@ TEST_F(DataViewTest, TheLastCheckedChannelStaysOn) {
 TEST_F(DataViewTest, LayoutButtonsArrangeThePanesAndStoreTheChoice) {
     view_.show();
     load(vlt::evenTest(1, 20, 60, 1433000000));
+    // Where a pane lies on the page.
+    const auto onPage = [this](QWidget *w) { return QRect(w->mapTo(&view_, QPoint(0, 0)), w->size()); };
+    const QRect form = onPage(view_.findChild<QWidget *>(QStringLiteral("DataViewForm")));
     view_.layoutButton(0)->click();
-    const QRect p = view_.placeholder()->geometry();
-    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x() + p.width(), 0, 1000, 700));
-    EXPECT_EQ(view_.recordList()->x(), p.x());
+    QApplication::processEvents();
+    QRect records = onPage(view_.recordList()), params = onPage(view_.paramList()),
+          chart = onPage(view_.chart());
+    // The lists above each other, left of the chart, which reaches the page's right edge.
+    EXPECT_GE(records.left(), form.right());
+    EXPECT_EQ(params.left(), records.left());
+    EXPECT_GT(params.top(), records.bottom());
+    EXPECT_GT(chart.left(), records.right());
+    EXPECT_EQ(chart.right(), view_.width() - 1);
+    EXPECT_GT(records.height(), params.height()) << "three fifths to the records";
     EXPECT_EQ(frame_.trendPos, (std::vector<int>{0}));
 
     view_.layoutButton(1)->click();
-    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x(), p.y() + p.height(), 1000, 700));
+    QApplication::processEvents();
+    records = onPage(view_.recordList());
+    params = onPage(view_.paramList());
+    chart = onPage(view_.chart());
+    // The lists side by side above the chart, which spans the pane area to the bottom.
+    EXPECT_EQ(params.top(), records.top());
+    EXPECT_GT(params.left(), records.right());
+    EXPECT_GT(chart.top(), records.bottom());
+    EXPECT_EQ(chart.left(), records.left());
+    EXPECT_EQ(chart.bottom(), view_.height() - 1);
     EXPECT_EQ(frame_.trendPos, (std::vector<int>{0, 1}));
 
     // Trend only: the chart takes the pane area in panes, the axes in five parts.
     view_.listCheck()->click();
+    QApplication::processEvents();
     EXPECT_TRUE(view_.recordList()->isHidden());
-    EXPECT_EQ(view_.chart()->geometry(), rectLTRB(p.x(), 0, 1000, 700));
+    chart = onPage(view_.chart());
+    EXPECT_EQ(chart.top(), records.top());
+    EXPECT_EQ(chart.left(), records.left());
+    EXPECT_EQ(chart.bottom(), view_.height() - 1);
     EXPECT_TRUE(view_.chart()->model().st.style & TWS_PANES);
     EXPECT_FLOAT_EQ(series(0).yTickStep, 20); // 60 / 5 = 12 -> the nice 20
 

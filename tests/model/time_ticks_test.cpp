@@ -194,8 +194,9 @@ TEST(TimeTicks, AnyZoomShowsTwoToMaxTicksInsideTheWindow) {
                         EXPECT_GE(t.ticks[i].time, from) << what;
                         EXPECT_LE(t.ticks[i].time, to) << what;
                         EXPECT_FALSE(t.ticks[i].clock.empty() && t.ticks[i].date.empty()) << what;
-                        if (i > 0)
+                        if (i > 0) {
                             EXPECT_GT(t.ticks[i].time, t.ticks[i - 1].time) << what;
+                        }
                     }
                     EXPECT_FALSE(t.ticks[0].date.empty()) << what << ": the first tick names its day";
                 }

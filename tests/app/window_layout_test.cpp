@@ -1,0 +1,178 @@
+// The default window at 1000 x 700 under each language: no page, dock or page change makes it
+// wider, nothing on a page is narrower than its text needs, a dock shows only with its page,
+// and the window comes back where it was over several starts.
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/ui_language.h"
+#include "device/logger_emulator.h"
+#include "model/record_file.h"
+#include "scripted_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable sizes and rectangles in failures.
+inline void PrintTo(const QSize &s, std::ostream *os) {
+    *os << s.width() << "x" << s.height();
+}
+inline void PrintTo(const QRect &r, std::ostream *os) {
+    *os << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
+}
+
+namespace {
+
+class WindowLayoutTest : public ::testing::Test {
+  protected:
+    WindowLayoutTest() {
+        app = std::make_unique<Application>(std::make_unique<QSettings>(ini(), QSettings::IniFormat));
+        app->loadSettings();
+        app->initDataFolder(dir.path(), dir.path());
+    }
+    ~WindowLayoutTest() override { UiLanguage::install(QStringLiteral("en")); }
+
+    QString ini() const { return dir.filePath(QStringLiteral("QD_ENU.ini")); }
+
+    // A temperature and humidity record: the longest legend and parameter list.
+    QString recordFile() {
+        auto buffer = std::make_unique<vl::DownloadBuffer>();
+        buffer->fill(0);
+        std::memset(buffer->data() + vl::kTestHeaderSize, 0x35, buffer->size() - vl::kTestHeaderSize);
+        vl::MeterParam block;
+        block.testRecords = 40;
+        block.intervalValue = 1;
+        block.intervalUnit = 1;
+        block.startTime = 1700000000;
+        const vl::ParamWire bytes = vl::paramBytes(block);
+        std::memcpy(buffer->data() + 8, bytes.data(), bytes.size());
+        const QString path = dir.filePath(QStringLiteral("Cellar.QDRec"));
+        EXPECT_TRUE(vl::writeRecordFile(QFile::encodeName(path).toStdString(), *buffer, 8));
+        return path;
+    }
+
+    // Texts on the page that are narrower than they need: cut.
+    static QStringList cutTexts(QWidget *page) {
+        QStringList cut;
+        const auto check = [&](QWidget *w, const QString &text) {
+            if (w->isVisibleTo(page) && !text.isEmpty() && w->width() < w->minimumSizeHint().width())
+                cut << QStringLiteral("%1 (%2 < %3)")
+                           .arg(text)
+                           .arg(w->width())
+                           .arg(w->minimumSizeHint().width());
+        };
+        for (QLabel *l : page->findChildren<QLabel *>())
+            if (!l->wordWrap())
+                check(l, l->text());
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+            check(b, b->text());
+        return cut;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Application> app;
+    vl::ManualClock clock;
+    vl::EmulatedBus bus{clock};
+};
+
+TEST_F(WindowLayoutTest, EveryPageAndDockKeepsTheDefaultSizeInEveryLanguage) {
+    const QString record = recordFile();
+    bus.attach(8);
+    for (const char *code : {"en", "de", "zh_CN"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(UiLanguage::install(QString::fromLatin1(code)));
+        ScriptedWindow f(*app, bus, clock);
+        f.resize(1000, 700);
+        f.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(f.openRecordFile(record));
+        auto *handsFree = f.findChild<QDockWidget *>(QStringLiteral("HandsFreeLog"));
+        auto *summary = f.findChild<QDockWidget *>(QStringLiteral("Summary"));
+        ASSERT_NE(handsFree, nullptr);
+        ASSERT_NE(summary, nullptr);
+        auto *stack = f.dataView()->parentWidget();
+        for (bool handsFreeOpen : {false, true}) {
+            handsFree->setVisible(handsFreeOpen);
+            for (bool summaryOn : {true, false}) {
+                if (f.action("SummaryPanelAction")->isChecked() != summaryOn)
+                    f.action("SummaryPanelAction")->trigger();
+                for (int page : {0, 1, 3, 2, 1, 0}) {
+                    SCOPED_TRACE(testing::Message() << "page " << page << " hands-free " << handsFreeOpen
+                                                    << " summary " << summaryOn);
+                    f.switchPage(page);
+                    QApplication::processEvents();
+                    EXPECT_EQ(f.size(), QSize(1000, 700));
+                    EXPECT_EQ(summary->isVisible(), page == 1 && summaryOn);
+                    auto *shown = static_cast<QStackedWidget *>(stack)->currentWidget();
+                    EXPECT_EQ(cutTexts(shown), QStringList());
+                }
+            }
+        }
+        f.answers = {vl::MessageAnswer::Ok};
+        ASSERT_TRUE(f.close());
+    }
+}
+
+// The last run ended on the Data View with its Summary: the next one starts on the
+// Communication page without it.
+TEST_F(WindowLayoutTest, TheSummaryDockStaysWithTheDataViewAfterARestart) {
+    {
+        ScriptedWindow f(*app, bus, clock);
+        f.resize(1000, 700);
+        f.show();
+        ASSERT_TRUE(f.openRecordFile(recordFile()));
+        QApplication::processEvents();
+        ASSERT_TRUE(f.summaryDock()->isVisible());
+        ASSERT_TRUE(f.close());
+    }
+    ScriptedWindow next(*app, bus, clock);
+    next.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(next.summaryDock()->isVisible());
+    next.switchPage(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(next.summaryDock()->isVisible() || !next.session().recordLoaded);
+}
+
+// Five starts, the window moved and resized between them: each start shows it exactly where
+// and as large as the last exit left it, frame included. Under a window manager (xcb) the
+// frame is real; offscreen it is none.
+TEST_F(WindowLayoutTest, StoredAndRestoredGeometryAgreeOverSeveralStarts) {
+    const bool managed = QGuiApplication::platformName() == QStringLiteral("xcb");
+    QRect lastFrame, lastInner;
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(start);
+        Application started(std::make_unique<QSettings>(ini(), QSettings::IniFormat));
+        started.loadSettings();
+        ScriptedWindow f(started, bus, clock);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        if (managed) // the frame comes a moment after the window
+            QTest::qWait(300);
+        QApplication::processEvents();
+        if (start > 0) {
+            EXPECT_EQ(f.frameGeometry(), lastFrame);
+            EXPECT_EQ(f.geometry(), lastInner);
+        }
+        // Well inside the screen: a window whose title bar would leave it is moved back.
+        f.move(start == 0 ? QPoint(120, 90) : f.pos() + QPoint(17, 11));
+        f.resize(f.size() + QSize(start % 2 ? -10 : 20, 6));
+        if (managed)
+            QTest::qWait(300);
+        QApplication::processEvents();
+        lastFrame = f.frameGeometry();
+        lastInner = f.geometry();
+        ASSERT_TRUE(f.close());
+        started.saveSettings();
+    }
+}
+
+} // namespace
