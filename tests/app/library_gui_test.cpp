@@ -407,6 +407,9 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
         EXPECT_EQ(events[i].sha256, sha);
         EXPECT_EQ(events[i].detail, copies[i].detail);
     }
+    // The window closes its logger before the bus it lives on goes.
+    f.action("DisconnectAction")->trigger();
+    ASSERT_FALSE(f.session().isConnected());
 }
 
 } // namespace
