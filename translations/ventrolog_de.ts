@@ -241,6 +241,33 @@ Sie müssen nichts beenden!</translation>
     </message>
 </context>
 <context>
+    <name>HandsFreeController</name>
+    <message>
+        <source>Download Loggers When &amp;Plugged In</source>
+        <translation>Logger beim &amp;Anstecken herunterladen</translation>
+    </message>
+    <message>
+        <source>Also Write the &amp;Report PDF</source>
+        <translation>Auch den &amp;Bericht als PDF schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Stop the Recording After Saving</source>
+        <translation>Aufzeichnung nach dem Speichern &amp;beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Hands-free Downloads</source>
+        <translation>&amp;Automatische Downloads</translation>
+    </message>
+    <message>
+        <source>Unplug and Replug the &amp;Demo Loggers</source>
+        <translation>&amp;Demo-Logger ab- und wieder anstecken</translation>
+    </message>
+    <message>
+        <source>Hands-free Downloads</source>
+        <translation>Automatische Downloads</translation>
+    </message>
+</context>
+<context>
     <name>HandsFreeDownloader</name>
     <message>
         <source>could not connect to the logger at %1</source>
@@ -488,10 +515,6 @@ Sie müssen nichts beenden!</translation>
         <translation>Die Bibliothek kann nicht geöffnet werden: %1</translation>
     </message>
     <message>
-        <source>%1 tests shown%2 - library %3</source>
-        <translation>%1 Tests angezeigt%2 – Bibliothek %3</translation>
-    </message>
-    <message>
         <source> (first %1)</source>
         <translation> (die ersten %1)</translation>
     </message>
@@ -510,18 +533,6 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>%1 tests archived, %2 already in the library.</source>
-        <translation>%1 Tests archiviert, %2 bereits in der Bibliothek.</translation>
-    </message>
-    <message>
-        <source>%1 files differ from their archived copies and were not archived.</source>
-        <translation>%1 Dateien weichen von ihren archivierten Kopien ab und wurden nicht archiviert.</translation>
-    </message>
-    <message>
-        <source>%1 files could not be read as record files.</source>
-        <translation>%1 Dateien konnten nicht als Aufzeichnungsdateien gelesen werden.</translation>
     </message>
     <message>
         <source>The archived copy cannot be read: %1</source>
@@ -551,17 +562,54 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
 Leer lassen für die Standarddatei %1.
 Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.</translation>
     </message>
-    <message>
-        <source>%1 files could not be read.</source>
-        <translation>%1 Dateien konnten nicht gelesen werden.</translation>
+    <message numerus="yes">
+        <source>%n tests shown%1 - library %2</source>
+        <translation>
+            <numerusform>%n Test angezeigt%1 – Bibliothek %2</numerusform>
+            <numerusform>%n Tests angezeigt%1 – Bibliothek %2</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 damaged archived copies were repaired.</source>
-        <translation>%1 beschädigte archivierte Kopien wurden repariert.</translation>
+    <message numerus="yes">
+        <source>%n tests archived, %1 already in the library.</source>
+        <translation>
+            <numerusform>%n Test archiviert, %1 bereits in der Bibliothek.</numerusform>
+            <numerusform>%n Tests archiviert, %1 bereits in der Bibliothek.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>The import stopped because the library failed; %1 files were not archived. Import the folder again once the library can be written.</source>
-        <translation>Der Import wurde abgebrochen, weil die Bibliothek einen Fehler meldete; %1 Dateien wurden nicht archiviert. Importieren Sie den Ordner erneut, sobald die Bibliothek beschreibbar ist.</translation>
+    <message numerus="yes">
+        <source>%n files differ from their archived copies and were not archived.</source>
+        <translation>
+            <numerusform>%n Datei weicht von ihrer archivierten Kopie ab und wurde nicht archiviert.</numerusform>
+            <numerusform>%n Dateien weichen von ihren archivierten Kopien ab und wurden nicht archiviert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read as record files.</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht als Aufzeichnungsdatei gelesen werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht als Aufzeichnungsdateien gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht gelesen werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged archived copies were repaired.</source>
+        <translation>
+            <numerusform>%n beschädigte archivierte Kopie wurde repariert.</numerusform>
+            <numerusform>%n beschädigte archivierte Kopien wurden repariert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The import stopped because the library failed; %n files were not archived. Import the folder again once the library can be written.</source>
+        <translation>
+            <numerusform>Der Import wurde abgebrochen, weil die Bibliothek einen Fehler meldete; %n Datei wurde nicht archiviert. Importieren Sie den Ordner erneut, sobald die Bibliothek beschreibbar ist.</numerusform>
+            <numerusform>Der Import wurde abgebrochen, weil die Bibliothek einen Fehler meldete; %n Dateien wurden nicht archiviert. Importieren Sie den Ordner erneut, sobald die Bibliothek beschreibbar ist.</numerusform>
+        </translation>
     </message>
     <message>
         <source> - read only: nothing will be recorded</source>
@@ -921,10 +969,6 @@ Set Time</source>
 Uhrzeit stellen</translation>
     </message>
     <message>
-        <source>&amp;Data Download</source>
-        <translation>&amp;Daten herunterladen</translation>
-    </message>
-    <message>
         <source>Download the recorded data from the instrument
 Data Download</source>
         <translation>Die aufgezeichneten Daten aus dem Gerät herunterladen
@@ -1063,14 +1107,6 @@ About</source>
         <translation>Seiten</translation>
     </message>
     <message>
-        <source>Recent File</source>
-        <translation>Zuletzt geöffnete Datei</translation>
-    </message>
-    <message>
-        <source>Open this record file</source>
-        <translation>Diese Aufzeichnungsdatei öffnen</translation>
-    </message>
-    <message>
         <source>Connected</source>
         <translation>Verbunden</translation>
     </message>
@@ -1083,48 +1119,8 @@ About</source>
         <translation>%1:Getrennt</translation>
     </message>
     <message>
-        <source>Download Loggers When &amp;Plugged In</source>
-        <translation>Logger beim &amp;Anstecken herunterladen</translation>
-    </message>
-    <message>
-        <source>Also Write the &amp;Report PDF</source>
-        <translation>Auch den &amp;Bericht als PDF schreiben</translation>
-    </message>
-    <message>
-        <source>&amp;Stop the Recording After Saving</source>
-        <translation>Aufzeichnung nach dem Speichern &amp;beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Hands-free Downloads</source>
-        <translation>&amp;Automatische Downloads</translation>
-    </message>
-    <message>
-        <source>Unplug and Replug the &amp;Demo Loggers</source>
-        <translation>&amp;Demo-Logger ab- und wieder anstecken</translation>
-    </message>
-    <message>
-        <source>Hands-free Downloads</source>
-        <translation>Automatische Downloads</translation>
-    </message>
-    <message>
-        <source>File:%1
-Can not be opened!</source>
-        <translation>Datei: %1
-Kann nicht geöffnet werden!</translation>
-    </message>
-    <message>
         <source>Open Record File</source>
         <translation>Aufzeichnungsdatei öffnen</translation>
-    </message>
-    <message>
-        <source>File:%1
-Successfully Printed.</source>
-        <translation>Datei: %1
-Erfolgreich gedruckt.</translation>
-    </message>
-    <message>
-        <source>Print Report</source>
-        <translation>Bericht drucken</translation>
     </message>
     <message>
         <source>Export Report (PDF)</source>
@@ -1133,20 +1129,6 @@ Erfolgreich gedruckt.</translation>
     <message>
         <source>PDF File(*.pdf)</source>
         <translation>PDF-Datei (*.pdf)</translation>
-    </message>
-    <message>
-        <source>File:%1
-Export Failed!</source>
-        <translation>Datei: %1
-Export fehlgeschlagen!</translation>
-    </message>
-    <message>
-        <source>MKT Activation Energy</source>
-        <translation>MKT-Aktivierungsenergie</translation>
-    </message>
-    <message>
-        <source>Activation energy ΔH of the mean kinetic temperature (kJ/mol):</source>
-        <translation>Aktivierungsenergie ΔH der mittleren kinetischen Temperatur (kJ/mol):</translation>
     </message>
     <message>
         <source>Are you sure to exit?</source>
@@ -1159,6 +1141,10 @@ Export fehlgeschlagen!</translation>
     <message>
         <source>Record File(*.QDRec) (*.QDRec)</source>
         <translation>Aufzeichnungsdatei(*.QDRec) (*.QDRec)</translation>
+    </message>
+    <message>
+        <source>Data Do&amp;wnload</source>
+        <translation>&amp;Daten herunterladen</translation>
     </message>
     <message>
         <source>Meter</source>
@@ -1386,6 +1372,50 @@ Drucken fehlgeschlagen!</translation>
     <message>
         <source>Demo mode: emulated loggers attached</source>
         <translation>Demomodus: emulierte Logger angeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>RecordOpener</name>
+    <message>
+        <source>File:%1
+Can not be opened!</source>
+        <translation>Datei: %1
+Kann nicht geöffnet werden!</translation>
+    </message>
+    <message>
+        <source>Recent File</source>
+        <translation>Zuletzt geöffnete Datei</translation>
+    </message>
+    <message>
+        <source>Open this record file</source>
+        <translation>Diese Aufzeichnungsdatei öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>RecordOutput</name>
+    <message>
+        <source>File:%1
+Successfully Printed.</source>
+        <translation>Datei: %1
+Erfolgreich gedruckt.</translation>
+    </message>
+    <message>
+        <source>Print Report</source>
+        <translation>Bericht drucken</translation>
+    </message>
+    <message>
+        <source>File:%1
+Export Failed!</source>
+        <translation>Datei: %1
+Export fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>MKT Activation Energy</source>
+        <translation>MKT-Aktivierungsenergie</translation>
+    </message>
+    <message>
+        <source>Activation energy ΔH of the mean kinetic temperature (kJ/mol):</source>
+        <translation>Aktivierungsenergie ΔH der mittleren kinetischen Temperatur (kJ/mol):</translation>
     </message>
 </context>
 <context>
@@ -1950,8 +1980,22 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
         <translation>Abweichungen (zum Anzeigen anklicken)</translation>
     </message>
     <message>
-        <source>%1 samples, %2 excursion(s). MKT with ΔH = %3 kJ/mol.</source>
-        <translation>%1 Messwerte, %2 Abweichung(en). MKT mit ΔH = %3 kJ/mol.</translation>
+        <source>%1, %2. MKT with ΔH = %3 kJ/mol.</source>
+        <translation>%1, %2. MKT mit ΔH = %3 kJ/mol.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n samples</source>
+        <translation>
+            <numerusform>%n Messwert</numerusform>
+            <numerusform>%n Messwerte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n excursions</source>
+        <translation>
+            <numerusform>%n Abweichung</numerusform>
+            <numerusform>%n Abweichungen</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -241,6 +241,33 @@ you do not need to stop!</source>
     </message>
 </context>
 <context>
+    <name>HandsFreeController</name>
+    <message>
+        <source>Download Loggers When &amp;Plugged In</source>
+        <translation>插入时下载记录仪(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Also Write the &amp;Report PDF</source>
+        <translation>同时写入报告 PDF(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Stop the Recording After Saving</source>
+        <translation>保存后停止记录(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Hands-free Downloads</source>
+        <translation>自动下载(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Unplug and Replug the &amp;Demo Loggers</source>
+        <translation>拔下并重新插入演示记录仪(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Hands-free Downloads</source>
+        <translation>自动下载</translation>
+    </message>
+</context>
+<context>
     <name>HandsFreeDownloader</name>
     <message>
         <source>could not connect to the logger at %1</source>
@@ -488,10 +515,6 @@ you do not need to stop!</source>
         <translation>无法打开库：%1</translation>
     </message>
     <message>
-        <source>%1 tests shown%2 - library %3</source>
-        <translation>显示 %1 个测试%2 - 库 %3</translation>
-    </message>
-    <message>
         <source> (first %1)</source>
         <translation>（前 %1 个）</translation>
     </message>
@@ -510,18 +533,6 @@ you do not need to stop!</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-    <message>
-        <source>%1 tests archived, %2 already in the library.</source>
-        <translation>已归档 %1 个测试，%2 个已在库中。</translation>
-    </message>
-    <message>
-        <source>%1 files differ from their archived copies and were not archived.</source>
-        <translation>%1 个文件与其归档副本不同，未归档。</translation>
-    </message>
-    <message>
-        <source>%1 files could not be read as record files.</source>
-        <translation>%1 个文件无法作为记录文件读取。</translation>
     </message>
     <message>
         <source>The archived copy cannot be read: %1</source>
@@ -551,17 +562,47 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
 留空则使用默认文件 %1。
 密码来自 ~/.pgpass 或在需要时询问；不会保存任何密码。</translation>
     </message>
-    <message>
-        <source>%1 files could not be read.</source>
-        <translation>%1 个文件无法读取。</translation>
+    <message numerus="yes">
+        <source>%n tests shown%1 - library %2</source>
+        <translation>
+            <numerusform>显示 %n 个测试%1 - 库 %2</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 damaged archived copies were repaired.</source>
-        <translation>已修复 %1 个损坏的归档副本。</translation>
+    <message numerus="yes">
+        <source>%n tests archived, %1 already in the library.</source>
+        <translation>
+            <numerusform>已归档 %n 个测试，%1 个已在库中。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>The import stopped because the library failed; %1 files were not archived. Import the folder again once the library can be written.</source>
-        <translation>库出错，导入已停止；%1 个文件未归档。库可写入后请重新导入该文件夹。</translation>
+    <message numerus="yes">
+        <source>%n files differ from their archived copies and were not archived.</source>
+        <translation>
+            <numerusform>%n 个文件与其归档副本不同，未归档。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read as record files.</source>
+        <translation>
+            <numerusform>%n 个文件无法作为记录文件读取。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>%n 个文件无法读取。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged archived copies were repaired.</source>
+        <translation>
+            <numerusform>已修复 %n 个损坏的归档副本。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The import stopped because the library failed; %n files were not archived. Import the folder again once the library can be written.</source>
+        <translation>
+            <numerusform>库出错，导入已停止；%n 个文件未归档。库可写入后请重新导入该文件夹。</numerusform>
+        </translation>
     </message>
     <message>
         <source> - read only: nothing will be recorded</source>
@@ -921,10 +962,6 @@ Set Time</source>
 设置时间</translation>
     </message>
     <message>
-        <source>&amp;Data Download</source>
-        <translation>数据下载(&amp;D)</translation>
-    </message>
-    <message>
         <source>Download the recorded data from the instrument
 Data Download</source>
         <translation>从仪器下载已记录的数据
@@ -1063,14 +1100,6 @@ About</source>
         <translation>快捷方式</translation>
     </message>
     <message>
-        <source>Recent File</source>
-        <translation>最近的文件</translation>
-    </message>
-    <message>
-        <source>Open this record file</source>
-        <translation>打开此记录文件</translation>
-    </message>
-    <message>
         <source>Connected</source>
         <translation>已连接</translation>
     </message>
@@ -1083,48 +1112,8 @@ About</source>
         <translation>%1:已断开</translation>
     </message>
     <message>
-        <source>Download Loggers When &amp;Plugged In</source>
-        <translation>插入时下载记录仪(&amp;P)</translation>
-    </message>
-    <message>
-        <source>Also Write the &amp;Report PDF</source>
-        <translation>同时写入报告 PDF(&amp;R)</translation>
-    </message>
-    <message>
-        <source>&amp;Stop the Recording After Saving</source>
-        <translation>保存后停止记录(&amp;S)</translation>
-    </message>
-    <message>
-        <source>&amp;Hands-free Downloads</source>
-        <translation>自动下载(&amp;H)</translation>
-    </message>
-    <message>
-        <source>Unplug and Replug the &amp;Demo Loggers</source>
-        <translation>拔下并重新插入演示记录仪(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Hands-free Downloads</source>
-        <translation>自动下载</translation>
-    </message>
-    <message>
-        <source>File:%1
-Can not be opened!</source>
-        <translation>文件：%1
-无法打开！</translation>
-    </message>
-    <message>
         <source>Open Record File</source>
         <translation>打开记录文件</translation>
-    </message>
-    <message>
-        <source>File:%1
-Successfully Printed.</source>
-        <translation>文件：%1
-打印成功。</translation>
-    </message>
-    <message>
-        <source>Print Report</source>
-        <translation>打印报告</translation>
     </message>
     <message>
         <source>Export Report (PDF)</source>
@@ -1133,20 +1122,6 @@ Successfully Printed.</source>
     <message>
         <source>PDF File(*.pdf)</source>
         <translation>PDF 文件(*.pdf)</translation>
-    </message>
-    <message>
-        <source>File:%1
-Export Failed!</source>
-        <translation>文件：%1
-导出失败！</translation>
-    </message>
-    <message>
-        <source>MKT Activation Energy</source>
-        <translation>MKT 活化能</translation>
-    </message>
-    <message>
-        <source>Activation energy ΔH of the mean kinetic temperature (kJ/mol):</source>
-        <translation>平均动力学温度的活化能 ΔH（kJ/mol）：</translation>
     </message>
     <message>
         <source>Are you sure to exit?</source>
@@ -1159,6 +1134,10 @@ Export Failed!</source>
     <message>
         <source>Record File(*.QDRec) (*.QDRec)</source>
         <translation>记录文件(*.QDRec) (*.QDRec)</translation>
+    </message>
+    <message>
+        <source>Data Do&amp;wnload</source>
+        <translation>数据下载(&amp;W)</translation>
     </message>
     <message>
         <source>Meter</source>
@@ -1386,6 +1365,50 @@ Printing failed!</source>
     <message>
         <source>Demo mode: emulated loggers attached</source>
         <translation>演示模式：已连接模拟记录仪</translation>
+    </message>
+</context>
+<context>
+    <name>RecordOpener</name>
+    <message>
+        <source>File:%1
+Can not be opened!</source>
+        <translation>文件：%1
+无法打开！</translation>
+    </message>
+    <message>
+        <source>Recent File</source>
+        <translation>最近的文件</translation>
+    </message>
+    <message>
+        <source>Open this record file</source>
+        <translation>打开此记录文件</translation>
+    </message>
+</context>
+<context>
+    <name>RecordOutput</name>
+    <message>
+        <source>File:%1
+Successfully Printed.</source>
+        <translation>文件：%1
+打印成功。</translation>
+    </message>
+    <message>
+        <source>Print Report</source>
+        <translation>打印报告</translation>
+    </message>
+    <message>
+        <source>File:%1
+Export Failed!</source>
+        <translation>文件：%1
+导出失败！</translation>
+    </message>
+    <message>
+        <source>MKT Activation Energy</source>
+        <translation>MKT 活化能</translation>
+    </message>
+    <message>
+        <source>Activation energy ΔH of the mean kinetic temperature (kJ/mol):</source>
+        <translation>平均动力学温度的活化能 ΔH（kJ/mol）：</translation>
     </message>
 </context>
 <context>
@@ -1950,8 +1973,20 @@ The record runs from %1 to %2.</source>
         <translation>超限（单击以显示）</translation>
     </message>
     <message>
-        <source>%1 samples, %2 excursion(s). MKT with ΔH = %3 kJ/mol.</source>
-        <translation>%1 个样本，%2 次超限。MKT 的 ΔH = %3 kJ/mol。</translation>
+        <source>%1, %2. MKT with ΔH = %3 kJ/mol.</source>
+        <translation>%1，%2。MKT 的 ΔH = %3 kJ/mol。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n samples</source>
+        <translation>
+            <numerusform>%n 个样本</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n excursions</source>
+        <translation>
+            <numerusform>%n 次超限</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

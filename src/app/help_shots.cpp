@@ -5,7 +5,6 @@
 //                                in the system's language, for a look before a release
 #include "app/about_dialog.h"
 #include "app/application.h"
-#include "app/command_ids.h"
 #include "app/demo_mode.h"
 #include "app/main_window.h"
 #include "app/ui_language.h"
@@ -13,6 +12,7 @@
 #include "dialogs/device_picker_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
+#include "model/model_table.h"
 #include "model/record_file.h"
 #include "output/print_choice_dialog.h"
 
@@ -86,10 +86,10 @@ int main(int argc, char **argv) {
     frame.show();
     settle(300);
     bool ok = save(&frame, out, "start.png");
-    frame.onCommand(vl::kCmdConnect);
+    frame.findChild<QAction *>(QStringLiteral("ConnectAction"))->trigger();
     settle(1500);
     ok &= save(&frame, out, "connected.png");
-    frame.onCommand(vl::kCmdDataDownload);
+    frame.findChild<QAction *>(QStringLiteral("DataDownloadAction"))->trigger();
     settle(2500);
     ok &= save(&frame, out, "dataview.png");
     frame.switchPage(2);
@@ -121,10 +121,10 @@ int main(int argc, char **argv) {
     if (handsFree)
         handsFree->hide();
     frame.switchPage(1);
-    frame.action(vl::kCmdSummaryPanel)->trigger();
+    frame.findChild<QAction *>(QStringLiteral("SummaryPanelAction"))->trigger();
     settle(300);
     ok &= save(&frame, out, "page-dataview-nosummary.png");
-    frame.action(vl::kCmdSummaryPanel)->trigger();
+    frame.findChild<QAction *>(QStringLiteral("SummaryPanelAction"))->trigger();
     frame.dataView()->layoutButton(0)->click();
     settle(300);
     ok &= save(&frame, out, "page-dataview-horizontal.png");
@@ -135,7 +135,7 @@ int main(int argc, char **argv) {
     frame.dataView()->listCheck()->click();
     frame.switchPage(0);
 
-    vl::SetParametersDialog params(frame.session().settingBlock, 6, app.hostZoneMinutes, &frame);
+    vl::SetParametersDialog params(frame.session().settingBlock, vl::kQD4899, app.hostZoneMinutes, &frame);
     params.show();
     settle(300);
     ok &= save(&params, out, "dialog-setparameters.png");

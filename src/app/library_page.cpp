@@ -253,8 +253,7 @@ void LibraryPage::refresh() {
     if (reselect >= 0)
         tests_->selectRow(reselect);
     status_->setText(
-        tr("%1 tests shown%2 - library %3")
-            .arg(rows.size())
+        tr("%n tests shown%1 - library %2", nullptr, static_cast<int>(rows.size()))
             .arg(rows.size() >= static_cast<size_t>(kRowLimit) ? tr(" (first %1)").arg(kRowLimit) : QString())
             .arg(lib->displayUrl()));
     // A library on a read-only mount or a full disk is shown, but nothing is archived or audited.
@@ -318,20 +317,20 @@ void LibraryPage::importFolder(const QString &dir) {
     });
     progress.reset();
     refresh();
-    QString text = tr("%1 tests archived, %2 already in the library.").arg(s.added).arg(s.known);
+    QString text = tr("%n tests archived, %1 already in the library.", nullptr, s.added).arg(s.known);
     if (s.differs)
         text += QLatin1Char('\n') +
-                tr("%1 files differ from their archived copies and were not archived.").arg(s.differs);
+                tr("%n files differ from their archived copies and were not archived.", nullptr, s.differs);
     if (s.skipped)
-        text += QLatin1Char('\n') + tr("%1 files could not be read as record files.").arg(s.skipped);
+        text += QLatin1Char('\n') + tr("%n files could not be read as record files.", nullptr, s.skipped);
     if (s.unreadable)
-        text += QLatin1Char('\n') + tr("%1 files could not be read.").arg(s.unreadable);
+        text += QLatin1Char('\n') + tr("%n files could not be read.", nullptr, s.unreadable);
     if (s.repaired)
-        text += QLatin1Char('\n') + tr("%1 damaged archived copies were repaired.").arg(s.repaired);
+        text += QLatin1Char('\n') + tr("%n damaged archived copies were repaired.", nullptr, s.repaired);
     if (!s.failure.isEmpty())
-        text += QLatin1Char('\n') + tr("The import stopped because the library failed; %1 files were not "
-                                       "archived. Import the folder again once the library can be written.")
-                                        .arg(s.notTried);
+        text += QLatin1Char('\n') + tr("The import stopped because the library failed; %n files were not "
+                                       "archived. Import the folder again once the library can be written.",
+                                       nullptr, s.notTried);
     const bool trouble = s.differs || s.skipped || s.unreadable || !s.failure.isEmpty();
     QMessageBox box(trouble ? QMessageBox::Warning : QMessageBox::Information, tr("Import Folder"), text,
                     QMessageBox::Ok, this);

@@ -1,39 +1,33 @@
 #include "app/main_window.h"
 
-#include "app/library_page.h"
-
 #include "app/about_dialog.h"
 #include "app/application.h"
-#include "app/command_ids.h"
+#include "app/device_controller.h"
+#include "app/hands_free_controller.h"
 #include "app/help_page.h"
+#include "app/library_page.h"
 #include "app/pictures.h"
+#include "app/record_opener.h"
+#include "app/record_output.h"
 #include "app/ui_language.h"
 #include "app/window_placement.h"
 #include "browser/summary_panel.h"
 #include "controls/report_list.h"
 #include "controls/trend_chart.h"
-#include "device/logger_emulator.h"
 #include "dialogs/device_picker_dialog.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/logger_questions.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
-#include "library/hands_free_runner.h"
+#include "library/library.h"
 #include "library/logger_audit.h"
+#include "library/recording_index.h"
 #include "model/model_table.h"
-#include "model/record_file.h"
 #include "model/record_name.h"
-#include "model/record_table.h"
 #include "monitor/live_trend.h"
 #include "monitor/monitor_device_ui.h"
 #include "monitor/monitor_page.h"
-#include "output/clipboard_copy.h"
-#include "output/export_command.h"
 #include "output/export_dialogs.h"
-#include "output/print_commands.h"
-#include "output/record_file_report.h"
-#include "output/record_printer.h"
-#include "output/report_list_source.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,20 +38,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPageSetupDialog>
-#include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QScreen>
-#include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,6 +59,9 @@ constexpr int kCaptionPictureDataView = 333;
 constexpr int kCaptionPictureHelp = 334;
 constexpr int kCaptionPictureLibrary = 335;
 constexpr int kShortcutsBarWidth = 150;
+// objectNames of the page actions, after the pages' English names.
+const char *const kPageActionNames[MainWindow::kPageCount] = {"CommunicationPage", "DataViewPage", "HelpPage",
+                                                              "LibraryPage"};
 
 QString fromStd(const std::string &s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -81,15 +70,17 @@ QString fromStd(const std::string &s) {
 } // namespace
 
 MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::DeviceClock &clock, QWidget *parent)
-    : QMainWindow(parent), app_(app), clock_(clock), transport_(transport),
-      session_(transport_, *this, clock) {
-    session_.hostZoneMinutes = app_.hostZoneMinutes;
-    session_.recordPath = app_.settings.datRecFile.toStdString();
-    session_.link.devType = app_.settings.devType;
+    : QMainWindow(parent), app_(app), clock_(clock),
+      placement_(std::make_unique<WindowPlacement>(*this, app.settings)) {
+    device_ = new DeviceController(transport, *this, clock, app_.settings, this);
+    vl::DeviceSession &session = device_->session();
+    session.hostZoneMinutes = app_.hostZoneMinutes;
+    session.recordPath = app_.settings.datRecFile.toStdString();
+    session.link.devType = app_.settings.devType;
 
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(vl::applicationIcon());
-    restoreWindowPlacement();
+    placement_->restore();
     setAcceptDrops(true);
 
     createActions();
@@ -109,42 +100,49 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     setCentralWidget(central);
 
     monitorView_ = new vl::MonitorPage(stack_);
-    monitorView_->setStateSource([this] { return vl::monitorStateOf(session_); });
+    monitorView_->setObjectName(QStringLiteral("CommunicationPage"));
+    monitorView_->setStateSource([this] { return vl::monitorStateOf(device_->session()); });
     dataView_ = new vl::DataViewPage(stack_, app_.settings.trendPos, this,
                                      [this]() -> int64_t { return clock_.utcSeconds(); });
-    printout_ = std::make_unique<vl::RecordPrinter>();
-    connect(dataView_, &vl::DataViewPage::printRequested, this, &MainWindow::printRecords);
     // The live trend takes the chart theme of View, now and whenever it changes.
     connect(dataView_, &vl::DataViewPage::chartThemeChanged, monitorView_,
             [this](vl::ChartTheme theme) { monitorView_->liveTrend()->setChartTheme(theme); });
     dataView_->addViewActions(viewMenu_, &app_.store());
     helpView_ = new HelpPage(stack_);
     helpView_->setHelpPath(HelpPage::findHelpDocument(QCoreApplication::applicationDirPath()));
+    libraryView_ = new LibraryPage(app_.store().value(QLatin1String(vl::kLibraryUrlKey)).toString(), stack_);
     pages_[0] = monitorView_;
     pages_[1] = dataView_;
     pages_[2] = helpView_;
-    libraryView_ = new LibraryPage(app_.store().value(QLatin1String(vl::kLibraryUrlKey)).toString(), stack_);
+    pages_[3] = libraryView_;
+    for (QWidget *page : pages_)
+        stack_->addWidget(page);
+    stack_->setCurrentIndex(0);
+    fitStackToCurrentPage();
+
+    output_ = new RecordOutput(app_, session, *dataView_, *this, *this);
+    connect(output_, &RecordOutput::statisticsChanged, this, &MainWindow::refreshSummary);
+    // A copy of the test left the program: the audit trail says where.
+    connect(output_, &RecordOutput::copyWritten, libraryView_, &LibraryPage::recordCopyWritten);
+    opener_ = new RecordOpener(app_, session, *this, *fileMenu_, recentAnchor_, this);
+    opener_->setLibrary(libraryView_);
+    connect(opener_, &RecordOpener::recordRead, this, [this] { testLoaded(device_->session().testData()); });
     connect(libraryView_, &LibraryPage::openRequested, this, [this](const QString &path) {
         if (openRecordFile(path)) {
             addRecentFile(path);
             switchPage(1); // the test is wanted in the Data View, not the library
         }
     });
-    pages_[3] = libraryView_;
-    for (QWidget *page : pages_)
-        stack_->addWidget(page);
-    stack_->setCurrentIndex(0);
-    fitStackToCurrentPage();
-    connect(monitorView_, &vl::MonitorPage::commandRequested, this, &MainWindow::onCommand);
+
     connect(monitorView_, &vl::MonitorPage::autoRefreshToggled, this, [this](bool on) {
         app_.settings.enAutoReadParam = on ? 1 : 0;
         // The next poll tick queries at once.
-        session_.lastPollClock = -1;
-        updateStatusPicture();
+        device_->session().lastPollClock = -1;
+        device_->updateStatusPicture();
     });
     connect(monitorView_, &vl::MonitorPage::readIntervalChanged, this, [this](int seconds) {
         app_.settings.readParamInterval = seconds;
-        session_.lastPollClock = -1;
+        device_->session().lastPollClock = -1;
     });
 
     createShortcutsBar();
@@ -157,186 +155,262 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     waitDialog_ = new vl::ProgressDialog(this);
     waitDialog_->hide();
 
-    // Device arrivals and removals: the transport's descriptor when it has one, else
-    // (the emulator) its queue is read on every poll tick.
-    int fd = transport.changeNotifierFd();
-    if (fd >= 0) {
-        deviceNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(deviceNotifier_, &QSocketNotifier::activated, this, &MainWindow::processDeviceChanges);
-    }
     createHandsFree();
-
-    pollTimer_ = new QTimer(this);
-    pollTimer_->setInterval(vl::kPollTimerMs);
-    connect(pollTimer_, &QTimer::timeout, this, [this] { onTimer(kPollTimer); });
-    blinkTimer_ = new QTimer(this);
-    blinkTimer_->setInterval(vl::kBlinkTimerMs);
-    connect(blinkTimer_, &QTimer::timeout, this, [this] { onTimer(kBlinkTimer); });
-    downloadTimer_ = new QTimer(this);
-    downloadTimer_->setSingleShot(true);
-    connect(downloadTimer_, &QTimer::timeout, this, [this] { onTimer(kDownloadTimer); });
-    pollTimer_->start();
-    blinkTimer_->start();
+    connectActions();
+    connect(device_, &DeviceController::stateChanged, this, &MainWindow::updateActions);
+    connect(device_, &DeviceController::statusPictureChosen, this, &MainWindow::setStatusPicture);
 
     app_.settings.enAutoReadParam = 1;
     currentPage_ = 0;
-    rebuildRecentFileMenu();
-    monitorView_->initialUpdate(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
+    opener_->rebuildMenu();
+    monitorView_->setRefresh(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
     monitorView_->setSettingsStore(&app_.store());
     updateCaption();
-    updateCommandUi();
+    updateActions();
 }
 
 MainWindow::~MainWindow() {
-    // A hands-free download under way is let finish, so the logger is left as it should be.
-    handsFree_.reset();
-    pollTimer_->stop();
-    blinkTimer_->stop();
-    downloadTimer_->stop();
-    session_.link.closeHandle();
+    // A hands-free download under way is let finish, so the logger is left as it should be;
+    // then the bus it shares goes.
+    delete handsFree_;
+    handsFree_ = nullptr;
+    delete device_;
+    device_ = nullptr;
 }
 
-// ---------------------------------------------------------------- window furniture
+vl::DeviceSession &MainWindow::session() {
+    return device_->session();
+}
 
-QAction *MainWindow::addCommand(int id, const QString &text, const QString &prompt) {
+bool MainWindow::recordLoaded() const {
+    return device_ && device_->session().recordLoaded;
+}
+
+bool MainWindow::timersRunning() const {
+    return device_->timersRunning();
+}
+
+// ---------------------------------------------------------------- actions
+
+QAction *MainWindow::makeAction(const char *name, const QString &text, const QString &prompt) {
     auto *a = new QAction(text, this);
+    a->setObjectName(QLatin1String(name) + QStringLiteral("Action"));
     // A prompt is "status-bar text\ntooltip".
-    QStringList parts = prompt.split('\n');
+    const QStringList parts = prompt.split('\n');
     a->setStatusTip(parts.value(0));
     a->setToolTip(parts.value(1, parts.value(0)));
-    a->setIcon(vl::commandIcon(id));
     a->setIconVisibleInMenu(false);
-    a->setData(id);
-    connect(a, &QAction::triggered, this, [this, id] { onCommand(id); });
-    actions_.insert(id, a);
     return a;
 }
 
 void MainWindow::createActions() {
-    using namespace vl;
-    addCommand(kCmdFileOpen, tr("&Open..."), tr("Open an existing record file\nOpen"))
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    addCommand(kCmdExport, tr("&Export..."), tr("Export the records and parameters to a file\nExport"));
-    addCommand(kCmdCopyTrend, tr("&Copy Trend To Clipboard"),
-               tr("Copy the trend chart to the clipboard\nCopy Trend"));
-    addCommand(kCmdPrint, tr("&Print..."), tr("Print the record list or the trend\nPrint"))
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    addCommand(kCmdPrintDirect, tr("Print &Direct"),
-               tr("Print on the current printer without asking\nPrint Direct"));
-    addCommand(kCmdPrintPreview, tr("Print Pre&view..."), tr("Display full pages\nPrint Preview"));
-    addCommand(kCmdPrintReport, tr("Print &Report..."),
-               tr("Print the test report: verdict, statistics, chart and excursions\nPrint Report"));
-    addCommand(kCmdExportReport, tr("Export Report (P&DF)..."),
-               tr("Write the test report to a PDF file\nExport Report"));
-    addCommand(kCmdMktDeltaH, tr("MKT &Activation Energy..."),
-               tr("Set the activation energy of the mean kinetic temperature\nMKT Activation Energy"));
-    QAction *summary =
-        addCommand(kCmdSummaryPanel, tr("S&ummary Panel"),
-                   tr("Show the statistics and excursions beside the Data View\nSummary Panel"));
-    summary->setCheckable(true);
-    summary->setChecked(true);
-    addCommand(kCmdPrintSetup, tr("Print &Setup..."),
-               tr("Change the printer and printing options\nPrint Setup"));
-    addCommand(kCmdExit, tr("E&xit"), tr("Quit the application\nExit"));
-    addCommand(kCmdConnect, tr("&Connect"), tr("Connect to the instrument\nConnect"));
-    addCommand(kCmdDisconnect, tr("&Disconnect"), tr("Disconnect from the instrument\nDisconnect"));
-    addCommand(kCmdReadParameters, tr("&Read Parameters"),
-               tr("Read the parameters from the instrument\nRead Parameters"));
-    addCommand(kCmdSetParameters, tr("&Set Parameters"),
-               tr("Set the parameters of the instrument\nSet Parameters"));
-    addCommand(kCmdSetTime, tr("Set &Time"),
-               tr("Set the clock of the instrument to the computer's time\nSet Time"));
-    addCommand(kCmdDataDownload, tr("&Data Download"),
-               tr("Download the recorded data from the instrument\nData Download"));
-    addCommand(kCmdRefreshQuery, tr("Query Refresh"),
-               tr("Query information from the instrument and refresh the display\nQuery Refresh"));
-    addCommand(kCmdStopRecording, tr("Stop Recording"),
-               tr("Stop the recording of the instrument\nStop Recording"));
-    addCommand(kCmdSaveReadings, tr("Save Readings…"),
-               tr("Save the live readings of the Communication page\nSave Readings"));
-    addCommand(kCmdToolBar, tr("&Tool Bar"), tr("Show or hide the toolbar\nToggle ToolBar"))
-        ->setCheckable(true);
-    addCommand(kCmdStatusBar, tr("&Status Bar"), tr("Show or hide the status bar\nToggle Status Bar"))
-        ->setCheckable(true);
-    addCommand(kCmdCaptionBar, tr("&Caption Bar"), tr("Show or hide the caption bar\nToggle Caption Bar"))
-        ->setCheckable(true);
-    addCommand(kCmdAbout, tr("About..."), tr("Display program information and version number\nAbout"));
-    for (int i = 0; i < kPageCount; ++i) {
-        QString name = tr(kPageNames[i]);
-        QAction *page = addCommand(kCmdPageCommunication + i, name, tr("Show the %1 page\n%1").arg(name));
-        page->setCheckable(true);
-        page->setIcon(vl::pageIcon(i));
-        page->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+    using vl::CommandIcon;
+    Actions &a = actions_;
+    a.open = makeAction("Open", tr("&Open..."), tr("Open an existing record file\nOpen"));
+    a.open->setIcon(vl::commandIcon(CommandIcon::Open));
+    a.exportRecords =
+        makeAction("Export", tr("&Export..."), tr("Export the records and parameters to a file\nExport"));
+    a.exportRecords->setIcon(vl::commandIcon(CommandIcon::Export));
+    a.copyTrend = makeAction("CopyTrend", tr("&Copy Trend To Clipboard"),
+                             tr("Copy the trend chart to the clipboard\nCopy Trend"));
+    a.print = makeAction("Print", tr("&Print..."), tr("Print the record list or the trend\nPrint"));
+    a.print->setIcon(vl::commandIcon(CommandIcon::Print));
+    a.printDirect = makeAction("PrintDirect", tr("Print &Direct"),
+                               tr("Print on the current printer without asking\nPrint Direct"));
+    a.printPreview =
+        makeAction("PrintPreview", tr("Print Pre&view..."), tr("Display full pages\nPrint Preview"));
+    a.printReport =
+        makeAction("PrintReport", tr("Print &Report..."),
+                   tr("Print the test report: verdict, statistics, chart and excursions\nPrint Report"));
+    a.exportReport = makeAction("ExportReport", tr("Export Report (P&DF)..."),
+                                tr("Write the test report to a PDF file\nExport Report"));
+    a.mktDeltaH =
+        makeAction("MktDeltaH", tr("MKT &Activation Energy..."),
+                   tr("Set the activation energy of the mean kinetic temperature\nMKT Activation Energy"));
+    a.summaryPanel = makeAction("SummaryPanel", tr("S&ummary Panel"),
+                                tr("Show the statistics and excursions beside the Data View\nSummary Panel"));
+    a.summaryPanel->setCheckable(true);
+    a.summaryPanel->setChecked(true);
+    a.printSetup = makeAction("PrintSetup", tr("Print &Setup..."),
+                              tr("Change the printer and printing options\nPrint Setup"));
+    a.exit = makeAction("Exit", tr("E&xit"), tr("Quit the application\nExit"));
+    a.connect = makeAction("Connect", tr("&Connect"), tr("Connect to the instrument\nConnect"));
+    a.connect->setIcon(vl::commandIcon(CommandIcon::Connect));
+    a.disconnect =
+        makeAction("Disconnect", tr("&Disconnect"), tr("Disconnect from the instrument\nDisconnect"));
+    a.disconnect->setIcon(vl::commandIcon(CommandIcon::Disconnect));
+    a.readParameters = makeAction("ReadParameters", tr("&Read Parameters"),
+                                  tr("Read the parameters from the instrument\nRead Parameters"));
+    a.setParameters = makeAction("SetParameters", tr("&Set Parameters"),
+                                 tr("Set the parameters of the instrument\nSet Parameters"));
+    a.setParameters->setIcon(vl::commandIcon(CommandIcon::SetParameters));
+    a.setTime = makeAction("SetTime", tr("Set &Time"),
+                           tr("Set the clock of the instrument to the computer's time\nSet Time"));
+    a.setTime->setIcon(vl::commandIcon(CommandIcon::SetTime));
+    // "&Disconnect" keeps D; the download takes the W of its second word.
+    a.dataDownload = makeAction("DataDownload", tr("Data Do&wnload"),
+                                tr("Download the recorded data from the instrument\nData Download"));
+    a.dataDownload->setIcon(vl::commandIcon(CommandIcon::DataDownload));
+    a.refreshQuery =
+        makeAction("QueryRefresh", tr("Query Refresh"),
+                   tr("Query information from the instrument and refresh the display\nQuery Refresh"));
+    a.refreshQuery->setIcon(vl::commandIcon(CommandIcon::Refresh));
+    a.stopRecording = makeAction("StopRecording", tr("Stop Recording"),
+                                 tr("Stop the recording of the instrument\nStop Recording"));
+    a.saveReadings = makeAction("SaveReadings", tr("Save Readings…"),
+                                tr("Save the live readings of the Communication page\nSave Readings"));
+    a.librarySettings = makeAction("LibrarySettings", tr("&Library Settings..."), QString());
+    a.toolBar = makeAction("ToolBar", tr("&Tool Bar"), tr("Show or hide the toolbar\nToggle ToolBar"));
+    a.statusBar =
+        makeAction("StatusBar", tr("&Status Bar"), tr("Show or hide the status bar\nToggle Status Bar"));
+    a.captionBar =
+        makeAction("CaptionBar", tr("&Caption Bar"), tr("Show or hide the caption bar\nToggle Caption Bar"));
+    for (QAction *bar : {a.toolBar, a.statusBar, a.captionBar}) {
+        bar->setCheckable(true);
+        bar->setChecked(true);
     }
+    a.about =
+        makeAction("About", tr("About..."), tr("Display program information and version number\nAbout"));
+    a.about->setIcon(vl::commandIcon(CommandIcon::About));
+    pageGroup_ = new QActionGroup(this);
+    for (int i = 0; i < kPageCount; ++i) {
+        const QString name = tr(kPageNames[i]);
+        a.pages[i] = makeAction(kPageActionNames[i], name, tr("Show the %1 page\n%1").arg(name));
+        a.pages[i]->setCheckable(true);
+        a.pages[i]->setIcon(vl::pageIcon(i));
+        a.pages[i]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+        pageGroup_->addAction(a.pages[i]);
+    }
+    a.pages[0]->setChecked(true);
     // The keys a Linux desktop user reaches for first; the menus show them.
     const struct {
-        int command;
+        QAction *action;
         QKeySequence keys;
     } shortcuts[] = {
-        {kCmdExit, QKeySequence::Quit},
-        {kCmdRefreshQuery, QKeySequence(Qt::Key_F5)},
-        {kCmdExport, QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {kCmdCopyTrend, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-        {kCmdPageHelp, QKeySequence(Qt::Key_F1)},
+        {a.open, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {a.print, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {a.exit, QKeySequence::Quit},
+        {a.refreshQuery, QKeySequence(Qt::Key_F5)},
+        {a.exportRecords, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {a.copyTrend, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {a.pages[2], QKeySequence(Qt::Key_F1)},
     };
     for (const auto &s : shortcuts) {
-        QList<QKeySequence> keys = action(s.command)->shortcuts();
+        QList<QKeySequence> keys = s.action->shortcuts();
         keys.append(s.keys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : s.keys);
-        action(s.command)->setShortcuts(keys);
+        s.action->setShortcuts(keys);
     }
 }
 
-void MainWindow::createMenus() {
-    using namespace vl;
-    fileMenu_ = menuBar()->addMenu(tr("&File"));
-    fileMenu_->addAction(action(kCmdFileOpen));
-    fileMenu_->addAction(action(kCmdExport));
-    fileMenu_->addAction(action(kCmdCopyTrend));
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(action(kCmdPrint));
-    fileMenu_->addAction(action(kCmdPrintPreview));
-    fileMenu_->addAction(action(kCmdPrintReport));
-    fileMenu_->addAction(action(kCmdExportReport));
-    fileMenu_->addAction(action(kCmdPrintSetup));
-    fileMenu_->addSeparator();
-    recentAnchor_ = fileMenu_->addSeparator();
-    fileMenu_->addAction(action(kCmdExit));
+void MainWindow::connectActions() {
+    const Actions &a = actions_;
+    RecordOutput *out = output_;
+    connect(a.open, &QAction::triggered, opener_, &RecordOpener::openWithDialog);
+    connect(a.exportRecords, &QAction::triggered, out, &RecordOutput::exportRecords);
+    connect(a.copyTrend, &QAction::triggered, out, &RecordOutput::copyTrend);
+    // The view checks that a record is shown and hands the job to the output.
+    connect(a.print, &QAction::triggered, this, [this] { dataView_->requestPrint(vl::PrintCommand::Print); });
+    connect(a.printDirect, &QAction::triggered, this,
+            [this] { dataView_->requestPrint(vl::PrintCommand::PrintDirect); });
+    connect(a.printPreview, &QAction::triggered, this,
+            [this] { dataView_->requestPrint(vl::PrintCommand::Preview); });
+    connect(a.printReport, &QAction::triggered, out, &RecordOutput::printReport);
+    connect(a.exportReport, &QAction::triggered, out, &RecordOutput::exportReport);
+    connect(a.printSetup, &QAction::triggered, out, &RecordOutput::printSetup);
+    connect(a.mktDeltaH, &QAction::triggered, out, &RecordOutput::askMktDeltaH);
+    connect(a.exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *comm = menuBar()->addMenu(tr("&Communication"));
-    comm->addAction(action(kCmdConnect));
-    comm->addAction(action(kCmdDisconnect));
-    comm->addSeparator();
-    comm->addAction(action(kCmdReadParameters));
-    comm->addAction(action(kCmdSetParameters));
-    comm->addAction(action(kCmdSetTime));
-    comm->addAction(action(kCmdRefreshQuery));
-    comm->addSeparator();
-    comm->addAction(action(kCmdDataDownload));
-    comm->addAction(action(kCmdSaveReadings));
+    DeviceController *device = device_;
+    connect(a.connect, &QAction::triggered, device, &DeviceController::connectDevice);
+    connect(a.disconnect, &QAction::triggered, device, &DeviceController::disconnectDevice);
+    connect(a.readParameters, &QAction::triggered, device, &DeviceController::readParameters);
+    connect(a.setParameters, &QAction::triggered, this, &MainWindow::setParameters);
+    connect(a.setTime, &QAction::triggered, this, &MainWindow::setTime);
+    connect(a.dataDownload, &QAction::triggered, device, &DeviceController::dataDownload);
+    connect(a.refreshQuery, &QAction::triggered, device, &DeviceController::refreshQuery);
+    connect(a.stopRecording, &QAction::triggered, this, &MainWindow::stopRecording);
+    connect(a.saveReadings, &QAction::triggered, monitorView_, &vl::MonitorPage::saveReadings);
+    // The page's buttons run the same actions, so a disabled one is refused the same way.
+    connect(monitorView_, &vl::MonitorPage::refreshRequested, a.refreshQuery, &QAction::trigger);
+    connect(monitorView_, &vl::MonitorPage::setTimeRequested, a.setTime, &QAction::trigger);
+    connect(monitorView_, &vl::MonitorPage::readParametersRequested, a.readParameters, &QAction::trigger);
+    connect(monitorView_, &vl::MonitorPage::setParametersRequested, a.setParameters, &QAction::trigger);
+    connect(monitorView_, &vl::MonitorPage::dataDownloadRequested, a.dataDownload, &QAction::trigger);
+    connect(monitorView_, &vl::MonitorPage::stopRecordingRequested, a.stopRecording, &QAction::trigger);
 
-    QMenu *tools = menuBar()->addMenu(tr("&Tools"));
-    toolsMenu_ = tools;
-    QAction *librarySettings = tools->addAction(tr("&Library Settings..."));
-    connect(librarySettings, &QAction::triggered, this, [this] {
+    connect(a.librarySettings, &QAction::triggered, this, [this] {
         app_.store().setValue(QLatin1String(vl::kLibraryUrlKey), libraryView_->askLibraryUrl());
     });
-
-    QMenu *view = menuBar()->addMenu(tr("&View"));
-    viewMenu_ = view;
-    view->addAction(action(kCmdToolBar));
-    view->addAction(action(kCmdStatusBar));
-    view->addAction(action(kCmdCaptionBar));
-    view->addSeparator();
+    connect(a.toolBar, &QAction::toggled, toolBar_, &QWidget::setVisible);
+    connect(a.statusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+    connect(a.captionBar, &QAction::toggled, captionBar_, &QWidget::setVisible);
     for (int i = 0; i < kPageCount; ++i)
-        view->addAction(action(kCmdPageCommunication + i));
-    view->addSeparator();
-    view->addAction(action(kCmdSummaryPanel));
-    view->addAction(action(kCmdMktDeltaH));
-    view->addSeparator();
-    createLanguageMenu(view);
+        connect(a.pages[i], &QAction::triggered, this, [this, i] { switchPage(i); });
+    connect(a.summaryPanel, &QAction::toggled, this, &MainWindow::updateSummaryDock);
+    connect(a.about, &QAction::triggered, this, [this] {
+        AboutDialog dlg(this);
+        dlg.exec();
+    });
+}
+
+void MainWindow::setParameters() {
+    vl::DeviceSession &s = device_->session();
+    vl::MeterParam before;
+    if (device_->setParameters(&before))
+        libraryView_->recordLoggerCommand(vl::event::kSetParameters, s.settingBlock,
+                                          vl::parameterChanges(before, s.settingBlock, s.devType()));
+}
+
+void MainWindow::setTime() {
+    if (device_->setTime())
+        libraryView_->recordLoggerCommand(vl::event::kSetTime, device_->session().settingBlock);
+}
+
+void MainWindow::stopRecording() {
+    if (device_->stopRecording())
+        libraryView_->recordLoggerCommand(vl::event::kStopRecording, device_->session().settingBlock);
+}
+
+void MainWindow::createMenus() {
+    const Actions &a = actions_;
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    fileMenu_->setObjectName(QStringLiteral("FileMenu"));
+    fileMenu_->addActions({a.open, a.exportRecords, a.copyTrend});
+    fileMenu_->addSeparator();
+    fileMenu_->addActions({a.print, a.printPreview, a.printReport, a.exportReport, a.printSetup});
+    fileMenu_->addSeparator();
+    recentAnchor_ = fileMenu_->addSeparator();
+    fileMenu_->addAction(a.exit);
+
+    QMenu *comm = menuBar()->addMenu(tr("&Communication"));
+    comm->setObjectName(QStringLiteral("CommunicationMenu"));
+    comm->addActions({a.connect, a.disconnect});
+    comm->addSeparator();
+    comm->addActions({a.readParameters, a.setParameters, a.setTime, a.refreshQuery});
+    comm->addSeparator();
+    // The page's buttons and this menu offer the same commands.
+    comm->addActions({a.dataDownload, a.stopRecording, a.saveReadings});
+
+    toolsMenu_ = menuBar()->addMenu(tr("&Tools"));
+    toolsMenu_->setObjectName(QStringLiteral("ToolsMenu"));
+    toolsMenu_->addAction(a.librarySettings);
+
+    viewMenu_ = menuBar()->addMenu(tr("&View"));
+    viewMenu_->setObjectName(QStringLiteral("ViewMenu"));
+    viewMenu_->addActions({a.toolBar, a.statusBar, a.captionBar});
+    viewMenu_->addSeparator();
+    viewMenu_->addActions(pageGroup_->actions());
+    viewMenu_->addSeparator();
+    viewMenu_->addActions({a.summaryPanel, a.mktDeltaH});
+    viewMenu_->addSeparator();
+    createLanguageMenu(viewMenu_);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(action(kCmdAbout));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    // The Help page, with F1, and the About box.
+    help->addAction(a.pages[2]);
+    help->addSeparator();
+    help->addAction(a.about);
 }
 
 void MainWindow::createLanguageMenu(QMenu *view) {
@@ -367,19 +441,19 @@ void MainWindow::chooseLanguage(const QString &code) {
 }
 
 void MainWindow::createToolBar() {
-    using namespace vl;
+    const Actions &a = actions_;
     toolBar_ = addToolBar(tr("Standard"));
     toolBar_->setObjectName(QStringLiteral("Standard"));
     toolBar_->setIconSize(QSize(16, 16));
-    const int buttons[] = {kCmdConnect,      kCmdDisconnect,    0, kCmdFileOpen, kCmdExport,       0,
-                           kCmdDataDownload, kCmdSetParameters, 0, kCmdSetTime,  kCmdRefreshQuery, 0,
-                           kCmdAbout};
-    for (int id : buttons) {
-        if (id == 0)
-            toolBar_->addSeparator();
-        else
-            toolBar_->addAction(action(id));
-    }
+    toolBar_->addActions({a.connect, a.disconnect});
+    toolBar_->addSeparator();
+    toolBar_->addActions({a.open, a.exportRecords});
+    toolBar_->addSeparator();
+    toolBar_->addActions({a.dataDownload, a.setParameters});
+    toolBar_->addSeparator();
+    toolBar_->addActions({a.setTime, a.refreshQuery});
+    toolBar_->addSeparator();
+    toolBar_->addAction(a.about);
 }
 
 void MainWindow::createStatusBar() {
@@ -449,8 +523,7 @@ void MainWindow::createSummaryDock() {
 }
 
 void MainWindow::updateSummaryDock() {
-    summaryDock_->setVisible(currentPage_ == 1 && session_.recordLoaded &&
-                             action(vl::kCmdSummaryPanel)->isChecked());
+    summaryDock_->setVisible(currentPage_ == 1 && recordLoaded() && actions_.summaryPanel->isChecked());
 }
 
 void MainWindow::refreshSummary() {
@@ -506,11 +579,10 @@ void MainWindow::createShortcutsBar() {
     column->setSpacing(6);
     for (int i = 0; i < kPageCount; ++i) {
         auto *button = new QToolButton(page);
-        button->setDefaultAction(action(vl::kCmdPageCommunication + i));
+        button->setDefaultAction(actions_.pages[i]);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(32, 32));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        pageButtons_[i] = button;
         column->addWidget(button);
     }
     column->addStretch(1);
@@ -520,30 +592,35 @@ void MainWindow::createShortcutsBar() {
     resizeDocks({dock}, {kShortcutsBarWidth}, Qt::Horizontal);
 }
 
-void MainWindow::rebuildRecentFileMenu() {
-    for (QAction *a : recentActions_) {
-        fileMenu_->removeAction(a);
-        a->deleteLater();
-    }
-    recentActions_.clear();
-    const QStringList &entries = app_.recentFiles.entries();
-    if (entries.isEmpty()) {
-        auto *none = new QAction(tr("Recent File"), this);
-        none->setEnabled(false);
-        fileMenu_->insertAction(recentAnchor_, none);
-        recentActions_.append(none);
+// ---------------------------------------------------------------- hands-free downloads
+
+void MainWindow::createHandsFree() {
+    handsFree_ = new HandsFreeController(device_->transport(), clock_, app_.store(), app_.dataFolder, *this,
+                                         *toolsMenu_);
+    device_->busBusy = [this] { return handsFree_ && handsFree_->busy(); };
+    connect(device_, &DeviceController::deviceChanged, handsFree_, &HandsFreeController::onDeviceChange);
+    connect(device_, &DeviceController::busIdle, this, &MainWindow::startHandsFree);
+    connect(handsFree_, &HandsFreeController::saved, this, [this](const QString &path) {
+        addRecentFile(path);
+        if (libraryView_->isVisible())
+            libraryView_->refresh();
+    });
+    connect(handsFree_, &HandsFreeController::finished, this, [this] {
+        if (libraryView_->isVisible())
+            libraryView_->refresh();
+        startHandsFree(); // loggers plugged in during the last run
+        updateActions();
+    });
+}
+
+void MainWindow::startHandsFree() {
+    // Not while the window's own download waits for its trigger: one conversation at a time.
+    if (!handsFree_ || device_->downloadPending())
         return;
-    }
-    for (int i = 0; i < entries.size(); ++i) {
-        QString label =
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(entries[i]).replace('&', "&&"));
-        auto *a = new QAction(label, this);
-        a->setData(vl::kCmdRecentFile1 + i);
-        a->setStatusTip(tr("Open this record file"));
-        connect(a, &QAction::triggered, this, [this, i] { openRecentFile(i); });
-        fileMenu_->insertAction(recentAnchor_, a);
-        recentActions_.append(a);
-    }
+    const bool wasBusy = handsFree_->busy();
+    handsFree_->startPending([this] { return libraryView_->library(); }, app_.settings.mktDeltaH);
+    if (handsFree_->busy() != wasBusy)
+        updateActions();
 }
 
 // ---------------------------------------------------------------- pages and caption
@@ -558,7 +635,7 @@ void MainWindow::switchPage(int page) {
     updateSummaryDock();
     pages_[page]->setFocus();
     updateCaption();
-    updateCommandUi();
+    updateActions();
 }
 
 // The stack asks for the room of the shown page only: the Communication page's controls row
@@ -578,9 +655,8 @@ void MainWindow::updateCaption() {
     QWidget *page = pages_[currentPage_];
     QString pageName = tr(kPageNames[currentPage_]);
     captionLabel_->setText(QStringLiteral("%1  %2").arg(pageName, page ? page->windowTitle() : QString()));
-    if (currentPage_ == 1 && session_.recordLoaded)
-        documentTitle_ = QStringLiteral("%1[%2]").arg(
-            pageName, QFileInfo(fromStd(session_.recordPath)).completeBaseName());
+    if (currentPage_ == 1 && recordLoaded())
+        documentTitle_ = QStringLiteral("%1[%2]").arg(pageName, recordFileTitle());
     else
         documentTitle_ = pageName;
     setWindowTitle(QStringLiteral("%1 - %2").arg(documentTitle_, QString::fromLatin1(kAppTitle)));
@@ -623,355 +699,72 @@ void MainWindow::setStatusPicture(int index) {
 }
 
 QString MainWindow::deviceStatusText() const {
-    const vl::HidLink &link = session_.link;
+    const vl::DeviceSession &session = device_->session();
+    const vl::HidLink &link = session.link;
     // The model word is the window's, in its language.
     const QString model = tr(vl::modelName(link.devType).c_str());
     if (link.isConnected)
-        return tr("%1:Connected<%2>").arg(model, session_.statusOk ? tr("Connected") : tr("Disconnected"));
+        return tr("%1:Connected<%2>").arg(model, session.statusOk ? tr("Connected") : tr("Disconnected"));
     if (link.deviceIndex == -1)
         return tr("No device");
     return tr("%1:Disconnected").arg(model);
 }
 
-void MainWindow::updateCommandUi() {
-    using namespace vl;
-    const bool connected = session_.isConnected();
+void MainWindow::updateActions() {
+    const Actions &a = actions_;
+    const vl::DeviceSession &session = device_->session();
+    const bool connected = session.isConnected();
     // While a hands-free download has the bus, the logger commands wait for it.
-    const bool busBusy = handsFreeBusy();
-    action(kCmdConnect)->setEnabled(!connected && !busBusy);
-    for (int id : std::initializer_list<int>{kCmdDisconnect, kCmdReadParameters, kCmdSetTime,
-                                             kCmdDataDownload, kCmdRefreshQuery})
-        action(id)->setEnabled(connected && !busBusy);
-    action(kCmdSetParameters)->setEnabled(connected && session_.statusOk && !busBusy);
-    action(kCmdSaveReadings)->setEnabled(!session_.trace.empty());
-    for (int id : {kCmdExport, kCmdCopyTrend, kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdPrintReport,
-                   kCmdExportReport})
-        action(id)->setEnabled(session_.recordLoaded);
+    const bool busBusy = device_->busIsBusy();
+    a.connect->setEnabled(!connected && !busBusy);
+    for (QAction *link : {a.disconnect, a.readParameters, a.setTime, a.dataDownload, a.refreshQuery})
+        link->setEnabled(connected && !busBusy);
+    a.setParameters->setEnabled(connected && session.statusOk && !busBusy);
+    a.stopRecording->setEnabled(!busBusy);
+    a.saveReadings->setEnabled(!session.trace.empty());
+    for (QAction *output : {a.exportRecords, a.copyTrend, a.print, a.printDirect, a.printPreview,
+                            a.printReport, a.exportReport})
+        output->setEnabled(session.recordLoaded);
     // The paper and printer can be chosen before a record is open.
-    action(kCmdPrintSetup)->setEnabled(true);
-    for (int i = 0; i < kPageCount; ++i)
-        action(kCmdPageCommunication + i)->setChecked(i == currentPage_);
-    action(kCmdCaptionBar)->setChecked(!captionBar_->isHidden());
-    action(kCmdToolBar)->setChecked(!toolBar_->isHidden());
-    action(kCmdStatusBar)->setChecked(!statusBar()->isHidden());
+    a.printSetup->setEnabled(true);
+    a.pages[currentPage_]->setChecked(true);
+    a.captionBar->setChecked(!captionBar_->isHidden());
+    a.toolBar->setChecked(!toolBar_->isHidden());
+    a.statusBar->setChecked(!statusBar()->isHidden());
 
-    QString text = deviceStatusText();
+    const QString text = deviceStatusText();
     if (text.compare(lastStatusText_, Qt::CaseInsensitive) != 0) {
         lastStatusText_ = text;
         deviceText_->setText(text);
     }
 }
 
-// ---------------------------------------------------------------- commands
-
-void MainWindow::onCommand(int id) {
-    using namespace vl;
-    updateCommandUi();
-    // A page button may send a command the menus show disabled; it is refused the same way.
-    if (QAction *a = action(id); a && !a->isEnabled())
-        return;
-    if (handsFreeBusy() && (id == kCmdRecvTestData || id == kCmdStopRecording))
-        return;
-    switch (id) {
-    case kCmdConnect:
-        session_.connectCommand();
-        break;
-    case kCmdDisconnect:
-        session_.disconnectCommand();
-        break;
-    case kCmdReadParameters:
-        session_.readParametersCommand();
-        break;
-    case kCmdSetParameters: {
-        const vl::MeterParam before = session_.settingBlock;
-        if (session_.setParametersCommand())
-            libraryView_->recordLoggerCommand(
-                vl::event::kSetParameters, session_.settingBlock,
-                vl::parameterChanges(before, session_.settingBlock, session_.devType()));
-        break;
-    }
-    case kCmdSetTime:
-        if (session_.setTimeCommand())
-            libraryView_->recordLoggerCommand(vl::event::kSetTime, session_.settingBlock);
-        break;
-    case kCmdDataDownload:
-        if (session_.dataDownloadCommand())
-            downloadTimer_->start(kDownloadTriggerMs);
-        break;
-    case kCmdRecvTestData:
-        session_.recvTestData();
-        break;
-    case kCmdRefreshQuery:
-        session_.refreshQuery();
-        break;
-    case kCmdStopRecording:
-        if (session_.stopRecordingCommand())
-            libraryView_->recordLoggerCommand(vl::event::kStopRecording, session_.settingBlock);
-        break;
-    case kCmdFileOpen:
-        openWithDialog();
-        break;
-    case kCmdExport:
-        exportRecords();
-        break;
-    case kCmdCopyTrend:
-        copyTrend();
-        break;
-    case kCmdPrint:
-    case kCmdPrintDirect:
-    case kCmdPrintPreview:
-        // The view checks that a record is shown and asks for the printout (printRecords).
-        dataView_->onPrintCommand(id);
-        break;
-    case kCmdPrintReport:
-        printReport();
-        break;
-    case kCmdExportReport:
-        exportReport();
-        break;
-    case kCmdMktDeltaH:
-        askMktDeltaH();
-        break;
-    case kCmdSummaryPanel:
-        updateSummaryDock();
-        break;
-    case kCmdPrintSetup: {
-        QPageSetupDialog dlg(&jobPrinter(), this);
-        dlg.exec();
-        break;
-    }
-    case kCmdExit:
-        close();
-        break;
-    case kCmdToolBar:
-        toolBar_->setVisible(toolBar_->isHidden());
-        break;
-    case kCmdStatusBar:
-        statusBar()->setVisible(statusBar()->isHidden());
-        break;
-    case kCmdCaptionBar:
-        captionBar_->setVisible(captionBar_->isHidden());
-        break;
-    case kCmdAbout: {
-        AboutDialog dlg(this);
-        dlg.exec();
-        break;
-    }
-    case kCmdSaveReadings:
-        monitorView_->saveReadings();
-        break;
-    case kCmdPageCommunication:
-    case kCmdPageDataView:
-    case kCmdPageHelp:
-    case kCmdPageLibrary:
-        switchPage(id - kCmdPageCommunication);
-        break;
-    default:
-        break;
-    }
-    updateCommandUi();
-}
-
-void MainWindow::onTimer(int timer) {
-    if (timer == kBlinkTimer) {
-        updateStatusPicture();
-        updateCommandUi();
-        return;
-    }
-    if (timer == kDownloadTimer) {
-        downloadTimer_->stop();
-        if (session_.onDownloadTrigger())
-            session_.recvTestData();
-        updateCommandUi();
-        return;
-    }
-    if (timer == kPollTimer) {
-        if (!deviceNotifier_ && session_.pollAllowed)
-            processDeviceChanges();
-        else
-            startHandsFree();
-        // The worker has the bus while it downloads; the window's queries wait.
-        if (session_.isConnected() && !handsFreeBusy())
-            session_.onPollTimer(app_.settings.enAutoReadParam != 0, app_.settings.readParamInterval);
-    }
-}
-
-void MainWindow::updateStatusPicture() {
-    if (app_.settings.enAutoReadParam &&
-        blinker_.tick(session_.statusOk, session_.isConnected(), clock_.nowMs()))
-        setStatusPicture(blinker_.shown());
-}
-
-bool MainWindow::timersRunning() const {
-    return pollTimer_->isActive() && blinkTimer_->isActive();
-}
-
-void MainWindow::processDeviceChanges() {
-    for (const vl::DeviceChange &change : session_.link.transport().takeDeviceChanges()) {
-        session_.onDeviceChange(change);
-        handsFree_->onDeviceChange(change);
-    }
-    startHandsFree();
-    updateCommandUi();
-}
-
-// ---------------------------------------------------------------- hands-free downloads
-
-namespace {
-const char *const kHandsFreeKeys[] = {"HANDSFREE/Enabled", "HANDSFREE/WriteReport",
-                                      "HANDSFREE/StopRecording"};
-}
-
-void MainWindow::createHandsFree() {
-    handsFree_ = std::make_unique<vl::HandsFreeRunner>(transport_, clock_);
-    vl::HandsFreeOptions &o = handsFreeOptions_;
-    bool *flags[] = {&o.enabled, &o.writeReport, &o.stopRecording};
-    const QString titles[] = {tr("Download Loggers When &Plugged In"), tr("Also Write the &Report PDF"),
-                              tr("&Stop the Recording After Saving")};
-    QMenu *menu = toolsMenu_->addMenu(tr("&Hands-free Downloads"));
-    menu->setObjectName(QStringLiteral("HandsFreeMenu"));
-    for (int i = 0; i < 3; ++i) {
-        const QString key = QLatin1String(kHandsFreeKeys[i]);
-        *flags[i] = app_.store().value(key, false).toBool(); // off unless the user turned it on
-        QAction *a = menu->addAction(titles[i]);
-        a->setCheckable(true);
-        a->setChecked(*flags[i]);
-        bool *flag = flags[i];
-        connect(a, &QAction::toggled, this, [this, key, flag](bool on) {
-            *flag = on;
-            // Arrivals are queued on this thread; the other options reach the worker when it starts.
-            handsFree_->downloader().options.enabled = handsFreeOptions_.enabled;
-            app_.store().setValue(key, on);
-        });
-    }
-    // The demo's emulated bus can pull its loggers out and plug them back in to show it.
-    if (auto *bus = dynamic_cast<vl::EmulatedBus *>(&transport_.inner())) {
-        menu->addSeparator();
-        connect(menu->addAction(tr("Unplug and Replug the &Demo Loggers")), &QAction::triggered, this,
-                [this, bus] {
-                    transport_.locked([bus] {
-                        for (size_t i = 0; i < bus->size(); ++i)
-                            bus->unplug(bus->logger(i));
-                        for (size_t i = 0; i < bus->size(); ++i)
-                            bus->replug(bus->logger(i));
-                    });
-                });
-    }
-
-    handsFreeDock_ = new QDockWidget(tr("Hands-free Downloads"), this);
-    handsFreeDock_->setObjectName(QStringLiteral("HandsFreeLog"));
-    handsFreeLog_ = new QPlainTextEdit(handsFreeDock_);
-    handsFreeLog_->setReadOnly(true);
-    handsFreeLog_->setMaximumBlockCount(1000);
-    handsFreeDock_->setWidget(handsFreeLog_);
-    addDockWidget(Qt::BottomDockWidgetArea, handsFreeDock_);
-    handsFreeDock_->hide();
-    menu->addSeparator();
-    menu->addAction(handsFreeDock_->toggleViewAction());
-
-    connect(handsFree_.get(), &vl::HandsFreeRunner::logLine, this, [this](const QString &line) {
-        if (handsFreeDock_->isHidden()) {
-            handsFreeDock_->show();
-            // A few lines' height, leaving the page most of the window.
-            resizeDocks({handsFreeDock_}, {handsFreeLog_->fontMetrics().lineSpacing() * 7}, Qt::Vertical);
-        }
-        handsFreeLog_->appendPlainText(line);
-    });
-    connect(handsFree_.get(), &vl::HandsFreeRunner::saved, this, [this](const QString &path) {
-        addRecentFile(path);
-        if (libraryView_->isVisible())
-            libraryView_->refresh();
-    });
-    connect(handsFree_.get(), &vl::HandsFreeRunner::finished, this, [this] {
-        if (libraryView_->isVisible())
-            libraryView_->refresh();
-        startHandsFree(); // loggers plugged in during the last run
-        updateCommandUi();
-    });
-    o.folder = app_.dataFolder;
-    handsFree_->downloader().options = o;
-}
-
-bool MainWindow::handsFreeBusy() const {
-    return handsFree_ && handsFree_->busy();
-}
-
-void MainWindow::startHandsFree() {
-    // Not while the window's own download waits for its trigger: one conversation at a time.
-    if (!handsFree_ || handsFree_->busy() || !handsFree_->pending() || downloadTimer_->isActive())
-        return;
-    vl::HandsFreeDownloader &d = handsFree_->downloader();
-    d.options = handsFreeOptions_;
-    const double deltaH = app_.settings.mktDeltaH;
-    d.reportWriter = [deltaH](const QString &recordPath, const QString &pdfPath) {
-        return vl::writeRecordFileReport(recordPath, pdfPath, vl::StatisticsOptions{deltaH});
-    };
-    // Opened here on first use: a shared library may ask for its password.
-    handsFree_->start(libraryView_->library());
-    updateCommandUi();
-}
-
 // ---------------------------------------------------------------- record files
 
-bool MainWindow::openRecordFile(const QString &requested) {
-    // The library warns when the file differs from its archived copy and may open that instead.
-    QString path = requested;
-    if (libraryView_ && !libraryView_->confirmOpen(requested, path))
-        return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    vl::RecordFileRead r = vl::loadRecordFile(QFile::encodeName(path).toStdString(),
-                                              session_.downloadBuffer(), session_.testData());
-    QApplication::restoreOverrideCursor();
-    if (r.model == 0) {
-        showMessageBox(tr("File:%1\nCan not be opened!").arg(QDir::toNativeSeparators(path)),
-                       QString::fromLatin1(kAppTitle), vl::MessageIcon::Warning);
-        return false;
-    }
-    session_.recordPath = path.toStdString();
-    app_.settings.datRecFile = path;
-    session_.recordLoaded = true;
-    testLoaded(session_.testData());
-    if (libraryView_)
-        libraryView_->recordOpened(path);
-    return true;
+bool MainWindow::openRecordFile(const QString &path) {
+    return opener_->open(path);
 }
 
 bool MainWindow::openCommandLineFile(const QString &path) {
-    if (!openRecordFile(path))
-        return false;
-    addRecentFile(path);
-    return true;
+    return opener_->openCommandLineFile(path);
 }
 
 void MainWindow::addRecentFile(const QString &path) {
-    app_.recentFiles.add(path);
-    rebuildRecentFileMenu();
+    opener_->addRecentFile(path);
 }
 
 void MainWindow::openRecentFile(int i) {
-    const QStringList &entries = app_.recentFiles.entries();
-    if (i < 0 || i >= entries.size())
-        return;
-    QString path = entries[i];
-    if (openRecordFile(path)) {
-        addRecentFile(path);
-    } else {
-        app_.recentFiles.remove(path);
-        rebuildRecentFileMenu();
-    }
+    opener_->openRecentFile(i);
+}
+
+void MainWindow::openDroppedFiles(const QList<QUrl> &urls) {
+    opener_->openDroppedFiles(urls);
 }
 
 QString MainWindow::chooseOpenPath() {
-    QString initial = session_.recordPath.empty() ? app_.dataFolder : fromStd(session_.recordPath);
+    const vl::DeviceSession &session = device_->session();
+    QString initial = session.recordPath.empty() ? app_.dataFolder : fromStd(session.recordPath);
     return QFileDialog::getOpenFileName(this, tr("Open Record File"), initial, tr(kRecordFilter));
-}
-
-void MainWindow::openWithDialog() {
-    QString path = chooseOpenPath();
-    if (path.isEmpty())
-        return;
-    if (openRecordFile(path))
-        addRecentFile(path);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
@@ -982,17 +775,6 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
 void MainWindow::dropEvent(QDropEvent *event) {
     openDroppedFiles(event->mimeData()->urls());
     event->acceptProposedAction();
-}
-
-void MainWindow::openDroppedFiles(const QList<QUrl> &urls) {
-    // Each file in turn; the last one that opens stays shown.
-    for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        QString path = url.toLocalFile();
-        if (openRecordFile(path))
-            addRecentFile(path);
-    }
 }
 
 // ---------------------------------------------------------------- Data View and output
@@ -1006,170 +788,31 @@ void MainWindow::storeTrendPos(int layoutMode) {
 }
 
 QString MainWindow::recordFileTitle() const {
-    return QFileInfo(fromStd(session_.recordPath)).completeBaseName();
+    return QFileInfo(fromStd(device_->session().recordPath)).completeBaseName();
 }
 
 QPrinter &MainWindow::jobPrinter() {
-    if (QPrinter *printer = app_.printer())
-        return *printer;
-    if (!filePrinter_) {
-        filePrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        filePrinter_->setOutputFormat(QPrinter::PdfFormat);
-    }
-    return *filePrinter_;
+    return output_->jobPrinter();
 }
 
-void MainWindow::exportRecords() {
-    std::string path = dataView_->fields().exportPath;
-    vl::ReportListSource<vl::ReportList> shown(*dataView_->recordList());
-    // Files keep the logger's dates whatever the screen shows.
-    const std::unique_ptr<vl::ListSource> records = dataView_->exportRecordSource(shown);
-    // A new record is proposed in the folder of the last export, of this session or an earlier one.
-    const std::optional<vl::RecordingStatistics> summary = currentStatistics();
-    vl::ExportRequest request{&path,
-                              QFile::encodeName(exportFolder()).toStdString(),
-                              session_.recordPath,
-                              session_.recordLoaded,
-                              &dataView_->paramSource(),
-                              records.get(),
-                              summary ? &*summary : nullptr};
-    std::unique_ptr<vl::ExportUi> ui = makeExportUi();
-    if (vl::runExport(request, *ui) == vl::ExportResult::Exported) {
-        const QString written = QFile::decodeName(QByteArray::fromStdString(path));
-        app_.settings.exportFolder = QFileInfo(written).absolutePath();
-        // A copy of the test left the program: the audit trail says where.
-        libraryView_->recordCopyWritten(vl::event::kExport, QFile::decodeName(session_.recordPath.c_str()),
-                                        written);
-    }
-    dataView_->setExportPath(path);
+std::optional<vl::RecordingStatistics> MainWindow::currentStatistics() const {
+    return output_->currentStatistics();
 }
 
-QString MainWindow::exportFolder() const {
-    const QString &last = app_.settings.exportFolder;
-    return !last.isEmpty() && QFileInfo(last).isDir() ? last : app_.dataFolder;
+bool MainWindow::exportReportTo(const QString &path) {
+    return output_->exportReportTo(path);
+}
+
+void MainWindow::setMktDeltaH(double kJPerMol) {
+    output_->setMktDeltaH(kJPerMol);
 }
 
 std::unique_ptr<vl::ExportUi> MainWindow::makeExportUi() {
     return std::make_unique<vl::ExportDialogs>(this);
 }
 
-void MainWindow::copyTrend() {
-    if (session_.recordLoaded)
-        vl::copyTrendToClipboard(*dataView_->chart());
-}
-
-void MainWindow::printRecords(int command) {
-    vl::DataViewPrintSources &sources = dataView_->printSources();
-    // The rows as sorted on screen.
-    vl::ReportListSource<vl::ReportList> shown(*sources.list);
-    printout_->list = &shown;
-    printout_->chart = sources.chart;
-    printout_->setColumns({sources.columnWidths.data(), size_t(sources.columnCount)});
-    // Without a printer the job is a PDF named after the record, beside the exports.
-    QPrinter &printer = jobPrinter();
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-    if (toFile)
-        printer.setOutputFileName(QDir(exportFolder()).filePath(recordFileTitle() + QStringLiteral(".pdf")));
-    const bool printed = vl::runPrintCommand(
-        vl::PrintCommand(command), this, *printout_, printer,
-        [this](vl::RecordPrinter &r) {
-            const vl::DataViewPrintJob job = dataView_->beginPrintJob();
-            if (job.hasInfoLine1)
-                r.infoLine1 = job.infoLine1;
-            r.hasChart = job.hasChart;
-            r.footerText = job.footerText;
-        },
-        [this](const QString &message) {
-            showMessageBox(message, QString::fromLatin1(kAppTitle), vl::MessageIcon::Warning);
-        });
-    if (printed && toFile && command != vl::kCmdPrintPreview) {
-        // A printout to a file is a copy of the test too; recorded as the command-line print is.
-        libraryView_->recordCopyWritten(vl::event::kExport, QFile::decodeName(session_.recordPath.c_str()),
-                                        QStringLiteral("print: %1").arg(printer.outputFileName()));
-        showMessageBox(
-            tr("File:%1\nSuccessfully Printed.").arg(QDir::toNativeSeparators(printer.outputFileName())),
-            QString::fromLatin1(kAppTitle), vl::MessageIcon::Information);
-    }
-    // The list source lives only for this job.
-    printout_->list = nullptr;
-}
-
-std::optional<vl::RecordingStatistics> MainWindow::currentStatistics() const {
-    const vl::RecordingData *test = dataView_->currentTest();
-    if (!session_.recordLoaded || !test)
-        return std::nullopt;
-    return vl::computeStatistics(*test, dataView_->recordTable(),
-                                 vl::StatisticsOptions{app_.settings.mktDeltaH});
-}
-
-std::unique_ptr<vl::RecordingReport> MainWindow::makeReport(const vl::RecordingStatistics &stats) const {
-    const QString path = fromStd(session_.recordPath);
-    vl::ReportInfo info{path.isEmpty() ? QString() : QFileInfo(path).fileName(),
-                        path.isEmpty() ? QString() : vl::fileSha256(path),
-                        fromStd(dataView_->fields().browseText), static_cast<int64_t>(std::time(nullptr))};
-    return std::make_unique<vl::RecordingReport>(*dataView_->currentTest(), dataView_->recordTable(), stats,
-                                                 info);
-}
-
-void MainWindow::printReport() {
-    const std::optional<vl::RecordingStatistics> stats = currentStatistics();
-    if (!stats)
-        return;
-    const std::unique_ptr<vl::RecordingReport> report = makeReport(*stats);
-    // The preview's print button sends the same pages to paper.
-    QPrinter &printer = jobPrinter();
-    printer.setPageOrientation(QPageLayout::Portrait);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(tr("Print Report"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&report](QPrinter *p) { report->print(*p); });
-    preview.exec();
-}
-
 QString MainWindow::chooseReportPath(const QString &proposed) {
     return QFileDialog::getSaveFileName(this, tr("Export Report (PDF)"), proposed, tr("PDF File(*.pdf)"));
-}
-
-void MainWindow::exportReport() {
-    if (!session_.recordLoaded)
-        return;
-    const QString title = recordFileTitle().isEmpty() ? QStringLiteral("Untitled") : recordFileTitle();
-    QString path = chooseReportPath(QDir(app_.dataFolder).filePath(title + QStringLiteral(" Report.pdf")));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    exportReportTo(path);
-}
-
-bool MainWindow::exportReportTo(const QString &path) {
-    const std::optional<vl::RecordingStatistics> stats = currentStatistics();
-    if (stats && makeReport(*stats)->writePdf(path)) {
-        libraryView_->recordCopyWritten(vl::event::kReport, QFile::decodeName(session_.recordPath.c_str()),
-                                        path);
-        return true;
-    }
-    showMessageBox(tr("File:%1\nExport Failed!").arg(path), QString::fromLatin1(kAppTitle),
-                   vl::MessageIcon::Warning);
-    return false;
-}
-
-void MainWindow::askMktDeltaH() {
-    bool ok = false;
-    const double v = QInputDialog::getDouble(
-        this, tr("MKT Activation Energy"),
-        tr("Activation energy \u0394H of the mean kinetic temperature (kJ/mol):"), app_.settings.mktDeltaH,
-        vl::kMktActivationEnergyMin, vl::kMktActivationEnergyMax, 3, &ok);
-    if (ok)
-        setMktDeltaH(v);
-}
-
-void MainWindow::setMktDeltaH(double kJPerMol) {
-    if (!vl::validMktActivationEnergy(kJPerMol))
-        return;
-    app_.settings.mktDeltaH = kJPerMol;
-    app_.saveSettings();
-    refreshSummary();
 }
 
 // ---------------------------------------------------------------- closing
@@ -1180,24 +823,14 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    storeWindowPlacement();
-    app_.settings.devType = session_.link.devType;
-    app_.settings.datRecFile = fromStd(session_.recordPath);
+    placement_->store();
+    vl::DeviceSession &session = device_->session();
+    app_.settings.devType = session.link.devType;
+    app_.settings.datRecFile = fromStd(session.recordPath);
     app_.store().setValue(QStringLiteral("Workspace/State"), saveState());
-    session_.link.closeHandle();
-    pollTimer_->stop();
-    blinkTimer_->stop();
-    downloadTimer_->stop();
+    session.link.closeHandle();
+    device_->stopTimers();
     event->accept();
-}
-
-// Kept in its own class, with the reasons beside it.
-void MainWindow::restoreWindowPlacement() {
-    WindowPlacement::restore(*this, app_.settings);
-}
-
-void MainWindow::storeWindowPlacement() {
-    WindowPlacement::store(*this, app_.settings);
 }
 
 // ---------------------------------------------------------------- what the session asks
@@ -1232,12 +865,13 @@ int MainWindow::chooseDevice(const std::vector<std::string> &names) {
 }
 
 std::optional<vl::MeterParam> MainWindow::editSettingBlock(const vl::MeterParam &block, int devType) {
-    return vl::editSettingBlockDialog(this, block, devType, session_.hostZoneMinutes);
+    return vl::editSettingBlockDialog(this, block, devType, device_->session().hostZoneMinutes);
 }
 
 QString MainWindow::proposedRecordPath() const {
     return QDir(app_.dataFolder)
-        .filePath(QString::fromStdString(vl::proposedRecordName(session_.testBlock, session_.link.devType)));
+        .filePath(QString::fromStdString(
+            vl::proposedRecordName(device_->session().testBlock, device_->session().link.devType)));
 }
 
 std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &) {
@@ -1268,8 +902,7 @@ int MainWindow::savedReadings(const std::string &serial, int64_t firstSample) {
 void MainWindow::beginWait(const std::string &title, int total) {
     waitDialog_->startWait(this, QCoreApplication::translate("DeviceSession", title.c_str()), total);
     // Device notifications wait until the download is over.
-    if (deviceNotifier_)
-        deviceNotifier_->setEnabled(false);
+    device_->holdDeviceChanges(true);
 }
 
 void MainWindow::setProgress(const std::string &text, int position) {
@@ -1281,8 +914,7 @@ void MainWindow::setProgress(const std::string &text, int position) {
 void MainWindow::markFinished() {
     // The dialog hides itself and gives the frame back on its next tick.
     waitDialog_->markFinished();
-    if (deviceNotifier_)
-        deviceNotifier_->setEnabled(true);
+    device_->holdDeviceChanges(false);
 }
 
 void MainWindow::setFrameEnabled(bool enabled) {
@@ -1305,7 +937,7 @@ void MainWindow::refreshReadings(const vl::MeterStatus &, int) {
 
 void MainWindow::updateControls() {
     monitorView_->updateControls();
-    updateCommandUi();
+    updateActions();
 }
 
 void MainWindow::showMonitorPage() {
@@ -1325,5 +957,5 @@ void MainWindow::testLoaded(const vl::RecordingData &test) {
         switchPage(1);
     else
         updateCaption();
-    updateCommandUi();
+    updateActions();
 }

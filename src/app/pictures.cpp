@@ -1,7 +1,5 @@
 #include "app/pictures.h"
 
-#include "app/command_ids.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
@@ -325,31 +323,30 @@ QPixmap captionPicture(CaptionPicture which, int size, qreal dpr) {
     return render(drawBook, size, dpr);
 }
 
-QIcon commandIcon(int id) {
-    switch (id) {
-    case kCmdConnect:
+QIcon commandIcon(CommandIcon which) {
+    switch (which) {
+    case CommandIcon::Connect:
         return iconOf([](QPainter &p) { drawPlug(p, true); });
-    case kCmdDisconnect:
+    case CommandIcon::Disconnect:
         return iconOf([](QPainter &p) { drawPlug(p, false); });
-    case kCmdFileOpen:
+    case CommandIcon::Open:
         return iconOf(drawFolder);
-    case kCmdExport:
+    case CommandIcon::Export:
         return iconOf(drawSheetArrow);
-    case kCmdDataDownload:
+    case CommandIcon::DataDownload:
         return iconOf(drawDownload);
-    case kCmdSetParameters:
+    case CommandIcon::SetParameters:
         return iconOf(drawSliders);
-    case kCmdSetTime:
+    case CommandIcon::SetTime:
         return iconOf(drawClock);
-    case kCmdRefreshQuery:
+    case CommandIcon::Refresh:
         return iconOf(drawRefresh);
-    case kCmdAbout:
+    case CommandIcon::About:
         return iconOf(drawInfo);
-    case kCmdPrint:
+    case CommandIcon::Print:
         return iconOf(drawPrinter);
-    default:
-        return {};
     }
+    return {};
 }
 
 QIcon pageIcon(int page) {

@@ -17,8 +17,20 @@ enum class CaptionPicture { DataView, Help, Library };
 QPixmap statusPicture(int index, int size, qreal devicePixelRatio = 1.0);
 QIcon statusIcon(int index);
 QPixmap captionPicture(CaptionPicture which, int size, qreal devicePixelRatio = 1.0);
-// Toolbar image of a command ID; a null icon for commands that have none.
-QIcon commandIcon(int commandId);
+// The toolbar images of the commands that have one.
+enum class CommandIcon {
+    Connect,
+    Disconnect,
+    Open,
+    Export,
+    DataDownload,
+    SetParameters,
+    SetTime,
+    Refresh,
+    About,
+    Print
+};
+QIcon commandIcon(CommandIcon which);
 // Shortcuts-bar image of page 0, 1 or 2.
 QIcon pageIcon(int page);
 QIcon applicationIcon();

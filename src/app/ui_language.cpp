@@ -80,14 +80,14 @@ bool UiLanguage::install(const QString &code) {
             QCoreApplication::removeTranslator(slot->get());
             slot->reset();
         }
-    if (code == QLatin1String("en"))
-        return true;
-
     auto window = std::make_unique<QTranslator>();
     if (!window->load(QStringLiteral(":/i18n/ventrolog_%1.qm").arg(code)))
-        return false;
+        // English shows the source texts; its catalogue only gives the counted ones their singular.
+        return code == QLatin1String("en");
     QCoreApplication::installTranslator(window.get());
     windowTranslator() = std::move(window);
+    if (code == QLatin1String("en"))
+        return true;
 
     // Qt's own texts (OK, Cancel, the file dialog); a system without them keeps English there.
     auto qt = std::make_unique<QTranslator>();

@@ -54,7 +54,7 @@ int checkPitch(const QRect &first, const QRect &third) {
 std::vector<LegendEntry> legendEntries(int devType, const ChannelTables &channels) {
     const int mask = channelMask(devType);
     const bool sound = isSoundModel(devType);
-    const bool gas = (devType == 8 && (mask & kChCo2)) || (devType == 11 && (mask & kChHcho));
+    const bool gas = (measuresCo2(devType) && (mask & kChCo2)) || (measuresHcho(devType) && (mask & kChHcho));
     bool shown[15] = {};
     if (sound) {
         shown[5] = shown[12] = shown[13] = true;
@@ -79,7 +79,7 @@ std::vector<LegendEntry> legendEntries(int devType, const ChannelTables &channel
         {VL_UI_TEXT("Legend", "High Alarm(RH)"), rgb(250, 200, 20), LegendPen::DashDotDot},
         {VL_UI_TEXT("Legend", "Low Alarm(dB)"), rgb(110, 20, 100), LegendPen::Dash},
         {VL_UI_TEXT("Legend", "High Alarm(dB)"), rgb(220, 20, 100), LegendPen::DashDotDot},
-        {devType == 11 ? VL_UI_TEXT("Legend", "HCHO Alarm") : VL_UI_TEXT("Legend", "CO2 Alarm"),
+        {measuresHcho(devType) ? VL_UI_TEXT("Legend", "HCHO Alarm") : VL_UI_TEXT("Legend", "CO2 Alarm"),
          rgb(220, 120, 100), LegendPen::Dash},
     };
     std::vector<LegendEntry> out;
@@ -96,16 +96,16 @@ std::vector<LegendEntry> legendEntries(int devType, const ChannelTables &channel
 
 int legendRows(int devType) {
     switch (devType) {
-    case 1:
-    case 2:
-    case 3:
+    case kQD310:
+    case kQD315:
+    case kQD311:
         return 7;
-    case 5:
+    case kQD313:
         return 8;
-    case 8:
-    case 11:
+    case kQD4000:
+    case kQD520:
         return 9;
-    case 6:
+    case kQD4899:
         return 11;
     default:
         return 3;

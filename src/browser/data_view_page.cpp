@@ -136,7 +136,7 @@ DataViewPage::DataViewPage(QWidget *parent, int layoutMode, DataViewHost *frame,
     f_.axisMax = initialAxisMax();
     recordSource_ = std::make_unique<RecordTableList>(*table_);
     buildForm();
-    initialUpdate();
+    setUpControls();
 }
 
 DataViewPage::~DataViewPage() {
@@ -322,7 +322,7 @@ void DataViewPage::buildForm() {
     connect(chart_, &TrendChart::viewChanged, this, [this] { syncZoomBoxes(); });
 }
 
-void DataViewPage::initialUpdate() {
+void DataViewPage::setUpControls() {
     // Lists: the view font, report style, no sorting by header (rows are sample order).
     for (ReportList *list : {recordList_, paramList_}) {
         list->setFont(viewFont_);
@@ -398,7 +398,7 @@ void DataViewPage::initialUpdate() {
     printSources_.listSource = recordSource_.get();
     printSources_.chart = chart_;
 
-    exchangeControls(false);
+    showForm();
     onBrowseModeChanged();
     applyEnabling();
     showChannelChecks();
@@ -426,23 +426,24 @@ bool DataViewPage::readEdit(QLineEdit *edit, int lo, int hi, int &value) {
     return true;
 }
 
-bool DataViewPage::exchangeControls(bool save) {
-    if (save) {
-        // Buttons and boxes first: they cannot be rejected, so a bad edit never loses them.
-        for (int i = 0; i < 4; ++i)
-            if (modeButtons_[i]->isChecked())
-                f_.browseMode = static_cast<BrowseMode>(i);
-        f_.layoutMode = layoutButtons_[1]->isChecked() ? 1 : 0;
-        f_.showList = listCheck_->isChecked();
-        f_.showTrend = trendCheck_->isChecked();
-        f_.showNodeTags = nodeTagCheck_->isChecked();
-        for (int k = 0; k < kChannelCount; ++k)
-            f_.channelChecks[k] = channelChecks_[k]->isChecked();
-        f_.fromDate = fromPicker_->dateTime().toSecsSinceEpoch();
-        f_.toDate = toPicker_->dateTime().toSecsSinceEpoch();
-        return readEdit(daysEdit_, kForwardDaysMin, kForwardDaysMax, f_.forwardDays) &&
-               readEdit(monthsEdit_, kForwardMonthsMin, kForwardMonthsMax, f_.forwardMonths);
-    }
+bool DataViewPage::readForm() {
+    // Buttons and boxes first: they cannot be rejected, so a bad edit never loses them.
+    for (int i = 0; i < 4; ++i)
+        if (modeButtons_[i]->isChecked())
+            f_.browseMode = static_cast<BrowseMode>(i);
+    f_.layoutMode = layoutButtons_[1]->isChecked() ? 1 : 0;
+    f_.showList = listCheck_->isChecked();
+    f_.showTrend = trendCheck_->isChecked();
+    f_.showNodeTags = nodeTagCheck_->isChecked();
+    for (int k = 0; k < kChannelCount; ++k)
+        f_.channelChecks[k] = channelChecks_[k]->isChecked();
+    f_.fromDate = fromPicker_->dateTime().toSecsSinceEpoch();
+    f_.toDate = toPicker_->dateTime().toSecsSinceEpoch();
+    return readEdit(daysEdit_, kForwardDaysMin, kForwardDaysMax, f_.forwardDays) &&
+           readEdit(monthsEdit_, kForwardMonthsMin, kForwardMonthsMax, f_.forwardMonths);
+}
+
+void DataViewPage::showForm() {
     modeButtons_[static_cast<int>(f_.browseMode)]->setChecked(true);
     layoutButtons_[f_.layoutMode == 1 ? 1 : 0]->setChecked(true);
     listCheck_->setChecked(f_.showList);
@@ -454,7 +455,6 @@ bool DataViewPage::exchangeControls(bool save) {
     toPicker_->setDateTime(QDateTime::fromSecsSinceEpoch(f_.toDate));
     daysEdit_->setText(QString::number(f_.forwardDays));
     monthsEdit_->setText(QString::number(f_.forwardMonths));
-    return true;
 }
 
 void DataViewPage::showValidationMessage(const QString &text) {
@@ -510,7 +510,7 @@ void DataViewPage::loadTest(const RecordingData *test) {
 }
 
 void DataViewPage::browse() {
-    if (!exchangeControls(true))
+    if (!readForm())
         return;
     BrowseRequest req;
     req.mode = f_.browseMode;
@@ -524,7 +524,7 @@ void DataViewPage::browse() {
         // The pickers show the span that was used.
         f_.fromDate = span.start;
         f_.toDate = span.end;
-        exchangeControls(false);
+        showForm();
     }
     if (req.mode == BrowseMode::All)
         fillRecords(-1, -1);
@@ -752,7 +752,7 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     c.setMinYSpan(0, 1.0f);
     c.setRedraw(true);
     recordList_->setUpdatesEnabled(true);
-    exchangeControls(false);
+    showForm();
     applyChannelChecks();
 }
 
@@ -847,8 +847,10 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
     menu->addSeparator();
     auto *group = new QActionGroup(menu);
     const char *names[2] = {QT_TR_NOOP("Chart: &Dark"), QT_TR_NOOP("Chart: &Light")};
+    const char *themeObjects[2] = {"ChartDarkAction", "ChartLightAction"};
     for (int i = 0; i < 2; ++i) {
         themeActions_[i] = menu->addAction(tr(names[i]));
+        themeActions_[i]->setObjectName(QLatin1String(themeObjects[i]));
         themeActions_[i]->setCheckable(true);
         group->addAction(themeActions_[i]);
         const ChartTheme t = static_cast<ChartTheme>(i);
@@ -858,8 +860,10 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
     auto *dateGroup = new QActionGroup(menu);
     const char *dateNames[2] = {QT_TR_NOOP("Dates: MM-DD-YY (logger)"),
                                 QT_TR_NOOP("Dates: YYYY-MM-DD (ISO 8601)")};
+    const char *dateObjects[2] = {"LoggerDatesAction", "IsoDatesAction"};
     for (int i = 0; i < 2; ++i) {
         dateActions_[i] = menu->addAction(tr(dateNames[i]));
+        dateActions_[i]->setObjectName(QLatin1String(dateObjects[i]));
         dateActions_[i]->setCheckable(true);
         dateGroup->addAction(dateActions_[i]);
         const DateStyle d = static_cast<DateStyle>(i);
@@ -1116,10 +1120,8 @@ void DataViewPage::onTrendNotify(const TrendNotify &n) {
     recordList_->selectRow(n.sample);
 }
 
-void DataViewPage::onPrintCommand(int command) {
+void DataViewPage::requestPrint(PrintCommand command) {
     if (!recordLoaded())
-        return;
-    if (command != kPrintCommand && command != kPrintDirectCommand && command != kPrintPreviewCommand)
         return;
     emit printRequested(command);
 }

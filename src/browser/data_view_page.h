@@ -5,6 +5,7 @@
 #pragma once
 
 #include "browser/browser_layout.h"
+#include "controls/print_command.h"
 #include "model/browse_span.h"
 #include "model/list_source.h"
 #include "model/record_table.h"
@@ -57,14 +58,6 @@ class DataViewHost {
     virtual void storeTrendPos(int layoutMode) = 0;
     // Title of the frame's record file: name without folder and extension.
     virtual QString recordFileTitle() const = 0;
-};
-
-// Print, direct print and preview commands.
-// No fixed underlying type: lupdate misreads "enum X : int" and then loses the class below.
-enum DataViewPrintCommand {
-    kPrintCommand = 57607,
-    kPrintDirectCommand = 57608,
-    kPrintPreviewCommand = 57609
 };
 
 // What the print renderer is handed: the record list (as the control and as a read-only
@@ -160,16 +153,17 @@ class DataViewPage : public QWidget {
     // The zoom boxes' entry for a window or axes changed by a gesture on the chart.
     static constexpr int kZoomCustom = 7;
     void onTrendNotify(const TrendNotify &notify);
-    // 57607, 57608, 57609: act only while a record is loaded.
-    void onPrintCommand(int command);
+    // Print, direct print and preview: handed on only while a record is loaded.
+    void requestPrint(PrintCommand command);
     bool printEnabled() const { return recordLoaded(); }
     // Begin printing: what the renderer gets for this job.
     DataViewPrintJob beginPrintJob() const;
     DataViewPrintSources &printSources() { return printSources_; }
 
-    // Reads the form into the fields (false when an edit was rejected; the message is shown),
-    // or writes the fields into the form.
-    bool exchangeControls(bool save);
+    // Reads the form into the fields; false when an edit was rejected (the message is shown).
+    bool readForm();
+    // Writes the fields into the form.
+    void showForm();
 
     const Fields &fields() const { return f_; }
     void setExportPath(const std::string &path) { f_.exportPath = path; }
@@ -205,7 +199,7 @@ class DataViewPage : public QWidget {
 
   signals:
     // The print commands hand over to the print renderer (choice dialog, orientation, job).
-    void printRequested(int command);
+    void printRequested(vl::PrintCommand command);
     void captionChanged(const QString &caption);
     // The shown selection or the shown channels changed: what summarises them is stale.
     void selectionShown();
@@ -220,7 +214,8 @@ class DataViewPage : public QWidget {
 
   private:
     void buildForm();
-    void initialUpdate();
+    // Fills the lists, boxes and panes once the form is built.
+    void setUpControls();
     void applyEnabling();
     void applyFill(const TrendFill &fill);
     void resetZoomBoxes();

@@ -126,10 +126,9 @@ void SummaryPanel::setStatistics(const RecordingStatistics &stats, int devType, 
     pal.setColor(QPalette::WindowText, alarm ? QColor(0xB0, 0x16, 0x16) : QColor(0x1B, 0x6E, 0x20));
     verdict_->setPalette(pal);
     const int n = stats.excursionCount();
-    detail_->setText(tr("%1 samples, %2 excursion(s). MKT with \u0394H = %3 kJ/mol.")
-                         .arg(stats.samples)
-                         .arg(n)
-                         .arg(QString::fromStdString(statisticNumber(stats.mktActivationEnergy))));
+    detail_->setText(tr("%1, %2. MKT with \u0394H = %3 kJ/mol.")
+                         .arg(tr("%n samples", nullptr, stats.samples), tr("%n excursions", nullptr, n),
+                              QString::fromStdString(statisticNumber(stats.mktActivationEnergy))));
 
     fill(table_, transposed(vl::statisticsTable(shown, devType, units)));
     fill(excursions_, vl::excursionTable(shown, devType, units), 1);

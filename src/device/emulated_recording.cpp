@@ -19,7 +19,7 @@ std::unique_ptr<RecordingData> emulatedRecording(int devType, uint32_t hostUtc, 
         samples = std::min(samples, std::max(largestRecordCount(devType), 1));
         b.totalRecords =
             static_cast<uint16_t>(std::max<int>(samples, b.totalRecords == 0xFFFF ? 0 : b.totalRecords));
-        b.modelWord1 = devType == 2 ? 0 : b.modelWord1;
+        b.modelWord1 = devType == kQD315 ? 0 : b.modelWord1;
         b.intervalValue = 1;
         b.intervalUnit = 1;
         b.startTime = logger.loggerClock(hostUtc) - static_cast<uint32_t>(samples - 1) * 60;

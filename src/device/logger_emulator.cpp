@@ -82,28 +82,28 @@ LoggerSignals loggerSignals(uint32_t t, uint32_t seed) {
 
 void encodeSample(int devType, const LoggerSignals &v, uint8_t *out) {
     switch (devType) {
-    case 1:
-    case 2:
-    case 3:
+    case kQD310:
+    case kQD315:
+    case kQD311:
         putCompact(v, out);
         break;
-    case 7:
-    case 9:
+    case kQD708:
+    case kQD308:
         writeLE16(out, static_cast<uint16_t>(roundClamp(v.sound * 10.0, 0, 1400)));
         break;
-    case 5:
+    case kQD313:
         putCompact(v, out);
         writeLE16(out + 3, static_cast<uint16_t>(roundClamp(v.pressure * 10.0, 0, 65534)));
         break;
-    case 8:
+    case kQD4000:
         putCompact(v, out);
         writeLE16(out + 3, static_cast<uint16_t>(roundClamp(v.co2, 0, 9999)));
         break;
-    case 11:
+    case kQD520:
         putCompact(v, out);
         writeLE16(out + 3, static_cast<uint16_t>(roundClamp(v.hcho * 100.0, 0, 999)));
         break;
-    case 6:
+    case kQD4899:
         putCompact(v, out);
         writeLE16(out + 3, static_cast<uint16_t>(roundClamp(v.pressure * 10.0, 0, 65534)));
         writeLE16(out + 5, static_cast<uint16_t>(
@@ -564,7 +564,7 @@ std::vector<DeviceChange> EmulatedBus::takeDeviceChanges() {
 
 EmulatedLogger &attachDemoLogger(EmulatedBus &bus, int devType, uint32_t hostUtc, int hostZoneMinutes) {
     EmulatedLogger &l = bus.attach(devType);
-    if (devType == 2 || devType == 7 || devType == 8 || devType == 11) {
+    if (hasTimeZoneField(devType)) {
         // These models keep local wall-clock time.
         l.clockOffset = -static_cast<int64_t>(hostZoneMinutes) * 60;
         l.zoneMinutes = static_cast<int16_t>(hostZoneMinutes);
@@ -589,16 +589,16 @@ EmulatedLogger &attachDemoLogger(EmulatedBus &bus, int devType, uint32_t hostUtc
         s.humidityAlarmLow = 200;
         s.humidityAlarmHigh = 800;
     }
-    if (devType == 8)
+    if (measuresCo2(devType))
         s.setGasAlarmLimit(1500); // ppm
-    if (devType == 11)
+    if (measuresHcho(devType))
         s.setGasAlarmLimit(10); // 0.10 mg/m3
-    if (devType == 6)
+    if (isMultiChannelModel(devType))
         setFlowCoefficients(s, 0.5, 1.2, 0.0);
-    if (devType == 10)
+    if (hasStartDelay(devType))
         s.modelWord2 = 0x0102;
     uint32_t started = hostUtc - 2 * 86400;
-    if (devType == 2) {
+    if (devType == kQD315) {
         // Cycle recording every 10 s for three days wraps the 21378-sample memory.
         s.totalRecords = 0xFFFF;
         s.intervalValue = 10;

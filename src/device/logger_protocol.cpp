@@ -53,7 +53,7 @@ bool readParamBlock(HidLink &link, int mode, MeterParam &target) {
 }
 
 uint32_t loggerTime(int devType, uint32_t utcNow, int hostZoneMinutes) {
-    if (devType == 2)
+    if (devType == kQD315)
         return utcNow - static_cast<uint32_t>(hostZoneMinutes * 60);
     return utcNow;
 }

@@ -105,10 +105,6 @@ int selectionOrNone(int value, int count) {
     return value >= 0 && value < count ? value : -1;
 }
 
-bool soundModel(int devType) {
-    return devType == 7 || devType == 9;
-}
-
 } // namespace
 
 bool parseIntText(const QString &text, int &out) {
@@ -161,7 +157,7 @@ int dlgItemInt(const QString &text) {
 
 SetParamForm initialForm(int devType) {
     SetParamForm form;
-    if (devType == 11)
+    if (measuresHcho(devType))
         form.gasHigh = QStringLiteral("0.1");
     return form;
 }
@@ -179,9 +175,9 @@ QStringList totalRecordsEntries(int devType) {
 }
 
 QStringList pressureUnitEntries(int devType) {
-    if (devType == 6)
+    if (isMultiChannelModel(devType))
         return {"kPa", "psi", "mmHg", "hPa"};
-    if (devType == 5)
+    if (devType == kQD313)
         return {"mbar", "hPa", "psi"};
     return {};
 }
@@ -217,25 +213,25 @@ bool groupShown(ParamGroup group, int devType) {
     };
     switch (group) {
     case ParamGroup::PressureUnit:
-        return in({5, 6});
+        return (channelMask(devType) & kChAirPressure) != 0;
     case ParamGroup::WorkLedAndAlarmMode:
-        return !in({2, 3, 5, 6, 7, 8, 11});
+        return !in({kQD315, kQD311, kQD313, kQD4899, kQD708, kQD4000, kQD520});
     case ParamGroup::HumidityAlarm:
-        return !in({4, 7, 9, 10});
+        return !in({kQD310B, kQD708, kQD308, kQD318});
     case ParamGroup::Flow:
-        return devType == 6;
+        return isMultiChannelModel(devType);
     case ParamGroup::Temperature:
-        return !in({7, 9});
+        return !isSoundModel(devType);
     case ParamGroup::SoundAlarm:
-        return in({7, 9});
+        return isSoundModel(devType);
     case ParamGroup::SampleAndNoiseLevel:
-        return devType == 7;
+        return hasSoundWeighting(devType);
     case ParamGroup::GasAlarm:
-        return in({8, 11});
+        return isGasModel(devType);
     case ParamGroup::CycleRecord:
-        return devType == 2;
+        return hasCycleRecording(devType);
     case ParamGroup::StartDelay:
-        return devType == 10;
+        return hasStartDelay(devType);
     }
     return true;
 }
@@ -247,7 +243,7 @@ MeterParam defaultBlock(int devType) {
     b.intervalValue = 5;
     b.intervalUnit = 0;
     b.workLedPeriod = 1;
-    if (soundModel(devType)) {
+    if (isSoundModel(devType)) {
         b.alarmLow = 300;
         b.alarmHigh = 1300;
     } else {
@@ -256,9 +252,9 @@ MeterParam defaultBlock(int devType) {
         b.humidityAlarmLow = 100;
         b.humidityAlarmHigh = 950;
     }
-    if (devType == 8)
+    if (measuresCo2(devType))
         b.setGasAlarmLimit(kDefaultCo2Limit);
-    if (devType == 11)
+    if (measuresHcho(devType))
         b.setGasAlarmLimit(10);
     return b;
 }
@@ -282,10 +278,10 @@ void loadForm(SetParamForm &form, const MeterParam &block, int devType) {
         if (kWorkLedValues[i] == block.workLedPeriod)
             form.workLed = i;
 
-    if (soundModel(devType)) {
+    if (isSoundModel(devType)) {
         form.soundLow = QString::number(nearest(block.alarmLow / 10.0));
         form.soundHigh = QString::number(nearest(block.alarmHigh / 10.0));
-        if (devType == 7) {
+        if (hasSoundWeighting(devType)) {
             form.sampleLevel = block.unitFlags > 1 ? 1 : block.unitFlags;
             const int weighting = block.humidityAlarmLow & 0xFF;
             form.noiseLevel = weighting > 1 ? 1 : weighting;
@@ -303,20 +299,20 @@ void loadForm(SetParamForm &form, const MeterParam &block, int devType) {
         form.tempHigh = shown(block.alarmHigh);
         form.humLow = QString::number(nearest(block.humidityAlarmLow / 10.0));
         form.humHigh = QString::number(nearest(block.humidityAlarmHigh / 10.0));
-        if (devType == 6) {
+        if (isMultiChannelModel(devType)) {
             const FlowCoefficients k = flowCoefficients(block);
             form.k1 = numberText(k.k1);
             form.k2 = numberText(k.k2);
             form.k3 = numberText(k.k3);
-        } else if (devType == 8) {
+        } else if (measuresCo2(devType)) {
             form.gasHigh = QString::number(block.gasAlarmLimit());
-        } else if (devType == 10) {
+        } else if (hasStartDelay(devType)) {
             form.delay = QString::number(block.modelWord1 / 60);
-        } else if (devType == 11) {
+        } else if (measuresHcho(devType)) {
             form.gasHigh = numberText(block.gasAlarmLimit() / 100.0);
         }
     }
-    if (devType != 7)
+    if (!hasSoundWeighting(devType))
         form.alarmMode = selectionOrNone(block.alarmMode, 3);
     form.startMode = block.startMode != 0 ? 1 : 0;
 }
@@ -326,7 +322,7 @@ SetParamForm openForm(MeterParam &block, int devType) {
     if (block.settingTime == 0)
         block = defaultBlock(devType);
     loadForm(form, block, devType);
-    if (devType == 2)
+    if (devType == kQD315)
         form.cycleRecord = block.totalRecords == 0xFFFF;
     return form;
 }
@@ -435,7 +431,7 @@ std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, Set
         if (auto e = intIn(ParamField::HumHigh, form.humHigh, 0, 100, v.humHigh))
             return e;
     }
-    if (devType == 11) {
+    if (measuresHcho(devType)) {
         if (auto e = numberIn(ParamField::GasHigh, form.gasHigh, 0.01, 10, v.gasHigh))
             return e;
     } else if (shown(ParamGroup::GasAlarm)) {
@@ -492,7 +488,7 @@ std::optional<FieldError> checkStorable(const SetParamForm &form, const SetParam
     for (const auto &l : limits)
         if (groupShown(l.group, devType) && l.lowValue >= l.highValue)
             return FieldError{l.low, ruleText(kLowNotBelowHigh.toLatin1().constData())};
-    if (!soundModel(devType)) {
+    if (!isSoundModel(devType)) {
         const bool fahrenheit = form.tempUnit != 0;
         for (const auto &[field, value] :
              {std::pair{ParamField::TempLow, v.tempLow}, std::pair{ParamField::TempHigh, v.tempHigh}}) {
@@ -515,17 +511,17 @@ void encodeForm(MeterParam &block, const SetParamForm &form, const SetParamValue
 
     long long n = leadingIntegerText(form.totalRecords.left(20));
     n = std::clamp<long long>(n, 1, largestEntry(devType));
-    block.totalRecords = devType == 2 && form.cycleRecord ? 0xFFFF : static_cast<uint16_t>(n);
+    block.totalRecords = hasCycleRecording(devType) && form.cycleRecord ? 0xFFFF : static_cast<uint16_t>(n);
 
     block.intervalValue = static_cast<uint8_t>(v.interval);
     block.intervalUnit = form.intervalUnit < 0 ? 0xFF : static_cast<uint8_t>(form.intervalUnit);
     block.workLedPeriod = static_cast<uint8_t>(kWorkLedValues[std::clamp(form.workLed, 0, 6)]);
     const uint8_t alarmMode = form.alarmMode < 0 ? 0xFF : static_cast<uint8_t>(form.alarmMode);
 
-    if (soundModel(devType)) {
+    if (isSoundModel(devType)) {
         block.alarmLow = static_cast<uint16_t>(v.soundLow * 10);
         block.alarmHigh = static_cast<uint16_t>(v.soundHigh * 10);
-        if (devType == 7) {
+        if (hasSoundWeighting(devType)) {
             block.unitFlags = static_cast<uint8_t>(form.sampleLevel);
             block.humidityAlarmLow =
                 static_cast<uint16_t>((block.humidityAlarmLow & 0xFF00) | (form.noiseLevel & 0xFF));
@@ -535,7 +531,7 @@ void encodeForm(MeterParam &block, const SetParamForm &form, const SetParamValue
         }
     } else {
         uint8_t flags = static_cast<uint8_t>(form.tempUnit & 0x0F);
-        if (devType != 2)
+        if (devType != kQD315)
             flags |= static_cast<uint8_t>((std::max(form.pressureUnit, 0) & 3) << 4 |
                                           (std::max(form.flowUnit, 0) & 3) << 6);
         block.unitFlags = flags;
@@ -547,15 +543,15 @@ void encodeForm(MeterParam &block, const SetParamForm &form, const SetParamValue
             block.humidityAlarmLow = static_cast<uint16_t>(v.humLow * 10);
             block.humidityAlarmHigh = static_cast<uint16_t>(v.humHigh * 10);
         }
-        if (devType == 2 || devType == 8 || devType == 11)
+        if (devType == kQD315 || isGasModel(devType))
             block.timeZoneMinutes = static_cast<int16_t>(hostZoneMinutes);
-        if (devType == 8)
+        if (measuresCo2(devType))
             block.setGasAlarmLimit(static_cast<uint16_t>(v.gasHigh));
-        else if (devType == 11)
+        else if (measuresHcho(devType))
             block.setGasAlarmLimit(static_cast<uint16_t>(std::trunc(v.gasHigh * 100)));
-        else if (devType == 6)
+        else if (isMultiChannelModel(devType))
             setFlowCoefficients(block, v.k1, v.k2, v.k3);
-        else if (devType == 10)
+        else if (hasStartDelay(devType))
             block.modelWord1 = static_cast<uint16_t>(v.delay * 60);
         block.alarmMode = alarmMode;
     }

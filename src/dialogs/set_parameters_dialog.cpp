@@ -73,22 +73,22 @@ void SetParametersDialog::buildControls() {
             groupWidgets_[int(*group)].append(l);
         return l;
     };
-    const auto lineEdit = [this](int id, int width) {
+    const auto lineEdit = [this](const char *name, int width) {
         auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
         e->setFixedWidth(width);
-        controls_.insert(id, e);
         return e;
     };
-    const auto combo = [this](int id, bool editable = false) {
+    const auto combo = [this](const char *name, bool editable = false) {
         auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
         c->setEditable(editable);
         c->setMinimumWidth(110);
-        controls_.insert(id, c);
         return c;
     };
-    const auto radio = [this](int id, const QString &text) {
+    const auto radio = [this](const char *name, const QString &text) {
         auto *r = new QRadioButton(text, this);
-        controls_.insert(id, r);
+        r->setObjectName(QLatin1String(name));
         return r;
     };
     const auto pair = [this](QRadioButton *a, QRadioButton *b) {
@@ -102,69 +102,69 @@ void SetParametersDialog::buildControls() {
             groupWidgets_[int(g)].append(w);
     };
 
-    address_ = lineEdit(1022, 60);
-    serial_ = lineEdit(1023, 110);
+    address_ = lineEdit("AddressEdit", 60);
+    serial_ = lineEdit("SerialEdit", 110);
     serial_->setMaxLength(10);
-    testName_ = lineEdit(1047, 200);
-    totalRecords_ = combo(1116, true);
+    testName_ = lineEdit("TestNameEdit", 200);
+    totalRecords_ = combo("TotalRecordsBox", true);
     // Enter in the edit confirms the count; it does not add it to the offered entries.
     totalRecords_->setInsertPolicy(QComboBox::NoInsert);
-    interval_ = lineEdit(1035, 50);
-    intervalUnit_ = combo(1024);
+    interval_ = lineEdit("IntervalEdit", 50);
+    intervalUnit_ = combo("IntervalUnitBox");
     intervalUnit_->setMinimumWidth(70);
     intervalUnit_->addItems(translatedEntries(intervalUnitEntries()));
     cycleRecord_ = new QCheckBox(tr("Cycle Record"), this);
-    controls_.insert(1028, cycleRecord_);
-    workLed_ = combo(1117);
+    cycleRecord_->setObjectName(QStringLiteral("CycleRecordCheck"));
+    workLed_ = combo("WorkLedBox");
     duration_ = new QLabel(this);
     duration_->setAlignment(Qt::AlignCenter);
-    controls_.insert(1046, duration_);
-    celsius_ = radio(1243, tr("℃(Celsius)"));
-    fahrenheit_ = radio(1244, tr("℉(Fahrenheit)"));
+    duration_->setObjectName(QStringLiteral("DurationLabel"));
+    celsius_ = radio("CelsiusRadio", tr("℃(Celsius)"));
+    fahrenheit_ = radio("FahrenheitRadio", tr("℉(Fahrenheit)"));
     pair(celsius_, fahrenheit_);
-    tempLow_ = lineEdit(1036, 60);
-    tempHigh_ = lineEdit(1037, 60);
+    tempLow_ = lineEdit("TempLowEdit", 60);
+    tempHigh_ = lineEdit("TempHighEdit", 60);
     tempUnitLow_ = new QLabel(kCelsius, this);
     tempUnitHigh_ = new QLabel(kCelsius, this);
-    controls_.insert(1238, tempUnitLow_);
-    controls_.insert(1239, tempUnitHigh_);
-    soundLow_ = lineEdit(2001, 60);
-    soundHigh_ = lineEdit(2002, 60);
+    tempUnitLow_->setObjectName(QStringLiteral("TempUnitLowLabel"));
+    tempUnitHigh_->setObjectName(QStringLiteral("TempUnitHighLabel"));
+    soundLow_ = lineEdit("SoundLowEdit", 60);
+    soundHigh_ = lineEdit("SoundHighEdit", 60);
     auto *dbLow = new QLabel(QStringLiteral("dB"), this);
     auto *dbHigh = new QLabel(QStringLiteral("dB"), this);
-    controls_.insert(2003, dbLow);
-    controls_.insert(2004, dbHigh);
-    humLow_ = lineEdit(1240, 60);
-    humHigh_ = lineEdit(1241, 60);
-    gasHigh_ = lineEdit(1092, 60);
+    dbLow->setObjectName(QStringLiteral("DbLowLabel"));
+    dbHigh->setObjectName(QStringLiteral("DbHighLabel"));
+    humLow_ = lineEdit("HumLowEdit", 60);
+    humHigh_ = lineEdit("HumHighEdit", 60);
+    gasHigh_ = lineEdit("GasHighEdit", 60);
     gasUnit_ = new QLabel(QStringLiteral("PPM"), this);
-    controls_.insert(1093, gasUnit_);
-    alarmMode_ = combo(1048);
-    pressureUnit_ = combo(1025);
-    flowUnit_ = combo(1027);
-    k1_ = lineEdit(1245, 70);
-    k2_ = lineEdit(1246, 70);
-    k3_ = lineEdit(1247, 70);
-    fast_ = radio(2011, tr("Fast"));
-    slow_ = radio(2012, tr("Slow"));
+    gasUnit_->setObjectName(QStringLiteral("GasUnitLabel"));
+    alarmMode_ = combo("AlarmModeBox");
+    pressureUnit_ = combo("PressureUnitBox");
+    flowUnit_ = combo("FlowUnitBox");
+    k1_ = lineEdit("K1Edit", 70);
+    k2_ = lineEdit("K2Edit", 70);
+    k3_ = lineEdit("K3Edit", 70);
+    fast_ = radio("FastRadio", tr("Fast"));
+    slow_ = radio("SlowRadio", tr("Slow"));
     pair(fast_, slow_);
-    weightA_ = radio(2014, tr("A"));
-    weightC_ = radio(2015, tr("C"));
+    weightA_ = radio("WeightARadio", tr("A"));
+    weightC_ = radio("WeightCRadio", tr("C"));
     pair(weightA_, weightC_);
-    manual_ = radio(1053, tr("Manual"));
-    immediately_ = radio(1054, tr("Immediately"));
+    manual_ = radio("ManualRadio", tr("Manual"));
+    immediately_ = radio("ImmediatelyRadio", tr("Immediately"));
     pair(manual_, immediately_);
-    delay_ = lineEdit(1038, 60);
+    delay_ = lineEdit("DelayEdit", 60);
     auto *delayUnit = new QLabel(tr("Min."), this);
-    controls_.insert(1248, delayUnit);
-    currentTime_ = lineEdit(1225, 160);
+    delayUnit->setObjectName(QStringLiteral("DelayUnitLabel"));
+    currentTime_ = lineEdit("CurrentTimeEdit", 160);
     currentTime_->setReadOnly(true);
     auto *defaults = new QPushButton(tr("Default"), this);
     auto *ok = new QPushButton(tr("&OK"), this);
     auto *cancel = new QPushButton(tr("&Cancel"), this);
-    controls_.insert(1233, defaults);
-    controls_.insert(1, ok);
-    controls_.insert(2, cancel);
+    defaults->setObjectName(QStringLiteral("DefaultButton"));
+    ok->setObjectName(QStringLiteral("OkButton"));
+    cancel->setObjectName(QStringLiteral("CancelButton"));
     ok->setDefault(true);
 
     // Columns: caption | "Low" | field | unit | caption or "High" | field | unit.
@@ -454,7 +454,7 @@ void SetParametersDialog::setTemperatureUnitLabels(bool fahrenheit) {
 bool SetParametersDialog::needsCheck(QLineEdit *edit) {
     // The focus has already moved when an edit reports that it lost it: a value left for
     // "Cancel" is abandoned, not checked.
-    if (QApplication::focusWidget() == controls_.value(2))
+    if (QApplication::focusWidget() == findChild<QPushButton *>(QStringLiteral("CancelButton")))
         return false;
     // A value is checked once: two wrong edits must not pass the focus and the message back
     // and forth.

@@ -31,8 +31,6 @@ class SetParametersDialog : public QDialog {
     // The edited block; valid after the dialog was accepted.
     const MeterParam &block() const { return block_; }
 
-    // The controls by their template ids (labels without an id are not listed).
-    QWidget *control(int id) const { return controls_.value(id); }
     QLineEdit *edit(ParamField field) const;
     QComboBox *totalRecordsBox() const { return totalRecords_; }
     QLabel *durationLabel() const { return duration_; }
@@ -62,7 +60,6 @@ class SetParametersDialog : public QDialog {
     const int devType_;
     const int hostZoneMinutes_;
     int lastTempUnit_ = 0;
-    QHash<int, QWidget *> controls_;
     QHash<const QLineEdit *, QString> checkedTexts_;
     // Per limit edit: the text the last unit change wrote and the one it replaced, so that
     // switching back without an edit between brings the user's own number back unrounded.

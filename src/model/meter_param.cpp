@@ -36,27 +36,27 @@ void swapFields(uint8_t *b, std::initializer_list<int> offsets) {
 // Model-specific 16-bit fields; the reading and writing tables differ only for
 // models 0, 1, 3, 4 and 5, whose model words are converted on reading alone.
 void swapModelFields(uint8_t *b, int devType, bool reading) {
-    if (devType == 7) {
+    if (devType == kQD708) {
         swapFields(b, {kTimeZone, kAlarmLow, kAlarmHigh});
         return;
     }
-    if (devType == 9) {
+    if (devType == kQD308) {
         swapFields(b, {kAlarmLow, kAlarmHigh});
         return;
     }
     swapFields(b, {kAlarmLow, kAlarmHigh, kHumLow, kHumHigh});
     switch (devType) {
-    case 2:
+    case kQD315:
         swapFields(b, {kTimeZone, kWord1});
         break;
-    case 10:
+    case kQD318:
         swapFields(b, {kWord1, kWord2});
         break;
-    case 8:
-    case 11:
+    case kQD4000:
+    case kQD520:
         swapFields(b, {kTimeZone, kGasLimit});
         break;
-    case 6:
+    case kQD4899:
         swapFields(b, {kWord1, kWord2, kWord3});
         break;
     default:
@@ -106,7 +106,7 @@ ParamWire encodeParamBlock(const MeterParam &block, int devType) {
 
 int effectiveRecordCount(const MeterParam &block, int devType) {
     const int n = block.testRecords;
-    if (devType == 2 && block.modelWord1 != 0 && block.totalRecords == 0xFFFF)
+    if (hasCycleRecording(devType) && block.modelWord1 != 0 && block.totalRecords == 0xFFFF)
         return n > 0 ? 21336 + ((n - 1) % 42 + 1) : 21336;
     return n;
 }

@@ -1,4 +1,5 @@
 #include "model/meter_status.h"
+#include "model/model_table.h"
 
 #include "model/byte_order.h"
 
@@ -12,7 +13,7 @@ namespace {
 void convertStatus(uint8_t *b, int devType) {
     swap32At(b, 0);
     swap16At(b, 4);
-    if (devType == 7 || devType == 9) {
+    if (isSoundModel(devType)) {
         for (int o : {6, 10, 12})
             swap16At(b, o);
         return;
@@ -20,13 +21,13 @@ void convertStatus(uint8_t *b, int devType) {
     for (int o : {6, 8, 10, 12, 14, 16})
         swap16At(b, o);
     switch (devType) {
-    case 2:
+    case kQD315:
         swap16At(b, 29);
         break;
-    case 10:
+    case kQD318:
         break;
-    case 8:
-    case 11:
+    case kQD4000:
+    case kQD520:
         for (int o : {23, 25, 27})
             swap16At(b, o);
         break;

@@ -1,4 +1,5 @@
 #include "model/reading_trace.h"
+#include "model/model_table.h"
 
 #include "model/file_io.h"
 #include "model/text_export.h"
@@ -36,20 +37,20 @@ bool parseLimit(const std::string &text, double &value) {
 std::vector<ReadingChannel> readingChannels(int devType) {
     using C = ReadingChannel;
     switch (devType) {
-    case 1:
-    case 2:
-    case 3:
+    case kQD310:
+    case kQD315:
+    case kQD311:
         return {C::Temperature, C::Humidity};
-    case 5:
+    case kQD313:
         return {C::Temperature, C::Humidity, C::Pressure};
-    case 8:
+    case kQD4000:
         return {C::Temperature, C::Humidity, C::Co2};
-    case 11:
+    case kQD520:
         return {C::Temperature, C::Humidity, C::Hcho};
-    case 6:
+    case kQD4899:
         return {C::Temperature, C::Humidity, C::Pressure, C::DiffPressure, C::SoundPlain, C::Flow};
-    case 7:
-    case 9:
+    case kQD708:
+    case kQD308:
         return {C::Sound};
     default:
         return {C::Temperature};

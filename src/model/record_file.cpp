@@ -54,7 +54,7 @@ size_t prepareRecordFile(DownloadBuffer &buffer, int devType) {
     MeterParam p = paramFromBytes(buffer.data() + 8);
     const int cap = largestSamplesWritten(devType);
     int n;
-    if (devType == 2) {
+    if (devType == kQD315) {
         n = std::min(effectiveRecordCount(p, devType), kCycleRecordMax);
     } else {
         if (p.testRecords > cap) {

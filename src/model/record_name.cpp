@@ -1,4 +1,5 @@
 #include "model/record_name.h"
+#include "model/model_table.h"
 
 #include "model/texts.h"
 
@@ -14,7 +15,7 @@ std::string proposedRecordName(const MeterParam &block, int devType) {
     std::string start;
     if (block.startTime != 0) {
         // The start as the parameter list shows it: model 2 adds its stored zone.
-        const int64_t zone = devType == 2 ? int64_t(block.timeZoneMinutes) * 60 : 0;
+        const int64_t zone = devType == kQD315 ? int64_t(block.timeZoneMinutes) * 60 : 0;
         start = formatLocalTime(int64_t(block.startTime) + zone, "%Y%m%d-%H%M");
     }
     return recordNameFromParts(serial, testNameUtf8(block), start);

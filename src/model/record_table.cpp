@@ -35,17 +35,17 @@ std::vector<int> channelSlots(int devType) {
 
 int channelGroups(int devType) {
     switch (devType) {
-    case 1:
-    case 2:
-    case 3:
+    case kQD310:
+    case kQD315:
+    case kQD311:
         return 2;
-    case 5:
-    case 8:
-    case 11:
+    case kQD313:
+    case kQD4000:
+    case kQD520:
         return 3;
-    case 6:
+    case kQD4899:
         return 6;
-    case 0:
+    case kNoModel:
         return 0;
     default:
         return 1;
@@ -77,7 +77,7 @@ ChannelTables channelTablesFor(const MeterParam &p, int devType) {
     const RecordingUnits u = testUnits(p, devType);
     const std::string t = temperatureUnitWord(u.fahrenheit);
     c.units[0] = t;
-    if (devType == 6) {
+    if (isMultiChannelModel(devType)) {
         c.names[2] = VL_UI_TEXT("Channels", "AirDensity");
         c.units[2] = "kg/m3";
     } else {
@@ -86,7 +86,7 @@ ChannelTables channelTablesFor(const MeterParam &p, int devType) {
     }
     c.units[3] = c.units[4] = pressureUnitWord(u.pressureIndex, devType);
     c.units[6] = flowUnitWord(u.flowIndex);
-    if (devType == 11) {
+    if (measuresHcho(devType)) {
         c.names[7] = VL_UI_TEXT("Channels", "HCHO");
         c.units[7] = "mg/m3";
     } else {
@@ -110,14 +110,14 @@ int32_t sampleTime(const MeterParam &p, int devType, int i) {
     auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
     const int32_t step = sampleInterval(p);
     int32_t base = static_cast<int32_t>(p.startTime);
-    if (devType == 2 && p.modelWord1 != 0 && p.totalRecords == 0xFFFF) {
+    if (hasCycleRecording(devType) && p.modelWord1 != 0 && p.totalRecords == 0xFFFF) {
         int32_t skipped = p.modelWord1 * kCycleRecordMax + p.testRecords - effectiveRecordCount(p, devType);
         if (skipped < 0)
             skipped = 0;
         base = wrap(int64_t(base) + int64_t(step) * skipped);
     }
     int32_t t = wrap(int64_t(base) + int64_t(step) * i);
-    if (devType == 2)
+    if (devType == kQD315)
         t = wrap(int64_t(t) + int64_t(p.timeZoneMinutes) * 60);
     return t;
 }
@@ -130,7 +130,7 @@ std::array<float, kChannelCount> channelValues(const SampleRecord &r, int devTyp
         v[0] = r.slot[1];
     if (m & kChHumidity) {
         v[1] = r.slot[2];
-        if (devType != 6) {
+        if (!isMultiChannelModel(devType)) {
             v[2] = dewPoint(v[1], v[0]);
             dew = true;
         }
@@ -151,7 +151,7 @@ std::array<float, kChannelCount> channelValues(const SampleRecord &r, int devTyp
     } else if (m & kChSound) {
         v[5] = r.slot[5];
     }
-    if (devType == 6)
+    if (isMultiChannelModel(devType))
         v[2] = airDensity(r.slot[3] / 10.0f, r.slot[1], r.slot[2]);
     return v;
 }
@@ -214,8 +214,8 @@ std::vector<RecordColumn> setupRecordColumns(int devType) {
     std::vector<RecordColumn> cols{{ColumnKind::Record, -1, VL_UI_TEXT("ListHeaders", "Record"), 50},
                                    {ColumnKind::Time, -1, VL_UI_TEXT("ListHeaders", "Time"), 145}};
     for (int ch : channelSlots(devType))
-        cols.push_back(
-            {ColumnKind::Channel, ch, kHeaders[ch], (ch == 2 && devType == 6) ? 120 : kWidths[ch]});
+        cols.push_back({ColumnKind::Channel, ch, kHeaders[ch],
+                        (ch == 2 && isMultiChannelModel(devType)) ? 120 : kWidths[ch]});
     return cols;
 }
 

@@ -161,36 +161,36 @@ int decodeTest(int devType, const uint8_t *raw, size_t rawSize, RecordingData &o
     const uint8_t *s = raw + kTestHeaderSize;
     SampleRecord *rec = out.records;
     switch (devType) {
-    case 1:
-    case 2:
-    case 3:
+    case kQD310:
+    case kQD315:
+    case kQD311:
         decodeSamples(rec, n, s, size, putCompact);
         break;
-    case 7:
-    case 9:
+    case kQD708:
+    case kQD308:
         decodeSamples(rec, n, s, size, [](SampleRecord &r, const uint8_t *b) {
             r.slot[5] = static_cast<float>(readLE16(b)) / 10.0f;
         });
         break;
-    case 5:
+    case kQD313:
         decodeSamples(rec, n, s, size, [](SampleRecord &r, const uint8_t *b) {
             putCompact(r, b);
             r.slot[3] = static_cast<float>(readLE16(b + 3)) / 10.0f;
         });
         break;
-    case 8:
+    case kQD4000:
         decodeSamples(rec, n, s, size, [](SampleRecord &r, const uint8_t *b) {
             putCompact(r, b);
             r.slot[7] = static_cast<float>(readLE16(b + 3));
         });
         break;
-    case 11:
+    case kQD520:
         decodeSamples(rec, n, s, size, [](SampleRecord &r, const uint8_t *b) {
             putCompact(r, b);
             r.slot[7] = static_cast<float>(readLE16(b + 3)) / 100.0f;
         });
         break;
-    case 6:
+    case kQD4899:
         decodeSamples(rec, n, s, size, [=](SampleRecord &r, const uint8_t *b) {
             putCompact(r, b);
             r.slot[3] = static_cast<float>(readLE16(b + 3)) / 10.0f;

@@ -72,7 +72,7 @@ std::string deviceDateText(uint32_t seconds) {
 }
 
 int pressureUnitCode(int index, int devType) {
-    if (devType == 6) {
+    if (isMultiChannelModel(devType)) {
         static const int kCodes[4] = {3, 2, 4, 1};
         return kCodes[index & 3];
     }
@@ -94,7 +94,7 @@ int pressureDecimals(int unitCode) {
 const char *pressureUnitWord(int index, int devType) {
     static const char *kModel6[4] = {"kPa", "psi", "mmHg", "hPa"};
     static const char *kOthers[3] = {"mbar", "hPa", "psi"};
-    return devType == 6 ? kModel6[index & 3] : kOthers[((index % 3) + 3) % 3];
+    return isMultiChannelModel(devType) ? kModel6[index & 3] : kOthers[((index % 3) + 3) % 3];
 }
 
 const char *flowUnitWord(int index) {
@@ -266,9 +266,9 @@ std::vector<ParamRow> paramRows(const ParamTexts *texts, int devType) {
         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 17, 18, 19},
         {0, 1, 2, 4, 5, 6, 8, 9, 10, 13, 17, 18, 19, 20, 23},
     };
-    if (devType == 0)
+    if (devType == kNoModel)
         return {};
-    const std::vector<int> &items = (devType >= 1 && devType <= 11) ? kRows[devType] : kDefault;
+    const std::vector<int> &items = isKnownModel(devType) ? kRows[devType] : kDefault;
     std::vector<ParamRow> rows;
     rows.reserve(items.size());
     for (int i : items)

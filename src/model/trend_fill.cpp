@@ -69,7 +69,7 @@ DisplayLimits displayLimits(const MeterParam &p, int model) {
             p.humidityAlarmHigh / 10.0f,
             p.alarmLow / 10.0f,
             p.alarmHigh / 10.0f,
-            model == 11 ? p.gasAlarmLimit() / 100.0f : static_cast<float>(p.gasAlarmLimit())};
+            measuresHcho(model) ? p.gasAlarmLimit() / 100.0f : static_cast<float>(p.gasAlarmLimit())};
 }
 
 } // namespace
@@ -93,7 +93,8 @@ std::vector<AlarmLines> alarmLinesFor(const MeterParam &p, int model) {
     }
     if (isGasModel(model))
         alarms.push_back({7, 0, gasLimit, rgb(220, 120, 100), rgb(220, 120, 100), AlarmPen::Dash,
-                          AlarmPen::DashDotDot, false, true, "", model == 11 ? "HCHO Alarm" : "CO2 Alarm"});
+                          AlarmPen::DashDotDot, false, true, "",
+                          measuresHcho(model) ? "HCHO Alarm" : "CO2 Alarm"});
     return alarms;
 }
 
@@ -175,7 +176,7 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
         f.axisMin[3] = static_cast<float>(lo);
     }
 
-    if (model == 11) {
+    if (measuresHcho(model)) {
         const float top = std::max(mx[7], gasLimit);
         int hi = roundUpTo(top * 100, 100);
         const int lo = roundDownTo(mn[7] * 100, 100);
@@ -184,7 +185,7 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
         f.axisMax[7] = hi / 100.0f;
         f.axisMin[7] = lo / 100.0f;
     } else {
-        const float top = model == 8 ? std::max(mx[7], gasLimit) : mx[7];
+        const float top = measuresCo2(model) ? std::max(mx[7], gasLimit) : mx[7];
         int hi = roundUpTo(top, 100);
         const int lo = roundDownTo(mn[7], 100);
         if (hi - lo <= 100)
@@ -230,7 +231,7 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
     std::vector<int> dataRanged = {4, 6};
     if (!sound)
         dataRanged.push_back(5);
-    if (model == 6)
+    if (isMultiChannelModel(model))
         dataRanged.push_back(2);
     for (int ch : dataRanged) {
         if (std::find(slots.begin(), slots.end(), ch) == slots.end())

@@ -1,7 +1,8 @@
 // The monitor page over an emulated logger, to look at and click through by eye:
-//   monitor_demo [MODEL] [--connect] [--quiet] [--manual] [--press COMMAND]
+//   monitor_demo [MODEL] [--connect] [--quiet] [--manual] [--press BUTTON]
 // --connect connects at start, --quiet prints messages instead of showing boxes, --manual
-// starts with automatic reading off, --press clicks a command's button a second later.
+// starts with automatic reading off, --press clicks a button a second later (ReadParameters, DataDownload,
+// ...).
 #include "device/logger_emulator.h"
 #include "dialogs/progress_dialog.h"
 #include "monitor/monitor_device_ui.h"
@@ -20,10 +21,10 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     int model = 1;
     bool connect = false, quiet = false, autoRead = true;
-    int press = 0;
+    QString press;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--press") == 0 && i + 1 < argc)
-            press = std::atoi(argv[++i]);
+            press = QString::fromLatin1(argv[++i]) + QStringLiteral("Button");
         else if (std::strcmp(argv[i], "--connect") == 0)
             connect = true;
         else if (std::strcmp(argv[i], "--quiet") == 0)
@@ -57,8 +58,7 @@ int main(int argc, char **argv) {
     vl::DeviceSession session(bus, ui, clock);
     session.hostZoneMinutes = zone;
     view->setStateSource([&session] { return vl::monitorStateOf(session); });
-    QObject::connect(view, &vl::MonitorPage::commandRequested, &frame,
-                     [&session, &frame](int id) { vl::runMonitorCommand(session, id, &frame); });
+    vl::connectMonitorCommands(*view, session, &frame);
     QObject::connect(view, &vl::MonitorPage::autoRefreshToggled, &frame,
                      [&session](bool) { session.lastPollClock = -1; });
     QObject::connect(view, &vl::MonitorPage::readIntervalChanged, &frame,
@@ -70,13 +70,13 @@ int main(int argc, char **argv) {
     poll.start(500);
 
     frame.resize(980, 560);
-    view->initialUpdate(autoRead, 2);
+    view->setRefresh(autoRead, 2);
     frame.show();
     if (connect)
         QTimer::singleShot(0, &frame, [&session] { session.connectCommand(); });
-    if (press != 0)
+    if (!press.isEmpty())
         QTimer::singleShot(1000, &frame, [view, press] {
-            if (QPushButton *b = view->button(press))
+            if (auto *b = view->findChild<QPushButton *>(press))
                 b->click();
         });
     return app.exec();

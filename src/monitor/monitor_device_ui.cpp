@@ -106,33 +106,23 @@ void MonitorDeviceUi::testLoaded(const RecordingData &test) {
         testLoadedHook(test);
 }
 
-void runMonitorCommand(DeviceSession &session, int commandId, QObject *context) {
-    switch (commandId) {
-    case kCmdRefreshQuery:
-        session.refreshQuery();
-        break;
-    case kCmdSetTime:
-        session.setTimeCommand();
-        break;
-    case kCmdReadParameters:
-        session.readParametersCommand();
-        break;
-    case kCmdSetParameters:
-        session.setParametersCommand();
-        break;
-    case kCmdStopRecording:
-        session.stopRecordingCommand();
-        break;
-    case kCmdDataDownload:
+void connectMonitorCommands(MonitorPage &view, DeviceSession &session, QObject *context) {
+    QObject::connect(&view, &MonitorPage::refreshRequested, context, [&session] { session.refreshQuery(); });
+    QObject::connect(&view, &MonitorPage::setTimeRequested, context,
+                     [&session] { session.setTimeCommand(); });
+    QObject::connect(&view, &MonitorPage::readParametersRequested, context,
+                     [&session] { session.readParametersCommand(); });
+    QObject::connect(&view, &MonitorPage::setParametersRequested, context,
+                     [&session] { session.setParametersCommand(); });
+    QObject::connect(&view, &MonitorPage::stopRecordingRequested, context,
+                     [&session] { session.stopRecordingCommand(); });
+    QObject::connect(&view, &MonitorPage::dataDownloadRequested, context, [&session, context] {
         if (session.dataDownloadCommand())
             QTimer::singleShot(kDownloadTriggerMs, context, [&session] {
                 if (session.onDownloadTrigger())
                     session.recvTestData();
             });
-        break;
-    default:
-        break;
-    }
+    });
 }
 
 } // namespace vl

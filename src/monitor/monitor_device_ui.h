@@ -51,8 +51,8 @@ class MonitorDeviceUi : public DeviceUi {
     ProgressDialog *wait_;
 };
 
-// Runs the command of a page button on the session. A confirmed download starts after
-// kDownloadTriggerMs on a single-shot timer owned by context, as the frame's timer 3 does.
-void runMonitorCommand(DeviceSession &session, int commandId, QObject *context);
+// Runs the page's buttons on the session. A confirmed download starts after kDownloadTriggerMs
+// on a single-shot timer owned by context, as the frame's download timer does.
+void connectMonitorCommands(MonitorPage &view, DeviceSession &session, QObject *context);
 
 } // namespace vl

@@ -1,4 +1,5 @@
 #include "monitor/monitor_page.h"
+#include "model/model_table.h"
 
 #include "controls/cell_font.h"
 #include "controls/report_list.h"
@@ -35,15 +36,20 @@ constexpr int kPanelTop = 30;
 const char *kSplitterKey = "Monitor/TrendSplitter";
 
 const struct {
-    int command;
+    const char *name;
     const char *caption;
+    void (MonitorPage::*request)();
 } kButtons[6] = {
-    {kCmdRefreshQuery, QT_TRANSLATE_NOOP("vl::MonitorPage", "Refresh")},
-    {kCmdSetTime, QT_TRANSLATE_NOOP("vl::MonitorPage", "Set Time")},
-    {kCmdReadParameters, QT_TRANSLATE_NOOP("vl::MonitorPage", "Read Param")},
-    {kCmdSetParameters, QT_TRANSLATE_NOOP("vl::MonitorPage", "Set Param")},
-    {kCmdDataDownload, QT_TRANSLATE_NOOP("vl::MonitorPage", "Data Download")},
-    {kCmdStopRecording, QT_TRANSLATE_NOOP("vl::MonitorPage", "Stop Recording")},
+    {"RefreshButton", QT_TRANSLATE_NOOP("vl::MonitorPage", "Refresh"), &MonitorPage::refreshRequested},
+    {"SetTimeButton", QT_TRANSLATE_NOOP("vl::MonitorPage", "Set Time"), &MonitorPage::setTimeRequested},
+    {"ReadParametersButton", QT_TRANSLATE_NOOP("vl::MonitorPage", "Read Param"),
+     &MonitorPage::readParametersRequested},
+    {"SetParametersButton", QT_TRANSLATE_NOOP("vl::MonitorPage", "Set Param"),
+     &MonitorPage::setParametersRequested},
+    {"DataDownloadButton", QT_TRANSLATE_NOOP("vl::MonitorPage", "Data Download"),
+     &MonitorPage::dataDownloadRequested},
+    {"StopRecordingButton", QT_TRANSLATE_NOOP("vl::MonitorPage", "Stop Recording"),
+     &MonitorPage::stopRecordingRequested},
 };
 
 } // namespace
@@ -71,10 +77,9 @@ MonitorPage::MonitorPage(QWidget *parent)
     row->addSpacing(12);
     for (int k = 0; k < 6; ++k) {
         buttons_[k] = new QPushButton(tr(kButtons[k].caption), controlsRow_);
+        buttons_[k]->setObjectName(QLatin1String(kButtons[k].name));
         row->addWidget(buttons_[k]);
-        const int command = kButtons[k].command;
-        connect(buttons_[k], &QPushButton::clicked, this,
-                [this, command] { emit commandRequested(command); });
+        connect(buttons_[k], &QPushButton::clicked, this, kButtons[k].request);
     }
     row->addStretch(1);
     // Captions are never cut: the row keeps every control at its natural width and the
@@ -120,16 +125,7 @@ MonitorPage::MonitorPage(QWidget *parent)
     });
     connect(interval_, &QComboBox::activated, this,
             [this](int index) { emit readIntervalChanged(index + 1); });
-}
 
-MonitorPage::~MonitorPage() = default;
-
-MonitorState MonitorPage::state() const {
-    return stateSource_ ? stateSource_() : MonitorState{};
-}
-
-void MonitorPage::initialUpdate(bool autoRead, int intervalSeconds) {
-    ensurePanel(state().devType, false);
     for (auto [list, title] :
          {std::pair{settingList_, tr("Setting Parameters")}, std::pair{testList_, tr("Record Parameters")}}) {
         list->setUpdatesEnabled(false);
@@ -141,9 +137,18 @@ void MonitorPage::initialUpdate(bool autoRead, int intervalSeconds) {
         list->setUpdatesEnabled(true);
         fillParamList(*list, nullptr, 0);
     }
-    interval_->clear();
     for (int s = 1; s <= 5; ++s)
         interval_->addItem(QStringLiteral("%1s").arg(s));
+}
+
+MonitorPage::~MonitorPage() = default;
+
+MonitorState MonitorPage::state() const {
+    return stateSource_ ? stateSource_() : MonitorState{};
+}
+
+void MonitorPage::setRefresh(bool autoRead, int intervalSeconds) {
+    ensurePanel(state().devType, false);
     interval_->setCurrentIndex(intervalSeconds - 1);
     autoRefresh_->setChecked(autoRead);
     placePanel();
@@ -156,13 +161,6 @@ bool MonitorPage::autoRead() const {
 }
 int MonitorPage::readInterval() const {
     return interval_->currentIndex() + 1;
-}
-
-QPushButton *MonitorPage::button(int commandId) const {
-    for (int k = 0; k < 6; ++k)
-        if (kButtons[k].command == commandId)
-            return buttons_[k];
-    return nullptr;
 }
 
 void MonitorPage::updateControls() {
@@ -195,7 +193,7 @@ void MonitorPage::showTestBlock(const MeterParam *block, int devType) {
 void MonitorPage::ensurePanel(int devType, bool invalidate) {
     const int h = panelHeight(devType);
     // The upper part never cuts the display face.
-    upper_->setMinimumHeight((devType == 6 ? tallFace_ : face_).height());
+    upper_->setMinimumHeight((isMultiChannelModel(devType) ? tallFace_ : face_).height());
     if (h == panelHeight_)
         return;
     panel_ = QImage(kPanelWidth, h, QImage::Format_RGB32);
@@ -209,7 +207,7 @@ void MonitorPage::drawPanel() {
     if (panel_.isNull())
         return;
     const MonitorState s = state();
-    drawReadingsPanel(panel_, s.devType == 6 ? tallFace_ : face_, readingTexts_, s.devType,
+    drawReadingsPanel(panel_, isMultiChannelModel(s.devType) ? tallFace_ : face_, readingTexts_, s.devType,
                       panelInk(s.connected, autoRead()), fonts_, staleNote(s));
 }
 
@@ -336,7 +334,7 @@ void MonitorPage::paintEvent(QPaintEvent *) {
     for (int x = panelRect_.left(); x < panelRect_.width(); x += tile_.width())
         for (int y = panelRect_.top(); y <= panelRect_.bottom(); y += tile_.height())
             p.drawImage(x, y, tile_);
-    const QImage &face = state().devType == 6 ? tallFace_ : face_;
+    const QImage &face = isMultiChannelModel(state().devType) ? tallFace_ : face_;
     const int b = (panelRect_.width() - face.width()) / 2;
     if (b >= 0) {
         p.drawImage(panelRect_.left() + b, panelRect_.top() - 1, face);

@@ -1,8 +1,8 @@
 // MonitorPage: the "Communication" page. Left, the readings panel drawn over a display face on
 // a tiled background; right, the setting list above the test list; along the top, automatic
 // refresh and the instrument buttons. The page never talks to the logger: its buttons ask the
-// frame to run a command (commandRequested) and the frame redraws it with updateControls,
-// refreshDisplay, showSettingBlock and showTestBlock.
+// frame to run a command (the ...Requested signals) and the frame redraws it with
+// updateControls, refreshDisplay, showSettingBlock and showTestBlock.
 #pragma once
 
 #include "model/meter_param.h"
@@ -27,17 +27,6 @@ namespace vl {
 class LiveTrend;
 class ReportList;
 
-// Command ids the page's buttons send to the frame.
-// No fixed underlying type: lupdate misreads "enum X : int" and then loses the class below.
-enum MonitorCommand {
-    kCmdRefreshQuery = 32788,
-    kCmdSetTime = 32785,
-    kCmdReadParameters = 32793,
-    kCmdSetParameters = 32775,
-    kCmdDataDownload = 32776,
-    kCmdStopRecording = 32798,
-};
-
 // What the page reads of the frame's link state when it redraws.
 struct MonitorState {
     bool connected = false;
@@ -60,12 +49,12 @@ class MonitorPage : public QWidget {
 
     // Where the page reads the link state; called at every redraw.
     void setStateSource(std::function<MonitorState()> source) { stateSource_ = std::move(source); }
-    // First update: lists set up, the refresh controls set from the settings, controls updated.
-    void initialUpdate(bool autoRead, int intervalSeconds);
+    // The refresh controls as the settings have them; the controls follow the link state.
+    void setRefresh(bool autoRead, int intervalSeconds);
 
-    // Command 32779: enable the controls by the link state, fit the panel, redraw the readings.
+    // Enables the controls by the link state, fits the panel, redraws the readings.
     void updateControls();
-    // Command 32783: redraw the readings.
+    // Redraws the readings.
     void refreshDisplay() { showReadings(); }
     // A null block leaves the names with empty contents.
     void showSettingBlock(const MeterParam *block, int devType);
@@ -96,15 +85,19 @@ class MonitorPage : public QWidget {
     const ReadingTexts &readingTexts() const { return readingTexts_; }
     ReportList *settingList() const { return settingList_; }
     ReportList *testList() const { return testList_; }
-    QPushButton *button(int commandId) const;
     QCheckBox *autoRefreshBox() const { return autoRefresh_; }
     LiveTrend *liveTrend() const { return trend_; }
     QSplitter *splitter() const { return splitter_; }
     QComboBox *intervalBox() const { return interval_; }
 
   signals:
-    // A button asks the frame to run its command (MonitorCommand).
-    void commandRequested(int commandId);
+    // The instrument buttons ask the frame to run their commands.
+    void refreshRequested();
+    void setTimeRequested();
+    void readParametersRequested();
+    void setParametersRequested();
+    void dataDownloadRequested();
+    void stopRecordingRequested();
     // "Auto Refresh" changed: the frame stores it, polls at the next tick and updates its
     // status indicator; the page redraws the panel in the new ink itself.
     void autoRefreshToggled(bool on);

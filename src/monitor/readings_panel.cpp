@@ -1,4 +1,5 @@
 #include "monitor/readings_panel.h"
+#include "model/model_table.h"
 
 #include "controls/cell_font.h"
 
@@ -110,7 +111,7 @@ QString valueText(PanelChannel ch, const ReadingTexts &t) {
 } // namespace
 
 int panelHeight(int devType) {
-    return devType == 6 ? 238 : 139;
+    return isMultiChannelModel(devType) ? 238 : 139;
 }
 
 QColor panelInk(bool connected, bool autoRead) {
@@ -197,16 +198,16 @@ void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &te
         text(p, 1, 1, 248, 15, Qt::AlignLeft | Qt::AlignTop, staleNote);
     } else {
         QString date = q(t.dateText);
-        if (devType == 2 && t.externalFlag != 0)
+        if (devType == kQD315 && t.externalFlag != 0)
             date = QStringLiteral("%1 EXT").arg(date);
         text(p, 1, 1, 248, 15, Qt::AlignLeft | Qt::AlignTop, date);
         const QString counter =
-            devType == 2 ? q(t.recordText) : QStringLiteral("Rec:%1").arg(q(t.recordText));
+            devType == kQD315 ? q(t.recordText) : QStringLiteral("Rec:%1").arg(q(t.recordText));
         text(p, 1, 1, 248, 15, Qt::AlignRight | Qt::AlignTop, counter);
     }
     outline(p, ink, 0, 17, 249, 18);
 
-    if (devType == 7) {
+    if (devType == kQD708) {
         text(p, 2, 20, 248, h, Qt::AlignLeft | Qt::AlignTop,
              t.sampleLevel % 2 == 0 ? QStringLiteral("FAST") : QStringLiteral("SLOW"));
         text(p, 236, 20, 248, h, Qt::AlignLeft | Qt::AlignTop,
@@ -229,19 +230,19 @@ void drawReadingsPanel(QImage &panel, const QImage &face, const ReadingTexts &te
         outline(p, ink, 0, rows[1].top, 81, rows[1].bottom);
         limitsBox(p, ink, rows[1].top, rows[1].bottom, limitsOf(PanelChannel::Humidity, t));
     }
-    if (devType == 8 || devType == 11) {
+    if (isGasModel(devType)) {
         const int top = rows[1].bottom + 3;
         const int bottom = top + 2 * i + 15;
         const int mid = (top + bottom) / 2;
         outline(p, ink, 0, top, 81, bottom);
         outline(p, ink, 0, top, 19, mid);
         text(p, 18, top + 2, 81, mid, Qt::AlignHCenter | Qt::AlignTop,
-             devType == 8 ? QStringLiteral("CO2") : QStringLiteral("HCHO"));
+             measuresCo2(devType) ? QStringLiteral("CO2") : QStringLiteral("HCHO"));
         outline(p, ink, 18, top, 81, mid);
         text(p, 0, mid + 2, 19, bottom, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("H"));
         outline(p, ink, 0, mid - 1, 19, bottom);
-        const QString limit = q(devType == 8 ? t.co2LimitText : t.hchoLimitText);
-        const bool alarm = (devType == 8 ? t.co2Alarm : t.hchoAlarm) != 0;
+        const QString limit = q(measuresCo2(devType) ? t.co2LimitText : t.hchoLimitText);
+        const bool alarm = (measuresCo2(devType) ? t.co2Alarm : t.hchoAlarm) != 0;
         if (!limit.isEmpty()) {
             if (alarm) {
                 p.fillRect(box(18, mid, 81, bottom), ink);

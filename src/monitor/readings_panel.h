@@ -4,6 +4,7 @@
 // at its pixels without a window.
 #pragma once
 
+#include "model/model_table.h"
 #include "model/reading_trace.h"
 #include "model/texts.h"
 
@@ -46,7 +47,7 @@ PanelFonts makePanelFonts();
 QImage makeBackgroundTile();
 QImage makeDisplayFace(bool tall);
 inline QImage makeDisplayFaceFor(int devType) {
-    return makeDisplayFace(devType == 6);
+    return makeDisplayFace(isMultiChannelModel(devType));
 }
 
 // Geometry of the drawn rows, for the painter and for tests (rectangles are left, top, right,

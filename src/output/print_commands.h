@@ -3,6 +3,8 @@
 // through the renderer.
 #pragma once
 
+#include "controls/print_command.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,8 +15,6 @@ class QWidget;
 namespace vl {
 
 class RecordPrinter;
-
-enum class PrintCommand { Print = 57607, PrintDirect = 57608, Preview = 57609 };
 
 // Called before each rendering of the job (a preview renders again when its page setup
 // changes): the owner fills infoLine1, hasChart and footerText there.

@@ -2,7 +2,6 @@
 // Set Parameters and wait dialogs, the page's buttons; only the message boxes and the save
 // dialog are answered by the script. Ends with the downloaded record on the Data View page.
 #include "app/application.h"
-#include "app/command_ids.h"
 #include "app/demo_mode.h"
 #include "browser/data_view_page.h"
 #include "controls/report_list.h"
@@ -53,7 +52,7 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
         dlg->deviceList()->setCurrentIndex(i);
         dlg->accept();
     });
-    f.action(vl::kCmdConnect)->trigger();
+    f.action("ConnectAction")->trigger();
     ASSERT_TRUE(selectSeen);
     ASSERT_TRUE(f.session().isConnected());
     EXPECT_EQ(f.session().devType(), 6);
@@ -62,7 +61,7 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     vl::MonitorPage *page = f.monitorView();
 
     // Read Param fills the setting list.
-    page->button(vl::kCmdReadParameters)->click();
+    page->findChild<QPushButton *>("ReadParametersButton")->click();
     ASSERT_EQ(page->settingList()->rowCount(), 16);
     EXPECT_EQ(page->settingList()->itemText(2, 1), "Demo warehouse");
 
@@ -73,7 +72,7 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
         ASSERT_NE(dlg, nullptr);
         setSeen = true;
         dlg->edit(vl::ParamField::TestName)->setText("Cold room 2");
-        qobject_cast<QPushButton *>(dlg->control(1))->click();
+        dlg->findChild<QPushButton *>("OkButton")->click();
     });
     // The demo logger's test is in no file: the question comes, and this run writes over it.
     bool questionSeen = false;
@@ -87,8 +86,8 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
         box->findChild<QPushButton *>(QLatin1String(vl::LoggerQuestions::kWriteAnyway))->click();
     });
     question.start();
-    ASSERT_TRUE(page->button(vl::kCmdSetParameters)->isEnabled());
-    page->button(vl::kCmdSetParameters)->click();
+    ASSERT_TRUE(page->findChild<QPushButton *>("SetParametersButton")->isEnabled());
+    page->findChild<QPushButton *>("SetParametersButton")->click();
     question.stop();
     ASSERT_TRUE(setSeen);
     EXPECT_TRUE(questionSeen);
@@ -102,7 +101,7 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     const QString path = dir.filePath("Cold room.QDRec");
     f.savePath = QFile::encodeName(path).toStdString();
     f.messages.clear();
-    page->button(vl::kCmdDataDownload)->click();
+    page->findChild<QPushButton *>("DataDownloadButton")->click();
     EXPECT_TRUE(f.messages.contains("Are you sure to download data?"));
     QTRY_VERIFY_WITH_TIMEOUT(f.session().recordLoaded, 10000);
     EXPECT_TRUE(QFileInfo::exists(path));
@@ -122,9 +121,9 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
     EXPECT_EQ(f.dataView()->fields().recordCount, records);
     EXPECT_EQ(f.dataView()->recordList()->rowCount(), f.dataView()->fields().selectedCount);
     EXPECT_GT(f.dataView()->recordList()->rowCount(), 0);
-    for (int id : {vl::kCmdExport, vl::kCmdCopyTrend, vl::kCmdPrint, vl::kCmdPrintPreview})
+    for (const char *id : {"ExportAction", "CopyTrendAction", "PrintAction", "PrintPreviewAction"})
         EXPECT_TRUE(f.action(id)->isEnabled()) << id;
-    EXPECT_TRUE(f.action(vl::kCmdFileOpen)->isEnabled());
+    EXPECT_TRUE(f.action("OpenAction")->isEnabled());
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // them: rows after an import, the search box, filters, sorting, a double-click that opens
 // the test, the warning's text and its buttons, and the log of a demo logger plugged in.
 #include "app/application.h"
-#include "app/command_ids.h"
 #include "app/demo_mode.h"
 #include "app/library_page.h"
 #include "device/device_clock.h"
@@ -116,7 +115,7 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
     vl::EmulatedBus bus(clock);
     ScriptedWindow &f = frame(bus);
-    f.action(vl::kCmdPageLibrary)->trigger();
+    f.action("LibraryPageAction")->trigger();
     ASSERT_EQ(f.currentPage(), 3);
     LibraryPage *page = f.libraryView();
 
@@ -237,7 +236,7 @@ TEST_F(LibraryGui, AReadOnlyLibraryIsListedAndSaysSo) {
         QFile::setPermissions(path("lib"), QFile::ReadOwner | QFile::ExeOwner);
     vl::EmulatedBus bus(clock);
     ScriptedWindow &f = frame(bus);
-    f.action(vl::kCmdPageLibrary)->trigger();
+    f.action("LibraryPageAction")->trigger();
     EXPECT_EQ(column(kColSerial), QStringList{QStringLiteral("EM1000")});
     const QString status = f.libraryView()->findChild<QLabel *>("LibraryStatus")->text();
     EXPECT_TRUE(status.endsWith(QStringLiteral(" - read only: nothing will be recorded")))
@@ -295,14 +294,9 @@ TEST_F(LibraryGui, HandsFreeMenuAndDock) {
     ScriptedWindow &f = frame(*bus);
     auto *menu = f.findChild<QMenu *>("HandsFreeMenu");
     ASSERT_NE(menu, nullptr);
-    auto item = [&](const QString &text) -> QAction * {
-        for (QAction *a : menu->actions())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    };
-    QAction *on = item(QStringLiteral("Download Loggers When &Plugged In"));
-    QAction *replug = item(QStringLiteral("Unplug and Replug the &Demo Loggers"));
+    QAction *on = f.action("HandsFreeEnabledAction");
+    QAction *replug = f.action("ReplugDemoLoggersAction");
+    ASSERT_TRUE(menu->actions().contains(on) && menu->actions().contains(replug));
     ASSERT_TRUE(on && replug);
     EXPECT_FALSE(on->isChecked()); // off until turned on
     auto *dock = f.findChild<QDockWidget *>("HandsFreeLog");
@@ -324,7 +318,7 @@ TEST_F(LibraryGui, HandsFreeMenuAndDock) {
     EXPECT_EQ(steps, (QStringList{"connected", "downloading", "saved " + name, "archived", "done"}));
     EXPECT_TRUE(QFile::exists(QDir(app->dataFolder).filePath(name)));
 
-    f.action(vl::kCmdPageLibrary)->trigger();
+    f.action("LibraryPageAction")->trigger();
     ASSERT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(table()->item(0, kColSerial)->text(),
               log->toPlainText().section(QLatin1Char(' '), 1, 1)); // the logger's serial
@@ -337,7 +331,7 @@ TEST_F(LibraryGui, HandsFreeMenuAndDock) {
 TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
     auto bus = vl::makeDemoBus(clock, {1}, 0);
     ScriptedWindow &f = frame(*bus);
-    f.onCommand(vl::kCmdConnect);
+    f.action("ConnectAction")->trigger();
     ASSERT_TRUE(f.session().isConnected());
     const int held = bus->logger(0).samplesHeld();
     ASSERT_GT(held, 0);
@@ -353,7 +347,7 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
         if (auto *dlg = qobject_cast<vl::SetParametersDialog *>(w)) {
             seen << QStringLiteral("SetParameters");
             dlg->edit(vl::ParamField::TestName)->setText(QStringLiteral("Cold room 2"));
-            qobject_cast<QPushButton *>(dlg->control(1))->click();
+            dlg->findChild<QPushButton *>("OkButton")->click();
         } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
             seen << box->objectName();
             const char *button = nullptr;
@@ -370,7 +364,7 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
         }
     });
     answer.start();
-    f.onCommand(vl::kCmdSetParameters);
+    f.action("SetParametersAction")->trigger();
     answer.stop();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetParameters"), vl::LoggerQuestions::kUnsavedReadings,
                                  vl::LoggerQuestions::kDiscardDownload}));
@@ -398,7 +392,7 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
 
     // Copies of the shown test: each names the test and where the copy went.
     f.exportPath = QFile::encodeName(path("out.txt")).toStdString();
-    f.onCommand(vl::kCmdExport);
+    f.action("ExportAction")->trigger();
     ASSERT_TRUE(QFile::exists(path("out.txt")));
     ASSERT_TRUE(f.exportReportTo(path("report.pdf")));
     events = lib->events();
@@ -414,7 +408,7 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
         EXPECT_EQ(events[i].detail, copies[i].detail);
     }
     // The window closes its logger before the bus it lives on goes.
-    f.onCommand(vl::kCmdDisconnect);
+    f.action("DisconnectAction")->trigger();
     ASSERT_FALSE(f.session().isConnected());
 }
 

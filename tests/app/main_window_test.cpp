@@ -2,7 +2,6 @@
 // state, the device pane, Connect with one and with several loggers, the status picture,
 // record files and the exit question.
 #include "app/application.h"
-#include "app/command_ids.h"
 #include "app/demo_mode.h"
 #include "app/library_page.h"
 #include "app/main_window.h"
@@ -32,6 +31,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -73,7 +74,7 @@ class MainWindowTest : public ::testing::Test {
         return *frame_;
     }
 
-    bool enabled(int id) { return frame().action(id)->isEnabled(); }
+    bool enabled(const char *name) { return frame().action(name)->isEnabled(); }
 
     // A small record file of the model with n samples, each byte of the samples `fill`.
     QString writeRecord(const QString &name, int devType, int n, uint8_t fill = 0) {
@@ -105,18 +106,19 @@ TEST_F(MainWindowTest, PagesSwitchWithCaptionAndTitle) {
     EXPECT_EQ(f.captionText(), "Communication  ");
     EXPECT_EQ(f.windowTitle(), "Communication - Ventrolog");
     EXPECT_EQ(f.captionPictureId(), vl::kPictureOffline);
-    EXPECT_TRUE(f.action(vl::kCmdPageCommunication)->isChecked());
+    EXPECT_TRUE(f.action("CommunicationPageAction")->isChecked());
 
     const struct {
-        int command;
+        const char *command;
+        int page;
         const char *caption;
         int picture;
-    } pages[] = {{vl::kCmdPageHelp, "Help  ", 334},
-                 {vl::kCmdPageDataView, "Data View  ", 333},
-                 {vl::kCmdPageCommunication, "Communication  ", vl::kPictureOffline}};
+    } pages[] = {{"HelpPageAction", 2, "Help  ", 334},
+                 {"DataViewPageAction", 1, "Data View  ", 333},
+                 {"CommunicationPageAction", 0, "Communication  ", vl::kPictureOffline}};
     for (const auto &p : pages) {
-        f.onCommand(p.command);
-        EXPECT_EQ(f.currentPage(), p.command - vl::kCmdPageCommunication);
+        f.trigger(p.command);
+        EXPECT_EQ(f.currentPage(), p.page);
         EXPECT_EQ(f.captionText(), p.caption);
         EXPECT_EQ(f.documentTitle(), QString(p.caption).trimmed());
         EXPECT_EQ(f.captionPictureId(), p.picture);
@@ -124,10 +126,10 @@ TEST_F(MainWindowTest, PagesSwitchWithCaptionAndTitle) {
     }
 
     // The Library page shows its own picture, not the link indicator.
-    f.onCommand(vl::kCmdPageLibrary);
+    f.trigger("LibraryPageAction");
     EXPECT_EQ(f.captionText(), "Library  Archived tests");
     EXPECT_EQ(f.captionPictureId(), 335);
-    f.onCommand(vl::kCmdPageCommunication);
+    f.trigger("CommunicationPageAction");
 
     // Switching to the page already shown does nothing, not even a caption update.
     f.monitorView()->setWindowTitle("changed");
@@ -163,17 +165,17 @@ TEST_F(MainWindowTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName)
 
 TEST_F(MainWindowTest, OutputCommandsFollowTheLoadedRecord) {
     ScriptedWindow &f = frame();
-    const int outputCommands[] = {vl::kCmdExport, vl::kCmdCopyTrend, vl::kCmdPrint, vl::kCmdPrintDirect,
-                                  vl::kCmdPrintPreview};
-    for (int id : outputCommands)
+    const char *const outputCommands[] = {"ExportAction", "CopyTrendAction", "PrintAction",
+                                          "PrintDirectAction", "PrintPreviewAction"};
+    for (const char *id : outputCommands)
         EXPECT_FALSE(enabled(id)) << id;
     ASSERT_TRUE(f.openRecordFile(writeRecord("Cellar.QDRec", 1, 12)));
-    for (int id : outputCommands)
+    for (const char *id : outputCommands)
         EXPECT_TRUE(enabled(id)) << id;
 
     // Export: proposed in the data folder under the record's name; text, then workbook.
     f.exportPath = QFile::encodeName(dir.filePath("out.txt")).toStdString();
-    f.onCommand(vl::kCmdExport);
+    f.trigger("ExportAction");
     ASSERT_EQ(f.exportProposed.size(), 1u);
     EXPECT_EQ(QString::fromStdString(f.exportProposed[0]), QDir(app->dataFolder).filePath("Cellar.xlsx"));
     EXPECT_EQ(f.exportMessages.value(0),
@@ -190,7 +192,7 @@ TEST_F(MainWindowTest, OutputCommandsFollowTheLoadedRecord) {
         12);
     // The next export proposes the last path.
     f.exportPath = QFile::encodeName(dir.filePath("out.xlsx")).toStdString();
-    f.onCommand(vl::kCmdExport);
+    f.trigger("ExportAction");
     EXPECT_EQ(QString::fromStdString(f.exportProposed.back()), dir.filePath("out.txt"));
     QFile book(dir.filePath("out.xlsx"));
     ASSERT_TRUE(book.open(QIODevice::ReadOnly));
@@ -202,7 +204,7 @@ TEST_F(MainWindowTest, OutputCommandsFollowTheLoadedRecord) {
     QApplication::processEvents();
     ASSERT_FALSE(f.dataView()->chart()->size().isEmpty());
     QApplication::clipboard()->clear();
-    f.onCommand(vl::kCmdCopyTrend);
+    f.trigger("CopyTrendAction");
     const QImage picture = QApplication::clipboard()->image();
     EXPECT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), f.dataView()->chart()->size());
@@ -219,7 +221,7 @@ TEST_F(MainWindowTest, OutputCommandsFollowTheLoadedRecord) {
         dlg->dataListButton()->setChecked(true);
         dlg->accept();
     });
-    f.onCommand(vl::kCmdPrintDirect);
+    f.trigger("PrintDirectAction");
     EXPECT_TRUE(chosen);
     EXPECT_EQ(f.jobPrinter().pageLayout().orientation(), QPageLayout::Portrait);
     QFile printed(pdf);
@@ -275,7 +277,7 @@ TEST_F(MainWindowTest, CommaLocaleChangesNoNumber) {
         Output out;
         for (const char *suffix : {".txt", ".xlsx"}) {
             f.exportPath = QFile::encodeName(dir.filePath(tag + suffix)).toStdString();
-            f.onCommand(vl::kCmdExport);
+            f.trigger("ExportAction");
         }
         out.text = fileBytes(dir.filePath(tag + ".txt"));
         out.workbook = workbookDump(dir.filePath(tag + ".xlsx"));
@@ -348,7 +350,7 @@ TEST_F(MainWindowTest, PrintedPageRangeDoesNotStickAndFailuresAreReported) {
     const QString pdf = QDir(app->dataFolder).filePath("Cellar.pdf");
     {
         PrintAnswers answers;
-        f.onCommand(vl::kCmdPrintDirect);
+        f.trigger("PrintDirectAction");
     }
     const int all = pdfPages(pdf);
     ASSERT_GT(all, 2);
@@ -364,17 +366,17 @@ TEST_F(MainWindowTest, PrintedPageRangeDoesNotStickAndFailuresAreReported) {
     {
         PrintAnswers answers;
         answers.from = answers.to = 2;
-        f.onCommand(vl::kCmdPrint);
+        f.trigger("PrintAction");
     }
     EXPECT_EQ(pdfPages(pdf), 1);
     {
         PrintAnswers answers;
-        f.onCommand(vl::kCmdPrintPreview);
+        f.trigger("PrintPreviewAction");
         EXPECT_EQ(answers.previewPages, all);
     }
     {
         PrintAnswers answers;
-        f.onCommand(vl::kCmdPrintDirect);
+        f.trigger("PrintDirectAction");
     }
     EXPECT_EQ(pdfPages(pdf), all);
 
@@ -384,7 +386,7 @@ TEST_F(MainWindowTest, PrintedPageRangeDoesNotStickAndFailuresAreReported) {
     f.messages.clear();
     {
         PrintAnswers answers;
-        f.onCommand(vl::kCmdPrintDirect);
+        f.trigger("PrintDirectAction");
     }
     EXPECT_EQ(f.messages, QStringList{QStringLiteral("File:%1\nCan not be written!").arg(pdf)});
 }
@@ -397,11 +399,11 @@ TEST_F(MainWindowTest, ExportFolderIsRememberedAcrossRecordsAndSessions) {
         ScriptedWindow &f = frame();
         ASSERT_TRUE(f.openRecordFile(writeRecord("First.QDRec", 1, 5)));
         f.exportPath = QFile::encodeName(exports + "/first.txt").toStdString();
-        f.onCommand(vl::kCmdExport);
+        f.trigger("ExportAction");
         ASSERT_TRUE(QFile::exists(exports + "/first.txt"));
         ASSERT_TRUE(f.openRecordFile(second));
         f.exportPath.reset(); // Cancel
-        f.onCommand(vl::kCmdExport);
+        f.trigger("ExportAction");
         EXPECT_EQ(QString::fromStdString(f.exportProposed.back()), exports + "/Second.xlsx");
         app->saveSettings();
     }
@@ -410,7 +412,7 @@ TEST_F(MainWindowTest, ExportFolderIsRememberedAcrossRecordsAndSessions) {
     next.initDataFolder(dir.path(), dir.path());
     ScriptedWindow f(next, bus, clock);
     ASSERT_TRUE(f.openRecordFile(second));
-    f.onCommand(vl::kCmdExport);
+    f.trigger("ExportAction");
     ASSERT_FALSE(f.exportProposed.empty());
     EXPECT_EQ(QString::fromStdString(f.exportProposed.back()), exports + "/Second.xlsx");
 }
@@ -459,36 +461,59 @@ TEST_F(MainWindowTest, TheLiveTrendTakesTheChartThemeOfView) {
     vl::LiveTrend *trend = f.monitorView()->liveTrend();
     EXPECT_EQ(trend->chartTheme(), vl::ChartTheme::Light); // the stored choice, from the start
     // The theme is chosen in View, whatever menus stand before it.
-    QAction *dark = nullptr;
-    for (QAction *menu : f.menuBar()->actions())
-        if (menu->text() == QStringLiteral("&View"))
-            for (QAction *a : menu->menu()->actions())
-                if (a->text() == QStringLiteral("Chart: &Dark"))
-                    dark = a;
+    QAction *dark = f.action("ChartDarkAction");
     ASSERT_NE(dark, nullptr);
+    ASSERT_TRUE(f.viewMenu()->actions().contains(dark));
     dark->trigger();
     EXPECT_EQ(trend->chartTheme(), vl::ChartTheme::Dark);
     EXPECT_EQ(trend->chart()->state().plotColor, vl::chartColours(vl::ChartTheme::Dark).plot);
 }
 
+// The File and Communication items have accelerators of their own; the page buttons' Stop
+// Recording is in the Communication menu; Help offers its page with F1 before About.
+TEST_F(MainWindowTest, MenusHaveDistinctAcceleratorsAndOfferEveryCommand) {
+    ScriptedWindow &f = frame();
+    for (const char *name : {"FileMenu", "CommunicationMenu"}) {
+        QMenu *menu = f.findChild<QMenu *>(QLatin1String(name));
+        QMap<QChar, QString> taken;
+        for (QAction *a : menu->actions()) {
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+            if (a->isSeparator() || amp < 0)
+                continue;
+            const QChar key = text.at(amp + 1).toLower();
+            EXPECT_FALSE(taken.contains(key))
+                << name << ": " << text.toStdString() << " and " << taken.value(key).toStdString();
+            taken.insert(key, text);
+        }
+    }
+    const auto menu = [&](const char *name) { return f.findChild<QMenu *>(QLatin1String(name))->actions(); };
+    EXPECT_TRUE(menu("CommunicationMenu").contains(f.action("StopRecordingAction")));
+    const QList<QAction *> help = menu("HelpMenu");
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_EQ(help.first(), f.action("HelpPageAction"));
+    EXPECT_TRUE(help.first()->shortcuts().contains(QKeySequence(Qt::Key_F1)));
+    EXPECT_EQ(help.last(), f.action("AboutAction"));
+}
+
 TEST_F(MainWindowTest, ShortcutsRunTheirCommandsAndShowInTheMenus) {
     bus.attach(6);
     ScriptedWindow &f = frame();
-    EXPECT_TRUE(enabled(vl::kCmdPrintSetup)) << "the printer can be set up before a record is open";
+    EXPECT_TRUE(enabled("PrintSetupAction")) << "the printer can be set up before a record is open";
     const struct {
-        int command;
+        const char *command;
         const char *keys;
     } cases[] = {
-        {vl::kCmdExit, "Ctrl+Q"},
-        {vl::kCmdPageHelp, "F1"},
-        {vl::kCmdRefreshQuery, "F5"},
-        {vl::kCmdExport, "Ctrl+E"},
-        {vl::kCmdCopyTrend, "Ctrl+Shift+C"},
-        {vl::kCmdPageCommunication, "Ctrl+1"},
-        {vl::kCmdPageDataView, "Ctrl+2"},
-        {vl::kCmdPageHelp, "Ctrl+3"},
-        {vl::kCmdFileOpen, "Ctrl+O"},
-        {vl::kCmdPrint, "Ctrl+P"},
+        {"ExitAction", "Ctrl+Q"},
+        {"HelpPageAction", "F1"},
+        {"QueryRefreshAction", "F5"},
+        {"ExportAction", "Ctrl+E"},
+        {"CopyTrendAction", "Ctrl+Shift+C"},
+        {"CommunicationPageAction", "Ctrl+1"},
+        {"DataViewPageAction", "Ctrl+2"},
+        {"HelpPageAction", "Ctrl+3"},
+        {"OpenAction", "Ctrl+O"},
+        {"PrintAction", "Ctrl+P"},
     };
     QList<QAction *> inMenus;
     for (QAction *menu : f.menuBar()->actions())
@@ -509,7 +534,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsAndShowInTheMenus) {
     EXPECT_EQ(f.currentPage(), 2);
     QTest::keyClick(&f, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(f.currentPage(), 0);
-    f.onCommand(vl::kCmdConnect);
+    f.trigger("ConnectAction");
     const int64_t before = bus.transferCount();
     QTest::keyClick(&f, Qt::Key_F5);
     EXPECT_GT(bus.transferCount(), before);
@@ -564,56 +589,53 @@ TEST_F(MainWindowTest, DroppedAndCommandLineFilesOpenAndGoOnTheRecentList) {
 TEST_F(MainWindowTest, CommandsAndDevicePaneFollowTheLink) {
     bus.attach(6);
     ScriptedWindow &f = frame();
-    const int linkCommands[] = {vl::kCmdDisconnect, vl::kCmdReadParameters, vl::kCmdSetTime,
-                                vl::kCmdDataDownload, vl::kCmdRefreshQuery};
-    EXPECT_TRUE(enabled(vl::kCmdConnect));
-    for (int id : linkCommands)
+    const char *const linkCommands[] = {"DisconnectAction", "ReadParametersAction", "SetTimeAction",
+                                        "DataDownloadAction", "QueryRefreshAction"};
+    EXPECT_TRUE(enabled("ConnectAction"));
+    for (const char *id : linkCommands)
         EXPECT_FALSE(enabled(id)) << id;
-    EXPECT_FALSE(enabled(vl::kCmdSetParameters));
-    EXPECT_TRUE(enabled(vl::kCmdFileOpen));
+    EXPECT_FALSE(enabled("SetParametersAction"));
+    EXPECT_TRUE(enabled("OpenAction"));
     EXPECT_EQ(f.deviceStatusText(), "No device");
     // The page's buttons follow the link through updateControls.
-    for (int id : linkCommands) {
-        if (QPushButton *b = f.monitorView()->button(id)) {
-            EXPECT_FALSE(b->isEnabled()) << id;
-        }
-    }
+    for (const char *id : {"ReadParametersButton", "SetTimeButton", "DataDownloadButton", "RefreshButton"})
+        EXPECT_FALSE(f.monitorView()->findChild<QPushButton *>(id)->isEnabled()) << id;
 
-    f.onCommand(vl::kCmdConnect);
+    f.trigger("ConnectAction");
     ASSERT_TRUE(f.session().isConnected());
     EXPECT_TRUE(f.messages.contains("Connected to the device."));
     EXPECT_EQ(f.captions.last(), "Ventrolog");
     EXPECT_TRUE(f.offered.empty()) << "one logger needs no choice";
-    EXPECT_FALSE(enabled(vl::kCmdConnect));
-    for (int id : linkCommands)
+    EXPECT_FALSE(enabled("ConnectAction"));
+    for (const char *id : linkCommands)
         EXPECT_TRUE(enabled(id)) << id;
-    EXPECT_EQ(enabled(vl::kCmdSetParameters), f.session().statusOk);
-    f.onCommand(vl::kCmdRefreshQuery);
+    EXPECT_EQ(enabled("SetParametersAction"), f.session().statusOk);
+    f.trigger("QueryRefreshAction");
     ASSERT_TRUE(f.session().statusOk);
-    EXPECT_TRUE(enabled(vl::kCmdSetParameters));
+    EXPECT_TRUE(enabled("SetParametersAction"));
     EXPECT_EQ(f.deviceStatusText(), "Meter:Connected<Connected>");
-    EXPECT_TRUE(f.monitorView()->button(vl::kCmdReadParameters)->isEnabled());
-    EXPECT_TRUE(f.monitorView()->button(vl::kCmdStopRecording)->isEnabled());
+    EXPECT_TRUE(f.monitorView()->findChild<QPushButton *>("ReadParametersButton")->isEnabled());
+    EXPECT_TRUE(f.monitorView()->findChild<QPushButton *>("StopRecordingButton")->isEnabled());
     EXPECT_FALSE(f.monitorView()->readingTexts().temperatureText.empty());
 
     // A second Connect while connected is refused.
     const size_t before = f.messages.size();
-    f.onCommand(vl::kCmdConnect);
+    f.trigger("ConnectAction");
     EXPECT_EQ(f.messages.size(), before);
 
     bus.injectFault(vl::FaultKind::FailTransfer, 1, 3);
-    f.onCommand(vl::kCmdRefreshQuery);
+    f.trigger("QueryRefreshAction");
     EXPECT_FALSE(f.session().statusOk);
     EXPECT_EQ(f.deviceStatusText(), "Meter:Connected<Disconnected>");
-    EXPECT_FALSE(enabled(vl::kCmdSetParameters));
+    EXPECT_FALSE(enabled("SetParametersAction"));
 
-    f.onCommand(vl::kCmdDisconnect);
+    f.trigger("DisconnectAction");
     EXPECT_FALSE(f.session().isConnected());
     EXPECT_EQ(f.deviceStatusText(), "No device");
-    EXPECT_TRUE(enabled(vl::kCmdConnect));
-    for (int id : linkCommands)
+    EXPECT_TRUE(enabled("ConnectAction"));
+    for (const char *id : linkCommands)
         EXPECT_FALSE(enabled(id)) << id;
-    EXPECT_FALSE(f.monitorView()->button(vl::kCmdDataDownload)->isEnabled());
+    EXPECT_FALSE(f.monitorView()->findChild<QPushButton *>("DataDownloadButton")->isEnabled());
     EXPECT_TRUE(f.monitorView()->autoRefreshBox()->isEnabled());
     // A logger still chosen but not connected is named.
     f.session().link.deviceIndex = 0;
@@ -625,12 +647,12 @@ TEST_F(MainWindowTest, ConnectWithSeveralLoggersAsksWhichOne) {
     bus.attach(6);
     ScriptedWindow &f = frame();
     f.deviceChoice = -1;
-    f.onCommand(vl::kCmdConnect);
+    f.trigger("ConnectAction");
     EXPECT_EQ(f.offered.size(), 2u);
     EXPECT_FALSE(f.session().isConnected());
 
     f.deviceChoice = 1;
-    f.onCommand(vl::kCmdConnect);
+    f.trigger("ConnectAction");
     ASSERT_TRUE(f.session().isConnected());
     EXPECT_EQ(f.session().devType(), 6);
     EXPECT_EQ(f.currentPage(), 0);
@@ -639,21 +661,21 @@ TEST_F(MainWindowTest, ConnectWithSeveralLoggersAsksWhichOne) {
 TEST_F(MainWindowTest, StatusPictureBlinksWhileTheLinkIsGood) {
     bus.attach(6);
     ScriptedWindow &f = frame();
-    f.onTimer(MainWindow::kBlinkTimer);
+    f.device().blinkTick();
     EXPECT_EQ(f.statusPicture(), vl::kPictureOffline);
-    f.onCommand(vl::kCmdConnect);
-    f.onCommand(vl::kCmdRefreshQuery);
+    f.trigger("ConnectAction");
+    f.trigger("QueryRefreshAction");
     ASSERT_TRUE(f.session().statusOk);
-    f.onTimer(MainWindow::kBlinkTimer);
+    f.device().blinkTick();
     EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
     EXPECT_EQ(f.captionPictureId(), vl::kPictureLit);
     clock.advanceMs(600);
-    f.onTimer(MainWindow::kBlinkTimer);
+    f.device().blinkTick();
     EXPECT_EQ(f.statusPicture(), vl::kPictureDark);
     // Off the monitor page the caption keeps the page's own picture.
     f.switchPage(2);
     clock.advanceMs(400);
-    f.onTimer(MainWindow::kBlinkTimer);
+    f.device().blinkTick();
     EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
     EXPECT_EQ(f.captionPictureId(), 334);
 }
@@ -664,17 +686,17 @@ TEST_F(MainWindowTest, RefreshControlsOfTheMonitorPageDriveThePoll) {
     ScriptedWindow &f = frame();
     EXPECT_TRUE(f.monitorView()->autoRefreshBox()->isChecked()) << "automatic reading is forced on";
     EXPECT_EQ(f.monitorView()->intervalBox()->currentText(), "3s");
-    f.onCommand(vl::kCmdConnect);
+    f.trigger("ConnectAction");
     ASSERT_TRUE(f.session().statusOk);
 
     // Off: stored, no status picture chosen, no poll however long it waits.
     f.monitorView()->autoRefreshBox()->click();
     EXPECT_EQ(app->settings.enAutoReadParam, 0);
-    f.onTimer(MainWindow::kBlinkTimer);
+    f.device().blinkTick();
     EXPECT_EQ(f.statusPicture(), -1);
     clock.advanceMs(10000);
     int64_t before = bus.transferCount();
-    f.onTimer(MainWindow::kPollTimer);
+    f.device().pollTick();
     EXPECT_EQ(bus.transferCount(), before);
 
     // On again: the status picture is chosen at once and the next tick polls.
@@ -682,7 +704,7 @@ TEST_F(MainWindowTest, RefreshControlsOfTheMonitorPageDriveThePoll) {
     EXPECT_EQ(app->settings.enAutoReadParam, 1);
     EXPECT_EQ(f.session().lastPollClock, -1);
     EXPECT_EQ(f.statusPicture(), vl::kPictureLit);
-    f.onTimer(MainWindow::kPollTimer);
+    f.device().pollTick();
     EXPECT_GT(bus.transferCount(), before);
 
     // A new interval is stored and also polls at the next tick.
@@ -692,7 +714,7 @@ TEST_F(MainWindowTest, RefreshControlsOfTheMonitorPageDriveThePoll) {
     emit interval->activated(0);
     EXPECT_EQ(app->settings.readParamInterval, 1);
     EXPECT_EQ(f.session().lastPollClock, -1);
-    f.onTimer(MainWindow::kPollTimer);
+    f.device().pollTick();
     EXPECT_GT(bus.transferCount(), before);
 }
 
@@ -713,19 +735,19 @@ TEST_F(MainWindowTest, StoredIntervalOutsideTheBoxIsClamped) {
 TEST_F(MainWindowTest, PollTimerQueriesOncePerInterval) {
     bus.attach(6);
     ScriptedWindow &f = frame();
-    f.onTimer(MainWindow::kPollTimer);
+    f.device().pollTick();
     EXPECT_EQ(bus.transferCount(), 0) << "no poll while not connected";
-    f.onCommand(vl::kCmdConnect);
+    f.trigger("ConnectAction");
     clock.advanceMs(2000);
     int64_t before = bus.transferCount();
-    f.onTimer(MainWindow::kPollTimer);
+    f.device().pollTick();
     int64_t afterFirst = bus.transferCount();
     EXPECT_GT(afterFirst, before);
     clock.advanceMs(500);
-    f.onTimer(MainWindow::kPollTimer);
+    f.device().pollTick();
     EXPECT_EQ(bus.transferCount(), afterFirst) << "interval 1 s: not yet due";
     clock.advanceMs(500);
-    f.onTimer(MainWindow::kPollTimer);
+    f.device().pollTick();
     EXPECT_GT(bus.transferCount(), afterFirst);
 }
 
@@ -733,8 +755,8 @@ TEST_F(MainWindowTest, ExitCancelKeepsLinkAndTimersOkStoresTheSize) {
     bus.attach(6);
     ScriptedWindow &f = frame();
     f.resize(900, 650);
-    f.onCommand(vl::kCmdConnect);
-    f.onCommand(vl::kCmdRefreshQuery);
+    f.trigger("ConnectAction");
+    f.trigger("QueryRefreshAction");
     ASSERT_TRUE(f.session().link.isOpen);
 
     f.messages.clear();
@@ -825,7 +847,7 @@ TEST(DemoMode, EveryModelConnects) {
     for (int m = 1; m <= vl::kModelCount; ++m) {
         auto bus = vl::makeDemoBus(clock, {m}, 0);
         ScriptedWindow f(app, *bus, clock);
-        f.onCommand(vl::kCmdConnect);
+        f.trigger("ConnectAction");
         EXPECT_TRUE(f.session().isConnected()) << m;
         EXPECT_TRUE(f.session().statusOk) << m;
         EXPECT_EQ(f.session().devType(), m);
@@ -845,16 +867,14 @@ TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm
     const QString loggerFirst = local(1700000000, "%m-%d-%y %H:%M:%S");
     const QString isoFirst = local(1700000000, "%Y-%m-%d %H:%M:%S");
     const QString isoDay = local(1700000000, "%Y-%m-%d"), loggerDay = local(1700000000, "%m-%d-%y");
-    const auto dateAction = [](ScriptedWindow &f, const char *text) -> QAction * {
-        for (QAction *a : f.viewMenu()->actions())
-            if (a->text() == QString::fromLatin1(text))
-                return a;
-        return nullptr;
+    const auto dateAction = [](ScriptedWindow &f, const char *name) -> QAction * {
+        QAction *a = f.action(name);
+        return f.viewMenu()->actions().contains(a) ? a : nullptr;
     };
     const auto exportFiles = [&](ScriptedWindow &f, const QString &tag) {
         for (const char *suffix : {".txt", ".xlsx"}) {
             f.exportPath = QFile::encodeName(dir.filePath(tag + suffix)).toStdString();
-            f.onCommand(vl::kCmdExport);
+            f.trigger("ExportAction");
         }
         return std::make_pair(fileBytes(dir.filePath(tag + ".txt")),
                               workbookDump(dir.filePath(tag + ".xlsx")));
@@ -868,7 +888,7 @@ TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm
             (trend ? dlg->trendButton() : dlg->dataListButton())->setChecked(true);
             dlg->accept();
         });
-        f.onCommand(vl::kCmdPrintDirect);
+        f.trigger("PrintDirectAction");
         QProcess text;
         text.start(QStringLiteral("pdftotext"),
                    {QStringLiteral("-layout"), dir.filePath("Cellar.pdf"), QStringLiteral("-")});
@@ -880,8 +900,8 @@ TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm
         f.resize(1000, 700);
         ASSERT_TRUE(f.openRecordFile(record));
         vl::ReportList *list = f.dataView()->recordList();
-        QAction *logger = dateAction(f, "Dates: MM-DD-YY (logger)");
-        QAction *iso = dateAction(f, "Dates: YYYY-MM-DD (ISO 8601)");
+        QAction *logger = dateAction(f, "LoggerDatesAction");
+        QAction *iso = dateAction(f, "IsoDatesAction");
         ASSERT_TRUE(logger && iso);
         EXPECT_TRUE(logger->isChecked()) << "the logger's form by default";
         EXPECT_EQ(list->itemText(0, 1), loggerFirst);
@@ -908,7 +928,7 @@ TEST_F(MainWindowTest, DateSettingShowsOnScreenAndPaperButFilesKeepTheLoggerForm
     frame_.reset();
     ScriptedWindow &again = frame();
     ASSERT_TRUE(again.openRecordFile(record));
-    EXPECT_TRUE(dateAction(again, "Dates: YYYY-MM-DD (ISO 8601)")->isChecked());
+    EXPECT_TRUE(dateAction(again, "IsoDatesAction")->isChecked());
     EXPECT_EQ(again.dataView()->recordList()->itemText(0, 1), isoFirst);
 }
 
@@ -926,11 +946,11 @@ TEST_F(MainWindowTest, ExcursionZoomShowsInTheXZoomBox) {
 
 TEST_F(MainWindowTest, ReportExportsTheShownSelectionWithTheSettingsDeltaH) {
     ScriptedWindow &f = frame();
-    for (int id : {vl::kCmdPrintReport, vl::kCmdExportReport})
+    for (const char *id : {"PrintReportAction", "ExportReportAction"})
         EXPECT_FALSE(enabled(id)) << id;
     const QString record = writeRecord("Cellar.QDRec", 1, 12);
     ASSERT_TRUE(f.openRecordFile(record));
-    for (int id : {vl::kCmdPrintReport, vl::kCmdExportReport})
+    for (const char *id : {"PrintReportAction", "ExportReportAction"})
         EXPECT_TRUE(enabled(id)) << id;
     // The Summary panel beside the Data View shows the selection's verdict.
     EXPECT_EQ(f.currentPage(), 1);

@@ -2,9 +2,11 @@
 // choice and the save path too; everything else is the real frame with its real dialogs.
 #pragma once
 
+#include "app/device_controller.h"
 #include "app/main_window.h"
 #include "output/export_command.h"
 
+#include <QAction>
 #include <QStringList>
 #include <deque>
 #include <memory>
@@ -30,6 +32,10 @@ class ScriptedWindow : public MainWindow {
     std::optional<std::string> exportPath;
     std::vector<std::string> exportProposed;
     QStringList exportMessages;
+
+    // The window's actions by objectName, as a menu item or a key runs them.
+    QAction *action(const char *name) const { return findChild<QAction *>(QLatin1String(name)); }
+    void trigger(const char *name) const { action(name)->trigger(); }
 
     int chooseDevice(const std::vector<std::string> &names) override {
         offered = names;

@@ -1,7 +1,6 @@
 // The window's languages: the catalogues are complete and sound, the real window shows them,
 // the language follows the system unless chosen, and files stay English under any language.
 #include "app/application.h"
-#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/ui_language.h"
 #include "browser/data_view_page.h"
@@ -14,6 +13,7 @@
 #include "scripted_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -42,6 +42,7 @@ std::vector<Entry> readCatalogue(const QString &path, QString *language) {
     QXmlStreamReader xml(&file);
     QString context;
     Entry e;
+    bool numerus = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -50,12 +51,19 @@ std::vector<Entry> readCatalogue(const QString &path, QString *language) {
             *language = xml.attributes().value(QLatin1String("language")).toString();
         else if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
-        else if (xml.name() == QLatin1String("message"))
+        else if (xml.name() == QLatin1String("message")) {
             e = Entry{context, {}, {}, {}};
-        else if (xml.name() == QLatin1String("source"))
+            numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+        } else if (xml.name() == QLatin1String("source"))
             e.source = xml.readElementText();
         else if (xml.name() == QLatin1String("translation")) {
             e.type = xml.attributes().value(QLatin1String("type")).toString();
+            // A counted text has one form per plural; each is checked as an entry.
+            if (!numerus) {
+                e.translation = xml.readElementText();
+                entries.push_back(e);
+            }
+        } else if (xml.name() == QLatin1String("numerusform")) {
             e.translation = xml.readElementText();
             entries.push_back(e);
         }
@@ -106,6 +114,30 @@ TEST(TranslationCatalogue, EveryEntryIsFinishedAndKeepsPlaceholdersAndAccelerato
                 << where << ": tool tips are \"status text\\ntip\"";
         }
     }
+}
+
+// "1 test archived", not "1 tests": counts take the plural form of the language shown.
+TEST(TranslationCatalogue, CountsTakeTheirPluralForms) {
+    const struct {
+        const char *code;
+        int n;
+        const char *shown;
+    } cases[] = {
+        {"en", 1, "1 test archived, 0 already in the library."},
+        {"en", 3, "3 tests archived, 0 already in the library."},
+        {"de", 1, "1 Test archiviert, 0 bereits in der Bibliothek."},
+        {"de", 2, "2 Tests archiviert, 0 bereits in der Bibliothek."},
+        {"zh_CN", 1, "已归档 1 个测试，0 个已在库中。"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(UiLanguage::install(QString::fromLatin1(c.code)));
+        EXPECT_EQ(QCoreApplication::translate("LibraryPage", "%n tests archived, %1 already in the library.",
+                                              nullptr, c.n)
+                      .arg(0),
+                  QString::fromUtf8(c.shown))
+            << c.code << " " << c.n;
+    }
+    UiLanguage::install(QStringLiteral("en"));
 }
 
 struct LanguageCase {
@@ -190,12 +222,12 @@ TEST_F(TranslatedWindowTest, TheRealWindowShowsEachLanguage) {
         const QList<QAction *> menus = f.menuBar()->actions();
         ASSERT_FALSE(menus.isEmpty());
         EXPECT_EQ(menus.first()->text(), QString::fromUtf8(lang.fileMenu));
-        EXPECT_EQ(f.action(vl::kCmdPageDataView)->text(), QString::fromUtf8(lang.dataViewPage));
+        EXPECT_EQ(f.action("DataViewPageAction")->text(), QString::fromUtf8(lang.dataViewPage));
         // The logger session's own messages too.
-        f.onCommand(vl::kCmdConnect);
+        f.trigger("ConnectAction");
         EXPECT_TRUE(f.messages.contains(QString::fromUtf8(lang.connected)))
             << f.messages.join('|').toStdString();
-        f.onCommand(vl::kCmdDisconnect);
+        f.trigger("DisconnectAction");
     }
     ASSERT_TRUE(UiLanguage::install(QStringLiteral("en")));
     ScriptedWindow english(*app, bus, clock);
@@ -237,7 +269,7 @@ TEST_F(TranslatedWindowTest, ExportsAreTheSameUnderEveryLanguage) {
         EXPECT_TRUE(f.openRecordFile(record));
         const QString path = dir.filePath(QString::fromLatin1(code) + QStringLiteral(".txt"));
         f.exportPath = QFile::encodeName(path).toStdString();
-        f.onCommand(vl::kCmdExport);
+        f.trigger("ExportAction");
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };

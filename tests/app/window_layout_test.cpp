@@ -2,7 +2,6 @@
 // wider, nothing on a page is narrower than its text needs, a dock shows only with its page,
 // and the window comes back where it was over several starts.
 #include "app/application.h"
-#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/ui_language.h"
 #include "cellar_record.h"
@@ -90,8 +89,8 @@ TEST_F(WindowLayoutTest, EveryPageAndDockKeepsTheDefaultSizeInEveryLanguage) {
         for (bool handsFreeOpen : {false, true}) {
             handsFree->setVisible(handsFreeOpen);
             for (bool summaryOn : {true, false}) {
-                if (f.action(vl::kCmdSummaryPanel)->isChecked() != summaryOn)
-                    f.action(vl::kCmdSummaryPanel)->trigger();
+                if (f.action("SummaryPanelAction")->isChecked() != summaryOn)
+                    f.action("SummaryPanelAction")->trigger();
                 for (int page : {0, 1, 3, 2, 1, 0}) {
                     SCOPED_TRACE(testing::Message() << "page " << page << " hands-free " << handsFreeOpen
                                                     << " summary " << summaryOn);

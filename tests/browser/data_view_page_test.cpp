@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace vl;
 using vlt::signal;
@@ -520,16 +521,16 @@ TEST_F(DataViewTest, ListAndChartSelectEachOther) {
 }
 
 TEST_F(DataViewTest, NodeTagAndPrintHandOff) {
-    int requested = 0;
-    QObject::connect(&view_, &DataViewPage::printRequested, [&](int c) { requested = c; });
-    view_.onPrintCommand(kPrintPreviewCommand);
-    EXPECT_EQ(requested, 0);
+    std::optional<PrintCommand> requested;
+    QObject::connect(&view_, &DataViewPage::printRequested, [&](PrintCommand c) { requested = c; });
+    view_.requestPrint(PrintCommand::Preview);
+    EXPECT_EQ(requested, std::nullopt);
 
     load(vlt::evenTest(1, 20, 60, 1433000000));
     view_.nodeTagCheck()->click();
     EXPECT_EQ(view_.chart()->model().st.markerRadius, 3);
-    view_.onPrintCommand(kPrintPreviewCommand);
-    EXPECT_EQ(requested, kPrintPreviewCommand);
+    view_.requestPrint(PrintCommand::Preview);
+    EXPECT_EQ(requested, PrintCommand::Preview);
     const DataViewPrintJob job = view_.beginPrintJob();
     EXPECT_TRUE(job.hasInfoLine1);
     EXPECT_EQ(job.infoLine1.toStdString(), view_.fields().captionText);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 using namespace vl;
 
@@ -33,41 +34,48 @@ TEST(SetParamDlg, OpensModelOneWithDefaults) {
     EXPECT_EQ(dlg.edit(ParamField::Address)->text(), "1");
     EXPECT_EQ(dlg.totalRecordsBox()->currentText(), "100");
     EXPECT_EQ(dlg.edit(ParamField::Interval)->text(), "5");
-    EXPECT_EQ(qobject_cast<QComboBox *>(dlg.control(1024))->currentText(), "Sec");
-    EXPECT_EQ(qobject_cast<QComboBox *>(dlg.control(1117))->currentText(), "Testing");
+    EXPECT_EQ(dlg.findChild<QComboBox *>("IntervalUnitBox")->currentText(), "Sec");
+    EXPECT_EQ(dlg.findChild<QComboBox *>("WorkLedBox")->currentText(), "Testing");
     EXPECT_EQ(dlg.edit(ParamField::TempLow)->text(), "0");
     EXPECT_EQ(dlg.edit(ParamField::TempHigh)->text(), "70");
-    EXPECT_EQ(qobject_cast<QLabel *>(dlg.control(1238))->text(), QStringLiteral("\u2103"));
+    EXPECT_EQ(dlg.findChild<QLabel *>("TempUnitLowLabel")->text(), QStringLiteral("\u2103"));
     EXPECT_EQ(dlg.edit(ParamField::HumLow)->text(), "10");
     EXPECT_EQ(dlg.edit(ParamField::HumHigh)->text(), "95");
-    EXPECT_TRUE(qobject_cast<QRadioButton *>(dlg.control(1053))->isChecked());
+    EXPECT_TRUE(dlg.findChild<QRadioButton *>("ManualRadio")->isChecked());
     EXPECT_EQ(dlg.durationLabel()->text(), "8Minutes 20Seconds ");
-    EXPECT_FALSE(qobject_cast<QLineEdit *>(dlg.control(1225))->text().isEmpty());
+    EXPECT_FALSE(dlg.findChild<QLineEdit *>("CurrentTimeEdit")->text().isEmpty());
 }
 
 TEST(SetParamDlg, ControlsShownPerModel) {
-    const int ids[] = {1025, 1117, 1048, 1240, 1241, 1245, 1027, 1243, 1036,
-                       1037, 2001, 2002, 2011, 2014, 1092, 1028, 1038};
+    const char *const names[] = {"PressureUnitBox", "WorkLedBox",   "AlarmModeBox", "HumLowEdit",
+                                 "HumHighEdit",     "K1Edit",       "FlowUnitBox",  "CelsiusRadio",
+                                 "TempLowEdit",     "TempHighEdit", "SoundLowEdit", "SoundHighEdit",
+                                 "FastRadio",       "WeightARadio", "GasHighEdit",  "CycleRecordCheck",
+                                 "DelayEdit"};
     const struct {
         int devType;
-        std::set<int> shown;
+        std::set<std::string> shown;
     } cases[] = {
-        {1, {1117, 1048, 1240, 1241, 1243, 1036, 1037}},
-        {2, {1240, 1241, 1243, 1036, 1037, 1028}},
-        {4, {1117, 1048, 1243, 1036, 1037}},
-        {6, {1025, 1240, 1241, 1245, 1027, 1243, 1036, 1037}},
-        {7, {2001, 2002, 2011, 2014}},
-        {8, {1240, 1241, 1243, 1036, 1037, 1092}},
-        {10, {1117, 1048, 1243, 1036, 1037, 1038}},
+        {1,
+         {"WorkLedBox", "AlarmModeBox", "HumLowEdit", "HumHighEdit", "CelsiusRadio", "TempLowEdit",
+          "TempHighEdit"}},
+        {2, {"HumLowEdit", "HumHighEdit", "CelsiusRadio", "TempLowEdit", "TempHighEdit", "CycleRecordCheck"}},
+        {4, {"WorkLedBox", "AlarmModeBox", "CelsiusRadio", "TempLowEdit", "TempHighEdit"}},
+        {6,
+         {"PressureUnitBox", "HumLowEdit", "HumHighEdit", "K1Edit", "FlowUnitBox", "CelsiusRadio",
+          "TempLowEdit", "TempHighEdit"}},
+        {7, {"SoundLowEdit", "SoundHighEdit", "FastRadio", "WeightARadio"}},
+        {8, {"HumLowEdit", "HumHighEdit", "CelsiusRadio", "TempLowEdit", "TempHighEdit", "GasHighEdit"}},
+        {10, {"WorkLedBox", "AlarmModeBox", "CelsiusRadio", "TempLowEdit", "TempHighEdit", "DelayEdit"}},
     };
     for (const auto &c : cases) {
         SetParametersDialog dlg(MeterParam{}, c.devType, 0);
-        for (int id : ids)
-            EXPECT_EQ(dlg.control(id)->isVisibleTo(&dlg), c.shown.count(id) == 1)
-                << "model " << c.devType << " id " << id;
+        for (const char *name : names)
+            EXPECT_EQ(dlg.findChild<QWidget *>(name)->isVisibleTo(&dlg), c.shown.count(name) == 1)
+                << "model " << c.devType << " " << name;
     }
     SetParametersDialog hcho(MeterParam{}, 11, 0);
-    EXPECT_EQ(qobject_cast<QLabel *>(hcho.control(1093))->text(), "mg/m3");
+    EXPECT_EQ(hcho.findChild<QLabel *>("GasUnitLabel")->text(), "mg/m3");
 }
 
 // The limits follow the unit box, so L 5 / H 35 degC does not become 5 / 35 degF and put the
@@ -77,8 +85,8 @@ TEST(SetParamDlg, UnitRadioConvertsTheLimitsOnScreen) {
     b.alarmLow = 450;  // 5 degC
     b.alarmHigh = 750; // 35 degC
     SetParametersDialog dlg(b, 1, 0);
-    auto *celsius = qobject_cast<QRadioButton *>(dlg.control(1243));
-    auto *fahrenheit = qobject_cast<QRadioButton *>(dlg.control(1244));
+    auto *celsius = dlg.findChild<QRadioButton *>("CelsiusRadio");
+    auto *fahrenheit = dlg.findChild<QRadioButton *>("FahrenheitRadio");
     QLineEdit *low = dlg.edit(ParamField::TempLow);
     QLineEdit *high = dlg.edit(ParamField::TempHigh);
     ASSERT_EQ(low->text(), "5");
@@ -88,7 +96,7 @@ TEST(SetParamDlg, UnitRadioConvertsTheLimitsOnScreen) {
     fahrenheit->click();
     EXPECT_EQ(low->text(), "41");
     EXPECT_EQ(high->text(), "95");
-    EXPECT_EQ(qobject_cast<QLabel *>(dlg.control(1239))->text(), QStringLiteral("\u2109"));
+    EXPECT_EQ(dlg.findChild<QLabel *>("TempUnitHighLabel")->text(), QStringLiteral("\u2109"));
     EXPECT_TRUE(lastDialogMessage().isEmpty()) << lastDialogMessage().toStdString();
     fahrenheit->click(); // the unit did not change: nothing converts again
     EXPECT_EQ(low->text(), "41");
@@ -120,7 +128,7 @@ TEST(SetParamDlg, TypingIntervalWarnsPerUnitWhenTheValueIsComplete) {
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    auto *unit = qobject_cast<QComboBox *>(dlg.control(1024));
+    auto *unit = dlg.findChild<QComboBox *>("IntervalUnitBox");
     QLineEdit *interval = dlg.edit(ParamField::Interval);
     QLineEdit *address = dlg.edit(ParamField::Address);
 
@@ -168,7 +176,7 @@ TEST(SetParamDlg, TypingIntervalWarnsPerUnitWhenTheValueIsComplete) {
     interval->setFocus();
     interval->setText("99");
     clearLastDialogMessage();
-    qobject_cast<QPushButton *>(dlg.control(2))->setFocus();
+    dlg.findChild<QPushButton *>("CancelButton")->setFocus();
     EXPECT_TRUE(lastDialogMessage().isEmpty());
 }
 
@@ -202,7 +210,7 @@ TEST(SetParamDlg, CycleRecordDisablesTotalRecords) {
     MeterParam b = setBlock(2);
     b.totalRecords = 0xFFFF;
     SetParametersDialog dlg(b, 2, 0);
-    auto *cycle = qobject_cast<QCheckBox *>(dlg.control(1028));
+    auto *cycle = dlg.findChild<QCheckBox *>("CycleRecordCheck");
     EXPECT_TRUE(cycle->isChecked());
     EXPECT_FALSE(dlg.totalRecordsBox()->isEnabled());
     EXPECT_EQ(dlg.totalRecordsBox()->currentText(), "21000");

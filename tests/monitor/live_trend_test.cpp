@@ -408,7 +408,7 @@ struct PageBench {
         ui.messageHook = [](const std::string &, MessageIcon) { return MessageAnswer::Ok; };
         view->setStateSource([this] { return monitorStateOf(session); });
         frame.resize(1000, 600);
-        view->initialUpdate(true, 1);
+        view->setRefresh(true, 1);
         frame.show();
     }
     void poll(int n) {

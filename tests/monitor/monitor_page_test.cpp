@@ -9,12 +9,28 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace vl;
 
 namespace {
 
-const int kCommands[6] = {kCmdRefreshQuery,  kCmdSetTime,      kCmdReadParameters,
-                          kCmdSetParameters, kCmdDataDownload, kCmdStopRecording};
+const struct {
+    const char *button;
+    void (MonitorPage::*request)();
+} kCommands[6] = {
+    {"RefreshButton", &MonitorPage::refreshRequested},
+    {"SetTimeButton", &MonitorPage::setTimeRequested},
+    {"ReadParametersButton", &MonitorPage::readParametersRequested},
+    {"SetParametersButton", &MonitorPage::setParametersRequested},
+    {"DataDownloadButton", &MonitorPage::dataDownloadRequested},
+    {"StopRecordingButton", &MonitorPage::stopRecordingRequested},
+};
+
+QPushButton *button(const MonitorPage &view, const char *name) {
+    return view.findChild<QPushButton *>(QLatin1String(name));
+}
 
 struct Page {
     MonitorState state;
@@ -22,7 +38,7 @@ struct Page {
     explicit Page(int interval = 3) {
         view.setStateSource([this] { return state; });
         view.resize(980, 560);
-        view.initialUpdate(true, interval);
+        view.setRefresh(true, interval);
     }
     void connectModel(int devType) {
         state.connected = true;
@@ -47,8 +63,8 @@ TEST(MonitorView, FirstUpdateSetsRefreshControlsAndEmptyLists) {
     EXPECT_EQ(page.view.settingList()->columnWidth(1), 200);
     EXPECT_EQ(page.view.settingList()->rowCount(), 0);
     // Not connected: everything but Auto Refresh is disabled, and nothing is drawn yet.
-    for (int id : kCommands)
-        EXPECT_FALSE(page.view.button(id)->isEnabled()) << id;
+    for (const auto &c : kCommands)
+        EXPECT_FALSE(button(page.view, c.button)->isEnabled()) << c.button;
     EXPECT_FALSE(page.view.intervalBox()->isEnabled());
     EXPECT_TRUE(page.view.autoRefreshBox()->isEnabled());
     EXPECT_TRUE(page.view.panelPending());
@@ -64,14 +80,16 @@ TEST(MonitorView, FirstUpdateSetsRefreshControlsAndEmptyLists) {
 TEST(MonitorView, ButtonsSendTheirCommands) {
     Page page;
     page.connectModel(1);
-    QSignalSpy spy(&page.view, &MonitorPage::commandRequested);
-    for (int id : kCommands) {
-        ASSERT_TRUE(page.view.button(id)->isEnabled());
-        page.view.button(id)->click();
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const auto &c : kCommands)
+        spies.push_back(std::make_unique<QSignalSpy>(&page.view, c.request));
+    for (const auto &c : kCommands) {
+        ASSERT_TRUE(button(page.view, c.button)->isEnabled());
+        button(page.view, c.button)->click();
     }
-    ASSERT_EQ(spy.count(), 6);
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(spy[k][0].toInt(), kCommands[k]);
+    // Each button sends its own command, once.
+    for (size_t k = 0; k < spies.size(); ++k)
+        EXPECT_EQ(spies[k]->count(), 1) << kCommands[k].button;
 }
 
 TEST(MonitorView, PanelFollowsModelAndLinkState) {
@@ -95,7 +113,7 @@ TEST(MonitorView, PanelFollowsModelAndLinkState) {
     page.view.updateControls();
     EXPECT_EQ(page.view.panelImage().pixelColor(120, 17), QColor(100, 120, 60));
     EXPECT_EQ(page.view.readingTexts().temperatureText, "23.4");
-    EXPECT_FALSE(page.view.button(kCmdSetParameters)->isEnabled());
+    EXPECT_FALSE(button(page.view, "SetParametersButton")->isEnabled());
 }
 
 TEST(MonitorView, AfterDisconnectTheReadingsAreMarkedOld) {

@@ -51,12 +51,14 @@ struct Bench {
             loadedRecords = test.decodedCount;
         };
         view->setStateSource([this] { return monitorStateOf(session); });
-        QObject::connect(view, &MonitorPage::commandRequested, &frame,
-                         [this](int id) { runMonitorCommand(session, id, &frame); });
+        connectMonitorCommands(*view, session, &frame);
         frame.resize(980, 560);
-        view->initialUpdate(true, 2);
+        view->setRefresh(true, 2);
     }
-    void click(int command) { view->button(command)->click(); }
+    QPushButton *button(const char *name) const {
+        return view->findChild<QPushButton *>(QLatin1String(name));
+    }
+    void click(const char *name) { button(name)->click(); }
     bool said(const std::string &text) const {
         return std::find(messages.begin(), messages.end(), text) != messages.end();
     }
@@ -68,11 +70,11 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
     Bench b(1);
     ASSERT_TRUE(b.session.connectCommand());
     EXPECT_TRUE(b.said("Connected to the device."));
-    EXPECT_TRUE(b.view->button(kCmdReadParameters)->isEnabled());
+    EXPECT_TRUE(b.button("ReadParametersButton")->isEnabled());
     EXPECT_FALSE(b.view->panelPending());
     EXPECT_FALSE(b.view->readingTexts().temperatureText.empty());
 
-    b.click(kCmdReadParameters);
+    b.click("ReadParametersButton");
     ASSERT_GT(b.view->settingList()->rowCount(), 0);
     EXPECT_EQ(b.view->settingList()->itemText(2, 1), "Demo warehouse");
 
@@ -84,7 +86,7 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
         dialogSeen = true;
         dlg->edit(ParamField::TestName)->setText("Cold room 2");
         dlg->edit(ParamField::TempHigh)->setText("30");
-        qobject_cast<QPushButton *>(dlg->control(1))->click();
+        dlg->findChild<QPushButton *>("OkButton")->click();
     });
     // The demo logger's test is in no file: the question comes before anything is written.
     bool questionSeen = false;
@@ -98,7 +100,7 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
         box->findChild<QPushButton *>(QLatin1String(LoggerQuestions::kWriteAnyway))->click();
     });
     question.start();
-    b.click(kCmdSetParameters);
+    b.click("SetParametersButton");
     question.stop();
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(questionSeen);
@@ -110,7 +112,7 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("test.QDRec").toStdString();
     b.ui.savePathHook = [&](const std::string &) { return std::optional<std::string>(path); };
-    b.click(kCmdDataDownload);
+    b.click("DataDownloadButton");
     EXPECT_TRUE(b.said("Are you sure to download data?"));
     QTRY_COMPARE_WITH_TIMEOUT(b.testsLoaded, 1, 5000);
     EXPECT_TRUE(std::filesystem::exists(path));
@@ -120,18 +122,18 @@ TEST(MonitorSession, ButtonsRunTheCommandsEndToEnd) {
     b.wait->tick();
     EXPECT_FALSE(b.wait->isVisible());
 
-    b.click(kCmdStopRecording);
+    b.click("StopRecordingButton");
     EXPECT_EQ(b.bus.logger(0).status(b.clock.utcSeconds()).recordingActive, 0);
 
     // Set Time on the stopped logger, whose clock runs an hour fast: it says so, and it is done.
     b.bus.logger(0).clockOffset = 3600;
     b.messages.clear();
-    b.click(kCmdSetTime);
+    b.click("SetTimeButton");
     EXPECT_EQ(b.messages, std::vector<std::string>{"Set the time OK"});
     EXPECT_LE(std::llabs(b.bus.logger(0).clockOffset), 1);
 
     b.session.disconnectCommand();
-    EXPECT_FALSE(b.view->button(kCmdDataDownload)->isEnabled());
+    EXPECT_FALSE(b.button("DataDownloadButton")->isEnabled());
 }
 
 TEST(MonitorSession, SelectDeviceAndCancelledSetParam) {
@@ -149,6 +151,6 @@ TEST(MonitorSession, SelectDeviceAndCancelledSetParam) {
 
     const MeterParam before = b.session.settingBlock;
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    b.click(kCmdSetParameters);
+    b.click("SetParametersButton");
     EXPECT_EQ(std::memcmp(&before, &b.session.settingBlock, sizeof before), 0);
 }
