@@ -615,6 +615,37 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
         <source> - read only: nothing will be recorded</source>
         <translation> – schreibgeschützt: nichts wird aufgezeichnet</translation>
     </message>
+    <message>
+        <source>New Mapping Study...</source>
+        <translation>Neue Kartierungsstudie ...</translation>
+    </message>
+    <message>
+        <source>Map a room with the selected tests, one per logger position</source>
+        <translation>Einen Raum mit den gewählten Tests kartieren, einer je Loggerposition</translation>
+    </message>
+    <message>
+        <source>New Mapping Study</source>
+        <translation>Neue Kartierungsstudie</translation>
+    </message>
+    <message>
+        <source>The library already holds a study named &quot;%1&quot;. Replace it?</source>
+        <translation>Die Bibliothek enthält bereits eine Studie namens „%1“. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>The study was not saved: %1</source>
+        <translation>Die Studie wurde nicht gespeichert: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Study &quot;%1&quot; saved with %n positions.</source>
+        <translation>
+            <numerusform>Studie „%1“ mit %n Position gespeichert.</numerusform>
+            <numerusform>Studie „%1“ mit %n Positionen gespeichert.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -1971,6 +2002,121 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
     <message>
         <source>Current Time:</source>
         <translation>Aktuelle Zeit:</translation>
+    </message>
+</context>
+<context>
+    <name>vl::StudyEditorDialog</name>
+    <message>
+        <source>Mapping Study</source>
+        <translation>Kartierungsstudie</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>Kanal:</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>Bereich:</translation>
+    </message>
+    <message>
+        <source>The time all positions recorded</source>
+        <translation>Die Zeit, in der alle Positionen aufzeichneten</translation>
+    </message>
+    <message>
+        <source>Window:</source>
+        <translation>Zeitfenster:</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Reihe</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Ebene</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Korrektur</translation>
+    </message>
+    <message>
+        <source>Positions</source>
+        <translation>Positionen</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Ereignis</translation>
+    </message>
+    <message>
+        <source>Add Event</source>
+        <translation>Ereignis hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Event</source>
+        <translation>Ereignis entfernen</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>Enter a name for the study.</source>
+        <translation>Geben Sie der Studie einen Namen.</translation>
+    </message>
+    <message>
+        <source>Choose the channel the study maps.</source>
+        <translation>Wählen Sie den Kanal, den die Studie kartiert.</translation>
+    </message>
+    <message>
+        <source>Enter the range as two numbers.</source>
+        <translation>Geben Sie den Bereich als zwei Zahlen ein.</translation>
+    </message>
+    <message>
+        <source>The low end of the range is above the high end.</source>
+        <translation>Das untere Ende des Bereichs liegt über dem oberen.</translation>
+    </message>
+    <message>
+        <source>The window ends before it begins.</source>
+        <translation>Das Zeitfenster endet, bevor es beginnt.</translation>
+    </message>
+    <message>
+        <source>Name the position of %1.</source>
+        <translation>Benennen Sie die Position von %1.</translation>
+    </message>
+    <message>
+        <source>The row, column and level of %1 are whole numbers from 1, or empty.</source>
+        <translation>Reihe, Spalte und Ebene von %1 sind ganze Zahlen ab 1 oder leer.</translation>
+    </message>
+    <message>
+        <source>The offset of %1 is not a number.</source>
+        <translation>Die Korrektur von %1 ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Write the time of event %1 as %2.</source>
+        <translation>Schreiben Sie die Zeit von Ereignis %1 als %2.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,13 @@
 <context>
     <name>LibraryPage</name>
     <message numerus="yes">
+        <source>Study &quot;%1&quot; saved with %n positions.</source>
+        <translation>
+            <numerusform>Study &quot;%1&quot; saved with %n position.</numerusform>
+            <numerusform>Study &quot;%1&quot; saved with %n positions.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%n tests shown%1 - library %2</source>
         <translation>
             <numerusform>%n test shown%1 - library %2</numerusform>

@@ -608,6 +608,36 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
         <source> - read only: nothing will be recorded</source>
         <translation> - 只读：不会记录任何内容</translation>
     </message>
+    <message>
+        <source>New Mapping Study...</source>
+        <translation>新建分布验证研究...</translation>
+    </message>
+    <message>
+        <source>Map a room with the selected tests, one per logger position</source>
+        <translation>用所选测试为房间做分布验证，每个记录仪位置一个</translation>
+    </message>
+    <message>
+        <source>New Mapping Study</source>
+        <translation>新建分布验证研究</translation>
+    </message>
+    <message>
+        <source>The library already holds a study named &quot;%1&quot;. Replace it?</source>
+        <translation>库中已有名为“%1”的研究。要替换吗？</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>The study was not saved: %1</source>
+        <translation>研究未保存：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Study &quot;%1&quot; saved with %n positions.</source>
+        <translation>
+            <numerusform>研究“%1”已保存，共 %n 个位置。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -1964,6 +1994,121 @@ The record runs from %1 to %2.</source>
     <message>
         <source>Current Time:</source>
         <translation>当前时间：</translation>
+    </message>
+</context>
+<context>
+    <name>vl::StudyEditorDialog</name>
+    <message>
+        <source>Mapping Study</source>
+        <translation>分布验证研究</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>通道：</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>范围：</translation>
+    </message>
+    <message>
+        <source>The time all positions recorded</source>
+        <translation>所有位置都在记录的时间</translation>
+    </message>
+    <message>
+        <source>Window:</source>
+        <translation>时间窗：</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>层</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>修正值</translation>
+    </message>
+    <message>
+        <source>Positions</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Add Event</source>
+        <translation>添加事件</translation>
+    </message>
+    <message>
+        <source>Remove Event</source>
+        <translation>删除事件</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Enter a name for the study.</source>
+        <translation>请输入研究名称。</translation>
+    </message>
+    <message>
+        <source>Choose the channel the study maps.</source>
+        <translation>请选择研究的通道。</translation>
+    </message>
+    <message>
+        <source>Enter the range as two numbers.</source>
+        <translation>请以两个数字输入范围。</translation>
+    </message>
+    <message>
+        <source>The low end of the range is above the high end.</source>
+        <translation>范围下限高于上限。</translation>
+    </message>
+    <message>
+        <source>The window ends before it begins.</source>
+        <translation>时间窗的结束早于开始。</translation>
+    </message>
+    <message>
+        <source>Name the position of %1.</source>
+        <translation>请为 %1 命名位置。</translation>
+    </message>
+    <message>
+        <source>The row, column and level of %1 are whole numbers from 1, or empty.</source>
+        <translation>%1 的行、列和层须为从 1 起的整数，或留空。</translation>
+    </message>
+    <message>
+        <source>The offset of %1 is not a number.</source>
+        <translation>%1 的修正值不是数字。</translation>
+    </message>
+    <message>
+        <source>Write the time of event %1 as %2.</source>
+        <translation>请按 %2 格式填写事件 %1 的时间。</translation>
     </message>
 </context>
 <context>

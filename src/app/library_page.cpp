@@ -1,6 +1,8 @@
 #include "app/library_page.h"
 
+#include "dialogs/study_editor_dialog.h"
 #include "library/logger_audit.h"
+#include "library/study_store.h"
 
 #include "model/model_table.h"
 
@@ -25,6 +27,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 using namespace vl;
 
@@ -88,6 +93,11 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     dateRow->addWidget(new QLabel(tr("to"), this));
     dateRow->addWidget(to_);
     dateRow->addStretch(1);
+    newStudy_ = new QPushButton(tr("New Mapping Study..."), this);
+    newStudy_->setObjectName(QStringLiteral("NewStudyButton"));
+    newStudy_->setToolTip(tr("Map a room with the selected tests, one per logger position"));
+    newStudy_->setEnabled(false);
+    dateRow->addWidget(newStudy_);
     auto *import = new QPushButton(tr("Import Folder..."), this);
     dateRow->addWidget(import);
     layout->addLayout(dateRow);
@@ -98,7 +108,8 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     tests_->setHorizontalHeaderLabels({tr("Start"), tr("Serial"), tr("Model"), tr("Test name"), tr("Samples"),
                                        tr("Verdict"), tr("Archived")});
     tests_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tests_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several tests at once make a study.
+    tests_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tests_->verticalHeader()->hide();
     tests_->horizontalHeader()->setStretchLastSection(true);
     tests_->horizontalHeader()->setSortIndicatorShown(true);
@@ -158,6 +169,9 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     });
     connect(tests_, &QTableWidget::cellDoubleClicked, this, &LibraryPage::openSelected);
     connect(tests_, &QTableWidget::itemSelectionChanged, this, &LibraryPage::refreshHistory);
+    connect(tests_, &QTableWidget::itemSelectionChanged, this,
+            [this] { newStudy_->setEnabled(!selectedShas().isEmpty()); });
+    connect(newStudy_, &QPushButton::clicked, this, &LibraryPage::newStudy);
     connect(historyScope_, &QComboBox::currentIndexChanged, this, &LibraryPage::refreshHistory);
 }
 
@@ -196,6 +210,85 @@ QString LibraryPage::selectedSha() const {
     const QList<QTableWidgetItem *> items = tests_->selectedItems();
     return items.isEmpty() ? QString()
                            : tests_->item(items.first()->row(), ColStart)->data(Qt::UserRole).toString();
+}
+
+QStringList LibraryPage::selectedShas() const {
+    QStringList shas;
+    for (int r = 0; r < tests_->rowCount(); ++r) {
+        const QTableWidgetItem *start = tests_->item(r, ColStart);
+        if (start && start->isSelected())
+            shas << start->data(Qt::UserRole).toString();
+    }
+    return shas;
+}
+
+void LibraryPage::newStudy() {
+    Library *lib = library();
+    const QStringList shas = selectedShas();
+    if (!lib || shas.isEmpty())
+        return;
+    StudyDefinition definition;
+    definition.channel = "Temp";
+    definition.low = 2;
+    definition.high = 8;
+    QStringList titles;
+    std::optional<QStringList> common; // the channel names every member has
+    qint64 overlapFrom = std::numeric_limits<qint64>::min(), overlapTo = std::numeric_limits<qint64>::max();
+    for (const QString &sha : shas) {
+        const std::optional<ArchivedRecording> t = lib->test(sha);
+        if (!t)
+            continue;
+        StudyMember m;
+        m.sha256 = sha.toStdString();
+        m.position = t->serial.toStdString();
+        definition.members.push_back(m);
+        overlapFrom = std::max(overlapFrom, t->startTime);
+        overlapTo = std::min(overlapTo, t->endTime);
+        titles << QStringLiteral("%1 %2 (%3)").arg(t->serial, t->testName, secondsText(t->startTime));
+        QStringList names;
+        if (t->summary)
+            for (const ChannelSummary &c : t->summary->channels)
+                names << c.name;
+        if (!common)
+            common = names;
+        else
+            common->erase(std::remove_if(common->begin(), common->end(),
+                                         [&](const QString &n) { return !names.contains(n); }),
+                          common->end());
+        // The first member's alarm range is the study's first guess at the range.
+        if (definition.members.size() == 1 && t->alarmLow && t->alarmHigh && *t->alarmLow <= *t->alarmHigh) {
+            definition.low = *t->alarmLow;
+            definition.high = *t->alarmHigh;
+        }
+    }
+    if (definition.members.empty())
+        return;
+    StudyEditorDialog editor(definition, titles, common.value_or(QStringList{}), this);
+    if (overlapFrom <= overlapTo)
+        editor.suggestWindow(overlapFrom, overlapTo);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    const StudyDefinition &edited = editor.definition();
+    const QString name = QString::fromStdString(edited.name);
+    StudyStore store(*lib);
+    if (store.find(name)) {
+        QMessageBox ask(QMessageBox::Question, tr("New Mapping Study"),
+                        tr("The library already holds a study named \"%1\". Replace it?").arg(name),
+                        QMessageBox::Cancel, this);
+        QPushButton *replace = ask.addButton(tr("Replace"), QMessageBox::AcceptRole);
+        ask.setDefaultButton(QMessageBox::Cancel);
+        ask.exec();
+        if (ask.clickedButton() != replace)
+            return;
+    }
+    if (store.save(edited) == StudyStore::Saved::Failed) {
+        QMessageBox::warning(this, tr("New Mapping Study"),
+                             tr("The study was not saved: %1").arg(store.lastError()));
+        return;
+    }
+    status_->setText(tr("Study \"%1\" saved with %n positions.", nullptr, int(edited.members.size())).arg(name));
+    refreshHistory();
+    emit studySaved(name);
 }
 
 void LibraryPage::refresh() {

@@ -15,6 +15,7 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QTabWidget;
 class QTimer;
@@ -52,9 +53,14 @@ class LibraryPage : public QWidget {
 
     void refresh();
     void importFolder(const QString &dir);
+    // "New Mapping Study...": the selected tests as the members of a study, defined in the
+    // editor and stored in the library.
+    void newStudy();
 
   signals:
     void openRequested(const QString &path);
+    // A study was stored in the library under this name.
+    void studySaved(const QString &name);
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +70,8 @@ class LibraryPage : public QWidget {
     void chooseImportFolder();
     void openSelected();
     QString selectedSha() const;
+    // The hashes of every selected test, top to bottom.
+    QStringList selectedShas() const;
 
     QString url_;
     QString error_;
@@ -79,6 +87,7 @@ class LibraryPage : public QWidget {
     QComboBox *historyScope_ = nullptr;
     QTableWidget *history_ = nullptr;
     QLabel *status_ = nullptr;
+    QPushButton *newStudy_ = nullptr;
     QTimer *searchDelay_ = nullptr;
     vl::RecordingFilter::Sort sort_ = vl::RecordingFilter::Sort::Start;
     bool descending_ = true;

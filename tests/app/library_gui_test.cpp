@@ -8,9 +8,11 @@
 #include "device/logger_emulator.h"
 #include "dialogs/logger_questions.h"
 #include "dialogs/set_parameters_dialog.h"
+#include "dialogs/study_editor_dialog.h"
 #include "library/library_location.h"
 #include "library/logger_audit.h"
 #include "library/recording_index.h"
+#include "library/study_store.h"
 #include "library_fixtures.h"
 #include "model/meter_param.h"
 #include "model/record_file.h"
@@ -36,6 +38,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -410,6 +414,117 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
     // The window closes its logger before the bus it lives on goes.
     f.action("DisconnectAction")->trigger();
     ASSERT_FALSE(f.session().isConnected());
+}
+
+// Two tests selected on the Library page make a mapping study: the editor refuses what it cannot
+// store and says why, the study lands in the library with the user's positions and offsets, and a
+// second study of the same name replaces the first only when the user says so.
+TEST_F(LibraryGui, SelectedTestsBecomeAMappingStudy) {
+    // Newest first: A above B.
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Shelf A", .start = 1434100000u});
+    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000", .name = u"Shelf B", .start = 1434000000u});
+    vlt::writeRecord(path("dat/c.QDRec"), {.serial = "EM3000", .name = u"Door", .start = 1434000000u});
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    f.action("LibraryPageAction")->trigger();
+    LibraryPage *page = f.libraryView();
+    ShownBox summary;
+    answerNextBox(summary);
+    page->importFolder(path("dat"));
+    auto *newStudy = page->findChild<QPushButton *>("NewStudyButton");
+    ASSERT_NE(newStudy, nullptr);
+    EXPECT_FALSE(newStudy->isEnabled()) << "nothing selected";
+    const QStringList serials = column(kColSerial);
+    const int rowA = int(serials.indexOf("EM1000")), rowB = int(serials.indexOf("EM2000"));
+    table()->selectRow(rowA);
+    table()->setCurrentCell(rowB, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(newStudy->isEnabled());
+    ASSERT_LT(rowA, rowB);
+    // The editor names a member as the table shows its test.
+    const QString titleA = QStringLiteral("EM1000 Shelf A (%1)").arg(table()->item(rowA, 0)->text());
+
+    // The editor, filled in as a user would; each step answers one exec of the dialog.
+    struct Step {
+        QString name, offset;
+        QString problem; // what the form must say after OK; empty: it closes
+    };
+    const auto runEditor = [&](std::vector<Step> steps, bool cancelAtEnd) {
+        auto *poll = new QTimer;
+        poll->setInterval(20);
+        auto pending = std::make_shared<std::vector<Step>>(std::move(steps));
+        QObject::connect(poll, &QTimer::timeout, [poll, pending, cancelAtEnd] {
+            auto *editor = qobject_cast<vl::StudyEditorDialog *>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            if (pending->empty()) {
+                poll->stop();
+                poll->deleteLater();
+                if (cancelAtEnd)
+                    editor->reject();
+                return;
+            }
+            const Step step = pending->front();
+            pending->erase(pending->begin());
+            editor->findChild<QLineEdit *>("StudyName")->setText(step.name);
+            auto *positions = editor->findChild<QTableWidget *>("StudyPositions");
+            positions->item(0, vl::StudyEditorDialog::kPosition)->setText("Top, left");
+            positions->item(0, vl::StudyEditorDialog::kRow)->setText("1");
+            positions->item(0, vl::StudyEditorDialog::kColumn)->setText("2");
+            positions->item(0, vl::StudyEditorDialog::kLevel)->setText("3");
+            positions->item(0, vl::StudyEditorDialog::kOffset)->setText(step.offset);
+            editor->accept();
+            EXPECT_EQ(editor->problem(), step.problem);
+            EXPECT_EQ(editor->findChild<QLabel *>("StudyProblem")->text(), step.problem);
+            if (step.problem.isEmpty()) {
+                poll->stop();
+                poll->deleteLater();
+            }
+        });
+        poll->start();
+    };
+    runEditor({{"", "0", "Enter a name for the study."},
+               {"Cold room 3", "warm", QStringLiteral("The offset of %1 is not a number.").arg(titleA)},
+               {"Cold room 3", "-0,2", ""}},
+              false);
+    newStudy->click();
+
+    vl::Library *lib = page->library();
+    ASSERT_NE(lib, nullptr);
+    vl::StudyStore store(*lib);
+    std::optional<vl::StoredStudy> stored = store.find("Cold room 3");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->members, 2);
+    vl::StudyDefinitionRead read = vl::parseStudyDefinition(stored->definition.toStdString());
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.definition.members.size(), 2u);
+    const vl::StudyMember &top = read.definition.members[0];
+    EXPECT_EQ(top.position, "Top, left");
+    EXPECT_EQ(top.row, 1);
+    EXPECT_EQ(top.column, 2);
+    EXPECT_EQ(top.level, 3);
+    EXPECT_DOUBLE_EQ(top.offset, -0.2);
+    EXPECT_EQ(read.definition.members[1].position, "EM2000");
+    EXPECT_FALSE(read.definition.members[1].row.has_value());
+    EXPECT_EQ(read.definition.channel, "Temp");
+    EXPECT_TRUE(page->findChild<QLabel *>("LibraryStatus")->text().contains("Cold room 3"));
+    bool audited = false;
+    for (const vl::LibraryEvent &e : lib->events())
+        audited |= e.kind == QLatin1String(vl::event::kStudyCreated);
+    EXPECT_TRUE(audited);
+
+    // The same name again: Cancel keeps the first study, Replace stores the second.
+    for (const char *answer : {"Cancel", "Replace"}) {
+        SCOPED_TRACE(answer);
+        runEditor({{"Cold room 3", "1.5", ""}}, false);
+        ShownBox replace;
+        answerNextBox(replace, QString::fromLatin1(answer));
+        newStudy->click();
+        ASSERT_TRUE(replace.seen);
+        EXPECT_EQ(replace.text, "The library already holds a study named \"Cold room 3\". Replace it?");
+        read = vl::parseStudyDefinition(store.find("Cold room 3")->definition.toStdString());
+        ASSERT_TRUE(read.ok());
+        EXPECT_DOUBLE_EQ(read.definition.members[0].offset, std::strcmp(answer, "Cancel") == 0 ? -0.2 : 1.5);
+    }
 }
 
 } // namespace
