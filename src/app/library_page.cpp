@@ -93,11 +93,6 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     dateRow->addWidget(new QLabel(tr("to"), this));
     dateRow->addWidget(to_);
     dateRow->addStretch(1);
-    newStudy_ = new QPushButton(tr("New Mapping Study..."), this);
-    newStudy_->setObjectName(QStringLiteral("NewStudyButton"));
-    newStudy_->setToolTip(tr("Map a room with the selected tests, one per logger position"));
-    newStudy_->setEnabled(false);
-    dateRow->addWidget(newStudy_);
     auto *import = new QPushButton(tr("Import Folder..."), this);
     dateRow->addWidget(import);
     layout->addLayout(dateRow);
@@ -140,7 +135,15 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     // A long status (a library path) wraps rather than widening the window.
     status_->setWordWrap(true);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(status_);
+    // What is done with the selected tests sits under them, beside the status.
+    newStudy_ = new QPushButton(tr("New Mapping Study..."), this);
+    newStudy_->setObjectName(QStringLiteral("NewStudyButton"));
+    newStudy_->setToolTip(tr("Map a room with the selected tests, one per logger position"));
+    newStudy_->setEnabled(false);
+    auto *bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(status_, 1);
+    bottomRow->addWidget(newStudy_, 0, Qt::AlignTop);
+    layout->addLayout(bottomRow);
 
     searchDelay_ = new QTimer(this);
     searchDelay_->setSingleShot(true);
