@@ -20,6 +20,20 @@ int64_t ceilDiv(int64_t a, int64_t b) {
     return -floorDiv(-a, b);
 }
 
+// The first index in [from, to) whose time is at or after value. The answer is usually a few
+// dozen samples on (the next pixel column), so strides double from `from` before a bisection of
+// the last one: a plain bisection of a day's times misses the cache at every step.
+size_t gallop(const int64_t *t, size_t from, size_t to, int64_t value) {
+    size_t lo = from, hi = from, stride = 1;
+    while (hi < to && t[hi] < value) {
+        lo = hi + 1;
+        hi = from + stride;
+        stride *= 2;
+    }
+    hi = std::min(hi, to);
+    return static_cast<size_t>(std::lower_bound(t + lo, t + hi, value) - t);
+}
+
 } // namespace
 
 int ColumnMap::column(int64_t t) const {
@@ -119,34 +133,55 @@ void ChartSeries::updateBlock(size_t block) {
 }
 
 void ChartSeries::extremes(size_t from, size_t to, long *loOut, long *hiOut) const {
-    long lo = -1, hi = -1;
     const float *v = values_.data();
-    auto take = [&](long l, long h) {
-        if (l < 0)
-            return;
-        if (lo < 0 || v[l] < v[lo])
-            lo = l;
-        if (hi < 0 || v[h] > v[hi])
-            hi = h;
-    };
+    size_t i = from;
+    while (i < to && v[i] != v[i])
+        ++i;
+    if (i >= to) {
+        *loOut = *hiOut = -1;
+        return;
+    }
+    // The first finite sample starts both extremes; after it a comparison with a NaN is false and
+    // passes the gap over by itself. Strict comparisons in sample order keep the earliest extreme.
+    size_t lo = i, hi = i;
+    float lov = v[i], hiv = v[i];
     auto scan = [&](size_t a, size_t b) {
-        for (size_t i = a; i < b; ++i)
-            if (v[i] == v[i])
-                take(static_cast<long>(i), static_cast<long>(i));
+        for (size_t k = a; k < b; ++k) {
+            const float x = v[k];
+            if (x < lov) {
+                lov = x;
+                lo = k;
+            }
+            if (x > hiv) {
+                hiv = x;
+                hi = k;
+            }
+        }
     };
-    // Whole blocks inside the range come from their stored extremes; taken in sample order with
-    // strict comparisons, the earliest extreme still wins.
-    const size_t k0 = (from + kBlock - 1) / kBlock, k1 = to / kBlock;
+    // Whole blocks inside the range come from their stored extremes.
+    const size_t k0 = (i + kBlock) / kBlock, k1 = to / kBlock;
     if (k0 < k1) {
-        scan(from, k0 * kBlock);
-        for (size_t k = k0; k < k1; ++k)
-            take(blockLo_[k], blockHi_[k]);
+        scan(i + 1, k0 * kBlock);
+        for (size_t k = k0; k < k1; ++k) {
+            const long bl = blockLo_[k];
+            if (bl < 0)
+                continue;
+            const long bh = blockHi_[k];
+            if (v[bl] < lov) {
+                lov = v[bl];
+                lo = static_cast<size_t>(bl);
+            }
+            if (v[bh] > hiv) {
+                hiv = v[bh];
+                hi = static_cast<size_t>(bh);
+            }
+        }
         scan(k1 * kBlock, to);
     } else {
-        scan(from, to);
+        scan(i + 1, to);
     }
-    *loOut = lo;
-    *hiOut = hi;
+    *loOut = static_cast<long>(lo);
+    *hiOut = static_cast<long>(hi);
 }
 
 SampleRange ChartSeries::rangeBetween(int64_t from, int64_t to) const {
@@ -196,7 +231,7 @@ void ChartSeries::reduce(const ColumnMap &map, std::vector<ColumnPoint> &out) co
         const int c = map.column(t[i]) - map.left;
         // The samples of column c end where the next column's times begin.
         const int64_t nextTime = map.timeOfColumn(c + 1);
-        const size_t j = static_cast<size_t>(std::lower_bound(t + i + 1, t + to, nextTime) - t);
+        const size_t j = gallop(t, i + 1, to, nextTime);
         size_t a = i, b = j;
         while (a < b && v[a] != v[a])
             ++a;

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace vl {
 
@@ -123,13 +124,129 @@ int drawLegend(QPainter *p, const std::vector<LegendItem> &items, const QFontMet
     return y + lineHeight;
 }
 
+// Rows of a pane's values: value `lo` on the pane's last row, `hi` on its first.
+struct RowMap {
+    double base, scale, lo;
+    RowMap(const QRect &pane, const ValueRange &range)
+        : base(pane.top() + pane.height() - 1),
+          scale(range.hi > range.lo ? (pane.height() - 1) / (range.hi - range.lo) : 0.0), lo(range.lo) {}
+    int operator()(double value) const {
+        if (!(scale > 0) || !std::isfinite(value))
+            return static_cast<int>(base) - 1000000;
+        // Far-off values stay far off, and in int range.
+        return static_cast<int>(std::floor(std::clamp(base - (value - lo) * scale, -1.0e6, 1.0e6) + 0.5));
+    }
+};
+
+// Curves straight into a 32-bit image. A curve is thousands of short, mostly vertical segments:
+// writing their pixels directly is several times faster than the painter's general path, with
+// the same picture for a solid opaque pen. A wide pen is a square stamp, where the painter's
+// stroker would fill a self-overlapping outline of thousands of segments, a hundred times slower.
+class ImageStroke {
+  public:
+    static constexpr int kMaxWidth = 4;
+
+    // The image to write to, when the painter draws plain pixels onto one and the pen allows it.
+    static QImage *target(QPainter &p, const QPen &pen) {
+        QPaintDevice *d = p.device();
+        if (!d || d->devType() != QInternal::Image || p.transform().type() > QTransform::TxTranslate ||
+            pen.style() != Qt::SolidLine || pen.color().alpha() != 255 || pen.widthF() > kMaxWidth)
+            return nullptr;
+        auto *img = static_cast<QImage *>(d);
+        const QImage::Format f = img->format();
+        if (img->devicePixelRatio() != 1.0 || (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+                                               f != QImage::Format_ARGB32_Premultiplied))
+            return nullptr;
+        return img;
+    }
+
+    // Painter coordinates; the painter's translation is offset.
+    ImageStroke(QImage &img, const QRect &clip, QPoint offset, QRgb colour, int width)
+        : bits_(reinterpret_cast<QRgb *>(img.bits())), stride_(static_cast<int>(img.bytesPerLine() / 4)),
+          colour_(colour), lo_(-(width / 2)), hi_(-(width / 2) + width - 1), dx_(offset.x()), dy_(offset.y()) {
+        const QRect r = clip.translated(offset).intersected(img.rect());
+        left_ = r.left();
+        top_ = r.top();
+        right_ = r.left() + r.width();
+        bottom_ = r.top() + r.height();
+    }
+
+    // From a to b, b itself left to what comes next.
+    void line(QPoint a, QPoint b) {
+        int x0 = a.x() + dx_, y0 = a.y() + dy_;
+        const int x1 = b.x() + dx_, y1 = b.y() + dy_;
+        if (x0 == x1) {
+            rawSpan(x0, std::min(y0, y1), std::max(y0, y1));
+            return;
+        }
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        while (x0 != x1 || y0 != y1) {
+            rawSpan(x0, y0, y0);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+    // Column x from row top to row bottom, both included.
+    void span(int x, int top, int bottom) { rawSpan(x + dx_, top + dy_, bottom + dy_); }
+
+  private:
+    void rawSpan(int x, int top, int bottom) {
+        const int y0 = std::max(top + lo_, top_), y1 = std::min(bottom + hi_, bottom_ - 1);
+        if (y0 > y1)
+            return;
+        for (int ox = lo_; ox <= hi_; ++ox) {
+            const int xx = x + ox;
+            if (xx < left_ || xx >= right_)
+                continue;
+            QRgb *px = bits_ + static_cast<ptrdiff_t>(y0) * stride_ + xx;
+            for (int y = y0; y <= y1; ++y, px += stride_)
+                *px = colour_;
+        }
+    }
+
+    QRgb *bits_;
+    int stride_;
+    QRgb colour_;
+    int lo_, hi_;
+    int dx_, dy_;
+    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
+
 void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QRect &pane,
                const ValueRange &range, double scale, std::vector<ColumnPoint> &cols, QPolygon &poly) {
     s.reduce(map, cols);
     if (cols.empty())
         return;
-    p.setPen(makePen(s.colour, s.penWidth * scale, s.penStyle));
+    const QPen pen = makePen(s.colour, s.penWidth * scale, s.penStyle);
+    const RowMap row(pane, range);
     const float *v = s.values().data();
+    if (QImage *image = ImageStroke::target(p, pen)) {
+        // Into each column the line from the last one, then the column's whole span once.
+        ImageStroke stroke(*image, pane,
+                           QPoint(static_cast<int>(p.transform().dx()), static_cast<int>(p.transform().dy())),
+                           pen.color().rgb(), std::max(static_cast<int>(std::lround(pen.widthF())), 1));
+        QPoint last;
+        bool joined = false;
+        for (const ColumnPoint &c : cols) {
+            if (joined && !c.breakBefore)
+                stroke.line(last, QPoint(c.x, row(v[c.first])));
+            stroke.span(c.x, row(v[c.hi]), row(v[c.lo]));
+            last = QPoint(c.x, row(v[c.last]));
+            joined = true;
+        }
+        return;
+    }
+    p.setPen(pen);
     auto flush = [&] {
         if (poly.size() == 1)
             p.drawPoint(poly.first());
@@ -147,7 +264,7 @@ void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QR
         for (int k = 0; k < 4; ++k) {
             if (k > 0 && idx[k] == idx[k - 1])
                 continue;
-            poly.append(QPoint(c.x, valueRow(pane, range, v[idx[k]])));
+            poly.append(QPoint(c.x, row(v[idx[k]])));
         }
     }
     flush();
@@ -229,12 +346,7 @@ int64_t timeAtColumn(const ChartLayout &layout, const TimeWindow &window, int x)
 }
 
 int valueRow(const QRect &pane, const ValueRange &range, double value) {
-    const double span = range.hi - range.lo;
-    if (!(span > 0) || !std::isfinite(value))
-        return pane.top() - 1000000;
-    const double y = (pane.top() + pane.height() - 1) - (value - range.lo) * (pane.height() - 1) / span;
-    // Far-off values stay far off, and in int range.
-    return static_cast<int>(std::lround(std::clamp(y, -1.0e6, 1.0e6)));
+    return RowMap(pane, range)(value);
 }
 
 double valueAtRow(const QRect &pane, const ValueRange &range, int y) {
