@@ -163,7 +163,8 @@ class ImageStroke {
     // Painter coordinates; the painter's translation is offset.
     ImageStroke(QImage &img, const QRect &clip, QPoint offset, QRgb colour, int width)
         : bits_(reinterpret_cast<QRgb *>(img.bits())), stride_(static_cast<int>(img.bytesPerLine() / 4)),
-          colour_(colour), lo_(-(width / 2)), hi_(-(width / 2) + width - 1), dx_(offset.x()), dy_(offset.y()) {
+          colour_(colour), lo_(-(width / 2)), hi_(-(width / 2) + width - 1), dx_(offset.x()),
+          dy_(offset.y()) {
         const QRect r = clip.translated(offset).intersected(img.rect());
         left_ = r.left();
         top_ = r.top();
@@ -295,6 +296,21 @@ void drawSelection(QPainter &p, const SeriesChartModel &m, const ChartLayout &l,
 }
 
 } // namespace
+
+QColor seriesColour(int index, ChartTheme theme) {
+    uint32_t bgr = 0;
+    if (index >= 0 && index < 6) {
+        bgr = channelColour(index, theme);
+    } else {
+        // Past the channels' own colours (the last two repeat or vanish on one theme), hues a
+        // golden angle apart never land next to each other.
+        const int hue = static_cast<int>(std::fmod(200.0 + 137.508 * std::max(index - 6, 0), 360.0));
+        const QColor c = QColor::fromHsv(hue, 230, 230);
+        bgr = static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    }
+    // The temperature's dark blue is the channel's colour, but on a black plot it must be lifted.
+    return fromBgr(readableOn(bgr, chartColours(theme).plot));
+}
 
 ChartLayout layoutChart(const QRect &rect, const ChartMetrics &m) {
     ChartLayout l;
@@ -468,7 +484,9 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
             mt.rightLabelWidth = std::max({mt.rightLabelWidth, usual, widest(pa.right)});
     }
     const std::vector<LegendItem> legend = style.legend ? legendItems(m) : std::vector<LegendItem>{};
-    mt.legendHeight = drawLegend(nullptr, legend, fm, rect.topLeft(), rect.width(), pal.text, scale);
+    // The legend starts under the plot; the plot's left edge is about the label width in.
+    mt.legendHeight = drawLegend(nullptr, legend, fm, rect.topLeft(),
+                                 rect.width() - 2 * cw - mt.leftLabelWidth, pal.text, scale);
     const ChartLayout l = layoutChart(rect, mt);
 
     p.save();
@@ -581,7 +599,8 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
         p.drawRect(pane.adjusted(0, 0, -1, -1));
 
     if (!legend.empty())
-        drawLegend(&p, legend, fm, l.legend.topLeft(), l.legend.width(), pal.text, scale);
+        drawLegend(&p, legend, fm, QPoint(l.plot.left(), l.legend.top()),
+                   l.legend.left() + l.legend.width() - l.plot.left(), pal.text, scale);
     p.restore();
     return l;
 }

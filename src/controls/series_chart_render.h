@@ -28,6 +28,10 @@ struct ChartStyle {
     bool readoutStrip = true;
 };
 
+// Curve colour of the index-th series on a theme: the record channels' colours first, then
+// hues spread around the circle, each made readable on the theme's plot.
+QColor seriesColour(int index, ChartTheme theme);
+
 // What the layout needs to know, in device pixels.
 struct ChartMetrics {
     int lineHeight = 14, charWidth = 7;
