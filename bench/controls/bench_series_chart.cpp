@@ -108,9 +108,31 @@ void BM_SeriesOverlay16(benchmark::State &state) {
 }
 BENCHMARK(BM_SeriesOverlay16)->Unit(benchmark::kMillisecond);
 
-// The gestures, each with its re-render, on the eight channels at 1600 x 900: one wheel notch
-// (in and out in turn), one pan step of a zoomed window, and Fit all from a zoomed window.
+// The gestures, each with its re-render, on the eight channels at 1600 x 900.
+//
+// A wheel notch into a view not shown before: every notch zooms further in about one point, and
+// the chart forgets its recent pictures (updateChart) while the clock is paused, so each step
+// paints in full.
 void BM_SeriesWheelStep(benchmark::State &state) {
+    auto chart = makeChart(1600, 900, 1);
+    const QRect plot = chart->chartLayout().plot;
+    const int x = plot.left() + plot.width() / 3;
+    int steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (++steps % 12 == 0)
+            chart->model().viewport().fitAll();
+        chart->updateChart();
+        state.ResumeTiming();
+        chart->zoomTimeAt(0.8, x);
+        benchmark::DoNotOptimize(chart->picture().constBits());
+    }
+}
+BENCHMARK(BM_SeriesWheelStep)->Unit(benchmark::kMillisecond);
+
+// A wheel notch turned back (in, then out again about the same point): the view shown before
+// comes back from the chart's recent pictures. Each iteration is one notch.
+void BM_SeriesWheelBack(benchmark::State &state) {
     auto chart = makeChart(1600, 900, 1);
     const QRect plot = chart->chartLayout().plot;
     const int x = plot.left() + plot.width() / 3;
@@ -121,8 +143,10 @@ void BM_SeriesWheelStep(benchmark::State &state) {
         benchmark::DoNotOptimize(chart->picture().constBits());
     }
 }
-BENCHMARK(BM_SeriesWheelStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesWheelBack)->Unit(benchmark::kMillisecond);
 
+// One pan step (40 columns, back and forth) of a window zoomed to a quarter: the picture is
+// shifted and only the 40 columns that come into view, and the time axis, are painted.
 void BM_SeriesPanStep(benchmark::State &state) {
     auto chart = makeChart(1600, 900, 1);
     const QRect plot = chart->chartLayout().plot;
@@ -136,6 +160,20 @@ void BM_SeriesPanStep(benchmark::State &state) {
 }
 BENCHMARK(BM_SeriesPanStep)->Unit(benchmark::kMillisecond);
 
+// The same zoomed window painted in full, for comparison with the pan step.
+void BM_SeriesZoomedFullRender(benchmark::State &state) {
+    auto chart = makeChart(1600, 900, 1);
+    const QRect plot = chart->chartLayout().plot;
+    chart->zoomTimeAt(0.25, plot.left() + plot.width() / 2);
+    for (auto _ : state) {
+        chart->updateChart();
+        benchmark::DoNotOptimize(chart->picture().constBits());
+    }
+}
+BENCHMARK(BM_SeriesZoomedFullRender)->Unit(benchmark::kMillisecond);
+
+// Fit all from a zoomed window, the whole test having been shown before the zoom (Home after
+// looking closer): its picture comes back.
 void BM_SeriesFitAll(benchmark::State &state) {
     auto chart = makeChart(1600, 900, 1);
     const QRect plot = chart->chartLayout().plot;
@@ -148,6 +186,21 @@ void BM_SeriesFitAll(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_SeriesFitAll)->Unit(benchmark::kMillisecond);
+
+// Fit all with no recent picture to come back to (the data changed since): a full paint.
+void BM_SeriesFitAllCold(benchmark::State &state) {
+    auto chart = makeChart(1600, 900, 1);
+    const QRect plot = chart->chartLayout().plot;
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart->zoomTimeAt(0.1, plot.left() + plot.width() / 2);
+        chart->updateChart();
+        state.ResumeTiming();
+        chart->fitAll();
+        benchmark::DoNotOptimize(chart->picture().constBits());
+    }
+}
+BENCHMARK(BM_SeriesFitAllCold)->Unit(benchmark::kMillisecond);
 
 // The live trend: seven readings a second for a whole day in six panes, the day in view and
 // Follow on; each step appends one tick (a sample to every series, the oldest dropped in

@@ -217,10 +217,15 @@ bool ChartSeries::valueRange(SampleRange r, double *lo, double *hi) const {
 }
 
 void ChartSeries::reduce(const ColumnMap &map, std::vector<ColumnPoint> &out) const {
+    reduce(map, out, map.start, map.start + map.span);
+}
+
+void ChartSeries::reduce(const ColumnMap &map, std::vector<ColumnPoint> &out, int64_t fromTime,
+                         int64_t toTime) const {
     out.clear();
-    if (times_.empty())
+    if (times_.empty() || toTime < fromTime)
         return;
-    const SampleRange r = rangeBetween(map.start, map.start + map.span);
+    const SampleRange r = rangeBetween(fromTime, toTime);
     const size_t from = r.first > 0 ? r.first - 1 : 0;
     const size_t to = std::min(r.last + 1, times_.size());
     const int64_t *t = times_.data();

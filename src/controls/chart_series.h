@@ -88,6 +88,9 @@ class ChartSeries {
     // order. The samples just outside the window are included so that the curve runs to the
     // edges; their columns lie outside [left, left + width).
     void reduce(const ColumnMap &map, std::vector<ColumnPoint> &out) const;
+    // The same for the samples from `from` to `to` only (some columns of the window), with
+    // their neighbours outside.
+    void reduce(const ColumnMap &map, std::vector<ColumnPoint> &out, int64_t from, int64_t to) const;
 
   private:
     void updateBlock(size_t block);

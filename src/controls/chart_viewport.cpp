@@ -52,8 +52,11 @@ void ChartViewport::zoomTime(double factor, int64_t anchor) {
         return;
     const int64_t span = window_.span();
     const int64_t limit = std::max({extent_.span(), span, kMinSpan});
-    const int64_t next =
-        std::clamp<int64_t>(std::llround(static_cast<double>(span) * factor), kMinSpan, limit);
+    const int64_t q = quantum_;
+    const int64_t least = (kMinSpan + q - 1) / q * q;
+    int64_t next = std::max<int64_t>(std::llround(static_cast<double>(span) * factor / q) * q, least);
+    if (next > limit)
+        next = limit;
     if (following()) {
         window_ = {window_.end - next, window_.end};
     } else {

@@ -3,6 +3,7 @@
 // Free of widgets and painters, so that every gesture's arithmetic is checked on its own.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,11 @@ class ChartViewport {
     TimeWindow window() const { return window_; }
     // A window as the caller wants it (a live trend's span), taken as is but at least kMinSpan.
     void setWindow(TimeWindow w);
+
+    // Zoomed spans are whole multiples of this many ms; the widget makes it the plot's width in
+    // columns, so that a pan by whole columns moves every sample by whole columns and its picture
+    // can be shifted instead of painted again.
+    void setSpanQuantum(int64_t quantum) { quantum_ = std::max<int64_t>(quantum, 1); }
 
     // The gestures. Each keeps the window inside the data while the data is wider than it,
     // and never zooms out past the wider of the two.
@@ -96,6 +102,7 @@ class ChartViewport {
     TimeWindow extent_, window_{0, kMinSpan};
     bool hasData_ = false;
     bool follow_ = false, paused_ = false;
+    int64_t quantum_ = 1;
     std::vector<ValueRange> ranges_;
     std::vector<Snapshot> history_;
 };

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace vl {
 
@@ -37,32 +38,132 @@ SeriesChart::SeriesChart(QWidget *parent) : QWidget(parent) {
 SeriesChart::~SeriesChart() = default;
 
 void SeriesChart::updateChart() {
+    pictureCurrent_ = false;
+    recent_.clear();
     model_.update();
     render();
 }
 
-void SeriesChart::render() {
+void SeriesChart::render(bool mayShift) {
     const qreal dpr = devicePixelRatioF();
     const QSize size = this->size() * dpr;
     if (size.isEmpty()) {
         picture_ = QImage();
         return;
     }
-    if (picture_.size() != size || picture_.devicePixelRatio() != dpr) {
-        picture_ = QImage(size, QImage::Format_RGB32);
-        picture_.setDevicePixelRatio(dpr);
+    // A pan shifts the picture in place; a view shown just before comes back as it was; any
+    // other view is painted on a fresh picture, the one before kept for coming back to.
+    if (!(mayShift && shiftPicture())) {
+        Recent before{shown_, picture_, layout_};
+        if (takeRecent()) {
+            keepRecent(std::move(before));
+        } else {
+            // The kept picture stays as it is; the one it pushes out (or the current one, when
+            // nothing is kept) is painted over, so no buffer is allocated for a repaint.
+            QImage spare = keepRecent(std::move(before));
+            if (!spare.isNull() && spare.isDetached())
+                picture_ = std::move(spare);
+            else if (!picture_.isDetached())
+                picture_ = QImage();
+            if (picture_.size() != size || picture_.devicePixelRatio() != dpr) {
+                picture_ = QImage(size, QImage::Format_RGB32);
+                picture_.setDevicePixelRatio(dpr);
+            }
+            const int barHeight = model_.viewport().scroll().needed ? scrollBar_->sizeHint().height() : 0;
+            const QRect chartRect(0, 0, width(), std::max(height() - barHeight, 0));
+            QPainter p(&picture_);
+            layout_ = renderChart(p, chartRect, model_, style_);
+            if (barHeight > 0)
+                p.fillRect(QRect(0, chartRect.height(), width(), barHeight), palette().window());
+            shown_.rect = chartRect;
+        }
     }
-    const ScrollMapping scroll = model_.viewport().scroll();
-    const int barHeight = scroll.needed ? scrollBar_->sizeHint().height() : 0;
-    {
-        QPainter p(&picture_);
-        const QRect chartRect(0, 0, width(), std::max(height() - barHeight, 0));
-        layout_ = renderChart(p, chartRect, model_, style_);
-        if (barHeight > 0)
-            p.fillRect(QRect(0, chartRect.height(), width(), barHeight), palette().window());
-    }
+    ChartViewport &vp = model_.viewport();
+    vp.setSpanQuantum(layout_.plot.width() - 1);
+    shown_.window = vp.window();
+    shown_.ranges.clear();
+    for (size_t a = 0; a < vp.axisCount(); ++a)
+        shown_.ranges.push_back(vp.range(a));
+    shown_.selection = model_.selection;
+    pictureCurrent_ = true;
     placeScrollBar();
     update();
+}
+
+QImage SeriesChart::keepRecent(Recent r) {
+    if (!pictureCurrent_ || r.picture.isNull())
+        return {};
+    QImage out;
+    std::erase_if(recent_, [&r](const Recent &k) { return k.shown == r.shown; });
+    if (recent_.size() >= kRecentPictures) {
+        out = std::move(recent_.front().picture);
+        recent_.erase(recent_.begin());
+    }
+    recent_.push_back(std::move(r));
+    return out;
+}
+
+bool SeriesChart::takeRecent() {
+    const ChartViewport &vp = model_.viewport();
+    Shown now;
+    now.window = vp.window();
+    for (size_t a = 0; a < vp.axisCount(); ++a)
+        now.ranges.push_back(vp.range(a));
+    now.selection = model_.selection;
+    const int barHeight = vp.scroll().needed ? scrollBar_->sizeHint().height() : 0;
+    now.rect = QRect(0, 0, width(), std::max(height() - barHeight, 0));
+    for (const Recent &r : recent_) {
+        if (r.shown == now && r.picture.size() == size() * devicePixelRatioF()) {
+            picture_ = r.picture;
+            layout_ = r.layout;
+            shown_.rect = now.rect;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SeriesChart::shiftPicture() {
+    const ChartViewport &vp = model_.viewport();
+    const TimeWindow w = vp.window(), before = shown_.window;
+    const int64_t span = w.span();
+    const int cols = layout_.plot.width() - 1;
+    if (!pictureCurrent_ || picture_.devicePixelRatio() != 1.0 || picture_.size() != size() || cols < 8 ||
+        span != before.span() || span <= 0 || w.start == before.start || model_.selection != shown_.selection)
+        return false;
+    if (vp.axisCount() != shown_.ranges.size())
+        return false;
+    for (size_t a = 0; a < vp.axisCount(); ++a)
+        if (!(vp.range(a) == shown_.ranges[a]))
+            return false;
+    // Every sample must move by the same whole number of columns.
+    const int64_t moved = (before.start - w.start) * cols;
+    if (moved % span != 0)
+        return false;
+    const int64_t dx = moved / span;
+    const int inner = layout_.plot.width() - 2; // the frame's columns stay
+    if (dx == 0 || std::abs(dx) >= inner / 2)
+        return false;
+    const int barHeight = vp.scroll().needed ? scrollBar_->sizeHint().height() : 0;
+    const QRect chartRect(0, 0, width(), std::max(height() - barHeight, 0));
+    if (chartRect != shown_.rect || !(chartLayoutFor(&picture_, chartRect, model_, style_) == layout_) ||
+        timeAxisTicks(layout_, w, model_.dateFormat).step !=
+            timeAxisTicks(layout_, before, model_.dateFormat).step)
+        return false;
+
+    const int shift = static_cast<int>(dx);
+    const int left = layout_.plot.left() + 1;
+    const int keep = inner - std::abs(shift);
+    for (int y = layout_.plot.top(); y < layout_.plot.top() + layout_.plot.height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(picture_.scanLine(y)) + left;
+        std::memmove(row + std::max(shift, 0), row + std::max(-shift, 0),
+                     sizeof(QRgb) * static_cast<size_t>(keep));
+    }
+    const ColumnSpan exposed =
+        shift > 0 ? ColumnSpan{left, left + shift} : ColumnSpan{left + keep, left + inner};
+    QPainter p(&picture_);
+    renderChart(p, chartRect, model_, style_, &exposed);
+    return true;
 }
 
 void SeriesChart::placeScrollBar() {
@@ -86,14 +187,12 @@ void SeriesChart::onScrollValue(int value) {
     if (syncingScrollBar_)
         return;
     model_.viewport().setScrollValue(value);
-    model_.update();
-    render();
-    emit viewChanged();
+    afterGesture();
 }
 
 void SeriesChart::afterGesture() {
     model_.update();
-    render();
+    render(true);
     emit viewChanged();
 }
 
@@ -212,6 +311,8 @@ void SeriesChart::paintEvent(QPaintEvent *) {
 
 void SeriesChart::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    pictureCurrent_ = false;
+    recent_.clear();
     render();
 }
 

@@ -65,7 +65,10 @@ class SeriesChart : public QWidget {
     void leaveEvent(QEvent *event) override;
 
   private:
-    void render();
+    // Paints the picture again; after a pan, when only the window moved and by whole columns, the
+    // picture is shifted and only the columns that came into view are painted.
+    void render(bool mayShift = false);
+    bool shiftPicture();
     void placeScrollBar();
     void afterGesture();
     void onScrollValue(int value);
@@ -78,6 +81,28 @@ class SeriesChart : public QWidget {
     QScrollBar *scrollBar_ = nullptr;
     QRubberBand *rubberBand_ = nullptr;
     bool syncingScrollBar_ = false;
+    // What the picture shows, so that a pan can tell whether shifting it gives the same picture.
+    struct Shown {
+        TimeWindow window;
+        std::vector<ValueRange> ranges;
+        ChartSelection selection;
+        QRect rect;
+        bool operator==(const Shown &) const = default;
+    };
+    Shown shown_;
+    // The last pictures before this one: Backspace, Home and a wheel turned back return to a
+    // view just shown, and get its picture without painting. Forgotten when the model changes.
+    struct Recent {
+        Shown shown;
+        QImage picture;
+        ChartLayout layout;
+    };
+    static constexpr size_t kRecentPictures = 2;
+    std::vector<Recent> recent_;
+    // Keeps r among the recent pictures; returns the picture it pushed out, if any.
+    QImage keepRecent(Recent r);
+    bool takeRecent();
+    bool pictureCurrent_ = false; // false once the model or the style may have changed
     int cursorX_ = -1;
 
     enum class Drag { None, Pending, Pan, Rect };

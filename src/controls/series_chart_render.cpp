@@ -223,9 +223,15 @@ class ImageStroke {
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
 };
 
-void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QRect &pane,
+// Draws the curve within clip, a part of pane: all of it, or the columns of a repaint, where only
+// the samples of those columns are reduced.
+void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QRect &pane, const QRect &clip,
                const ValueRange &range, double scale, std::vector<ColumnPoint> &cols, QPolygon &poly) {
-    s.reduce(map, cols);
+    if (clip.isEmpty())
+        return;
+    const int64_t windowEnd = map.start + map.span;
+    s.reduce(map, cols, std::max(map.start, map.timeOfColumn(clip.left() - map.left)),
+             std::min(windowEnd, map.timeOfColumn(clip.left() + clip.width() - map.left) - 1));
     if (cols.empty())
         return;
     const QPen pen = makePen(s.colour, s.penWidth * scale, s.penStyle);
@@ -233,7 +239,7 @@ void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QR
     const float *v = s.values().data();
     if (QImage *image = ImageStroke::target(p, pen)) {
         // Into each column the line from the last one, then the column's whole span once.
-        ImageStroke stroke(*image, pane,
+        ImageStroke stroke(*image, clip,
                            QPoint(static_cast<int>(p.transform().dx()), static_cast<int>(p.transform().dy())),
                            pen.color().rgb(), std::max(static_cast<int>(std::lround(pen.widthF())), 1));
         QPoint last;
@@ -247,7 +253,9 @@ void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QR
         }
         return;
     }
+    p.save();
     p.setPen(pen);
+    p.setClipRect(clip, Qt::IntersectClip);
     auto flush = [&] {
         if (poly.size() == 1)
             p.drawPoint(poly.first());
@@ -269,6 +277,7 @@ void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QR
         }
     }
     flush();
+    p.restore();
 }
 
 void drawSelection(QPainter &p, const SeriesChartModel &m, const ChartLayout &l, const Palette &pal,
@@ -447,17 +456,11 @@ std::vector<LegendItem> legendItems(const SeriesChartModel &m) {
     return items;
 }
 
-ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &m, const ChartStyle &style) {
-    const Palette pal = paletteFor(style);
-    const double scale = penScale(p);
-    const QFontMetrics fm(style.font, p.device());
+ChartLayout chartLayoutFor(const QPaintDevice *device, const QRect &rect, const SeriesChartModel &m,
+                           const ChartStyle &style) {
+    const QFontMetrics fm(style.font, const_cast<QPaintDevice *>(device));
     const int lh = fm.height(), cw = std::max(fm.averageCharWidth(), 1);
     const ChartViewport &vp = m.viewport();
-    const std::vector<PaneAxes> sides = paneAxes(m);
-    auto rangeOf = [&](int axis) {
-        return axis >= 0 && static_cast<size_t>(axis) < vp.axisCount() ? vp.range(static_cast<size_t>(axis))
-                                                                       : ValueRange{};
-    };
 
     // The labels' widths set the margins; their count depends on the panes' heights, which a
     // first guess gives closely enough.
@@ -469,27 +472,62 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
     const int guess = std::max((rect.height() - 5 * lh) / mt.paneCount, 1);
     auto widest = [&](int axis) {
         int w = 0;
-        if (axis >= 0)
-            for (const ValueTick &t : valueTicks(rangeOf(axis), guess, lh, m.axis(axis).minDecimals))
+        if (axis >= 0 && static_cast<size_t>(axis) < vp.axisCount())
+            for (const ValueTick &t :
+                 valueTicks(vp.range(static_cast<size_t>(axis)), guess, lh, m.axis(axis).minDecimals))
                 w = std::max(w, fm.horizontalAdvance(t.text));
         return w;
     };
     // Room for the usual labels at least, so that the plot does not jump sideways while the
     // values are zoomed or their automatic range follows the window.
     const int usual = fm.horizontalAdvance(QStringLiteral("-000.0"));
-    for (const PaneAxes &pa : sides) {
+    for (const PaneAxes &pa : paneAxes(m)) {
         if (pa.left >= 0)
             mt.leftLabelWidth = std::max({mt.leftLabelWidth, usual, widest(pa.left)});
         if (pa.right >= 0)
             mt.rightLabelWidth = std::max({mt.rightLabelWidth, usual, widest(pa.right)});
     }
+    if (style.legend) {
+        // The legend starts under the plot; the plot's left edge is about the label width in.
+        mt.legendHeight = drawLegend(nullptr, legendItems(m), fm, rect.topLeft(),
+                                     rect.width() - 2 * cw - mt.leftLabelWidth, QColor(), 1.0);
+    }
+    ChartLayout l = layoutChart(rect, mt);
+    l.maxTimeTicks = std::max(l.plot.width() / (timeLabelWidth(fm) + 2 * cw), 2);
+    return l;
+}
+
+TimeTicks timeAxisTicks(const ChartLayout &layout, const TimeWindow &w, const std::string &dateFormat) {
+    // Whole seconds inside the window.
+    const int64_t fromS = w.start >= 0 ? (w.start + 999) / 1000 : -((-w.start) / 1000);
+    const int64_t toS = w.end >= 0 ? w.end / 1000 : -((-w.end + 999) / 1000);
+    return toS >= fromS ? timeTicks(fromS, toS, layout.maxTimeTicks, dateFormat) : TimeTicks{};
+}
+
+ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &m, const ChartStyle &style,
+                        const ColumnSpan *columns) {
+    const Palette pal = paletteFor(style);
+    const double scale = penScale(p);
+    const QFontMetrics fm(style.font, p.device());
+    const int lh = fm.height(), cw = std::max(fm.averageCharWidth(), 1);
+    const ChartViewport &vp = m.viewport();
+    const std::vector<PaneAxes> sides = paneAxes(m);
+    auto rangeOf = [&](int axis) {
+        return axis >= 0 && static_cast<size_t>(axis) < vp.axisCount() ? vp.range(static_cast<size_t>(axis))
+                                                                       : ValueRange{};
+    };
     const std::vector<LegendItem> legend = style.legend ? legendItems(m) : std::vector<LegendItem>{};
-    // The legend starts under the plot; the plot's left edge is about the label width in.
-    mt.legendHeight = drawLegend(nullptr, legend, fm, rect.topLeft(),
-                                 rect.width() - 2 * cw - mt.leftLabelWidth, pal.text, scale);
-    const ChartLayout l = layoutChart(rect, mt);
+    const ChartLayout l = chartLayoutFor(p.device(), rect, m, style);
 
     p.save();
+    // A repaint of some columns: every layer is drawn again, but only there and on the time axis.
+    QRect strip = l.plot;
+    if (columns) {
+        strip = QRect(QPoint(std::max(columns->first, l.plot.left()), l.plot.top()),
+                      QPoint(std::min(columns->last, l.plot.left() + l.plot.width()) - 1, l.plot.bottom()));
+        p.setClipRegion(QRegion(strip) +
+                        QRegion(l.timeAxis.adjusted(0, 0, 0, rect.bottom() - l.timeAxis.bottom())));
+    }
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(style.font);
@@ -503,17 +541,20 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
 
     const TimeWindow w = vp.window();
     const ColumnMap map = columnMap(l, w);
-    const QPen gridPen = makePen(pal.grid, scale, Qt::DotLine);
+    // Solid lines in a shade between the theme's grid and plot colours: as light as the dotted
+    // grid of old, and the same at every column, so a picture shifted by a pan stays exact.
+    const QColor gridShade = QColor::fromRgbF(0.4f * pal.grid.redF() + 0.6f * pal.plot.redF(),
+                                              0.4f * pal.grid.greenF() + 0.6f * pal.plot.greenF(),
+                                              0.4f * pal.grid.blueF() + 0.6f * pal.plot.blueF());
+    const QPen gridPen = makePen(gridShade, scale, Qt::SolidLine);
 
     // Time grid and labels: round clock steps, labels saying what changes.
-    const int maxTicks = std::max(l.plot.width() / (timeLabelWidth(fm) + 2 * cw), 2);
-    const int64_t fromS = w.start >= 0 ? (w.start + 999) / 1000 : -((-w.start) / 1000);
-    const int64_t toS = w.end >= 0 ? w.end / 1000 : -((-w.end + 999) / 1000);
-    const TimeTicks ticks = toS >= fromS ? timeTicks(fromS, toS, maxTicks, m.dateFormat) : TimeTicks{};
+    const TimeTicks ticks = timeAxisTicks(l, w, m.dateFormat);
     int lastLabelRight = INT_MIN;
     for (const TimeTick &t : ticks.ticks) {
         const int x = map.column(t.time * 1000);
-        if (x > l.plot.left() && x < l.plot.left() + l.plot.width() - 1) {
+        // Also under the frame's columns: a picture shifted after a pan brings them inside.
+        if (x >= l.plot.left() && x < l.plot.left() + l.plot.width()) {
             p.setPen(gridPen);
             for (const QRect &pane : l.panes)
                 p.drawLine(x, pane.top(), x, pane.top() + pane.height() - 1);
@@ -587,9 +628,7 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
             continue;
         const int axis = m.axisOf(i);
         const QRect &pane = l.panes[static_cast<size_t>(m.axis(axis).pane)];
-        p.setClipRect(pane);
-        drawCurve(p, s, map, pane, rangeOf(axis), scale, cols, poly);
-        p.setClipping(false);
+        drawCurve(p, s, map, pane, pane.intersected(strip), rangeOf(axis), scale, cols, poly);
     }
     drawSelection(p, m, l, pal, scale);
 

@@ -5,6 +5,7 @@
 
 #include "controls/chart_theme.h"
 #include "controls/series_chart_model.h"
+#include "model/time_ticks.h"
 
 #include <QColor>
 #include <QFont>
@@ -48,6 +49,8 @@ struct ChartLayout {
     QRect readout;            // the cursor read-out strip above the plot (empty without one)
     QRect timeAxis;           // time labels under the plot
     QRect legend;             // under the time labels (empty without a legend)
+    int maxTimeTicks = 2;     // as many time labels as fit side by side
+    bool operator==(const ChartLayout &) const = default;
 };
 
 // Margins fit the widest labels; panes share the plot's height equally, a gap apart.
@@ -84,8 +87,21 @@ struct LegendItem {
 // Every visible curve as "name (unit)", then every alarm line of those curves.
 std::vector<LegendItem> legendItems(const SeriesChartModel &m);
 
-// Paints the whole chart into rect; returns the layout it used, for hit tests.
-ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &m, const ChartStyle &style);
+// The layout renderChart gives the chart on that device.
+ChartLayout chartLayoutFor(const QPaintDevice *device, const QRect &rect, const SeriesChartModel &m,
+                           const ChartStyle &style);
+// The time axis' round ticks for a window.
+TimeTicks timeAxisTicks(const ChartLayout &layout, const TimeWindow &window, const std::string &dateFormat);
+
+// Plot columns [first, last), in the painter's x.
+struct ColumnSpan {
+    int first = 0, last = 0;
+};
+// Paints the whole chart into rect; returns the layout it used, for hit tests. With columns,
+// only those plot columns and the time axis are painted: the rest of the picture already shows
+// this chart, shifted there after a pan by whole columns.
+ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &m, const ChartStyle &style,
+                        const ColumnSpan *columns = nullptr);
 
 // The cursor overlay over a rendered picture: a vertical line at column x through every pane
 // and, in the read-out strip, the time and every visible series' value at that time.

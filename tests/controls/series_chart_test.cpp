@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <limits>
+
 using namespace vl;
 
 namespace {
@@ -87,11 +89,13 @@ TEST_F(ChartFixture, WheelZoomsTimeAboutTheCursor) {
         const QPoint pos = plotPoint(fx, 0.5);
         const int64_t under = timeAt(pos.x());
         const int64_t span = window().span();
+        // Spans are whole milliseconds a column, so a zoom may be off by up to one.
+        const double perColumn = layout().plot.width() - 1;
         wheel(pos, 120); // one notch in
-        EXPECT_NEAR(double(window().span()), 0.8 * span, 2.0) << fx;
+        EXPECT_NEAR(double(window().span()), 0.8 * span, perColumn) << fx;
         EXPECT_NEAR(double(timeAt(pos.x())), double(under), double(columnTime())) << fx;
         wheel(pos, -120); // and back out
-        EXPECT_NEAR(double(window().span()), double(span), 2.0) << fx;
+        EXPECT_NEAR(double(window().span()), double(span), perColumn) << fx;
     }
 }
 
@@ -155,7 +159,7 @@ TEST_F(ChartFixture, KeysPanAndZoomAboutTheMiddle) {
     const TimeWindow all = window();
     key(Qt::Key_Plus);
     const TimeWindow in = window();
-    EXPECT_NEAR(double(in.span()), all.span() / 2.0, 1.0);
+    EXPECT_NEAR(double(in.span()), all.span() / 2.0, layout().plot.width() - 1.0);
     key(Qt::Key_Left); // earlier times come in ...
     EXPECT_LT(window().start, in.start);
     key(Qt::Key_Right); // ... and go again
@@ -198,4 +202,58 @@ TEST_F(ChartFixture, DoubleClickSelectsTheNearestSampleOfTheCurveUnderIt) {
     EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
     EXPECT_EQ(spy.at(0).at(1).toLongLong(), 10);
     EXPECT_EQ(chart.model().selection, (ChartSelection{1, 10}));
+}
+
+// A pan by whole columns shifts the picture and paints only what came into view: it must show
+// exactly what painting all of it shows, gaps, selection, panes and time labels included.
+TEST_F(ChartFixture, PanShowsWhatAFullPaintShows) {
+    SeriesChartModel &m = chart.model();
+    std::vector<float> values = m.series(0).values();
+    for (size_t i = 300; i < 340; ++i)
+        values[i] = std::numeric_limits<float>::quiet_NaN();
+    m.series(0).setSamples(m.series(0).times(), values);
+    m.selection = {1, 20};
+    for (int panes : {1, 2}) {
+        m.clearAxes();
+        ValueAxis left;
+        left.autoRange = false;
+        left.fixedLo = -10;
+        left.fixedHi = 110;
+        m.addAxis(left);
+        ValueAxis right = left;
+        right.side = AxisSide::Right;
+        right.pane = panes - 1;
+        m.addAxis(right);
+        m.series(1).axis = 1;
+        chart.updateChart();
+        chart.fitAll();
+        wheel(plotPoint(0.4, 0.5), 480);
+        for (int dx : {1, -7, 40, -120, 3, 200}) {
+            chart.panBy(dx);
+            const QImage panned = chart.picture();
+            chart.updateChart();
+            ASSERT_EQ(panned, chart.picture()) << panes << " panes, pan by " << dx;
+        }
+    }
+}
+
+// Backspace and Home return to views shown before, whose pictures are kept: what they show must
+// still be what painting the view shows, also after the data changed in between.
+TEST_F(ChartFixture, ReturningToAViewShowsWhatAFullPaintShows) {
+    auto expectFullPaint = [this](const char *what) {
+        const QImage shown = chart.picture();
+        chart.updateChart();
+        EXPECT_EQ(shown, chart.picture()) << what;
+    };
+    wheel(plotPoint(0.3, 0.5), 240);
+    key(Qt::Key_Backspace);
+    expectFullPaint("Backspace");
+    wheel(plotPoint(0.6, 0.5), 120);
+    key(Qt::Key_Home);
+    expectFullPaint("Home");
+    wheel(plotPoint(0.6, 0.5), 120);
+    chart.model().series(1).append(kNoon + 4 * 3600 * kS, 95.0f); // a new sample, outside the window
+    chart.updateChart();
+    key(Qt::Key_Backspace);
+    expectFullPaint("Backspace after new data");
 }
