@@ -90,6 +90,14 @@ void ChartViewport::fitAll() {
     paused_ = false;
 }
 
+void ChartViewport::reveal(int64_t time) {
+    const int64_t span = window_.span(), margin = span / 10;
+    if (time < window_.start)
+        pan(time - margin - window_.start);
+    else if (time > window_.end)
+        pan(time + margin - window_.end);
+}
+
 void ChartViewport::goToEnd() {
     if (!hasData_)
         return;

@@ -60,6 +60,10 @@ class ChartViewport {
     // Moves the window by dt ms (negative: earlier times come in).
     void pan(int64_t dt);
     void fitAll();
+    // Brings a time into view (a sample selected in a list), the span unchanged: a time left of
+    // the window comes in a tenth of a window from the left edge, one right of it as far from
+    // the right edge. A time in view leaves the window where it is.
+    void reveal(int64_t time);
     // The newest data at the right edge, same span; resumes Follow when it was paused.
     void goToEnd();
 

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <numeric>
 #include <optional>
 
 namespace vl {
@@ -531,11 +532,17 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(style.font);
-    p.fillRect(rect, pal.margin);
     if (l.plot.width() < 2 || l.plot.height() < 2) {
+        p.fillRect(rect, pal.margin);
         p.restore();
         return l;
     }
+    // Each pixel once: the margins around the panes, then the panes (a day's live trend is
+    // painted every second; a second fill of the whole picture is a tenth of it).
+    const QRegion margins = QRegion(rect) - QRegion(l.plot) +
+                            (QRegion(l.plot) - std::accumulate(l.panes.begin(), l.panes.end(), QRegion()));
+    for (const QRect &r : margins)
+        p.fillRect(r, pal.margin);
     for (const QRect &pane : l.panes)
         p.fillRect(pane, pal.plot);
 

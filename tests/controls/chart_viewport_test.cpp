@@ -89,6 +89,25 @@ TEST(ChartViewport, PanMovesAndStopsAtTheEnds) {
     }
 }
 
+TEST(ChartViewport, RevealBringsATimeIntoView) {
+    const TimeWindow extent{0, 1000 * kS};
+    struct Case {
+        int64_t time;
+        TimeWindow expected;
+    } cases[] = {
+        {450 * kS, {400 * kS, 500 * kS}}, // in view: stays
+        {150 * kS, {140 * kS, 240 * kS}}, // left of it: a tenth in from the left edge
+        {720 * kS, {630 * kS, 730 * kS}}, // right of it: a tenth in from the right edge
+        {5 * kS, {0, 100 * kS}},          // near the first sample: the window stops there
+        {999 * kS, {900 * kS, 1000 * kS}},
+    };
+    for (const Case &c : cases) {
+        ChartViewport v = viewport(extent, {400 * kS, 500 * kS});
+        v.reveal(c.time);
+        EXPECT_EQ(v.window(), c.expected) << c.time;
+    }
+}
+
 TEST(ChartViewport, FitAllCoversSeriesOfDifferentExtents) {
     SeriesChartModel m;
     m.addSeries(series(kNoon, 10 * kS, std::vector<float>(360, 1.0f)));             // 12:00 .. 12:59:50
