@@ -133,6 +133,10 @@ bool SeriesChart::shiftPicture() {
         return false;
     if (vp.axisCount() != shown_.ranges.size())
         return false;
+    // A dashed curve's dashes run along its length, which a shift does not keep.
+    for (int i = 0; i < model_.seriesCount(); ++i)
+        if (model_.series(i).visible && model_.series(i).penStyle != Qt::SolidLine)
+            return false;
     for (size_t a = 0; a < vp.axisCount(); ++a)
         if (!(vp.range(a) == shown_.ranges[a]))
             return false;

@@ -69,7 +69,8 @@ class SeriesChartModel {
     std::string dateFormat = "%Y-%m-%d";
 
     // After changing series, axes or the window: the extent (which Follow tracks) and the
-    // automatic value ranges for what is now visible.
+    // automatic value ranges for what is now visible. A model without axes gets one (left,
+    // automatic), and a selection past its series' samples is dropped.
     void update();
 
   private:

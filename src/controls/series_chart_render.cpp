@@ -548,6 +548,12 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
 
     const TimeWindow w = vp.window();
     const ColumnMap map = columnMap(l, w);
+    // The window's first column counted from the epoch, in whole columns.
+    int64_t firstColumn = 0;
+    if (map.width > 1) {
+        const int64_t scaled = map.start * (map.width - 1);
+        firstColumn = scaled / map.span - (scaled % map.span < 0 ? 1 : 0);
+    }
     // Solid lines in a shade between the theme's grid and plot colours: as light as the dotted
     // grid of old, and the same at every column, so a picture shifted by a pan stays exact.
     const QColor gridShade = QColor::fromRgbF(0.4f * pal.grid.redF() + 0.6f * pal.plot.redF(),
@@ -621,7 +627,17 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
             const int y = valueRow(pane, rangeOf(axis), a.value);
             if (y < pane.top() || y >= pane.top() + pane.height())
                 continue;
-            p.setPen(makePen(a.colour, scale, a.penStyle));
+            QPen pen = makePen(a.colour, scale, a.penStyle);
+            if (a.penStyle != Qt::SolidLine && a.penStyle != Qt::NoPen) {
+                // Dashes keep their place on the time axis, so that a picture shifted after a pan
+                // by whole columns continues them exactly.
+                const QList<qreal> pattern = pen.dashPattern();
+                const double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+                if (period > 0)
+                    pen.setDashOffset(
+                        std::fmod(std::fmod(static_cast<double>(firstColumn), period) + period, period));
+            }
+            p.setPen(pen);
             p.drawLine(pane.left(), y, pane.left() + pane.width() - 1, y);
         }
     }

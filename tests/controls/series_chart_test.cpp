@@ -212,6 +212,8 @@ TEST_F(ChartFixture, PanShowsWhatAFullPaintShows) {
     for (size_t i = 300; i < 340; ++i)
         values[i] = std::numeric_limits<float>::quiet_NaN();
     m.series(0).setSamples(m.series(0).times(), values);
+    m.series(0).alarms.push_back({80.0, Qt::yellow, Qt::DashLine, QStringLiteral("high")});
+    m.series(1).alarms.push_back({20.0, Qt::green, Qt::DashDotLine, QStringLiteral("low")});
     m.selection = {1, 20};
     for (int panes : {1, 2}) {
         m.clearAxes();
