@@ -13,7 +13,6 @@
 #include <cmath>
 #include <ctime>
 #include <numeric>
-#include <optional>
 
 namespace vl {
 
