@@ -1,9 +1,9 @@
 // SeriesChart: the widget over a SeriesChartModel. It owns the model and hands it out; callers
 // change the model and then call updateChart() once. Events become viewport changes: the wheel
 // zooms the time about the cursor (Ctrl+wheel the values), a drag pans, Shift+drag zooms to a
-// rectangle, arrows pan, +/- zoom, Home (or 0) fits all, End goes to the newest sample, Backspace goes
-// back. The curves are painted once into a picture; the cursor line and read-out are drawn
-// over it, so moving the mouse never paints curves again.
+// rectangle, arrows pan, +/- zoom, Home (or 0) fits all, End goes to the newest sample,
+// Backspace goes back. The curves are painted once into a picture; the cursor line and read-out
+// are drawn over it, so moving the mouse never paints curves again.
 #pragma once
 
 #include "controls/series_chart_model.h"
