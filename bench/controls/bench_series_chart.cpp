@@ -202,6 +202,20 @@ void BM_SeriesFitAllCold(benchmark::State &state) {
 }
 BENCHMARK(BM_SeriesFitAllCold)->Unit(benchmark::kMillisecond);
 
+// The values zoomed in a thousandfold about the middle of the first axis: most of every curve
+// lies far above or below the pane.
+void BM_SeriesValuesZoomedFar(benchmark::State &state) {
+    auto chart = makeChart(1600, 900, 1);
+    const QRect plot = chart->chartLayout().plot;
+    for (int k = 0; k < 3; ++k)
+        chart->zoomValuesAt(0.1, plot.top() + plot.height() / 2);
+    for (auto _ : state) {
+        chart->updateChart();
+        benchmark::DoNotOptimize(chart->picture().constBits());
+    }
+}
+BENCHMARK(BM_SeriesValuesZoomedFar)->Unit(benchmark::kMillisecond);
+
 // The live trend: seven readings a second for a whole day in six panes, the day in view and
 // Follow on; each step appends one tick (a sample to every series, the oldest dropped in
 // chunks as the live trend does) and renders.

@@ -175,7 +175,25 @@ class ImageStroke {
     // From a to b, b itself left to what comes next.
     void line(QPoint a, QPoint b) {
         int x0 = a.x() + dx_, y0 = a.y() + dy_;
-        const int x1 = b.x() + dx_, y1 = b.y() + dy_;
+        int x1 = b.x() + dx_, y1 = b.y() + dy_;
+        if (x0 == x1) {
+            rawSpan(x0, std::min(y0, y1), std::max(y0, y1));
+            return;
+        }
+        // A value zoomed far out of the pane would take a step a row: the segment is cut to the
+        // pane's rows first. Only rows are cut, never columns, so a repaint of some columns
+        // steps exactly as the whole picture did.
+        const int yMin = top_ - kMaxWidth, yMax = bottom_ + kMaxWidth;
+        if ((y0 < yMin && y1 < yMin) || (y0 > yMax && y1 > yMax))
+            return;
+        auto cut = [&](int &x, int &y, int xo, int yo, int edge) {
+            x = static_cast<int>(x + std::lround(static_cast<double>(xo - x) * (edge - y) / (yo - y)));
+            y = edge;
+        };
+        if (y0 < yMin || y0 > yMax)
+            cut(x0, y0, x1, y1, y0 < yMin ? yMin : yMax);
+        if (y1 < yMin || y1 > yMax)
+            cut(x1, y1, x0, y0, y1 < yMin ? yMin : yMax);
         if (x0 == x1) {
             rawSpan(x0, std::min(y0, y1), std::max(y0, y1));
             return;
