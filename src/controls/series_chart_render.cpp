@@ -8,6 +8,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -325,18 +326,39 @@ void drawSelection(QPainter &p, const SeriesChartModel &m, const ChartLayout &l,
 } // namespace
 
 QColor seriesColour(int index, ChartTheme theme) {
-    uint32_t bgr = 0;
-    if (index >= 0 && index < 6) {
-        bgr = channelColour(index, theme);
-    } else {
-        // Past the channels' own colours (the last two repeat or vanish on one theme), hues a
-        // golden angle apart never land next to each other.
-        const int hue = static_cast<int>(std::fmod(200.0 + 137.508 * std::max(index - 6, 0), 360.0));
-        const QColor c = QColor::fromHsv(hue, 230, 230);
-        bgr = static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
-    }
-    // The temperature's dark blue is the channel's colour, but on a black plot it must be lifted.
-    return fromBgr(readableOn(bgr, chartColours(theme).plot));
+    // Built once per theme: the record channels' colours, then hues around the circle at a few
+    // strengths, each lifted to read on the plot and taken only if it tells apart from every
+    // colour taken before, so that an overlay of loggers never shows two curves alike.
+    static const std::array<std::vector<uint32_t>, 2> palettes = [] {
+        std::array<std::vector<uint32_t>, 2> out;
+        for (ChartTheme t : {ChartTheme::Dark, ChartTheme::Light}) {
+            const uint32_t plot = chartColours(t).plot;
+            std::vector<uint32_t> &p = out[static_cast<size_t>(t)];
+            auto offer = [&](uint32_t bgr) {
+                const uint32_t c = readableOn(bgr, plot);
+                if (std::all_of(p.begin(), p.end(), [c](uint32_t q) { return coloursApart(c, q); }))
+                    p.push_back(c);
+            };
+            for (int ch = 0; ch < 6; ++ch)
+                offer(channelColour(ch, t));
+            for (const auto &[sat, val] : {std::pair{230, 230}, std::pair{255, 140}, std::pair{110, 255},
+                                           std::pair{255, 90}, std::pair{160, 180}})
+                for (int hue = 0; hue < 360; hue += 10) {
+                    const QColor c = QColor::fromHsv(hue, sat, val);
+                    offer(static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16)));
+                }
+        }
+        return out;
+    }();
+    const std::vector<uint32_t> &p = palettes[static_cast<size_t>(theme == ChartTheme::Light)];
+    return fromBgr(p[static_cast<size_t>(std::max(index, 0)) % p.size()]);
+}
+
+int distinctSeriesColours(ChartTheme theme) {
+    int n = 1;
+    while (n < 64 && seriesColour(n, theme) != seriesColour(0, theme))
+        ++n;
+    return n;
 }
 
 ChartLayout layoutChart(const QRect &rect, const ChartMetrics &m) {

@@ -30,8 +30,10 @@ struct ChartStyle {
 };
 
 // Curve colour of the index-th series on a theme: the record channels' colours first, then
-// hues spread around the circle, each made readable on the theme's plot.
+// other hues, each readable on the theme's plot and telling apart from all before it. After
+// distinctSeriesColours(theme) of them the colours repeat.
 QColor seriesColour(int index, ChartTheme theme);
+int distinctSeriesColours(ChartTheme theme);
 
 // What the layout needs to know, in device pixels.
 struct ChartMetrics {

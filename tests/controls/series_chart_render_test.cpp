@@ -226,3 +226,21 @@ TEST(SeriesChartRender, PrintedLegendNamesEveryCurveAndAlarmLine) {
         EXPECT_TRUE(out.contains(QLatin1String(name))) << name << "\nin: " << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("Switchedoff"))) << "a hidden curve is not in the legend";
 }
+
+// An overlay of loggers: every curve colour offered reads on the plot and tells apart from every
+// other, on both themes, and there are enough for the Data View's eight channels at least.
+TEST(SeriesChartColours, ReadableAndApartOnBothThemes) {
+    auto bgr = [](QColor c) { return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16)); };
+    for (ChartTheme theme : {ChartTheme::Dark, ChartTheme::Light}) {
+        const int n = distinctSeriesColours(theme);
+        EXPECT_GE(n, 8) << int(theme);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t c = bgr(seriesColour(i, theme));
+            EXPECT_GE(contrastRatio(c, chartColours(theme).plot), 3.0) << int(theme) << " colour " << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_TRUE(coloursApart(c, bgr(seriesColour(j, theme))))
+                    << int(theme) << ": " << i << " ~ " << j;
+        }
+        EXPECT_EQ(seriesColour(n, theme), seriesColour(0, theme)); // then they repeat
+    }
+}
