@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace vl {
 
@@ -39,7 +40,7 @@ SeriesChart::~SeriesChart() = default;
 
 void SeriesChart::updateChart() {
     pictureCurrent_ = false;
-    recent_.clear();
+    forgetRecent();
     model_.update();
     render();
 }
@@ -61,7 +62,9 @@ void SeriesChart::render(bool mayShift) {
             // The kept picture stays as it is; the one it pushes out (or the current one, when
             // nothing is kept) is painted over, so no buffer is allocated for a repaint.
             QImage spare = keepRecent(std::move(before));
-            if (!spare.isNull() && spare.isDetached())
+            if (spare.isNull())
+                spare = std::exchange(spare_, QImage());
+            if (!spare.isNull() && spare.isDetached() && spare.size() == size)
                 picture_ = std::move(spare);
             else if (!picture_.isDetached())
                 picture_ = QImage();
@@ -88,6 +91,13 @@ void SeriesChart::render(bool mayShift) {
     pictureCurrent_ = true;
     placeScrollBar();
     update();
+}
+
+void SeriesChart::forgetRecent() {
+    // One buffer is kept to paint into: allocating a picture costs as much as a third of painting it.
+    if (!recent_.empty())
+        spare_ = std::move(recent_.front().picture);
+    recent_.clear();
 }
 
 QImage SeriesChart::keepRecent(Recent r) {
@@ -316,7 +326,7 @@ void SeriesChart::paintEvent(QPaintEvent *) {
 void SeriesChart::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     pictureCurrent_ = false;
-    recent_.clear();
+    forgetRecent();
     render();
 }
 

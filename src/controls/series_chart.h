@@ -99,6 +99,8 @@ class SeriesChart : public QWidget {
     };
     static constexpr size_t kRecentPictures = 2;
     std::vector<Recent> recent_;
+    QImage spare_;
+    void forgetRecent();
     // Keeps r among the recent pictures; returns the picture it pushed out, if any.
     QImage keepRecent(Recent r);
     bool takeRecent();
