@@ -1,0 +1,246 @@
+// The series chart's one paint routine: its layout, curves of different time bases on one time
+// axis, the themes, and the legend of a printed chart read back from the PDF.
+#include "controls/series_chart_render.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <set>
+
+using namespace vl;
+
+namespace {
+
+constexpr int64_t kS = 1000;
+constexpr int64_t kNoon = 1765886400000; // 2025-12-16 12:00:00 UTC, in ms
+
+QFont labelFont() {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(12);
+    return f;
+}
+
+ChartSeries flatSeries(const QString &name, QColor colour, int64_t start, int64_t interval, int n,
+                       float value) {
+    ChartSeries s;
+    s.name = name;
+    s.colour = colour;
+    std::vector<int64_t> t;
+    for (int i = 0; i < n; ++i)
+        t.push_back(start + i * interval);
+    EXPECT_TRUE(s.setSamples(t, std::vector<float>(static_cast<size_t>(n), value)));
+    return s;
+}
+
+// Columns of the topmost row of a pane holding the colour.
+std::set<int> topColumns(const QImage &img, const QRect &pane, QColor colour) {
+    const QRgb c = colour.rgb();
+    for (int y = pane.top(); y < pane.top() + pane.height(); ++y) {
+        std::set<int> xs;
+        for (int x = pane.left(); x < pane.left() + pane.width(); ++x)
+            if (img.pixel(x, y) == c)
+                xs.insert(x);
+        if (!xs.empty())
+            return xs;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(SeriesChartLayout, PanesStackInsideThePlotAndMarginsFitTheLabels) {
+    struct Case {
+        int panes, leftLabels, rightLabels, legend;
+        bool readout;
+    } cases[] = {{1, 30, 0, 0, true}, {2, 40, 40, 0, true}, {6, 25, 0, 0, true}, {8, 60, 10, 48, false}};
+    const QRect rect(10, 20, 1000, 700);
+    for (const Case &c : cases) {
+        ChartMetrics m;
+        m.lineHeight = 15;
+        m.charWidth = 7;
+        m.paneCount = c.panes;
+        m.leftLabelWidth = c.leftLabels;
+        m.rightLabelWidth = c.rightLabels;
+        m.legendHeight = c.legend;
+        m.readoutStrip = c.readout;
+        const ChartLayout l = layoutChart(rect, m);
+        SCOPED_TRACE(c.panes);
+        EXPECT_TRUE(rect.contains(l.plot));
+        EXPECT_GE(l.plot.left() - rect.left(), c.leftLabels + m.charWidth);
+        EXPECT_GE(rect.right() - l.plot.right(), c.rightLabels + m.charWidth);
+        ASSERT_EQ(l.panes.size(), static_cast<size_t>(c.panes));
+        EXPECT_EQ(l.panes.front().top(), l.plot.top());
+        EXPECT_EQ(l.panes.back().bottom(), l.plot.bottom());
+        for (size_t k = 0; k < l.panes.size(); ++k) {
+            EXPECT_EQ(l.panes[k].left(), l.plot.left());
+            EXPECT_EQ(l.panes[k].width(), l.plot.width());
+            EXPECT_LE(std::abs(l.panes[k].height() - l.panes[0].height()), 1);
+            if (k > 0) { // apart, with room for a label line between them
+                EXPECT_GT(l.panes[k].top() - l.panes[k - 1].bottom(), m.lineHeight / 2);
+            }
+        }
+        EXPECT_EQ(l.readout.isEmpty(), !c.readout);
+        if (c.readout) {
+            EXPECT_LT(l.readout.bottom(), l.plot.top());
+        }
+        EXPECT_GT(l.timeAxis.top(), l.plot.bottom());
+        EXPECT_GE(l.timeAxis.height(), 2 * m.lineHeight);
+        if (c.legend > 0) {
+            EXPECT_GT(l.legend.top(), l.timeAxis.bottom());
+            EXPECT_EQ(l.legend.bottom(), rect.bottom());
+        }
+    }
+}
+
+// One series a sample every 10 s from 12:00:00, one every 37 s from 12:03:05, on one axis:
+// each sample is drawn at the pixel column of its own time. A window of one second a column
+// makes the expected column plain arithmetic.
+TEST(SeriesChartRender, OverlayPutsEverySampleAtTheColumnOfItsTime) {
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    SeriesChartModel m;
+    ValueAxis axis;
+    axis.autoRange = false;
+    axis.fixedLo = 0;
+    axis.fixedHi = 100;
+    m.addAxis(axis);
+    m.addSeries(flatSeries(QStringLiteral("A"), red, kNoon, 10 * kS, 100, 10.0f));
+    m.addSeries(flatSeries(QStringLiteral("B"), blue, kNoon + 185 * kS, 37 * kS, 25, 30.0f));
+    m.update();
+
+    ChartStyle style;
+    style.theme = ChartTheme::Light;
+    style.font = labelFont();
+    QImage img(800, 400, QImage::Format_RGB32);
+    ChartLayout layout;
+    {
+        QPainter p(&img);
+        layout = renderChart(p, img.rect(), m, style);
+    }
+    ASSERT_GT(layout.plot.width(), 700);
+    const int64_t start = kNoon - 60 * kS;
+    m.viewport().setWindow({start, start + (layout.plot.width() - 1) * kS});
+
+    struct Case {
+        int spikeA, spikeB; // sample numbers raised above the rest
+    } cases[] = {{3, 0}, {17, 4}, {40, 9}, {61, 12}};
+    for (const Case &c : cases) {
+        std::vector<float> a(100, 10.0f), b(25, 30.0f);
+        a[static_cast<size_t>(c.spikeA)] = 90.0f;
+        b[static_cast<size_t>(c.spikeB)] = 70.0f;
+        m.series(0).setSamples(m.series(0).times(), a);
+        m.series(1).setSamples(m.series(1).times(), b);
+        m.update();
+        img.fill(Qt::gray);
+        QPainter p(&img);
+        const ChartLayout l = renderChart(p, img.rect(), m, style);
+        p.end();
+        ASSERT_EQ(l.plot, layout.plot);
+        const int64_t ta = m.series(0).times()[static_cast<size_t>(c.spikeA)];
+        const int64_t tb = m.series(1).times()[static_cast<size_t>(c.spikeB)];
+        const int xa = l.plot.left() + static_cast<int>((ta - start) / kS);
+        const int xb = l.plot.left() + static_cast<int>((tb - start) / kS);
+        EXPECT_EQ(topColumns(img, l.panes[0], red), std::set<int>{xa}) << "A sample " << c.spikeA;
+        EXPECT_EQ(topColumns(img, l.panes[0], blue), std::set<int>{xb}) << "B sample " << c.spikeB;
+        EXPECT_EQ(img.pixel(xa, valueRow(l.panes[0], m.viewport().range(0), 90.0)), red.rgb());
+        EXPECT_EQ(img.pixel(xb, valueRow(l.panes[0], m.viewport().range(0), 70.0)), blue.rgb());
+    }
+}
+
+TEST(SeriesChartRender, PlotTakesTheThemeAndPaperIsWhite) {
+    SeriesChartModel m;
+    m.addSeries(flatSeries(QStringLiteral("A"), Qt::red, kNoon, 60 * kS, 30, 5.0f));
+    m.update();
+    m.viewport().fitAll();
+    m.update();
+    struct Case {
+        ChartTheme theme;
+        bool paper;
+        QRgb plot;
+    } cases[] = {{ChartTheme::Dark, false, qRgb(0, 0, 0)},
+                 {ChartTheme::Light, false, qRgb(255, 255, 255)},
+                 {ChartTheme::Dark, true, qRgb(255, 255, 255)}};
+    for (const Case &c : cases) {
+        ChartStyle style;
+        style.theme = c.theme;
+        style.paper = c.paper;
+        style.font = labelFont();
+        QImage img(600, 300, QImage::Format_RGB32);
+        QPainter p(&img);
+        const ChartLayout l = renderChart(p, img.rect(), m, style);
+        p.end();
+        // Just inside the frame, between grid lines.
+        EXPECT_EQ(img.pixel(l.plot.left() + 2, l.plot.top() + 2), c.plot) << int(c.theme) << c.paper;
+    }
+}
+
+TEST(SeriesChartRender, PrintedLegendNamesEveryCurveAndAlarmLine) {
+    SeriesChartModel m;
+    ChartSeries temp = flatSeries(QStringLiteral("Temp"), Qt::red, kNoon, 60 * kS, 100, 21.0f);
+    temp.unit = QStringLiteral("C");
+    temp.alarms.push_back({30.0, Qt::red, Qt::DashLine, QStringLiteral("Temp high alarm")});
+    temp.alarms.push_back({5.0, Qt::blue, Qt::DashLine, QStringLiteral("Temp low alarm")});
+    ChartSeries rh =
+        flatSeries(QStringLiteral("Humidity"), Qt::darkGreen, kNoon + 7 * kS, 37 * kS, 150, 55.0f);
+    rh.unit = QStringLiteral("%RH");
+    rh.alarms.push_back({80.0, Qt::darkMagenta, Qt::DotLine, QStringLiteral("Humidity high alarm")});
+    ChartSeries dew = flatSeries(QStringLiteral("DewPoint"), Qt::darkCyan, kNoon, 60 * kS, 100, -72.4f);
+    dew.decimals = 1;
+    dew.alarms.push_back({-5.0, Qt::darkYellow, Qt::DashDotLine, QString()}); // unnamed: named for its series
+    ChartSeries hidden = flatSeries(QStringLiteral("Switchedoff"), Qt::gray, kNoon, 60 * kS, 10, 1.0f);
+    hidden.visible = false;
+    hidden.alarms.push_back({2.0, Qt::gray, Qt::DashLine, QStringLiteral("Switchedoff alarm")});
+    m.addSeries(temp);
+    m.addSeries(rh);
+    m.addSeries(dew);
+    m.addSeries(hidden);
+    m.update();
+    m.viewport().fitAll();
+    m.update();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        QPainter p(&writer);
+        ChartStyle style;
+        style.paper = true;
+        style.legend = true;
+        style.readoutStrip = false;
+        style.font = QFont(QStringLiteral("DejaVu Sans"), 9);
+        renderChart(p, QRect(0, 0, writer.width(), writer.height()), m, style);
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const char *name : {"Temp (C)", "Humidity (%RH)", "DewPoint", "Temp high alarm", "Temp low alarm",
+                             "Humidity high alarm", "DewPoint -5.0"})
+        EXPECT_TRUE(out.contains(QLatin1String(name))) << name << "\nin: " << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("Switchedoff"))) << "a hidden curve is not in the legend";
+}
+
+// An overlay of loggers: every curve colour offered reads on the plot and tells apart from every
+// other, on both themes, and there are enough for the Data View's eight channels at least.
+TEST(SeriesChartColours, ReadableAndApartOnBothThemes) {
+    auto bgr = [](QColor c) { return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16)); };
+    for (ChartTheme theme : {ChartTheme::Dark, ChartTheme::Light}) {
+        const int n = distinctSeriesColours(theme);
+        EXPECT_GE(n, 8) << int(theme);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t c = bgr(seriesColour(i, theme));
+            EXPECT_GE(contrastRatio(c, chartColours(theme).plot), 3.0) << int(theme) << " colour " << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_TRUE(coloursApart(c, bgr(seriesColour(j, theme))))
+                    << int(theme) << ": " << i << " ~ " << j;
+        }
+        EXPECT_EQ(seriesColour(n, theme), seriesColour(0, theme)); // then they repeat
+    }
+}
