@@ -54,12 +54,14 @@ QPolygon spotTriangle(QPoint centre, int s, bool up) {
     return QPolygon({QPoint(centre.x() - w, top), QPoint(centre.x() + w, top), QPoint(centre.x(), bottom)});
 }
 
-// The largest font up to `pixels` in which text fits `width`.
-QFont fittingFont(const QFont &base, int pixels, const QString &text, int width, bool bold) {
+// The largest font up to `pixels`, and down to `smallest`, in which text fits `width`.
+QFont fittingFont(const QFont &base, int pixels, const QString &text, int width, bool bold,
+                  int smallest = 6) {
     QFont f = sizedFont(base, pixels, bold);
-    for (int px = pixels; px > 6; --px) {
+    for (int px = pixels; px > smallest; --px) {
         f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(text) <= width)
+        // A little slack: eliding measures the glyphs' ink, which can reach past the advance.
+        if (QFontMetrics(f).horizontalAdvance(text) <= width - 2)
             break;
     }
     return f;
@@ -95,9 +97,10 @@ void paintCell(QPainter &p, const StudyMapPicture &pic, int member, const QRect 
     p.setPen(ink);
     const QRect inner = cell.adjusted(pad + 2, pad, -pad - 2, -pad);
     const QString label = m < pic.labels.size() ? pic.labels[m] : QString();
-    const QFont labelFont = sizedFont(font, labelPx);
-    p.setFont(labelFont);
     const int markRoom = (hot || cold) ? labelPx + pad : 0;
+    // A long name gets a smaller font first, and is cut short only below a readable size.
+    const QFont labelFont = fittingFont(font, labelPx, label, inner.width() - markRoom, false, 9);
+    p.setFont(labelFont);
     const QFontMetrics lm(labelFont);
     p.drawText(QRect(inner.left(), inner.top(), inner.width() - markRoom, lm.height()),
                Qt::AlignLeft | Qt::AlignTop, lm.elidedText(label, Qt::ElideRight, inner.width() - markRoom));
@@ -106,7 +109,7 @@ void paintCell(QPainter &p, const StudyMapPicture &pic, int member, const QRect 
                                        : (m < pic.valueTexts.size() ? pic.valueTexts[m] : QString());
     const QRect valueRect(inner.left(), inner.top() + lm.height(), inner.width(),
                           inner.height() - lm.height());
-    const int valuePx = std::clamp(std::min(valueRect.height() * 2 / 3, cell.height() / 3), 7, 32);
+    const int valuePx = std::clamp(std::min(valueRect.height() * 3 / 5, cell.height() / 4), 7, 28);
     p.setFont(fittingFont(font, std::isnan(v) ? labelPx : valuePx, text, inner.width(), !std::isnan(v)));
     p.drawText(valueRect, Qt::AlignCenter, text);
 }
@@ -172,10 +175,14 @@ QRect studyMapMemberCell(const StudyMapLayout &layout, const StudyMapGeometry &g
 void paintStudyPanel(QPainter &p, const StudyMapPicture &pic, const StudyMapGeometry &g, int panel,
                      const QFont &font) {
     const QRect &r = g.panels[static_cast<size_t>(panel)];
-    p.setFont(sizedFont(font, QFontMetrics(font).height() * 3 / 4 + 2, true));
+    // The column of members apart can be narrower than its title.
+    const QString title = panelTitle(pic.layout, panel);
+    const QFont titleFont =
+        fittingFont(font, QFontMetrics(font).height() * 3 / 4 + 2, title, r.width(), true, 8);
+    p.setFont(titleFont);
     p.setPen(QColor(0, 0, 0));
     p.drawText(QRect(r.left(), r.top(), r.width(), g.titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               panelTitle(pic.layout, panel));
+               QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, r.width()));
     const int rows = panelRows(pic.layout, panel), columns = panelColumns(pic.layout, panel);
     for (int row = 0; row < rows; ++row)
         for (int c = 0; c < columns; ++c) {
