@@ -32,9 +32,9 @@ int panelMember(const StudyMapLayout &l, int panel, int r, int c) {
 
 QString panelTitle(const StudyMapLayout &l, int panel) {
     if (panel < static_cast<int>(l.levels.size()))
-        return QCoreApplication::translate("StudyColourMap", "Level %1")
+        return QCoreApplication::translate("vl::StudyColourMap", "Level %1")
             .arg(l.levels[static_cast<size_t>(panel)].level);
-    return QCoreApplication::translate("StudyColourMap", "Elsewhere");
+    return QCoreApplication::translate("vl::StudyColourMap", "Elsewhere");
 }
 
 QFont sizedFont(const QFont &base, int pixels, bool bold = false) {
@@ -105,7 +105,7 @@ void paintCell(QPainter &p, const StudyMapPicture &pic, int member, const QRect 
     p.drawText(QRect(inner.left(), inner.top(), inner.width() - markRoom, lm.height()),
                Qt::AlignLeft | Qt::AlignTop, lm.elidedText(label, Qt::ElideRight, inner.width() - markRoom));
 
-    const QString text = std::isnan(v) ? QCoreApplication::translate("StudyColourMap", "no value")
+    const QString text = std::isnan(v) ? QCoreApplication::translate("vl::StudyColourMap", "no value")
                                        : (m < pic.valueTexts.size() ? pic.valueTexts[m] : QString());
     const QRect valueRect(inner.left(), inner.top() + lm.height(), inner.width(),
                           inner.height() - lm.height());
@@ -209,11 +209,11 @@ void paintStudyLegend(QPainter &p, const StudyMapPicture &pic, const QRect &rect
     const int sw = h; // a swatch is square
     const int space = fm.horizontalAdvance(QLatin1Char(' '));
     const QString unit = pic.unit.isEmpty() ? QString() : QStringLiteral(" ") + pic.unit;
-    const QString belowText = QCoreApplication::translate("StudyColourMap", "below");
-    const QString aboveText = QCoreApplication::translate("StudyColourMap", "above");
-    const QString noValueText = QCoreApplication::translate("StudyColourMap", "no value");
-    const QString hotText = QCoreApplication::translate("StudyColourMap", "hot spot");
-    const QString coldText = QCoreApplication::translate("StudyColourMap", "cold spot");
+    const QString belowText = QCoreApplication::translate("vl::StudyColourMap", "below");
+    const QString aboveText = QCoreApplication::translate("vl::StudyColourMap", "above");
+    const QString noValueText = QCoreApplication::translate("vl::StudyColourMap", "no value");
+    const QString hotText = QCoreApplication::translate("vl::StudyColourMap", "hot spot");
+    const QString coldText = QCoreApplication::translate("vl::StudyColourMap", "cold spot");
     const QString lowText = pic.lowText, highText = pic.highText + unit;
     auto itemWidth = [&](const QString &t) { return sw + space + fm.horizontalAdvance(t) + 3 * space; };
     const int fixed = itemWidth(belowText) + itemWidth(aboveText) + itemWidth(noValueText) +
