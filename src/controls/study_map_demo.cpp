@@ -3,6 +3,7 @@
 //   --mode min|mean|max|time   what the cells show (default max)
 //   --at HOURS         the instant, in hours from the study's start (time mode)
 //   --shot FILE.png    write the window's picture and quit
+//   --page FILE.png    also draw the map as a report page would, 18 x 9 cm at 300 dpi
 #include "controls/study_colour_map.h"
 #include "device/demo_cold_room.h"
 #include "model/mapping_study.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -62,6 +64,19 @@ int main(int argc, char **argv) {
         const double hours = value(QStringLiteral("--at")).toDouble();
         const vl::StudyInstants instants(loaded->series, o.results.from, o.results.to);
         w.setStep(instants.stepAtOrBefore(o.results.from + static_cast<int64_t>(hours * 3600)));
+    }
+    const QString page = value(QStringLiteral("--page"));
+    if (!page.isEmpty()) {
+        constexpr int kDotsPerMeter = 11811; // 300 dpi
+        QImage image(kDotsPerMeter * 18 / 100, kDotsPerMeter * 9 / 100, QImage::Format_RGB32);
+        image.setDotsPerMeterX(kDotsPerMeter);
+        image.setDotsPerMeterY(kDotsPerMeter);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        vl::paintStudyMap(p, image.rect(), w.picture(), QFont(w.font(), &image));
+        p.end();
+        if (!image.save(page))
+            return 1;
     }
     w.show();
     const QString shot = value(QStringLiteral("--shot"));

@@ -54,9 +54,18 @@ QPolygon spotTriangle(QPoint centre, int s, bool up) {
     return QPolygon({QPoint(centre.x() - w, top), QPoint(centre.x() + w, top), QPoint(centre.x(), bottom)});
 }
 
+// Device pixels per pixel of a 96 dpi screen, so that a printer's page gets the sizes a
+// screen shows, not a thumbnail of them.
+double deviceScale(const QPainter &p) {
+    return p.device() ? std::max(0.5, p.device()->logicalDpiY() / 96.0) : 1.0;
+}
+
+int scaled(double u, int pixels) {
+    return static_cast<int>(std::lround(u * pixels));
+}
+
 // The largest font up to `pixels`, and down to `smallest`, in which text fits `width`.
-QFont fittingFont(const QFont &base, int pixels, const QString &text, int width, bool bold,
-                  int smallest = 6) {
+QFont fittingFont(const QFont &base, int pixels, const QString &text, int width, bool bold, int smallest) {
     QFont f = sizedFont(base, pixels, bold);
     for (int px = pixels; px > smallest; --px) {
         f.setPixelSize(px);
@@ -68,20 +77,21 @@ QFont fittingFont(const QFont &base, int pixels, const QString &text, int width,
 }
 
 void paintCell(QPainter &p, const StudyMapPicture &pic, int member, const QRect &cell, const QFont &font) {
+    const double u = deviceScale(p);
     const size_t m = static_cast<size_t>(member);
     const double v = m < pic.values.size() ? pic.values[m] : std::nan("");
     const MapColour bg = pic.scale.colour(v);
     const QColor ink = toQColor(readableTextColour(bg));
     p.fillRect(cell, toQColor(bg));
-    p.setPen(QPen(QColor(255, 255, 255), 1));
+    p.setPen(QPen(QColor(255, 255, 255), scaled(u, 1)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(cell.adjusted(0, 0, -1, -1));
 
     const bool hot = member == pic.hotSpot, cold = member == pic.coldSpot;
-    const int pad = std::max(2, cell.height() / 16);
-    const int labelPx = std::clamp(cell.height() / 6, 8, 14);
+    const int pad = std::max(scaled(u, 2), cell.height() / 16);
+    const int labelPx = std::clamp(cell.height() / 6, scaled(u, 8), scaled(u, 14));
     if (hot || cold) {
-        const int frame = std::max(2, cell.height() / 30);
+        const int frame = std::max(scaled(u, 2), cell.height() / 30);
         p.setPen(QPen(ink, frame, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.drawRect(cell.adjusted(frame, frame, -frame - 1, -frame - 1));
         p.setPen(Qt::NoPen);
@@ -95,11 +105,11 @@ void paintCell(QPainter &p, const StudyMapPicture &pic, int member, const QRect 
     }
 
     p.setPen(ink);
-    const QRect inner = cell.adjusted(pad + 2, pad, -pad - 2, -pad);
+    const QRect inner = cell.adjusted(pad + scaled(u, 2), pad, -pad - scaled(u, 2), -pad);
     const QString label = m < pic.labels.size() ? pic.labels[m] : QString();
     const int markRoom = (hot || cold) ? labelPx + pad : 0;
     // A long name gets a smaller font first, and is cut short only below a readable size.
-    const QFont labelFont = fittingFont(font, labelPx, label, inner.width() - markRoom, false, 9);
+    const QFont labelFont = fittingFont(font, labelPx, label, inner.width() - markRoom, false, scaled(u, 9));
     p.setFont(labelFont);
     const QFontMetrics lm(labelFont);
     p.drawText(QRect(inner.left(), inner.top(), inner.width() - markRoom, lm.height()),
@@ -109,8 +119,10 @@ void paintCell(QPainter &p, const StudyMapPicture &pic, int member, const QRect 
                                        : (m < pic.valueTexts.size() ? pic.valueTexts[m] : QString());
     const QRect valueRect(inner.left(), inner.top() + lm.height(), inner.width(),
                           inner.height() - lm.height());
-    const int valuePx = std::clamp(std::min(valueRect.height() * 3 / 5, cell.height() / 4), 7, 28);
-    p.setFont(fittingFont(font, std::isnan(v) ? labelPx : valuePx, text, inner.width(), !std::isnan(v)));
+    const int valuePx =
+        std::clamp(std::min(valueRect.height() * 3 / 5, cell.height() / 4), scaled(u, 7), scaled(u, 28));
+    p.setFont(fittingFont(font, std::isnan(v) ? labelPx : valuePx, text, inner.width(), !std::isnan(v),
+                          scaled(u, 6)));
     p.drawText(valueRect, Qt::AlignCenter, text);
 }
 
@@ -158,8 +170,9 @@ QRect studyMapCell(const StudyMapGeometry &g, int panel, int r, int c) {
                  g.cell.height());
 }
 
-StudyMapGeometry studyMapGeometry(const StudyMapLayout &layout, const QRect &area, const QFont &font) {
-    const int line = QFontMetrics(font).height();
+StudyMapGeometry studyMapGeometry(const StudyMapLayout &layout, const QRect &area, const QFont &font,
+                                  QPaintDevice *device) {
+    const int line = device ? QFontMetrics(font, device).height() : QFontMetrics(font).height();
     return studyMapGeometry(layout, area, line + 4, line + 8);
 }
 
@@ -177,8 +190,8 @@ void paintStudyPanel(QPainter &p, const StudyMapPicture &pic, const StudyMapGeom
     const QRect &r = g.panels[static_cast<size_t>(panel)];
     // The column of members apart can be narrower than its title.
     const QString title = panelTitle(pic.layout, panel);
-    const QFont titleFont =
-        fittingFont(font, QFontMetrics(font).height() * 3 / 4 + 2, title, r.width(), true, 8);
+    const double u = deviceScale(p);
+    const QFont titleFont = fittingFont(font, g.titleHeight * 7 / 10, title, r.width(), true, scaled(u, 8));
     p.setFont(titleFont);
     p.setPen(QColor(0, 0, 0));
     p.drawText(QRect(r.left(), r.top(), r.width(), g.titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
@@ -190,7 +203,7 @@ void paintStudyPanel(QPainter &p, const StudyMapPicture &pic, const StudyMapGeom
             const int member = panelMember(pic.layout, panel, row, c);
             if (member < 0) {
                 // A gap: the grid's outline only, so the rows and columns still read.
-                p.setPen(QPen(QColor(170, 170, 170), 1, Qt::DotLine));
+                p.setPen(QPen(QColor(170, 170, 170), scaled(u, 1), Qt::DotLine));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(cell.adjusted(1, 1, -2, -2));
                 continue;
@@ -202,12 +215,7 @@ void paintStudyPanel(QPainter &p, const StudyMapPicture &pic, const StudyMapGeom
 void paintStudyLegend(QPainter &p, const StudyMapPicture &pic, const QRect &rect, const QFont &font) {
     if (rect.isEmpty())
         return;
-    const QFont f = sizedFont(font, std::max(8, QFontMetrics(font).height() - 3));
-    p.setFont(f);
-    const QFontMetrics fm(f);
-    const int h = std::min(rect.height() - 4, fm.height() + 2);
-    const int sw = h; // a swatch is square
-    const int space = fm.horizontalAdvance(QLatin1Char(' '));
+    const double u = deviceScale(p);
     const QString unit = pic.unit.isEmpty() ? QString() : QStringLiteral(" ") + pic.unit;
     const QString belowText = QCoreApplication::translate("vl::StudyColourMap", "below");
     const QString aboveText = QCoreApplication::translate("vl::StudyColourMap", "above");
@@ -215,18 +223,32 @@ void paintStudyLegend(QPainter &p, const StudyMapPicture &pic, const QRect &rect
     const QString hotText = QCoreApplication::translate("vl::StudyColourMap", "hot spot");
     const QString coldText = QCoreApplication::translate("vl::StudyColourMap", "cold spot");
     const QString lowText = pic.lowText, highText = pic.highText + unit;
-    auto itemWidth = [&](const QString &t) { return sw + space + fm.horizontalAdvance(t) + 3 * space; };
-    const int fixed = itemWidth(belowText) + itemWidth(aboveText) + itemWidth(noValueText) +
-                      itemWidth(hotText) + itemWidth(coldText) + fm.horizontalAdvance(lowText) +
-                      fm.horizontalAdvance(highText) + 4 * space;
-    const int bar = std::clamp(rect.width() - fixed, 40, 240);
+    // The font the legend fits in with the shortest scale bar, from a size the strip suits down.
+    QFont f;
+    int h = 0, sw = 0, space = 0, fixed = 0;
+    for (int px = std::max(scaled(u, 8), rect.height() * 3 / 5); px >= scaled(u, 7); --px) {
+        f = sizedFont(font, px);
+        const QFontMetrics m(f);
+        h = std::min(rect.height() - 4, m.height() + 2);
+        sw = h; // a swatch is square
+        space = m.horizontalAdvance(QLatin1Char(' '));
+        auto itemWidth = [&](const QString &t) { return sw + space + m.horizontalAdvance(t) + 3 * space; };
+        fixed = itemWidth(belowText) + itemWidth(aboveText) + itemWidth(noValueText) + itemWidth(hotText) +
+                itemWidth(coldText) + m.horizontalAdvance(lowText) + m.horizontalAdvance(highText) +
+                4 * space;
+        if (fixed + scaled(u, 60) <= rect.width())
+            break;
+    }
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const int bar = std::clamp(rect.width() - fixed, scaled(u, 40), scaled(u, 240));
     int x = rect.left() + std::max(0, (rect.width() - fixed - bar) / 2);
     const int top = rect.top() + (rect.height() - h) / 2;
     const QColor ink(0, 0, 0);
 
     auto swatch = [&](MapColour c, const QString &text) {
         p.fillRect(QRect(x, top, sw, h), toQColor(c));
-        p.setPen(QPen(QColor(120, 120, 120), 1));
+        p.setPen(QPen(QColor(120, 120, 120), scaled(u, 1)));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(x, top, sw - 1, h - 1));
         x += sw + space;
@@ -267,7 +289,7 @@ void paintStudyLegend(QPainter &p, const StudyMapPicture &pic, const QRect &rect
 
 void paintStudyMap(QPainter &p, const QRect &area, const StudyMapPicture &picture, const QFont &font) {
     p.save();
-    const StudyMapGeometry g = studyMapGeometry(picture.layout, area, font);
+    const StudyMapGeometry g = studyMapGeometry(picture.layout, area, font, p.device());
     for (int i = 0; i < static_cast<int>(g.panels.size()); ++i)
         paintStudyPanel(p, picture, g, i, font);
     paintStudyLegend(p, picture, g.legend, font);

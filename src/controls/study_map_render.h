@@ -43,8 +43,9 @@ StudyMapGeometry studyMapGeometry(const StudyMapLayout &layout, const QRect &are
 // The cell of grid (r, c) in panel i.
 QRect studyMapCell(const StudyMapGeometry &g, int panel, int r, int c);
 
-// The geometry paintStudyMap uses with the font.
-StudyMapGeometry studyMapGeometry(const StudyMapLayout &layout, const QRect &area, const QFont &font);
+// The geometry paintStudyMap uses with the font on the device (none: the screen).
+StudyMapGeometry studyMapGeometry(const StudyMapLayout &layout, const QRect &area, const QFont &font,
+                                  QPaintDevice *device = nullptr);
 // The cell a member is drawn in; empty when it has none.
 QRect studyMapMemberCell(const StudyMapLayout &layout, const StudyMapGeometry &g, int member);
 
@@ -55,7 +56,8 @@ void paintStudyPanel(QPainter &p, const StudyMapPicture &picture, const StudyMap
 // The legend: below-low and above-high swatches, the continuous scale between low and high,
 // the no-value swatch and the spot marks.
 void paintStudyLegend(QPainter &p, const StudyMapPicture &picture, const QRect &rect, const QFont &font);
-// Every panel and the legend in area, with the painter's state restored afterwards.
+// Every panel and the legend in area, with the painter's state restored afterwards. Sizes
+// follow the device's resolution, so a page at 600 dpi looks as the screen does.
 void paintStudyMap(QPainter &p, const QRect &area, const StudyMapPicture &picture, const QFont &font);
 
 } // namespace vl

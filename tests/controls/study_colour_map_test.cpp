@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,56 @@ TEST(StudyMapGeometry, CellsOfOneSizeInsideTheAreaAndApart) {
     const StudyMapGeometry none = studyMapGeometry(layout, QRect(0, 0, 50, 30), 18, 24);
     EXPECT_TRUE(none.panels.empty());
     EXPECT_GE(none.legend.height(), 0);
+}
+
+// The render routine on its own, as a report page uses it: on a 300 dpi page the text takes
+// the share of a cell it takes on the screen, not a thumbnail's.
+TEST(StudyMapRender, APageAtPrinterResolutionLooksAsTheScreenDoes) {
+    StudyMapPicture pic;
+    pic.layout = twoLevelsAndDoor();
+    for (int m = 0; m < 13; ++m) {
+        pic.labels.push_back(QString("Position %1").arg(m + 1));
+        pic.values.push_back(3.0 + 0.4 * m);
+        pic.valueTexts.push_back(QString::number(3.0 + 0.4 * m, 'f', 1));
+    }
+    pic.hotSpot = 12;
+    pic.coldSpot = 0;
+    pic.scale = StudyColourScale(2, 8);
+    pic.lowText = "2.0";
+    pic.highText = "8.0";
+    pic.unit = "C";
+
+    // The share of pixels in a member's cell that are not the cell's colour: its text and marks.
+    auto inkShare = [&pic](int dpi, int member) {
+        const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+        const double k = dpi / 96.0;
+        QImage image(static_cast<int>(600 * k), static_cast<int>(270 * k), QImage::Format_RGB32);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        image.fill(Qt::white);
+        QFont font;
+        font.setPointSize(9);
+        {
+            QPainter p(&image);
+            paintStudyMap(p, image.rect(), pic, QFont(font, &image));
+        }
+        const StudyMapGeometry g = studyMapGeometry(pic.layout, image.rect(), QFont(font, &image), &image);
+        const QRect cell = studyMapMemberCell(pic.layout, g, member);
+        const MapColour c = pic.scale.colour(pic.values[static_cast<size_t>(member)]);
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                n += image.pixel(x, y) != qRgb(c.r, c.g, c.b);
+        return double(n) / (cell.width() * cell.height());
+    };
+    for (const int member : {0, 5, 12}) {
+        SCOPED_TRACE(member);
+        const double screen = inkShare(96, member), page = inkShare(300, member);
+        EXPECT_GT(screen, 0.03) << "the cell shows its name and value";
+        EXPECT_LT(screen, 0.5);
+        EXPECT_GT(page, screen * 0.6);
+        EXPECT_LT(page, screen * 1.6);
+    }
 }
 
 // Level 1 of two by two with a gap at the back right, and a door beside it: the front right
