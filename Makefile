@@ -11,12 +11,14 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG)
 # qt6-tools-dev and qt6-l10n-tools compile and update the translations; qt6-translations-l10n
 # holds Qt's own (standard buttons, file dialog).
 # fonts-noto-color-emoji draws emoji in test names, as the package's Depends does.
+# jwm is the window manager the placement test runs under on a virtual display; imagemagick's
+# import takes screenshots of it.
 # dpkg-dev, file, man-db and bash-completion serve the packaging tests: the package's
 # dependency scan, `man -l` and the completion script.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config \
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql libhidapi-dev libudev-dev libxlsxwriter-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji python3-openpyxl poppler-utils tzdata locales \
+  xvfb xauth jwm imagemagick fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji python3-openpyxl poppler-utils tzdata locales \
   libqcustomplot-dev \
   clang libclang-rt-14-dev llvm-14 \
   dpkg-dev file man-db bash-completion \

@@ -252,7 +252,7 @@ Sie müssen nichts beenden!</translation>
     </message>
     <message>
         <source>&amp;Stop the Recording After Saving</source>
-        <translation>Aufzeichnung nach dem Speichern &amp;beenden</translation>
+        <translation>Aufzeichnung nach dem Speichern be&amp;enden</translation>
     </message>
     <message>
         <source>&amp;Hands-free Downloads</source>
@@ -860,7 +860,7 @@ Druckvorschau</translation>
     </message>
     <message>
         <source>Print &amp;Report...</source>
-        <translation>&amp;Bericht drucken ...</translation>
+        <translation>Berich&amp;t drucken ...</translation>
     </message>
     <message>
         <source>Print the test report: verdict, statistics, chart and excursions
@@ -870,7 +870,7 @@ Bericht drucken</translation>
     </message>
     <message>
         <source>Export Report (P&amp;DF)...</source>
-        <translation>Bericht exportieren (P&amp;DF) ...</translation>
+        <translation>Bericht exportieren (&amp;PDF) ...</translation>
     </message>
     <message>
         <source>Write the test report to a PDF file
@@ -900,7 +900,7 @@ Zusammenfassung</translation>
     </message>
     <message>
         <source>Print &amp;Setup...</source>
-        <translation>Drucker&amp;einrichtung ...</translation>
+        <translation>D&amp;ruckereinrichtung ...</translation>
     </message>
     <message>
         <source>Change the printer and printing options
@@ -1076,7 +1076,7 @@ About</source>
     </message>
     <message>
         <source>&amp;Language</source>
-        <translation>&amp;Sprache</translation>
+        <translation>S&amp;prache</translation>
     </message>
     <message>
         <source>The language changes when Ventrolog starts the next time.</source>
@@ -1648,7 +1648,7 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
         <translation>Diagramm: &amp;Dunkel</translation>
     </message>
     <message>
-        <source>Chart: &amp;Light</source>
+        <source>Chart: Li&amp;ght</source>
         <translation>Diagramm: &amp;Hell</translation>
     </message>
     <message>

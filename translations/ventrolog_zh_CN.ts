@@ -1641,8 +1641,8 @@ The record runs from %1 to %2.</source>
         <translation>图表：深色(&amp;D)</translation>
     </message>
     <message>
-        <source>Chart: &amp;Light</source>
-        <translation>图表：浅色(&amp;L)</translation>
+        <source>Chart: Li&amp;ght</source>
+        <translation>图表：浅色(&amp;G)</translation>
     </message>
     <message>
         <source>Dates: MM-DD-YY (logger)</source>

@@ -1,10 +1,10 @@
 // The live trend's cost per reading: one reading appended to a full day's trace (86400
 // readings x 7 channels) and the chart repainted at 1600 x 400, following the newest reading.
+#include "controls/offscreen_application.h"
 #include "monitor/live_trend.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cmath>
 
@@ -52,7 +52,7 @@ BENCHMARK(BM_LiveTrendAppendAndRepaint)->Arg(600)->Arg(LiveTrend::kAllSpan)->Uni
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,11 @@
 // The test report of the largest test as a PDF: the statistics, the chart of 32512 samples and
 // the excursion list. Target: under 1 s.
+#include "controls/offscreen_application.h"
 #include "model/record_table.h"
 #include "model/recording_data.h"
 #include "model/recording_statistics.h"
 #include "output/recording_report.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -58,9 +58,7 @@ BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

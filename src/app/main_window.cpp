@@ -717,10 +717,10 @@ void MainWindow::updateActions() {
     // While a hands-free download has the bus, the logger commands wait for it.
     const bool busBusy = device_->busIsBusy();
     a.connect->setEnabled(!connected && !busBusy);
-    for (QAction *link : {a.disconnect, a.readParameters, a.setTime, a.dataDownload, a.refreshQuery})
+    for (QAction *link :
+         {a.disconnect, a.readParameters, a.setTime, a.dataDownload, a.refreshQuery, a.stopRecording})
         link->setEnabled(connected && !busBusy);
     a.setParameters->setEnabled(connected && session.statusOk && !busBusy);
-    a.stopRecording->setEnabled(!busBusy);
     a.saveReadings->setEnabled(!session.trace.empty());
     for (QAction *output : {a.exportRecords, a.copyTrend, a.print, a.printDirect, a.printPreview,
                             a.printReport, a.exportReport})

@@ -846,7 +846,7 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
     }
     menu->addSeparator();
     auto *group = new QActionGroup(menu);
-    const char *names[2] = {QT_TR_NOOP("Chart: &Dark"), QT_TR_NOOP("Chart: &Light")};
+    const char *names[2] = {QT_TR_NOOP("Chart: &Dark"), QT_TR_NOOP("Chart: Li&ght")};
     const char *themeObjects[2] = {"ChartDarkAction", "ChartLightAction"};
     for (int i = 0; i < 2; ++i) {
         themeActions_[i] = menu->addAction(tr(names[i]));

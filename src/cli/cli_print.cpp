@@ -5,6 +5,7 @@
 #include "model/recording_statistics.h"
 #include "output/recording_report.h"
 
+#include "controls/offscreen_application.h"
 #include "controls/trend_chart.h"
 #include "model/browse_span.h"
 #include "model/list_source.h"
@@ -16,7 +17,6 @@
 #include "output/record_printer.h"
 #include "output/whole_recording_chart.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -76,13 +76,7 @@ int runPrintCommand(const std::vector<std::string> &args) {
         return 1;
     }
 
-    // No window is shown: the offscreen platform needs no display.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "ventrolog-cli";
-    static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app;
     // QApplication took the C locale from the environment; the PDF's numbers must not.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -161,12 +155,7 @@ int runReportCommand(const std::vector<std::string> &args) {
         std::cerr << "File:" << sel.file << "\nCan not be opened!\n";
         return 1;
     }
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "ventrolog-cli";
-    static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app;
 
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     const vl::BrowseSpan span = vl::browseSpan(sel.request, now);

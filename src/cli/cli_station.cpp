@@ -11,9 +11,8 @@
 #include "library/hands_free_station.h"
 #include "library/library.h"
 #ifdef VENTROLOG_CLI_PRINT
+#include "controls/offscreen_application.h"
 #include "output/record_file_report.h"
-
-#include <QApplication>
 #endif
 
 #include <QCoreApplication>
@@ -337,9 +336,7 @@ int runStationCommand(const std::vector<std::string> &args) {
 #ifdef VENTROLOG_CLI_PRINT
     if (o.report.value_or(false)) {
         // The report draws through a chart widget; no display is needed for it.
-        if (!std::getenv("QT_QPA_PLATFORM"))
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        QApplication app(argc, argv);
+        vl::OffscreenApplication app;
         return runStation(o);
     }
 #else

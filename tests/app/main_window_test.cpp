@@ -589,8 +589,9 @@ TEST_F(MainWindowTest, DroppedAndCommandLineFilesOpenAndGoOnTheRecentList) {
 TEST_F(MainWindowTest, CommandsAndDevicePaneFollowTheLink) {
     bus.attach(6);
     ScriptedWindow &f = frame();
-    const char *const linkCommands[] = {"DisconnectAction", "ReadParametersAction", "SetTimeAction",
-                                        "DataDownloadAction", "QueryRefreshAction"};
+    // Stop Recording, in the menu as on the page, needs the logger too.
+    const char *const linkCommands[] = {"DisconnectAction",   "ReadParametersAction", "SetTimeAction",
+                                        "DataDownloadAction", "QueryRefreshAction",   "StopRecordingAction"};
     EXPECT_TRUE(enabled("ConnectAction"));
     for (const char *id : linkCommands)
         EXPECT_FALSE(enabled(id)) << id;
@@ -598,7 +599,8 @@ TEST_F(MainWindowTest, CommandsAndDevicePaneFollowTheLink) {
     EXPECT_TRUE(enabled("OpenAction"));
     EXPECT_EQ(f.deviceStatusText(), "No device");
     // The page's buttons follow the link through updateControls.
-    for (const char *id : {"ReadParametersButton", "SetTimeButton", "DataDownloadButton", "RefreshButton"})
+    for (const char *id :
+         {"ReadParametersButton", "SetTimeButton", "DataDownloadButton", "RefreshButton", "StopRecordingButton"})
         EXPECT_FALSE(f.monitorView()->findChild<QPushButton *>(id)->isEnabled()) << id;
 
     f.trigger("ConnectAction");

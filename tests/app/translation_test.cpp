@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -232,6 +233,50 @@ TEST_F(TranslatedWindowTest, TheRealWindowShowsEachLanguage) {
     ASSERT_TRUE(UiLanguage::install(QStringLiteral("en")));
     ScriptedWindow english(*app, bus, clock);
     EXPECT_EQ(english.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+}
+
+// The letter after '&' of a menu text, lower-cased; none for a text without one.
+QChar mnemonic(const QString &text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i; // "&&" is a plain ampersand
+    }
+    return {};
+}
+
+// Alt+letter reaches one item of a menu: no two items of the menu bar or of one menu share a
+// letter, in any language. The File menu shows the keys of its commands beside them.
+TEST_F(TranslatedWindowTest, EveryMenuGivesEachItemItsOwnLetter) {
+    struct Language {
+        const char *code;
+    } languages[] = {{"en"}, {"de"}, {"zh_CN"}};
+    for (const Language &lang : languages) {
+        SCOPED_TRACE(lang.code);
+        ASSERT_TRUE(UiLanguage::install(QString::fromLatin1(lang.code)));
+        ScriptedWindow f(*app, bus, clock);
+        // A record open, so that every page's items are in their menus.
+        ASSERT_TRUE(f.openRecordFile(recordFile()));
+        std::vector<std::pair<QString, QList<QAction *>>> menus{{QStringLiteral("menu bar"), f.menuBar()->actions()}};
+        for (QMenu *m : f.menuBar()->findChildren<QMenu *>())
+            menus.emplace_back(m->title(), m->actions());
+        for (const auto &[title, actions] : menus) {
+            QHash<QChar, QString> taken;
+            for (const QAction *a : actions) {
+                const QChar letter = mnemonic(a->text());
+                if (a->isSeparator() || letter.isNull())
+                    continue;
+                EXPECT_FALSE(taken.contains(letter))
+                    << title.toStdString() << ": \"" << a->text().toStdString() << "\" and \""
+                    << taken.value(letter).toStdString() << "\" share " << QString(letter).toStdString();
+                taken.insert(letter, a->text());
+            }
+        }
+        for (const char *name : {"OpenAction", "ExportAction", "PrintAction", "ExitAction"})
+            EXPECT_FALSE(f.action(name)->shortcut().isEmpty()) << name;
+    }
 }
 
 TEST_F(TranslatedWindowTest, LanguageMenuRemembersTheChoiceForTheNextStart) {

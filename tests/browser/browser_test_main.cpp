@@ -1,9 +1,9 @@
-#include <QApplication>
+#include "controls/offscreen_application.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

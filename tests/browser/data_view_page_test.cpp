@@ -773,10 +773,7 @@ TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {
         QMenu menu;
         view_.addViewActions(&menu, &store);
         EXPECT_EQ(view_.chartTheme(), ChartTheme::Dark);
-        QAction *light = nullptr;
-        for (QAction *a : menu.actions())
-            if (a->text().contains("Light"))
-                light = a;
+        QAction *light = menu.findChild<QAction *>(QStringLiteral("ChartLightAction"));
         ASSERT_NE(light, nullptr);
         light->trigger();
     }

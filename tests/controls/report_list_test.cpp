@@ -1,5 +1,7 @@
 #include "controls/report_list.h"
 
+#include "controls/offscreen_application.h"
+
 #include "model/list_source.h"
 
 #include <QApplication>
@@ -182,7 +184,7 @@ TEST(ListCtrl, ListStyleGivesReportLook) {
 }
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

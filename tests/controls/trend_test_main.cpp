@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "controls/offscreen_application.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +9,7 @@ int main(int argc, char **argv) {
     // Time labels are local time; pin the zone so that the texts are known.
     setenv("TZ", "UTC", 1);
     tzset();
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

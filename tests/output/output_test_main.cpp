@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "controls/offscreen_application.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,9 +8,7 @@
 int main(int argc, char **argv) {
     setenv("TZ", "UTC", 1);
     tzset();
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
