@@ -1,5 +1,6 @@
 // One step of the study map's slider for 30 loggers of 32,512 samples each: the values at the
 // next instant, and the whole widget painted with them (target: under 16 ms, a frame).
+#include "controls/offscreen_application.h"
 #include "controls/study_colour_map.h"
 #include "model/mapping_study.h"
 #include "model/study_map.h"
@@ -113,7 +114,7 @@ BENCHMARK(BM_StudyMapSliderStep)->Args({600, 300})->Args({1600, 900})->Unit(benc
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    vl::OffscreenApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
