@@ -2005,6 +2005,57 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
     </message>
 </context>
 <context>
+    <name>vl::StudyColourMap</name>
+    <message>
+        <source>Min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>At time</source>
+        <translation>Zeitpunkt</translation>
+    </message>
+    <message>
+        <source>Drag to play the study over time</source>
+        <translation>Ziehen, um die Studie im Zeitverlauf abzuspielen</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>Ebene %1</translation>
+    </message>
+    <message>
+        <source>Elsewhere</source>
+        <translation>Sonstige</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>kein Wert</translation>
+    </message>
+    <message>
+        <source>below</source>
+        <translation>unterhalb</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>oberhalb</translation>
+    </message>
+    <message>
+        <source>hot spot</source>
+        <translation>wärmste Stelle</translation>
+    </message>
+    <message>
+        <source>cold spot</source>
+        <translation>kälteste Stelle</translation>
+    </message>
+</context>
+<context>
     <name>vl::StudyEditorDialog</name>
     <message>
         <source>Mapping Study</source>

@@ -1997,6 +1997,57 @@ The record runs from %1 to %2.</source>
     </message>
 </context>
 <context>
+    <name>vl::StudyColourMap</name>
+    <message>
+        <source>Min</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>At time</source>
+        <translation>某一时刻</translation>
+    </message>
+    <message>
+        <source>Drag to play the study over time</source>
+        <translation>拖动以按时间回放研究</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>第 %1 层</translation>
+    </message>
+    <message>
+        <source>Elsewhere</source>
+        <translation>其他位置</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>无数值</translation>
+    </message>
+    <message>
+        <source>below</source>
+        <translation>低于</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>高于</translation>
+    </message>
+    <message>
+        <source>hot spot</source>
+        <translation>热点</translation>
+    </message>
+    <message>
+        <source>cold spot</source>
+        <translation>冷点</translation>
+    </message>
+</context>
+<context>
     <name>vl::StudyEditorDialog</name>
     <message>
         <source>Mapping Study</source>

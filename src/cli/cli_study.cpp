@@ -1,5 +1,6 @@
 #include "cli/cli_study.h"
 
+#include "device/demo_cold_room.h"
 #include "model/mapping_study.h"
 #include "model/statistics_text.h"
 #include "model/study_file.h"
@@ -10,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -24,6 +26,8 @@ const char *kStudyUsage =
     "  save STUDY.json                     store the study in the library, archiving its files\n"
     "  list [--json]                       the studies stored in the library\n"
     "  export NAME -o STUDY.json           write a stored study's definition\n"
+    "  demo DIR                            write a demo cold room's study and its loggers'\n"
+    "                                      record files into DIR, for trying the others on\n"
     "A study file names its members by \"file\" (relative to the study file) or by the\n"
     "\"sha256\" of an archived test; see ventrolog-cli(1).\n";
 
@@ -123,6 +127,23 @@ int runStats(const std::vector<std::string> &rest, const std::string &url) {
     return 0;
 }
 
+int runDemo(const std::vector<std::string> &rest) {
+    if (rest.empty())
+        return usage("demo needs a folder");
+    if (rest.size() > 1)
+        return usage("demo takes one folder");
+    if (!rest[0].empty() && rest[0][0] == '-')
+        return usage("unknown option " + rest[0]);
+    const vl::DemoStudyWritten written =
+        vl::writeDemoColdRoom(rest[0], static_cast<uint32_t>(std::time(nullptr)));
+    if (!written.ok())
+        return fail(written.error);
+    std::cout << "wrote " << written.studyFile << " and " << written.files.size() - 1 << " record files\n";
+    if (!std::cout.flush())
+        return fail("could not write the results");
+    return 0;
+}
+
 } // namespace
 
 int runStudyCommand(const std::vector<std::string> &args) {
@@ -150,6 +171,8 @@ int runStudyCommand(const std::vector<std::string> &args) {
     rest.erase(rest.begin());
     if (command == "stats")
         return runStats(rest, url);
+    if (command == "demo")
+        return runDemo(rest);
     if (command == "save" || command == "list" || command == "export") {
 #ifdef VENTROLOG_CLI_LIBRARY
         return runStudyStoreCommand(command, rest, url);

@@ -25,6 +25,7 @@ inline constexpr const char *kCliUsage =
     "  study stats STUDY.json [--json]   per-position results, hot and cold spots, spread,\n"
     "                                    verdict and events of several loggers\n"
     "  study save STUDY.json | list | export NAME -o STUDY.json  studies in the library\n"
+    "  study demo DIR                    a demo cold room's study and record files\n"
     "\n"
     "Loggers ([--demo[=MODEL,...]] attaches emulated loggers; try --demo first):\n"
     "  list                              loggers attached (N is the position in this list)\n"

@@ -121,6 +121,10 @@ void encodeSample(int devType, const LoggerSignals &v, uint8_t *out) {
 EmulatedLogger::EmulatedLogger(int devType, std::string product, std::string path, uint32_t seed)
     : devType_(devType), product_(std::move(product)), path_(std::move(path)), seed_(seed) {}
 
+LoggerSignals EmulatedLogger::measure(uint32_t t) const {
+    return signalSource ? signalSource(t) : loggerSignals(t, seed_);
+}
+
 uint32_t EmulatedLogger::intervalSeconds() const {
     static const uint32_t kUnit[3] = {1, 60, 3600};
     uint32_t unit = kUnit[std::min<int>(testBlock.intervalUnit, 2)];
@@ -203,7 +207,7 @@ int EmulatedLogger::samplesHeld() const {
 void EmulatedLogger::heldSample(int i, uint8_t *out) const {
     int64_t number = taken_ - samplesHeld() + i;
     uint32_t t = testBlock.startTime + static_cast<uint32_t>(number * intervalSeconds());
-    encodeSample(devType_, loggerSignals(t, seed_), out);
+    encodeSample(devType_, measure(t), out);
 }
 
 MeterStatus EmulatedLogger::status(uint32_t hostUtc) {
@@ -211,7 +215,7 @@ MeterStatus EmulatedLogger::status(uint32_t hostUtc) {
     MeterStatus s;
     s.clock = loggerClock(hostUtc);
     s.recordCount = static_cast<uint16_t>(std::min(samplesHeld(), 0xFFFF));
-    LoggerSignals v = loggerSignals(s.clock, seed_);
+    LoggerSignals v = measure(s.clock);
     const MeterParam &active = recording ? testBlock : settingBlock;
     int mask = channelMask(devType_);
     if (isSoundModel(devType_))

@@ -12,6 +12,7 @@
 #include "model/meter_status.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ class EmulatedLogger {
     int64_t clockOffset = 0;       // logger clock minus host UTC seconds
     int16_t zoneMinutes = 0;       // last zone received with the clock (models 7, 8, 11)
     uint8_t externalFlag = 0;
+    // What the logger measures at a moment; empty: loggerSignals with its seed. A demo of a
+    // particular room gives each logger its own place in it.
+    std::function<LoggerSignals(uint32_t t)> signalSource;
 
     uint32_t loggerClock(uint32_t hostUtc) const { return static_cast<uint32_t>(hostUtc + clockOffset); }
     // Starts a test from settings at the logger's current time.
@@ -94,6 +98,7 @@ class EmulatedLogger {
 
   private:
     void applyCount(int64_t taken);
+    LoggerSignals measure(uint32_t t) const;
     uint32_t intervalSeconds() const;
     bool cycleMode() const;
     int64_t recordLimit() const;

@@ -28,20 +28,7 @@ JsonWriter &timeJson(JsonWriter &j, const std::optional<int64_t> &t) {
 // need; means and spreads one more, as a single test's statistics table writes them.
 class ValueFormat {
   public:
-    ValueFormat(const StudyDefinition &d, const LoadedStudy &l) : l_(l) {
-        int offsetDecimals = 0;
-        for (const StudyMember &m : d.members) {
-            int k = 0;
-            double scaled = m.offset;
-            while (k < 4 && std::fabs(scaled - std::round(scaled)) > 1e-9) {
-                scaled *= 10;
-                ++k;
-            }
-            offsetDecimals = std::max(offsetDecimals, k);
-        }
-        const int listDecimals = channelDecimals(l.channel, l.devType, l.units);
-        extra_ = std::max(0, offsetDecimals - std::max(listDecimals, 0));
-    }
+    ValueFormat(const StudyDefinition &d, const LoadedStudy &l) : l_(l), extra_(studyExtraDecimals(d, l)) {}
     std::string value(const std::optional<double> &v) const {
         return v ? channelValueText(*v, l_.channel, l_.devType, l_.units, extra_) : std::string("-");
     }
@@ -90,6 +77,21 @@ void spotJson(JsonWriter &j, const StudyDefinition &d, const char *name, const c
 }
 
 } // namespace
+
+int studyExtraDecimals(const StudyDefinition &d, const LoadedStudy &l) {
+    int offsetDecimals = 0;
+    for (const StudyMember &m : d.members) {
+        int k = 0;
+        double scaled = m.offset;
+        while (k < 4 && std::fabs(scaled - std::round(scaled)) > 1e-9) {
+            scaled *= 10;
+            ++k;
+        }
+        offsetDecimals = std::max(offsetDecimals, k);
+    }
+    const int listDecimals = channelDecimals(l.channel, l.devType, l.units);
+    return std::max(0, offsetDecimals - std::max(listDecimals, 0));
+}
 
 std::string studyResultsJson(const StudyDefinition &d, const LoadedStudy &l, const StudyResults &r) {
     JsonWriter j;

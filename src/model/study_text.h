@@ -10,6 +10,10 @@
 
 namespace vl {
 
+// Decimals a study's values take beyond the record list's for the channel: as many as its
+// members' offsets need.
+int studyExtraDecimals(const StudyDefinition &definition, const LoadedStudy &loaded);
+
 // One JSON document (one line) with the results' names: positions, hot_spot, cold_spot,
 // warmest_mean, coldest_mean, spread, verdict, events. Times as the CSV export writes them,
 // null for absent values, numbers as the shortest decimal of their float.
