@@ -646,6 +646,30 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
             <numerusform>Studie „%1“ mit %n Positionen gespeichert.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Mapping Studies</source>
+        <translation>Kartierungsstudien</translation>
+    </message>
+    <message>
+        <source>No studies in the library</source>
+        <translation>Keine Studien in der Bibliothek</translation>
+    </message>
+    <message>
+        <source>Mapping Study</source>
+        <translation>Kartierungsstudie</translation>
+    </message>
+    <message>
+        <source>The study cannot be shown: %1</source>
+        <translation>Die Studie kann nicht angezeigt werden: %1</translation>
+    </message>
+    <message>
+        <source>the library holds no study of that name</source>
+        <translation>die Bibliothek enthält keine Studie dieses Namens</translation>
+    </message>
+    <message>
+        <source>%1 - Mapping Study - Ventrolog</source>
+        <translation>%1 - Kartierungsstudie - Ventrolog</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -2168,6 +2192,173 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
     <message>
         <source>Write the time of event %1 as %2.</source>
         <translation>Schreiben Sie die Zeit von Ereignis %1 als %2.</translation>
+    </message>
+</context>
+<context>
+    <name>vl::StudyView</name>
+    <message>
+        <source>Spot</source>
+        <translation>Stelle</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Reihe</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Ebene</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Korrektur</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Min Time</source>
+        <translation>Zeit Min.</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Max Time</source>
+        <translation>Zeit Max.</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Stdev</source>
+        <translation>Std.-Abw.</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>Darunter</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>Darüber</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>Abweichungen</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Ereignis</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Leaves</source>
+        <translation>Verlässt</translation>
+    </message>
+    <message>
+        <source>Returns</source>
+        <translation>Kehrt zurück</translation>
+    </message>
+    <message>
+        <source>Hot</source>
+        <translation>Wärmste</translation>
+    </message>
+    <message>
+        <source>Cold</source>
+        <translation>Kälteste</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Kurven</translation>
+    </message>
+    <message>
+        <source>Positions</source>
+        <translation>Positionen</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 at %3</source>
+        <translation>%1: %2 um %3</translation>
+    </message>
+    <message>
+        <source>max %1, mean %2</source>
+        <translation>max. %1, Mittel %2</translation>
+    </message>
+    <message>
+        <source>max %1 at %2, mean %3</source>
+        <translation>max. %1 um %2, Mittel %3</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Zeitfenster</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>Spreizung</translation>
+    </message>
+    <message>
+        <source>Hot spot</source>
+        <translation>Wärmste Stelle</translation>
+    </message>
+    <message>
+        <source>Cold spot</source>
+        <translation>Kälteste Stelle</translation>
+    </message>
+    <message>
+        <source>Warmest mean</source>
+        <translation>Wärmstes Mittel</translation>
+    </message>
+    <message>
+        <source>Coldest mean</source>
+        <translation>Kältestes Mittel</translation>
+    </message>
+    <message>
+        <source>Low %1</source>
+        <translation>Untergrenze %1</translation>
+    </message>
+    <message>
+        <source>High %1</source>
+        <translation>Obergrenze %1</translation>
     </message>
 </context>
 <context>

@@ -638,6 +638,30 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
             <numerusform>研究“%1”已保存，共 %n 个位置。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Mapping Studies</source>
+        <translation>分布验证研究</translation>
+    </message>
+    <message>
+        <source>No studies in the library</source>
+        <translation>库中没有研究</translation>
+    </message>
+    <message>
+        <source>Mapping Study</source>
+        <translation>分布验证研究</translation>
+    </message>
+    <message>
+        <source>The study cannot be shown: %1</source>
+        <translation>无法显示该研究：%1</translation>
+    </message>
+    <message>
+        <source>the library holds no study of that name</source>
+        <translation>库中没有该名称的研究</translation>
+    </message>
+    <message>
+        <source>%1 - Mapping Study - Ventrolog</source>
+        <translation>%1 - 分布验证研究 - Ventrolog</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -2160,6 +2184,173 @@ The record runs from %1 to %2.</source>
     <message>
         <source>Write the time of event %1 as %2.</source>
         <translation>请按 %2 格式填写事件 %1 的时间。</translation>
+    </message>
+</context>
+<context>
+    <name>vl::StudyView</name>
+    <message>
+        <source>Spot</source>
+        <translation>点位</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>层</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>修正值</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Min Time</source>
+        <translation>最小值时间</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Max Time</source>
+        <translation>最大值时间</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>Stdev</source>
+        <translation>标准差</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>低于</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>高于</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>超限次数</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Leaves</source>
+        <translation>超出</translation>
+    </message>
+    <message>
+        <source>Returns</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Hot</source>
+        <translation>最热</translation>
+    </message>
+    <message>
+        <source>Cold</source>
+        <translation>最冷</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>Positions</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>分布图</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1: %2 at %3</source>
+        <translation>%1：%2（%3）</translation>
+    </message>
+    <message>
+        <source>max %1, mean %2</source>
+        <translation>最大 %1，平均 %2</translation>
+    </message>
+    <message>
+        <source>max %1 at %2, mean %3</source>
+        <translation>最大 %1（%2），平均 %3</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>时间窗</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>温差</translation>
+    </message>
+    <message>
+        <source>Hot spot</source>
+        <translation>最热点</translation>
+    </message>
+    <message>
+        <source>Cold spot</source>
+        <translation>最冷点</translation>
+    </message>
+    <message>
+        <source>Warmest mean</source>
+        <translation>最高平均</translation>
+    </message>
+    <message>
+        <source>Coldest mean</source>
+        <translation>最低平均</translation>
+    </message>
+    <message>
+        <source>Low %1</source>
+        <translation>下限 %1</translation>
+    </message>
+    <message>
+        <source>High %1</source>
+        <translation>上限 %1</translation>
     </message>
 </context>
 <context>

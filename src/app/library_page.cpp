@@ -1,5 +1,6 @@
 #include "app/library_page.h"
 
+#include "browser/study_view.h"
 #include "dialogs/study_editor_dialog.h"
 #include "library/logger_audit.h"
 #include "library/study_store.h"
@@ -19,6 +20,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -140,8 +142,24 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     newStudy_->setObjectName(QStringLiteral("NewStudyButton"));
     newStudy_->setToolTip(tr("Map a room with the selected tests, one per logger position"));
     newStudy_->setEnabled(false);
+    // The studies stored in the library, to open one; listed when the menu opens.
+    studies_ = new QPushButton(tr("Mapping Studies"), this);
+    studies_->setObjectName(QStringLiteral("StudiesButton"));
+    auto *studyMenu = new QMenu(studies_);
+    studyMenu->setObjectName(QStringLiteral("StudiesMenu"));
+    studies_->setMenu(studyMenu);
+    connect(studyMenu, &QMenu::aboutToShow, this, [this, studyMenu] {
+        studyMenu->clear();
+        Library *lib = library();
+        const std::vector<StoredStudy> stored = lib ? StudyStore(*lib).list() : std::vector<StoredStudy>{};
+        for (const StoredStudy &st : stored)
+            studyMenu->addAction(st.name, this, [this, name = st.name] { showStudy(name); });
+        if (stored.empty())
+            studyMenu->addAction(tr("No studies in the library"))->setEnabled(false);
+    });
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(status_, 1);
+    bottomRow->addWidget(studies_, 0, Qt::AlignTop);
     bottomRow->addWidget(newStudy_, 0, Qt::AlignTop);
     layout->addLayout(bottomRow);
 
@@ -292,6 +310,40 @@ void LibraryPage::newStudy() {
     status_->setText(tr("Study \"%1\" saved with %n positions.", nullptr, int(edited.members.size())).arg(name));
     refreshHistory();
     emit studySaved(name);
+    showStudy(name);
+}
+
+bool LibraryPage::showStudy(const QString &name) {
+    Library *lib = library();
+    const auto fail = [this](const QString &why) {
+        QMessageBox::warning(this, tr("Mapping Study"), tr("The study cannot be shown: %1").arg(why));
+        return false;
+    };
+    if (!lib)
+        return fail(error_);
+    StudyStore store(*lib);
+    const std::optional<StoredStudy> stored = store.find(name);
+    if (!stored)
+        return fail(store.lastError().isEmpty() ? tr("the library holds no study of that name") : store.lastError());
+    const StudyDefinitionRead read = parseStudyDefinition(stored->definition.toStdString());
+    if (!read.ok())
+        return fail(QString::fromStdString(read.error));
+    auto loaded = std::make_shared<LoadedStudy>(loadStudyMembers(read.definition, {}, libraryArchiveLookup(*lib)));
+    if (!loaded->ok())
+        return fail(QString::fromStdString(loaded->error));
+    const StudyOutcome outcome = computeStudyResults(loaded->series, studyParameters(read.definition, *loaded));
+    if (!outcome.ok())
+        return fail(QString::fromStdString(outcome.error));
+    // A window of its own, so a study can be read beside the record it came from.
+    auto *view = new StudyView(window());
+    view->setWindowFlag(Qt::Window);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(tr("%1 - Mapping Study - Ventrolog").arg(name));
+    view->setStudy(read.definition, std::move(loaded), outcome.results);
+    view->resize(1000, 650);
+    view->show();
+    emit studyShown(view);
+    return true;
 }
 
 void LibraryPage::refresh() {

@@ -56,11 +56,15 @@ class LibraryPage : public QWidget {
     // "New Mapping Study...": the selected tests as the members of a study, defined in the
     // editor and stored in the library.
     void newStudy();
+    // Opens a window with the study's results; false (and a warning) when it cannot be shown.
+    bool showStudy(const QString &name);
 
   signals:
     void openRequested(const QString &path);
     // A study was stored in the library under this name.
     void studySaved(const QString &name);
+    // A study's window was opened.
+    void studyShown(QWidget *view);
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -88,6 +92,7 @@ class LibraryPage : public QWidget {
     QTableWidget *history_ = nullptr;
     QLabel *status_ = nullptr;
     QPushButton *newStudy_ = nullptr;
+    QPushButton *studies_ = nullptr;
     QTimer *searchDelay_ = nullptr;
     vl::RecordingFilter::Sort sort_ = vl::RecordingFilter::Sort::Start;
     bool descending_ = true;

@@ -108,12 +108,15 @@ std::optional<StudySpot> pickSpot(const std::vector<PositionResult> &ps, bool hi
     return best;
 }
 
-StudySpread spreadOver(const std::vector<StudySeries> &members, int64_t from, int64_t to) {
-    StudySpread out;
+// Calls visit(t, spread, repeats) for each grid time t_k = from + k*g (g the largest interval)
+// at which every position has a value; repeats > 1 stands for the grid times after every
+// position's last sample, which all hold the same spread.
+template <class Visit>
+void forEachSpread(const std::vector<StudySeries> &members, int64_t from, int64_t to, Visit visit) {
     int64_t g = 1, firstAll = from, lastAll = from;
     for (const StudySeries &s : members) {
         if (s.times.empty())
-            return out; // that position never has a value
+            return; // that position never has a value
         g = std::max<int64_t>(g, s.intervalS);
         firstAll = std::max(firstAll, s.times.front());
         lastAll = std::max(lastAll, s.times.back());
@@ -124,7 +127,6 @@ StudySpread spreadOver(const std::vector<StudySeries> &members, int64_t from, in
     int64_t k = (firstAll - from + g - 1) / g;
     // Per position: the index of the first sample after the current grid time.
     std::vector<size_t> next(members.size(), 0);
-    double sum = 0;
     for (; k <= steps; ++k) {
         const int64_t t = from + k * g;
         double lo = 0, hi = 0;
@@ -146,27 +148,26 @@ StudySpread spreadOver(const std::vector<StudySeries> &members, int64_t from, in
         }
         if (t >= lastAll) {
             // Every position holds its last sample from here to `to`: the rest of the grid repeats.
-            if (ok) {
-                const int64_t rest = steps - k + 1;
-                if (!out.max || hi - lo > *out.max) {
-                    out.max = hi - lo;
-                    out.maxTime = t;
-                }
-                sum += (hi - lo) * static_cast<double>(rest);
-                out.points += rest;
-            }
-            break;
+            if (ok)
+                visit(t, hi - lo, steps - k + 1);
+            return;
         }
-        if (!ok)
-            continue;
-        const double spread = hi - lo;
+        if (ok)
+            visit(t, hi - lo, int64_t(1));
+    }
+}
+
+StudySpread spreadOver(const std::vector<StudySeries> &members, int64_t from, int64_t to) {
+    StudySpread out;
+    double sum = 0;
+    forEachSpread(members, from, to, [&](int64_t t, double spread, int64_t repeats) {
         if (!out.max || spread > *out.max) {
             out.max = spread;
             out.maxTime = t;
         }
-        sum += spread;
-        ++out.points;
-    }
+        sum += spread * static_cast<double>(repeats);
+        out.points += repeats;
+    });
     if (out.points > 0)
         out.mean = sum / out.points;
     return out;
@@ -254,6 +255,20 @@ StudyOutcome computeStudyResults(const std::vector<StudySeries> &members, const 
         r.events.push_back(std::move(er));
     }
     return o;
+}
+
+std::vector<SpreadPoint> studySpreadCurve(const std::vector<StudySeries> &members, int64_t from, int64_t to) {
+    std::vector<SpreadPoint> curve;
+    int64_t g = 1;
+    for (const StudySeries &s : members)
+        g = std::max<int64_t>(g, s.intervalS);
+    forEachSpread(members, from, to, [&](int64_t t, double spread, int64_t repeats) {
+        curve.push_back({t, spread});
+        // The constant tail, drawn to the last grid time it stands for.
+        if (repeats > 1)
+            curve.push_back({t + (repeats - 1) * g, spread});
+    });
+    return curve;
 }
 
 } // namespace vl

@@ -90,4 +90,12 @@ struct StudyOutcome {
 // have no overlap (and no window was given), or when the window is empty.
 StudyOutcome computeStudyResults(const std::vector<StudySeries> &members, const StudyParameters &params);
 
+// The spread at each grid time where every position has a value, as the results count it:
+// the curve a chart of the spread draws.
+struct SpreadPoint {
+    int64_t time = 0;
+    double spread = 0;
+};
+std::vector<SpreadPoint> studySpreadCurve(const std::vector<StudySeries> &members, int64_t from, int64_t to);
+
 } // namespace vl

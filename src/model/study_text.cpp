@@ -49,16 +49,6 @@ std::string secondsText(const std::optional<int64_t> &s) {
     return s ? durationText(*s) : std::string("-");
 }
 
-std::string spotText(const StudyDefinition &d, const ValueFormat &f, const std::optional<StudySpot> &s,
-                     bool timed) {
-    if (!s)
-        return "-";
-    const std::string &who = d.members[static_cast<size_t>(s->position)].label();
-    if (!timed)
-        return who + "  " + f.derived(s->value);
-    return who + "  " + f.value(s->value) + " at " + statisticTimeText(static_cast<int32_t>(s->time));
-}
-
 // A hot or cold spot (timed) holds a reading; a warmest or coldest mean, a computed value.
 void spotJson(JsonWriter &j, const StudyDefinition &d, const char *name, const char *valueKey,
               const std::optional<StudySpot> &s, bool timed) {
@@ -160,24 +150,58 @@ std::string studyResultsJson(const StudyDefinition &d, const LoadedStudy &l, con
     return j.text();
 }
 
-std::string studySummaryText(const StudyDefinition &d, const LoadedStudy &l, const StudyResults &r) {
-    const std::string unit = l.unit.empty() ? std::string() : " " + l.unit;
+StudySummaryFields studySummaryFields(const StudyDefinition &d, const LoadedStudy &l, const StudyResults &r) {
     const ValueFormat f(d, l);
+    StudySummaryFields out;
+    out.channel = l.channelName;
+    out.unit = l.unit;
+    out.low = statisticNumber(d.low);
+    out.high = statisticNumber(d.high);
+    out.from = statisticTimeText(static_cast<int32_t>(r.from));
+    out.to = statisticTimeText(static_cast<int32_t>(r.to));
+    // A hot or cold spot (timed) holds a reading; a warmest or coldest mean, a computed value.
+    const auto spot = [&](const std::optional<StudySpot> &s, bool timed) -> std::optional<StudySpotText> {
+        if (!s)
+            return std::nullopt;
+        StudySpotText t;
+        t.position = d.members[static_cast<size_t>(s->position)].label();
+        t.value = timed ? f.value(s->value) : f.derived(s->value);
+        if (timed)
+            t.time = statisticTimeText(static_cast<int32_t>(s->time));
+        return t;
+    };
+    out.hot = spot(r.hotSpot, true);
+    out.cold = spot(r.coldSpot, true);
+    out.warmest = spot(r.warmestMean, false);
+    out.coldest = spot(r.coldestMean, false);
+    out.spreadMax = f.derived(r.spread.max);
+    if (r.spread.max)
+        out.spreadMaxTime = statisticTimeText(static_cast<int32_t>(r.spread.maxTime));
+    out.spreadMean = f.derived(r.spread.mean);
+    return out;
+}
+
+std::string studySummaryText(const StudyDefinition &d, const LoadedStudy &l, const StudyResults &r) {
+    const StudySummaryFields f = studySummaryFields(d, l, r);
+    const std::string unit = f.unit.empty() ? std::string() : " " + f.unit;
+    const auto spot = [](const std::optional<StudySpotText> &t) {
+        if (!t)
+            return std::string("-");
+        return t->position + "  " + t->value + (t->time.empty() ? std::string() : " at " + t->time);
+    };
     std::string s;
     s += "Study: " + d.name + "\n";
-    s += "Channel: " + l.channelName + unit + "  Range: " + statisticNumber(d.low) + " .. " +
-         statisticNumber(d.high) + unit + "\n";
-    s += "Window: " + statisticTimeText(static_cast<int32_t>(r.from)) + " - " +
-         statisticTimeText(static_cast<int32_t>(r.to)) + "\n";
+    s += "Channel: " + f.channel + unit + "  Range: " + f.low + " .. " + f.high + unit + "\n";
+    s += "Window: " + f.from + " - " + f.to + "\n";
     s += std::string("Verdict: ") + r.verdict() + "\n";
-    s += "Hot spot: " + spotText(d, f, r.hotSpot, true) + "\n";
-    s += "Cold spot: " + spotText(d, f, r.coldSpot, true) + "\n";
-    s += "Warmest mean: " + spotText(d, f, r.warmestMean, false) + "\n";
-    s += "Coldest mean: " + spotText(d, f, r.coldestMean, false) + "\n";
-    s += "Spread: max " + f.derived(r.spread.max);
-    if (r.spread.max)
-        s += " at " + statisticTimeText(static_cast<int32_t>(r.spread.maxTime));
-    s += ", mean " + f.derived(r.spread.mean) + "\n";
+    s += "Hot spot: " + spot(f.hot) + "\n";
+    s += "Cold spot: " + spot(f.cold) + "\n";
+    s += "Warmest mean: " + spot(f.warmest) + "\n";
+    s += "Coldest mean: " + spot(f.coldest) + "\n";
+    s += "Spread: max " + f.spreadMax;
+    if (!f.spreadMaxTime.empty())
+        s += " at " + f.spreadMaxTime;
+    s += ", mean " + f.spreadMean + "\n";
     return s;
 }
 

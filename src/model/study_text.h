@@ -6,6 +6,7 @@
 #include "model/statistics_text.h"
 #include "model/study_file.h"
 
+#include <optional>
 #include <string>
 
 namespace vl {
@@ -19,6 +20,20 @@ int studyExtraDecimals(const StudyDefinition &definition, const LoadedStudy &loa
 // null for absent values, numbers as the shortest decimal of their float.
 std::string studyResultsJson(const StudyDefinition &definition, const LoadedStudy &loaded,
                              const StudyResults &results);
+
+// The summary's figures as text, for a window to put into its own words: numbers in the
+// record list's decimals, times as the CSV export writes them.
+struct StudySpotText {
+    std::string position, value;
+    std::string time; // empty for a mean
+};
+struct StudySummaryFields {
+    std::string channel, unit, low, high, from, to;
+    std::optional<StudySpotText> hot, cold, warmest, coldest;
+    std::string spreadMax, spreadMaxTime, spreadMean; // spreadMaxTime empty without a spread
+};
+StudySummaryFields studySummaryFields(const StudyDefinition &definition, const LoadedStudy &loaded,
+                                      const StudyResults &results);
 
 // Name, window, verdict, spots and spread, one "Key: value" line each.
 std::string studySummaryText(const StudyDefinition &definition, const LoadedStudy &loaded,

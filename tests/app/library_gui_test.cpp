@@ -4,6 +4,9 @@
 #include "app/application.h"
 #include "app/demo_mode.h"
 #include "app/library_page.h"
+#include "browser/study_view.h"
+#include "controls/series_chart.h"
+#include "controls/study_colour_map.h"
 #include "device/device_clock.h"
 #include "device/logger_emulator.h"
 #include "dialogs/logger_questions.h"
@@ -22,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
@@ -420,9 +424,9 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
 // store and says why, the study lands in the library with the user's positions and offsets, and a
 // second study of the same name replaces the first only when the user says so.
 TEST_F(LibraryGui, SelectedTestsBecomeAMappingStudy) {
-    // Newest first: A above B.
+    // Newest first: A above B; they recorded four minutes together.
     vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Shelf A", .start = 1434100000u});
-    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000", .name = u"Shelf B", .start = 1434000000u});
+    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000", .name = u"Shelf B", .start = 1434100000u - 300});
     vlt::writeRecord(path("dat/c.QDRec"), {.serial = "EM3000", .name = u"Door", .start = 1434000000u});
     vl::EmulatedBus bus(clock);
     ScriptedWindow &f = frame(bus);
@@ -525,6 +529,86 @@ TEST_F(LibraryGui, SelectedTestsBecomeAMappingStudy) {
         ASSERT_TRUE(read.ok());
         EXPECT_DOUBLE_EQ(read.definition.members[0].offset, std::strcmp(answer, "Cancel") == 0 ? -0.2 : 1.5);
     }
+}
+
+// From the Library page's selection to the study's window: the verdict, both curves on one
+// time axis, the hot and cold spot marked in the table, the hot spot's cell in the colour of a
+// value above the range on the map, and the stored studies listed to open again.
+TEST_F(LibraryGui, AStudyOpensOnItsResults) {
+    // A warm logger (25 degC) and a cool one (5 degC) started five minutes before it, both ten
+    // samples a minute apart: four minutes recorded by both.
+    vlt::writeRecord(path("dat/warm.QDRec"), {.serial = "EM1000", .name = u"Warm", .start = 1434100000u});
+    vlt::writeRecord(path("dat/cool.QDRec"),
+                     {.serial = "EM2000", .name = u"Cool", .start = 1434100000u - 300, .firstTenths = 450});
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    f.action("LibraryPageAction")->trigger();
+    LibraryPage *page = f.libraryView();
+    ShownBox summary;
+    answerNextBox(summary);
+    page->importFolder(path("dat"));
+    table()->selectAll();
+    ASSERT_EQ(column(kColSerial), (QStringList{"EM1000", "EM2000"}));
+
+    QTimer::singleShot(50, [] {
+        auto *editor = qobject_cast<vl::StudyEditorDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->findChild<QLineEdit *>("StudyName")->setText("Shelves");
+        editor->findChild<QLineEdit *>("StudyLow")->setText("2");
+        editor->findChild<QLineEdit *>("StudyHigh")->setText("20");
+        editor->findChild<QCheckBox *>("StudyWholeOverlap")->setChecked(true);
+        auto *positions = editor->findChild<QTableWidget *>("StudyPositions");
+        for (int r = 0; r < 2; ++r) {
+            positions->item(r, vl::StudyEditorDialog::kRow)->setText("1");
+            positions->item(r, vl::StudyEditorDialog::kColumn)->setText(QString::number(r + 1));
+            positions->item(r, vl::StudyEditorDialog::kLevel)->setText("1");
+        }
+        editor->accept();
+    });
+    vl::StudyView *view = nullptr;
+    QObject::connect(page, &LibraryPage::studyShown, [&view](QWidget *w) { view = qobject_cast<vl::StudyView *>(w); });
+    page->findChild<QPushButton *>("NewStudyButton")->click();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->verdictLabel()->text(), "FAIL");
+    EXPECT_EQ(view->overlay()->model().seriesCount(), 2);
+    // Each curve at its own times: the cool logger started 300 s earlier.
+    EXPECT_EQ(view->overlay()->model().series(1).firstTime() - view->overlay()->model().series(0).firstTime(),
+              -300 * int64_t(1000));
+
+    QTableWidget *positions = view->positionTable();
+    ASSERT_EQ(positions->rowCount(), 2);
+    EXPECT_EQ(positions->item(0, 0)->text(), "Hot");
+    EXPECT_EQ(positions->item(1, 0)->text(), "Cold");
+
+    // The map of the maxima: the warm logger's cell is mostly the colour above the range.
+    view->tabs()->setCurrentWidget(view->colourMap());
+    view->colourMap()->setMode(vl::StudyMapMode::Max);
+    QApplication::processEvents();
+    const QImage picture = view->colourMap()->grab().toImage();
+    const auto share = [&](int member, vl::MapColour c) {
+        const QRect cell = view->colourMap()->memberCell(member);
+        int hits = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                hits += picture.pixelColor(x, y) == QColor(c.r, c.g, c.b);
+        return cell.isEmpty() ? 0.0 : double(hits) / (cell.width() * cell.height());
+    };
+    EXPECT_GT(share(0, vl::StudyColourScale::kAbove), 0.4);
+    EXPECT_LT(share(1, vl::StudyColourScale::kAbove), 0.01);
+    view->close();
+
+    // The study is in the library's list of studies, and opens from there again.
+    auto *studies = page->findChild<QMenu *>("StudiesMenu");
+    ASSERT_NE(studies, nullptr);
+    emit studies->aboutToShow();
+    ASSERT_EQ(studies->actions().size(), 1);
+    EXPECT_EQ(studies->actions().first()->text(), "Shelves");
+    view = nullptr;
+    studies->actions().first()->trigger();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "Shelves - Mapping Study - Ventrolog");
+    view->close();
 }
 
 } // namespace

@@ -199,6 +199,18 @@ TEST(MappingStudy, SpreadOnTheGridOfTheLargestInterval) {
     const StudyResults longer = results(members, range(0, 10, 0, 360 + 10 * 120));
     EXPECT_EQ(longer.spread.points, 12);
     EXPECT_DOUBLE_EQ(*longer.spread.mean, (3.0 + 11 * 1.0) / 12);
+
+    // The chart's curve has the points the results count, the constant tail drawn to its end.
+    const auto curve = [](const std::vector<SpreadPoint> &c) {
+        std::vector<std::pair<int64_t, double>> out;
+        for (const SpreadPoint &p : c)
+            out.emplace_back(p.time, p.spread);
+        return out;
+    };
+    EXPECT_EQ(curve(studySpreadCurve(members, 0, 360)),
+              (std::vector<std::pair<int64_t, double>>{{120, 3}, {360, 1}}));
+    EXPECT_EQ(curve(studySpreadCurve(members, 0, 360 + 10 * 120)),
+              (std::vector<std::pair<int64_t, double>>{{120, 3}, {360, 1}, {360 + 10 * 120, 1}}));
 }
 
 TEST(MappingStudy, EventsLeaveAndReturn) {

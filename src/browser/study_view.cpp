@@ -1,0 +1,279 @@
+#include "browser/study_view.h"
+
+#include "controls/series_chart.h"
+#include "controls/series_chart_render.h"
+#include "controls/study_colour_map.h"
+#include "model/study_text.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <iterator>
+
+namespace vl {
+
+namespace {
+
+QString fromStd(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+// The tables' headings as the command line writes them, shown in the window's language.
+const char *const kHeadings[] = {
+    QT_TRANSLATE_NOOP("vl::StudyView", "Spot"),     QT_TRANSLATE_NOOP("vl::StudyView", "Position"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Row"),      QT_TRANSLATE_NOOP("vl::StudyView", "Column"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Level"),    QT_TRANSLATE_NOOP("vl::StudyView", "Offset"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Count"),    QT_TRANSLATE_NOOP("vl::StudyView", "Min"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Min Time"), QT_TRANSLATE_NOOP("vl::StudyView", "Max"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Max Time"), QT_TRANSLATE_NOOP("vl::StudyView", "Mean"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Stdev"),    QT_TRANSLATE_NOOP("vl::StudyView", "MKT"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Below"),    QT_TRANSLATE_NOOP("vl::StudyView", "Above"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Excursions"), QT_TRANSLATE_NOOP("vl::StudyView", "Event"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Time"),     QT_TRANSLATE_NOOP("vl::StudyView", "Leaves"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Returns"),  QT_TRANSLATE_NOOP("vl::StudyView", "Hot"),
+    QT_TRANSLATE_NOOP("vl::StudyView", "Cold"),
+};
+
+QString shown(const std::string &text) {
+    for (const char *h : kHeadings)
+        if (text == h)
+            return QCoreApplication::translate("vl::StudyView", h);
+    return fromStd(text);
+}
+
+void fillTable(QTableWidget *table, const TextTable &t) {
+    table->clear();
+    table->setColumnCount(int(t.headers.size()));
+    table->setRowCount(int(t.rows.size()));
+    QStringList headers;
+    for (const std::string &h : t.headers)
+        headers << shown(h);
+    table->setHorizontalHeaderLabels(headers);
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount() && size_t(c) < t.rows[size_t(r)].size(); ++c) {
+            auto *item = new QTableWidgetItem(fromStd(t.rows[size_t(r)][size_t(c)]));
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            table->setItem(r, c, item);
+        }
+    table->resizeColumnsToContents();
+}
+
+QTableWidget *makeTable(const char *name, QWidget *parent) {
+    auto *table = new QTableWidget(parent);
+    table->setObjectName(QLatin1String(name));
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+} // namespace
+
+StudyView::StudyView(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StudyView"));
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("StudyTitle"));
+    QFont big = title_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    title_->setFont(big);
+    verdict_ = new QLabel(this);
+    verdict_->setObjectName(QStringLiteral("StudyVerdict"));
+    verdict_->setFont(big);
+    verdict_->setAlignment(Qt::AlignCenter);
+    verdict_->setMinimumWidth(90);
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("StudySummary"));
+    summary_->setWordWrap(true);
+    summary_->setTextFormat(Qt::RichText);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("StudyTabs"));
+
+    // The curves above, the spread between the positions below, on the same kind of axis.
+    auto *charts = new QSplitter(Qt::Vertical, tabs_);
+    overlay_ = new SeriesChart(charts);
+    overlay_->setObjectName(QStringLiteral("StudyOverlay"));
+    spread_ = new SeriesChart(charts);
+    spread_->setObjectName(QStringLiteral("StudySpread"));
+    charts->addWidget(overlay_);
+    charts->addWidget(spread_);
+    charts->setStretchFactor(0, 3);
+    charts->setStretchFactor(1, 1);
+    tabs_->addTab(charts, tr("Curves"));
+
+    positions_ = makeTable("StudyPositionTable", tabs_);
+    tabs_->addTab(positions_, tr("Positions"));
+
+    map_ = new StudyColourMap(tabs_);
+    map_->setObjectName(QStringLiteral("StudyColourMap"));
+    tabs_->addTab(map_, tr("Map"));
+
+    events_ = makeTable("StudyEventTable", tabs_);
+    tabs_->addTab(events_, tr("Events"));
+
+    auto *head = new QHBoxLayout;
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(title_);
+    texts->addWidget(summary_);
+    head->addLayout(texts, 1);
+    head->addWidget(verdict_, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(head);
+    column->addWidget(tabs_, 1);
+}
+
+StudyView::~StudyView() = default;
+
+void StudyView::setStudy(const StudyDefinition &definition, std::shared_ptr<const LoadedStudy> loaded,
+                         const StudyResults &results) {
+    definition_ = definition;
+    loaded_ = std::move(loaded);
+    results_ = results;
+    title_->setText(fromStd(definition.name));
+    verdict_->setText(QString::fromLatin1(results.verdict()));
+    verdict_->setStyleSheet(results.pass ? QStringLiteral("color: white; background: #2e7d32; padding: 4px;")
+                                         : QStringLiteral("color: white; background: #c62828; padding: 4px;"));
+    summary_->setText(summaryHtml());
+    fillOverlay();
+    fillSpread();
+    fillTables();
+    map_->setStudy(definition, loaded_, results);
+}
+
+QString StudyView::summaryHtml() const {
+    // The figures the command line prints, in the window's language, two to a row.
+    const StudySummaryFields f = studySummaryFields(definition_, *loaded_, results_);
+    const QString unit = f.unit.empty() ? QString() : QStringLiteral(" ") + fromStd(f.unit);
+    const auto spot = [this](const std::optional<StudySpotText> &t) {
+        if (!t)
+            return QStringLiteral("-");
+        return t->time.empty() ? tr("%1: %2").arg(fromStd(t->position), fromStd(t->value))
+                               : tr("%1: %2 at %3").arg(fromStd(t->position), fromStd(t->value), fromStd(t->time));
+    };
+    const QString spread = f.spreadMaxTime.empty()
+                               ? tr("max %1, mean %2").arg(fromStd(f.spreadMax), fromStd(f.spreadMean))
+                               : tr("max %1 at %2, mean %3")
+                                     .arg(fromStd(f.spreadMax), fromStd(f.spreadMaxTime), fromStd(f.spreadMean));
+    const QString pairs[][2] = {
+        {tr("Channel"), fromStd(f.channel) + unit},
+        {tr("Range"), fromStd(f.low) + QStringLiteral(" .. ") + fromStd(f.high) + unit},
+        {tr("Window"), fromStd(f.from) + QStringLiteral(" - ") + fromStd(f.to)},
+        {tr("Spread"), spread},
+        {tr("Hot spot"), spot(f.hot)},
+        {tr("Cold spot"), spot(f.cold)},
+        {tr("Warmest mean"), spot(f.warmest)},
+        {tr("Coldest mean"), spot(f.coldest)},
+    };
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    for (size_t i = 0; i < std::size(pairs); i += 2) {
+        html += QStringLiteral("<tr>");
+        for (size_t k = i; k < i + 2 && k < std::size(pairs); ++k)
+            html += QStringLiteral("<td><b>%1:</b>&nbsp;</td><td>%2</td><td width=\"24\"></td>")
+                        .arg(pairs[k][0].toHtmlEscaped(), pairs[k][1].toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void StudyView::fillOverlay() {
+    SeriesChartModel &m = overlay_->model();
+    m.clearSeries();
+    m.clearAxes();
+    const ChartTheme theme = overlay_->style().theme;
+    const QString unit = fromStd(loaded_->unit);
+    for (size_t k = 0; k < loaded_->series.size(); ++k) {
+        const StudySeries &member = loaded_->series[k];
+        ChartSeries s;
+        s.name = fromStd(definition_.members[k].label());
+        s.unit = unit;
+        s.colour = seriesColour(int(k), theme);
+        s.decimals = 1 + studyExtraDecimals(definition_, *loaded_);
+        std::vector<int64_t> times;
+        std::vector<float> values;
+        times.reserve(member.times.size());
+        values.reserve(member.times.size());
+        // The values as the study counts them: with the member's offset.
+        for (size_t i = 0; i < member.times.size(); ++i) {
+            times.push_back(member.times[i] * 1000);
+            values.push_back(static_cast<float>(member.values[i] + member.offset));
+        }
+        s.setSamples(std::move(times), std::move(values));
+        if (k == 0) {
+            s.alarms.push_back({definition_.low, QColor(60, 120, 230), Qt::DashLine,
+                                tr("Low %1").arg(QString::number(definition_.low, 'g', 10))});
+            s.alarms.push_back({definition_.high, QColor(220, 60, 60), Qt::DashLine,
+                                tr("High %1").arg(QString::number(definition_.high, 'g', 10))});
+        }
+        m.addSeries(std::move(s));
+    }
+    overlay_->updateChart();
+    m.viewport().fitAll();
+    // The window of the study, not every sample the members hold.
+    m.viewport().setWindow(TimeWindow{results_.from * 1000, results_.to * 1000});
+    overlay_->updateChart();
+}
+
+void StudyView::fillSpread() {
+    SeriesChartModel &m = spread_->model();
+    m.clearSeries();
+    m.clearAxes();
+    ChartSeries s;
+    s.name = tr("Spread");
+    s.unit = fromStd(loaded_->unit);
+    s.colour = seriesColour(0, spread_->style().theme);
+    s.decimals = 1 + studyExtraDecimals(definition_, *loaded_);
+    std::vector<int64_t> times;
+    std::vector<float> values;
+    for (const SpreadPoint &p : studySpreadCurve(loaded_->series, results_.from, results_.to)) {
+        times.push_back(p.time * 1000);
+        values.push_back(static_cast<float>(p.spread));
+    }
+    s.setSamples(std::move(times), std::move(values));
+    m.addSeries(std::move(s));
+    spread_->updateChart();
+    m.viewport().fitAll();
+    m.viewport().setWindow(TimeWindow{results_.from * 1000, results_.to * 1000});
+    spread_->updateChart();
+}
+
+void StudyView::fillTables() {
+    TextTable t = studyPositionTable(definition_, *loaded_, results_);
+    // Where the extremes are, in a column of its own at the front.
+    t.headers.insert(t.headers.begin(), "Spot");
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        t.rows[r].insert(t.rows[r].begin(), std::string());
+    }
+    fillTable(positions_, t);
+    // Each position in its curve's colour, so the table is the chart's legend.
+    for (int r = 0; r < positions_->rowCount() && r < overlay_->model().seriesCount(); ++r)
+        if (QTableWidgetItem *position = positions_->item(r, 1))
+            position->setData(Qt::DecorationRole, overlay_->model().series(r).colour);
+    for (int r = 0; r < positions_->rowCount(); ++r) {
+        const bool hot = results_.hotSpot && results_.hotSpot->position == r;
+        const bool cold = results_.coldSpot && results_.coldSpot->position == r;
+        if (!hot && !cold)
+            continue;
+        QStringList spot;
+        if (hot)
+            spot << tr("Hot");
+        if (cold)
+            spot << tr("Cold");
+        positions_->item(r, 0)->setText(spot.join(QStringLiteral(", ")));
+        const QColor mark = hot ? QColor(255, 205, 205) : QColor(205, 225, 255);
+        for (int c = 0; c < positions_->columnCount(); ++c)
+            if (QTableWidgetItem *item = positions_->item(r, c))
+                item->setBackground(mark);
+    }
+    fillTable(events_, studyEventTable(definition_, results_));
+}
+
+} // namespace vl
