@@ -670,6 +670,10 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
         <source>%1 - Mapping Study - Ventrolog</source>
         <translation>%1 - Kartierungsstudie - Ventrolog</translation>
     </message>
+    <message>
+        <source>The demo study was not written: %1</source>
+        <translation>Die Demo-Studie wurde nicht geschrieben: %1</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -1204,6 +1208,10 @@ About</source>
     <message>
         <source>Meter</source>
         <translation>Messgerät</translation>
+    </message>
+    <message>
+        <source>Demo &amp;Mapping Study</source>
+        <translation>Demo-&amp;Kartierungsstudie</translation>
     </message>
 </context>
 <context>

@@ -662,6 +662,10 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
         <source>%1 - Mapping Study - Ventrolog</source>
         <translation>%1 - 分布验证研究 - Ventrolog</translation>
     </message>
+    <message>
+        <source>The demo study was not written: %1</source>
+        <translation>演示研究未写入：%1</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -1196,6 +1200,10 @@ About</source>
     <message>
         <source>Meter</source>
         <translation>仪表</translation>
+    </message>
+    <message>
+        <source>Demo &amp;Mapping Study</source>
+        <translation>演示分布验证研究(&amp;M)</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/library_page.h"
 
 #include "browser/study_view.h"
+#include "device/demo_cold_room.h"
 #include "dialogs/study_editor_dialog.h"
 #include "library/logger_audit.h"
 #include "library/study_store.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 using namespace vl;
@@ -311,6 +313,41 @@ void LibraryPage::newStudy() {
     refreshHistory();
     emit studySaved(name);
     showStudy(name);
+}
+
+bool LibraryPage::openDemoStudy(const QString &folder) {
+    Library *lib = library();
+    if (!lib) {
+        QMessageBox::warning(this, tr("Mapping Study"), tr("The study cannot be shown: %1").arg(error_));
+        return false;
+    }
+    // Written once; a second time the same files and study are used again.
+    const QString studyFile = QDir(folder).filePath(QString::fromLatin1(kDemoStudyFile));
+    if (!QFileInfo::exists(studyFile)) {
+        const DemoStudyWritten written =
+            writeDemoColdRoom(QFile::encodeName(folder).toStdString(), static_cast<uint32_t>(std::time(nullptr)));
+        if (!written.ok()) {
+            QMessageBox::warning(this, tr("Mapping Study"),
+                                 tr("The demo study was not written: %1").arg(QString::fromStdString(written.error)));
+            return false;
+        }
+    }
+    QFile file(studyFile);
+    StudyDefinitionRead read;
+    if (file.open(QIODevice::ReadOnly))
+        read = parseStudyDefinition(file.readAll().toStdString());
+    else
+        read.error = file.errorString().toStdString();
+    StudyStore store(*lib);
+    if (!read.ok() || !store.archiveMembers(read.definition, folder) ||
+        store.save(read.definition) == StudyStore::Saved::Failed) {
+        const QString why = read.ok() ? store.lastError() : QString::fromStdString(read.error);
+        QMessageBox::warning(this, tr("Mapping Study"), tr("The study was not saved: %1").arg(why));
+        return false;
+    }
+    if (isVisible())
+        refresh();
+    return showStudy(QString::fromStdString(read.definition.name));
 }
 
 bool LibraryPage::showStudy(const QString &name) {

@@ -58,6 +58,9 @@ class LibraryPage : public QWidget {
     void newStudy();
     // Opens a window with the study's results; false (and a warning) when it cannot be shown.
     bool showStudy(const QString &name);
+    // The demo cold room's study: its loggers' files written into folder (once), archived, the
+    // study stored, and its window opened.
+    bool openDemoStudy(const QString &folder);
 
   signals:
     void openRequested(const QString &path);

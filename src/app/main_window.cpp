@@ -19,6 +19,7 @@
 #include "dialogs/logger_questions.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
+#include "device/logger_emulator.h"
 #include "library/library.h"
 #include "library/logger_audit.h"
 #include "library/recording_index.h"
@@ -597,6 +598,15 @@ void MainWindow::createShortcutsBar() {
 void MainWindow::createHandsFree() {
     handsFree_ = new HandsFreeController(device_->transport(), clock_, app_.store(), app_.dataFolder, *this,
                                          *toolsMenu_);
+    // Demo mode offers a whole mapping study of emulated loggers, to try without hardware.
+    if (dynamic_cast<vl::EmulatedBus *>(&device_->transport().inner())) {
+        toolsMenu_->addSeparator();
+        QAction *demoStudy = toolsMenu_->addAction(tr("Demo &Mapping Study"));
+        demoStudy->setObjectName(QStringLiteral("DemoMappingStudyAction"));
+        connect(demoStudy, &QAction::triggered, this, [this] {
+            libraryView_->openDemoStudy(QDir(app_.dataFolder).filePath(QStringLiteral("Demo cold room")));
+        });
+    }
     device_->busBusy = [this] { return handsFree_ && handsFree_->busy(); };
     connect(device_, &DeviceController::deviceChanged, handsFree_, &HandsFreeController::onDeviceChange);
     connect(device_, &DeviceController::busIdle, this, &MainWindow::startHandsFree);

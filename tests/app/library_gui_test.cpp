@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
@@ -608,6 +609,36 @@ TEST_F(LibraryGui, AStudyOpensOnItsResults) {
     studies->actions().first()->trigger();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), "Shelves - Mapping Study - Ventrolog");
+    view->close();
+}
+
+// In demo mode Tools offers the demo cold room: twelve emulated loggers on two levels, archived,
+// the study stored and its window opened; a second time uses the same files and study.
+TEST_F(LibraryGui, DemoModeOffersAWholeMappingStudy) {
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    QAction *demo = f.action("DemoMappingStudyAction");
+    ASSERT_NE(demo, nullptr);
+    vl::StudyView *view = nullptr;
+    QObject::connect(f.libraryView(), &LibraryPage::studyShown,
+                     [&view](QWidget *w) { view = qobject_cast<vl::StudyView *>(w); });
+    demo->trigger();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->positionTable()->rowCount(), 12);
+    EXPECT_EQ(view->overlay()->model().seriesCount(), 12);
+    EXPECT_EQ(view->verdictLabel()->text(), "FAIL") << "the door was left open";
+    const QString folder = QDir(app->dataFolder).filePath("Demo cold room");
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 13) << files.join(' ').toStdString();
+    view->close();
+
+    view = nullptr;
+    demo->trigger();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);
+    vl::Library *lib = f.libraryView()->library();
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(vl::StudyStore(*lib).list().size(), 1u);
     view->close();
 }
 
