@@ -1,5 +1,6 @@
 #include "app/library_page.h"
 
+#include "browser/compare_view.h"
 #include "dialogs/study_editor_dialog.h"
 #include "library/logger_audit.h"
 #include "library/study_store.h"
@@ -140,8 +141,13 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     newStudy_->setObjectName(QStringLiteral("NewStudyButton"));
     newStudy_->setToolTip(tr("Map a room with the selected tests, one per logger position"));
     newStudy_->setEnabled(false);
+    compare_ = new QPushButton(tr("Compare..."), this);
+    compare_->setObjectName(QStringLiteral("CompareButton"));
+    compare_->setToolTip(tr("Show one channel of the selected tests on one time axis, with their statistics"));
+    compare_->setEnabled(false);
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(status_, 1);
+    bottomRow->addWidget(compare_, 0, Qt::AlignTop);
     bottomRow->addWidget(newStudy_, 0, Qt::AlignTop);
     layout->addLayout(bottomRow);
 
@@ -173,8 +179,13 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     connect(tests_, &QTableWidget::cellDoubleClicked, this, &LibraryPage::openSelected);
     connect(tests_, &QTableWidget::itemSelectionChanged, this, &LibraryPage::refreshHistory);
     connect(tests_, &QTableWidget::itemSelectionChanged, this,
-            [this] { newStudy_->setEnabled(!selectedShas().isEmpty()); });
+            [this] {
+                const qsizetype selected = selectedShas().size();
+                newStudy_->setEnabled(selected > 0);
+                compare_->setEnabled(selected >= 2);
+            });
     connect(newStudy_, &QPushButton::clicked, this, &LibraryPage::newStudy);
+    connect(compare_, &QPushButton::clicked, this, [this] { compareSelected(); });
     connect(historyScope_, &QComboBox::currentIndexChanged, this, &LibraryPage::refreshHistory);
 }
 
@@ -292,6 +303,40 @@ void LibraryPage::newStudy() {
     status_->setText(tr("Study \"%1\" saved with %n positions.", nullptr, int(edited.members.size())).arg(name));
     refreshHistory();
     emit studySaved(name);
+}
+
+vl::CompareView *LibraryPage::compareSelected() {
+    Library *lib = library();
+    const QStringList shas = selectedShas();
+    if (!lib || shas.size() < 2)
+        return nullptr;
+    std::vector<CompareInput> inputs;
+    for (const QString &sha : shas) {
+        const std::optional<ArchivedRecording> t = lib->test(sha);
+        const std::optional<QByteArray> bytes = lib->content(sha);
+        if (!t || !bytes) {
+            QMessageBox::warning(this, tr("Compare"),
+                                 tr("The archived test %1 is missing or damaged.")
+                                     .arg(t ? t->serial + QLatin1Char(' ') + t->testName : sha.left(12)));
+            return nullptr;
+        }
+        inputs.push_back({t->serial, t->testName, *bytes});
+    }
+    // A window of its own per click, so that several comparisons can stand side by side; it
+    // closes with the page's window.
+    auto *view = new CompareView(this);
+    view->setWindowFlag(Qt::Window);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setObjectName(QStringLiteral("CompareWindow"));
+    view->setWindowTitle(tr("Compare - Ventrolog"));
+    if (!view->setTests(std::move(inputs))) {
+        QMessageBox::warning(this, tr("Compare"), tr("The selected tests cannot be compared: %1").arg(view->lastError()));
+        delete view;
+        return nullptr;
+    }
+    view->resize(1000, 650);
+    view->show();
+    return view;
 }
 
 void LibraryPage::refresh() {

@@ -20,6 +20,10 @@ class QTableWidget;
 class QTabWidget;
 class QTimer;
 
+namespace vl {
+class CompareView;
+}
+
 class LibraryPage : public QWidget {
     Q_OBJECT
   public:
@@ -56,6 +60,9 @@ class LibraryPage : public QWidget {
     // "New Mapping Study...": the selected tests as the members of a study, defined in the
     // editor and stored in the library.
     void newStudy();
+    // "Compare...": the selected tests (two or more) in a Compare window of their own; the
+    // window, or nullptr when nothing was shown.
+    vl::CompareView *compareSelected();
 
   signals:
     void openRequested(const QString &path);
@@ -88,6 +95,7 @@ class LibraryPage : public QWidget {
     QTableWidget *history_ = nullptr;
     QLabel *status_ = nullptr;
     QPushButton *newStudy_ = nullptr;
+    QPushButton *compare_ = nullptr;
     QTimer *searchDelay_ = nullptr;
     vl::RecordingFilter::Sort sort_ = vl::RecordingFilter::Sort::Start;
     bool descending_ = true;
