@@ -100,7 +100,7 @@ Comparison loadComparison(const std::vector<CompareInput> &tests, const QString 
         // The figures are written in this test's own decimals, as its record list shows them.
         const int tDev = test->devType;
         const RecordingUnits tUnits = testUnits(test->param(), tDev);
-        const RecordingStatistics stats = computeStatistics(*test, -1, -1);
+        const RecordingStatistics stats = computeStatistics(*test, buildRecordValues(*test, -1, -1));
         CompareRow row;
         row.serial = input.serial;
         row.testName = input.testName;
