@@ -122,6 +122,8 @@ void CompareView::display(Comparison c) {
     }
     fillTable();
     applyColours();
+    // After the colours: the swatch beside the serial takes room too.
+    table_->resizeColumnsToContents();
     applyVisibility();
     m.update();
     m.viewport().fitAll();
@@ -149,7 +151,6 @@ void CompareView::fillTable() {
         }
     }
     table_->setColumnHidden(ColMkt, !shown_.temperature);
-    table_->resizeColumnsToContents();
     filling_ = false;
 }
 

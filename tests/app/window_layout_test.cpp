@@ -19,6 +19,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,6 +195,20 @@ TEST_F(WindowLayoutTest, TheCompareWindowKeepsItsDefaultSizeInEveryLanguage) {
         // Every column of the table is in view without scrolling sideways.
         const QHeaderView *h = view.table()->horizontalHeader();
         EXPECT_LE(h->length(), h->viewport()->width());
+        // No cell narrower than its check box, swatch and text need.
+        QTableWidget *t = view.table();
+        QStyleOptionViewItem opt;
+        opt.initFrom(t->viewport());
+        opt.font = t->font();
+        const int icon = t->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, t);
+        opt.decorationSize = t->iconSize().isValid() ? t->iconSize() : QSize(icon, icon);
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c) {
+                if (t->isColumnHidden(c))
+                    continue;
+                EXPECT_LE(t->itemDelegate()->sizeHint(opt, t->model()->index(r, c)).width(), t->columnWidth(c))
+                    << t->item(r, c)->text().toStdString();
+            }
     }
 }
 
