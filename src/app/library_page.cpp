@@ -329,6 +329,7 @@ vl::CompareView *LibraryPage::compareSelected() {
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setObjectName(QStringLiteral("CompareWindow"));
     view->setWindowTitle(tr("Compare - Ventrolog"));
+    view->setTheme(chartTheme_);
     if (!view->setTests(std::move(inputs))) {
         QMessageBox::warning(this, tr("Compare"), tr("The selected tests cannot be compared: %1").arg(view->lastError()));
         delete view;
@@ -337,6 +338,12 @@ vl::CompareView *LibraryPage::compareSelected() {
     view->resize(1000, 650);
     view->show();
     return view;
+}
+
+void LibraryPage::setChartTheme(ChartTheme theme) {
+    chartTheme_ = theme;
+    for (CompareView *view : findChildren<CompareView *>(QString(), Qt::FindDirectChildrenOnly))
+        view->setTheme(theme);
 }
 
 void LibraryPage::refresh() {

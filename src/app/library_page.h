@@ -3,6 +3,7 @@
 // warns when an opened file differs from its archived copy.
 #pragma once
 
+#include "controls/chart_theme.h"
 #include "library/library.h"
 #include "model/meter_param.h"
 
@@ -63,6 +64,8 @@ class LibraryPage : public QWidget {
     // "Compare...": the selected tests (two or more) in a Compare window of their own; the
     // window, or nullptr when nothing was shown.
     vl::CompareView *compareSelected();
+    // The chart theme of new Compare windows and of those open.
+    void setChartTheme(vl::ChartTheme theme);
 
   signals:
     void openRequested(const QString &path);
@@ -99,4 +102,5 @@ class LibraryPage : public QWidget {
     QTimer *searchDelay_ = nullptr;
     vl::RecordingFilter::Sort sort_ = vl::RecordingFilter::Sort::Start;
     bool descending_ = true;
+    vl::ChartTheme chartTheme_ = vl::ChartTheme::Dark;
 };

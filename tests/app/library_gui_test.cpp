@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -597,9 +598,35 @@ TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
     stats->item(0, vl::CompareView::ColSerial)->setCheckState(Qt::Checked);
     EXPECT_GT(pixelsOf(*chart, freezer), 20);
 
-    // Each click opens another window.
+    // The wheel zooms in as in the Data View; Fit All shows both curves whole again.
+    const vl::TimeWindow whole = chart->model().viewport().window();
+    const QPoint mid = chart->chartLayout().plot.center();
+    QWheelEvent wheel(mid, chart->mapToGlobal(mid), {}, {0, 360}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(chart, &wheel);
+    EXPECT_LT(chart->model().viewport().window().span(), whole.span());
+    QTest::mouseClick(window->findChild<QPushButton *>("CompareFitAll"), Qt::LeftButton);
+    EXPECT_EQ(chart->model().viewport().window(), whole);
+
+    // Another channel: the humidity of both, without a mean kinetic temperature.
+    auto *channel = window->findChild<QComboBox *>("CompareChannel");
+    ASSERT_NE(channel, nullptr);
+    const int humidity = channel->findText(QStringLiteral("Humi"));
+    ASSERT_GE(humidity, 0);
+    channel->setCurrentIndex(humidity);
+    emit channel->activated(humidity);
+    EXPECT_EQ(stats->item(1, vl::CompareView::ColMin)->text(), QStringLiteral("50.0"));
+    EXPECT_TRUE(stats->isColumnHidden(vl::CompareView::ColMkt));
+    EXPECT_GT(pixelsOf(*chart, chart->model().series(1).colour), 20);
+
+    // The chart theme of View reaches the open window and the next one.
+    f.action("ChartLightAction")->trigger();
+    EXPECT_EQ(window->theme(), vl::ChartTheme::Light);
     QTest::mouseClick(compare, Qt::LeftButton);
-    EXPECT_EQ(page->findChildren<vl::CompareView *>("CompareWindow").size(), 2);
+    const QList<vl::CompareView *> windows = page->findChildren<vl::CompareView *>("CompareWindow");
+    ASSERT_EQ(windows.size(), 2) << "each click opens another window";
+    for (vl::CompareView *w : windows)
+        EXPECT_EQ(w->theme(), vl::ChartTheme::Light);
 }
 
 } // namespace
