@@ -1678,6 +1678,29 @@ Export fehlgeschlagen!</translation>
     </message>
 </context>
 <context>
+    <name>vl::Comparison</name>
+    <message>
+        <source>%1 is not a record file</source>
+        <translation>%1 ist keine Aufzeichnungsdatei</translation>
+    </message>
+    <message>
+        <source>The tests have no channel in common</source>
+        <translation>Die Tests haben keinen gemeinsamen Kanal</translation>
+    </message>
+    <message>
+        <source>%1 has no channel &quot;%2&quot;</source>
+        <translation>%1 hat keinen Kanal „%2“</translation>
+    </message>
+    <message>
+        <source>no unit</source>
+        <translation>keiner Einheit</translation>
+    </message>
+    <message>
+        <source>%1 records %2 in %3, but %4 in %5</source>
+        <translation>%1 zeichnet %2 in %3 auf, %4 aber in %5</translation>
+    </message>
+</context>
+<context>
     <name>vl::DataViewPage</name>
     <message>
         <source>Browse</source>

@@ -1670,6 +1670,29 @@ Export Failed!</source>
     </message>
 </context>
 <context>
+    <name>vl::Comparison</name>
+    <message>
+        <source>%1 is not a record file</source>
+        <translation>%1 不是记录文件</translation>
+    </message>
+    <message>
+        <source>The tests have no channel in common</source>
+        <translation>这些测试没有共同的通道</translation>
+    </message>
+    <message>
+        <source>%1 has no channel &quot;%2&quot;</source>
+        <translation>%1 没有通道“%2”</translation>
+    </message>
+    <message>
+        <source>no unit</source>
+        <translation>无单位</translation>
+    </message>
+    <message>
+        <source>%1 records %2 in %3, but %4 in %5</source>
+        <translation>%1 以 %3 记录 %2，而 %4 以 %5 记录</translation>
+    </message>
+</context>
+<context>
     <name>vl::DataViewPage</name>
     <message>
         <source>Browse</source>

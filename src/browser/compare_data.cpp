@@ -6,6 +6,8 @@
 #include "model/statistics_text.h"
 #include "model/study_file.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <memory>
 
@@ -32,6 +34,7 @@ QStringList channelNames(const RecordingData &test) {
 
 } // namespace
 
+// The messages reach the Compare window as they stand, so they are translated like its texts.
 Comparison loadComparison(const std::vector<CompareInput> &tests, const QString &channel) {
     Comparison out;
     auto buffer = std::make_unique<DownloadBuffer>();
@@ -42,7 +45,7 @@ Comparison loadComparison(const std::vector<CompareInput> &tests, const QString 
         const RecordFileRead read = readRecordFile(*buffer, reinterpret_cast<const uint8_t *>(input.bytes.constData()),
                                                    static_cast<size_t>(input.bytes.size()));
         if (read.model == 0) {
-            out.error = QStringLiteral("%1 is not a record file").arg(who(input));
+            out.error = QCoreApplication::translate("vl::Comparison", "%1 is not a record file").arg(who(input));
             return out;
         }
         decodeTest(read.model, buffer->data(), std::min(read.bytes, static_cast<size_t>(kTestHeaderSize)), *test);
@@ -55,7 +58,7 @@ Comparison loadComparison(const std::vector<CompareInput> &tests, const QString 
     out.channels = common.value_or(QStringList{});
     const QString wanted = channel.isEmpty() && !out.channels.isEmpty() ? out.channels.first() : channel;
     if (wanted.isEmpty()) {
-        out.error = QStringLiteral("The tests have no channel in common");
+        out.error = QCoreApplication::translate("vl::Comparison", "The tests have no channel in common");
         return out;
     }
     QString firstWho;
@@ -67,7 +70,7 @@ Comparison loadComparison(const std::vector<CompareInput> &tests, const QString 
         decodeTest(read.model, buffer->data(), read.bytes, *test);
         const StudyChannel ch = findStudyChannel(*test, wanted.toStdString());
         if (ch.channel < 0) {
-            out.error = QStringLiteral("%1 has no channel \"%2\"").arg(who(input), wanted);
+            out.error = QCoreApplication::translate("vl::Comparison", "%1 has no channel \"%2\"").arg(who(input), wanted);
             return out;
         }
         const QString unit = text(ch.unit);
@@ -80,8 +83,8 @@ Comparison loadComparison(const std::vector<CompareInput> &tests, const QString 
             out.decimals = std::max(0, channelDecimals(ch.channel, devType, units));
             firstWho = who(input);
         } else if (unit != out.unit) {
-            auto unitText = [](const QString &u) { return u.isEmpty() ? QStringLiteral("no unit") : u; };
-            out.error = QStringLiteral("%1 records %2 in %3, but %4 in %5")
+            auto unitText = [](const QString &u) { return u.isEmpty() ? QCoreApplication::translate("vl::Comparison", "no unit") : u; };
+            out.error = QCoreApplication::translate("vl::Comparison", "%1 records %2 in %3, but %4 in %5")
                             .arg(who(input), out.channel, unitText(unit), firstWho, unitText(out.unit));
             return out;
         }
