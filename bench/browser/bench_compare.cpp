@@ -37,7 +37,8 @@ QByteArray recordBytes(int k) {
     b.totalRecords = static_cast<uint16_t>(samples);
     b.intervalValue = static_cast<uint8_t>(minutes);
     b.intervalUnit = 1;
-    b.startTime = logger.loggerClock(now) - static_cast<uint32_t>(samples - 1) * 60u * static_cast<uint32_t>(minutes);
+    b.startTime =
+        logger.loggerClock(now) - static_cast<uint32_t>(samples - 1) * 60u * static_cast<uint32_t>(minutes);
     b.testRecords = static_cast<uint16_t>(samples);
     logger.loadFinishedTest(b, samples);
     std::vector<uint8_t> bytes(vl::kTestHeaderSize + static_cast<size_t>(samples) * vl::sampleSize(devType));
@@ -55,7 +56,8 @@ QByteArray recordBytes(int k) {
 void BM_CompareViewOpenedAndPainted(benchmark::State &state) {
     std::vector<vl::CompareInput> tests;
     for (int k = 0; k < kTests; ++k)
-        tests.push_back({QStringLiteral("EM%1").arg(1000 + k), QStringLiteral("Shelf %1").arg(k + 1), recordBytes(k)});
+        tests.push_back(
+            {QStringLiteral("EM%1").arg(1000 + k), QStringLiteral("Shelf %1").arg(k + 1), recordBytes(k)});
     int64_t samples = 0;
     for (auto _ : state) {
         vl::CompareView view;

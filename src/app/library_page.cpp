@@ -143,7 +143,8 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     newStudy_->setEnabled(false);
     compare_ = new QPushButton(tr("Compare..."), this);
     compare_->setObjectName(QStringLiteral("CompareButton"));
-    compare_->setToolTip(tr("Show one channel of the selected tests on one time axis, with their statistics"));
+    compare_->setToolTip(
+        tr("Show one channel of the selected tests on one time axis, with their statistics"));
     compare_->setEnabled(false);
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(status_, 1);
@@ -178,12 +179,11 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     });
     connect(tests_, &QTableWidget::cellDoubleClicked, this, &LibraryPage::openSelected);
     connect(tests_, &QTableWidget::itemSelectionChanged, this, &LibraryPage::refreshHistory);
-    connect(tests_, &QTableWidget::itemSelectionChanged, this,
-            [this] {
-                const qsizetype selected = selectedShas().size();
-                newStudy_->setEnabled(selected > 0);
-                compare_->setEnabled(selected >= 2);
-            });
+    connect(tests_, &QTableWidget::itemSelectionChanged, this, [this] {
+        const qsizetype selected = selectedShas().size();
+        newStudy_->setEnabled(selected > 0);
+        compare_->setEnabled(selected >= 2);
+    });
     connect(newStudy_, &QPushButton::clicked, this, &LibraryPage::newStudy);
     connect(compare_, &QPushButton::clicked, this, [this] { compareSelected(); });
     connect(historyScope_, &QComboBox::currentIndexChanged, this, &LibraryPage::refreshHistory);
@@ -331,7 +331,8 @@ vl::CompareView *LibraryPage::compareSelected() {
     view->setWindowTitle(tr("Compare - Ventrolog"));
     view->setTheme(chartTheme_);
     if (!view->setTests(std::move(inputs))) {
-        QMessageBox::warning(this, tr("Compare"), tr("The selected tests cannot be compared: %1").arg(view->lastError()));
+        QMessageBox::warning(this, tr("Compare"),
+                             tr("The selected tests cannot be compared: %1").arg(view->lastError()));
         delete view;
         return nullptr;
     }

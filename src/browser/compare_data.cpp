@@ -42,13 +42,16 @@ Comparison loadComparison(const std::vector<CompareInput> &tests, const QString 
     // The channels all tests have, from their headers alone; an empty name takes the first.
     std::optional<QStringList> common;
     for (const CompareInput &input : tests) {
-        const RecordFileRead read = readRecordFile(*buffer, reinterpret_cast<const uint8_t *>(input.bytes.constData()),
-                                                   static_cast<size_t>(input.bytes.size()));
+        const RecordFileRead read =
+            readRecordFile(*buffer, reinterpret_cast<const uint8_t *>(input.bytes.constData()),
+                           static_cast<size_t>(input.bytes.size()));
         if (read.model == 0) {
-            out.error = QCoreApplication::translate("vl::Comparison", "%1 is not a record file").arg(who(input));
+            out.error =
+                QCoreApplication::translate("vl::Comparison", "%1 is not a record file").arg(who(input));
             return out;
         }
-        decodeTest(read.model, buffer->data(), std::min(read.bytes, static_cast<size_t>(kTestHeaderSize)), *test);
+        decodeTest(read.model, buffer->data(), std::min(read.bytes, static_cast<size_t>(kTestHeaderSize)),
+                   *test);
         const QStringList names = channelNames(*test);
         if (!common)
             common = names;
@@ -65,12 +68,14 @@ Comparison loadComparison(const std::vector<CompareInput> &tests, const QString 
     int devType = 0;
     RecordingUnits units;
     for (const CompareInput &input : tests) {
-        const RecordFileRead read = readRecordFile(*buffer, reinterpret_cast<const uint8_t *>(input.bytes.constData()),
-                                                   static_cast<size_t>(input.bytes.size()));
+        const RecordFileRead read =
+            readRecordFile(*buffer, reinterpret_cast<const uint8_t *>(input.bytes.constData()),
+                           static_cast<size_t>(input.bytes.size()));
         decodeTest(read.model, buffer->data(), read.bytes, *test);
         const StudyChannel ch = findStudyChannel(*test, wanted.toStdString());
         if (ch.channel < 0) {
-            out.error = QCoreApplication::translate("vl::Comparison", "%1 has no channel \"%2\"").arg(who(input), wanted);
+            out.error = QCoreApplication::translate("vl::Comparison", "%1 has no channel \"%2\"")
+                            .arg(who(input), wanted);
             return out;
         }
         const QString unit = text(ch.unit);
@@ -83,7 +88,9 @@ Comparison loadComparison(const std::vector<CompareInput> &tests, const QString 
             out.decimals = std::max(0, channelDecimals(ch.channel, devType, units));
             firstWho = who(input);
         } else if (unit != out.unit) {
-            auto unitText = [](const QString &u) { return u.isEmpty() ? QCoreApplication::translate("vl::Comparison", "no unit") : u; };
+            auto unitText = [](const QString &u) {
+                return u.isEmpty() ? QCoreApplication::translate("vl::Comparison", "no unit") : u;
+            };
             out.error = QCoreApplication::translate("vl::Comparison", "%1 records %2 in %3, but %4 in %5")
                             .arg(who(input), out.channel, unitText(unit), firstWho, unitText(out.unit));
             return out;

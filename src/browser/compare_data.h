@@ -19,9 +19,9 @@ struct CompareInput {
 };
 
 struct CompareCurve {
-    QString name;                // "serial test name"
-    std::vector<int64_t> times;  // ms since the epoch, not decreasing
-    std::vector<float> values;   // in the channel's unit; NaN where not a number
+    QString name;               // "serial test name"
+    std::vector<int64_t> times; // ms since the epoch, not decreasing
+    std::vector<float> values;  // in the channel's unit; NaN where not a number
 };
 
 // One test's figures of the channel, written as the record list writes them ("-" for none).
@@ -33,10 +33,10 @@ struct CompareRow {
 };
 
 struct Comparison {
-    QStringList channels; // the channel names every test has, in the first test's order
+    QStringList channels;  // the channel names every test has, in the first test's order
     QString channel, unit; // the one shown
     bool temperature = false;
-    int decimals = 1;      // of the record list's cells
+    int decimals = 1; // of the record list's cells
     std::vector<CompareCurve> curves;
     std::vector<CompareRow> rows;
     // The alarm limits when every test has the same ones; otherwise none.

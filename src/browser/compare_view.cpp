@@ -138,7 +138,7 @@ void CompareView::fillTable() {
         const QString verdict = row.alarm ? QCoreApplication::translate("Verdict", "ALARM")
                                           : QCoreApplication::translate("Verdict", "OK");
         const QString cells[ColumnCount] = {row.serial, row.testName, row.count,     row.min,       row.max,
-                                          row.mean,   row.mkt,      row.timeBelow, row.timeAbove, verdict};
+                                            row.mean,   row.mkt,      row.timeBelow, row.timeAbove, verdict};
         for (int c = 0; c < ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c >= ColCount && c != ColVerdict)
@@ -186,11 +186,13 @@ void CompareView::applyVisibility() {
         linesPlaced = true;
         const QString unit = shown_.unit.isEmpty() ? QString() : QLatin1Char(' ') + shown_.unit;
         if (shown_.lowLimit)
-            s.alarms.push_back({*shown_.lowLimit, QColor(60, 120, 230), Qt::DashLine,
-                                tr("Low limit %1").arg(formatValue(*shown_.lowLimit, shown_.decimals) + unit)});
+            s.alarms.push_back(
+                {*shown_.lowLimit, QColor(60, 120, 230), Qt::DashLine,
+                 tr("Low limit %1").arg(formatValue(*shown_.lowLimit, shown_.decimals) + unit)});
         if (shown_.highLimit)
-            s.alarms.push_back({*shown_.highLimit, QColor(220, 60, 60), Qt::DashLine,
-                                tr("High limit %1").arg(formatValue(*shown_.highLimit, shown_.decimals) + unit)});
+            s.alarms.push_back(
+                {*shown_.highLimit, QColor(220, 60, 60), Qt::DashLine,
+                 tr("High limit %1").arg(formatValue(*shown_.highLimit, shown_.decimals) + unit)});
     }
 }
 

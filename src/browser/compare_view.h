@@ -23,7 +23,19 @@ class CompareView : public QWidget {
     Q_OBJECT
 
   public:
-    enum Column { ColSerial, ColName, ColCount, ColMin, ColMax, ColMean, ColMkt, ColBelow, ColAbove, ColVerdict, ColumnCount };
+    enum Column {
+        ColSerial,
+        ColName,
+        ColCount,
+        ColMin,
+        ColMax,
+        ColMean,
+        ColMkt,
+        ColBelow,
+        ColAbove,
+        ColVerdict,
+        ColumnCount
+    };
 
     explicit CompareView(QWidget *parent = nullptr);
 

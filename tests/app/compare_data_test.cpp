@@ -23,7 +23,10 @@ class CompareData : public ::testing::Test {
     std::vector<vl::CompareInput> twoTests(int secondHighTenths = 1000) {
         return {input("EM1000", u"Cold room", {.start = 1434000000u, .samples = 10}),
                 input("EM2000", u"Freezer",
-                      {.start = 1434000300u, .samples = 6, .firstTenths = 1050, .intervalS = 150,
+                      {.start = 1434000300u,
+                       .samples = 6,
+                       .firstTenths = 1050,
+                       .intervalS = 150,
                        .alarmHighTenths = secondHighTenths})};
     }
     QTemporaryDir dir;
@@ -110,7 +113,8 @@ TEST_F(CompareData, ATestThatCannotBeComparedIsNamed) {
         std::vector<vl::CompareInput> tests;
         QString channel, error;
     } cases[] = {
-        {twoTests(), QStringLiteral("Pressure"), QStringLiteral("EM1000 Cold room has no channel \"Pressure\"")},
+        {twoTests(), QStringLiteral("Pressure"),
+         QStringLiteral("EM1000 Cold room has no channel \"Pressure\"")},
         {broken, QStringLiteral("Temp"), QStringLiteral("EM2000 Freezer is not a record file")},
     };
     for (const auto &k : cases) {

@@ -545,8 +545,12 @@ int pixelsOf(const vl::SeriesChart &chart, const QColor &colour) {
 // of statistics each; a curve unchecked in the table leaves the chart.
 TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
     vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Cold room", .start = 1434000000u});
-    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000", .name = u"Freezer", .start = 1434000300u,
-                                           .samples = 6, .firstTenths = 1050, .intervalS = 150});
+    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000",
+                                           .name = u"Freezer",
+                                           .start = 1434000300u,
+                                           .samples = 6,
+                                           .firstTenths = 1050,
+                                           .intervalS = 150});
     vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
     vl::EmulatedBus bus(clock);
     ScriptedWindow &f = frame(bus);
@@ -601,8 +605,8 @@ TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
     // The wheel zooms in as in the Data View; Fit All shows both curves whole again.
     const vl::TimeWindow whole = chart->model().viewport().window();
     const QPoint mid = chart->chartLayout().plot.center();
-    QWheelEvent wheel(mid, chart->mapToGlobal(mid), {}, {0, 360}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                      false);
+    QWheelEvent wheel(mid, chart->mapToGlobal(mid), {}, {0, 360}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(chart, &wheel);
     EXPECT_LT(chart->model().viewport().window().span(), whole.span());
     QTest::mouseClick(window->findChild<QPushButton *>("CompareFitAll"), Qt::LeftButton);

@@ -177,9 +177,12 @@ TEST_F(WindowLayoutTest, TheCompareWindowKeepsItsDefaultSizeInEveryLanguage) {
     for (int k = 0; k < 3; ++k) {
         const QString file = dir.filePath(QStringLiteral("compare%1.QDRec").arg(k));
         tests.push_back({QString::fromLatin1(serials[k]), QString::fromStdU16String(names[k]),
-                         vlt::writeRecord(file, {.serial = serials[k], .name = names[k],
-                                                 .start = 1434000000u + 700u * unsigned(k), .samples = 40,
-                                                 .firstTenths = 600 + 30 * k, .intervalS = 60 + 30 * k})});
+                         vlt::writeRecord(file, {.serial = serials[k],
+                                                 .name = names[k],
+                                                 .start = 1434000000u + 700u * unsigned(k),
+                                                 .samples = 40,
+                                                 .firstTenths = 600 + 30 * k,
+                                                 .intervalS = 60 + 30 * k})});
     }
     for (const char *code : {"en", "de", "zh_CN"}) {
         SCOPED_TRACE(code);
@@ -206,7 +209,8 @@ TEST_F(WindowLayoutTest, TheCompareWindowKeepsItsDefaultSizeInEveryLanguage) {
             for (int c = 0; c < t->columnCount(); ++c) {
                 if (t->isColumnHidden(c))
                     continue;
-                EXPECT_LE(t->itemDelegate()->sizeHint(opt, t->model()->index(r, c)).width(), t->columnWidth(c))
+                EXPECT_LE(t->itemDelegate()->sizeHint(opt, t->model()->index(r, c)).width(),
+                          t->columnWidth(c))
                     << t->item(r, c)->text().toStdString();
             }
     }
