@@ -88,6 +88,7 @@ bool CompareView::setTests(std::vector<CompareInput> tests) {
         return false;
     }
     tests_ = std::move(tests);
+    table_->setRowCount(0); // new tests: every curve shown
     channel_->clear();
     channel_->addItems(c.channels);
     display(std::move(c));
@@ -132,6 +133,12 @@ void CompareView::display(Comparison c) {
 
 void CompareView::fillTable() {
     filling_ = true;
+    // Another channel of the same tests keeps the curves the user hid.
+    std::vector<bool> hidden(shown_.rows.size(), false);
+    if (table_->rowCount() == static_cast<int>(hidden.size()))
+        for (int r = 0; r < table_->rowCount(); ++r)
+            if (const QTableWidgetItem *item = table_->item(r, ColSerial))
+                hidden[static_cast<size_t>(r)] = item->checkState() != Qt::Checked;
     table_->setRowCount(static_cast<int>(shown_.rows.size()));
     for (int r = 0; r < table_->rowCount(); ++r) {
         const CompareRow &row = shown_.rows[static_cast<size_t>(r)];
@@ -145,7 +152,7 @@ void CompareView::fillTable() {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c == ColSerial) {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Checked);
+                item->setCheckState(hidden[static_cast<size_t>(r)] ? Qt::Unchecked : Qt::Checked);
             }
             table_->setItem(r, c, item);
         }

@@ -612,7 +612,9 @@ TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
     QTest::mouseClick(window->findChild<QPushButton *>("CompareFitAll"), Qt::LeftButton);
     EXPECT_EQ(chart->model().viewport().window(), whole);
 
-    // Another channel: the humidity of both, without a mean kinetic temperature.
+    // Another channel: the humidity of both, without a mean kinetic temperature; a curve hidden
+    // stays hidden.
+    stats->item(0, vl::CompareView::ColSerial)->setCheckState(Qt::Unchecked);
     auto *channel = window->findChild<QComboBox *>("CompareChannel");
     ASSERT_NE(channel, nullptr);
     const int humidity = channel->findText(QStringLiteral("Humi"));
@@ -622,6 +624,8 @@ TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
     EXPECT_EQ(stats->item(1, vl::CompareView::ColMin)->text(), QStringLiteral("50.0"));
     EXPECT_TRUE(stats->isColumnHidden(vl::CompareView::ColMkt));
     EXPECT_GT(pixelsOf(*chart, chart->model().series(1).colour), 20);
+    EXPECT_EQ(stats->item(0, vl::CompareView::ColSerial)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(pixelsOf(*chart, chart->model().series(0).colour), 0);
 
     // The chart theme of View reaches the open window and the next one.
     f.action("ChartLightAction")->trigger();
