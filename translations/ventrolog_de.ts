@@ -674,6 +674,30 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
         <source>The demo study was not written: %1</source>
         <translation>Die Demo-Studie wurde nicht geschrieben: %1</translation>
     </message>
+    <message>
+        <source>Compare...</source>
+        <translation>Vergleichen ...</translation>
+    </message>
+    <message>
+        <source>Show one channel of the selected tests on one time axis, with their statistics</source>
+        <translation>Einen Kanal der ausgewählten Tests auf einer Zeitachse zeigen, mit ihrer Statistik</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>The archived test %1 is missing or damaged.</source>
+        <translation>Der archivierte Test %1 fehlt oder ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>Compare - Ventrolog</source>
+        <translation>Vergleich - Ventrolog</translation>
+    </message>
+    <message>
+        <source>The selected tests cannot be compared: %1</source>
+        <translation>Die ausgewählten Tests lassen sich nicht vergleichen: %1</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -1604,6 +1628,108 @@ Export fehlgeschlagen!</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vl::CompareView</name>
+    <message>
+        <source>&amp;Channel:</source>
+        <translation>&amp;Kanal:</translation>
+    </message>
+    <message>
+        <source>C&amp;hart:</source>
+        <translation>&amp;Diagramm:</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>&amp;Fit All</source>
+        <translation>&amp;Alles zeigen</translation>
+    </message>
+    <message>
+        <source>Show every curve whole (Home)</source>
+        <translation>Jede Kurve ganz zeigen (Pos1)</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>Testname</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>Time below</source>
+        <translation>Zeit darunter</translation>
+    </message>
+    <message>
+        <source>Time above</source>
+        <translation>Zeit darüber</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Uncheck a test to hide its curve</source>
+        <translation>Haken entfernen, um die Kurve eines Tests auszublenden</translation>
+    </message>
+    <message>
+        <source>Low limit %1</source>
+        <translation>Untere Grenze %1</translation>
+    </message>
+    <message>
+        <source>High limit %1</source>
+        <translation>Obere Grenze %1</translation>
+    </message>
+</context>
+<context>
+    <name>vl::Comparison</name>
+    <message>
+        <source>%1 is not a record file</source>
+        <translation>%1 ist keine Aufzeichnungsdatei</translation>
+    </message>
+    <message>
+        <source>The tests have no channel in common</source>
+        <translation>Die Tests haben keinen gemeinsamen Kanal</translation>
+    </message>
+    <message>
+        <source>%1 has no channel &quot;%2&quot;</source>
+        <translation>%1 hat keinen Kanal „%2“</translation>
+    </message>
+    <message>
+        <source>no unit</source>
+        <translation>keiner Einheit</translation>
+    </message>
+    <message>
+        <source>%1 records %2 in %3, but %4 in %5</source>
+        <translation>%1 zeichnet %2 in %3 auf, %4 aber in %5</translation>
     </message>
 </context>
 <context>

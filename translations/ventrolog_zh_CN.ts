@@ -666,6 +666,30 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
         <source>The demo study was not written: %1</source>
         <translation>演示研究未写入：%1</translation>
     </message>
+    <message>
+        <source>Compare...</source>
+        <translation>比较...</translation>
+    </message>
+    <message>
+        <source>Show one channel of the selected tests on one time axis, with their statistics</source>
+        <translation>在同一时间轴上显示所选测试的一个通道及其统计</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>The archived test %1 is missing or damaged.</source>
+        <translation>存档的测试 %1 缺失或已损坏。</translation>
+    </message>
+    <message>
+        <source>Compare - Ventrolog</source>
+        <translation>比较 - Ventrolog</translation>
+    </message>
+    <message>
+        <source>The selected tests cannot be compared: %1</source>
+        <translation>所选测试无法比较：%1</translation>
+    </message>
 </context>
 <context>
     <name>ListHeaders</name>
@@ -1596,6 +1620,108 @@ Export Failed!</source>
     <message>
         <source>OK</source>
         <translation>合格</translation>
+    </message>
+</context>
+<context>
+    <name>vl::CompareView</name>
+    <message>
+        <source>&amp;Channel:</source>
+        <translation>通道(&amp;C):</translation>
+    </message>
+    <message>
+        <source>C&amp;hart:</source>
+        <translation>图表(&amp;H):</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>&amp;Fit All</source>
+        <translation>全部显示(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Show every curve whole (Home)</source>
+        <translation>完整显示所有曲线（Home）</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>测试名称</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>Time below</source>
+        <translation>低于下限时长</translation>
+    </message>
+    <message>
+        <source>Time above</source>
+        <translation>高于上限时长</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>结论</translation>
+    </message>
+    <message>
+        <source>Uncheck a test to hide its curve</source>
+        <translation>取消勾选测试即可隐藏其曲线</translation>
+    </message>
+    <message>
+        <source>Low limit %1</source>
+        <translation>下限 %1</translation>
+    </message>
+    <message>
+        <source>High limit %1</source>
+        <translation>上限 %1</translation>
+    </message>
+</context>
+<context>
+    <name>vl::Comparison</name>
+    <message>
+        <source>%1 is not a record file</source>
+        <translation>%1 不是记录文件</translation>
+    </message>
+    <message>
+        <source>The tests have no channel in common</source>
+        <translation>这些测试没有共同的通道</translation>
+    </message>
+    <message>
+        <source>%1 has no channel &quot;%2&quot;</source>
+        <translation>%1 没有通道“%2”</translation>
+    </message>
+    <message>
+        <source>no unit</source>
+        <translation>无单位</translation>
+    </message>
+    <message>
+        <source>%1 records %2 in %3, but %4 in %5</source>
+        <translation>%1 以 %3 记录 %2，而 %4 以 %5 记录</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/library_page.h"
 
+#include "browser/compare_view.h"
 #include "browser/study_view.h"
 #include "device/demo_cold_room.h"
 #include "dialogs/study_editor_dialog.h"
@@ -159,9 +160,15 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
         if (stored.empty())
             studyMenu->addAction(tr("No studies in the library"))->setEnabled(false);
     });
+    compare_ = new QPushButton(tr("Compare..."), this);
+    compare_->setObjectName(QStringLiteral("CompareButton"));
+    compare_->setToolTip(
+        tr("Show one channel of the selected tests on one time axis, with their statistics"));
+    compare_->setEnabled(false);
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(status_, 1);
     bottomRow->addWidget(studies_, 0, Qt::AlignTop);
+    bottomRow->addWidget(compare_, 0, Qt::AlignTop);
     bottomRow->addWidget(newStudy_, 0, Qt::AlignTop);
     layout->addLayout(bottomRow);
 
@@ -192,9 +199,13 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     });
     connect(tests_, &QTableWidget::cellDoubleClicked, this, &LibraryPage::openSelected);
     connect(tests_, &QTableWidget::itemSelectionChanged, this, &LibraryPage::refreshHistory);
-    connect(tests_, &QTableWidget::itemSelectionChanged, this,
-            [this] { newStudy_->setEnabled(!selectedShas().isEmpty()); });
+    connect(tests_, &QTableWidget::itemSelectionChanged, this, [this] {
+        const qsizetype selected = selectedShas().size();
+        newStudy_->setEnabled(selected > 0);
+        compare_->setEnabled(selected >= 2);
+    });
     connect(newStudy_, &QPushButton::clicked, this, &LibraryPage::newStudy);
+    connect(compare_, &QPushButton::clicked, this, [this] { compareSelected(); });
     connect(historyScope_, &QComboBox::currentIndexChanged, this, &LibraryPage::refreshHistory);
 }
 
@@ -381,6 +392,48 @@ bool LibraryPage::showStudy(const QString &name) {
     view->show();
     emit studyShown(view);
     return true;
+}
+
+vl::CompareView *LibraryPage::compareSelected() {
+    Library *lib = library();
+    const QStringList shas = selectedShas();
+    if (!lib || shas.size() < 2)
+        return nullptr;
+    std::vector<CompareInput> inputs;
+    for (const QString &sha : shas) {
+        const std::optional<ArchivedRecording> t = lib->test(sha);
+        const std::optional<QByteArray> bytes = lib->content(sha);
+        if (!t || !bytes) {
+            QMessageBox::warning(this, tr("Compare"),
+                                 tr("The archived test %1 is missing or damaged.")
+                                     .arg(t ? t->serial + QLatin1Char(' ') + t->testName : sha.left(12)));
+            return nullptr;
+        }
+        inputs.push_back({t->serial, t->testName, *bytes});
+    }
+    // A window of its own per click, so that several comparisons can stand side by side; it
+    // closes with the page's window.
+    auto *view = new CompareView(this);
+    view->setWindowFlag(Qt::Window);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setObjectName(QStringLiteral("CompareWindow"));
+    view->setWindowTitle(tr("Compare - Ventrolog"));
+    view->setTheme(chartTheme_);
+    if (!view->setTests(std::move(inputs))) {
+        QMessageBox::warning(this, tr("Compare"),
+                             tr("The selected tests cannot be compared: %1").arg(view->lastError()));
+        delete view;
+        return nullptr;
+    }
+    view->resize(1000, 650);
+    view->show();
+    return view;
+}
+
+void LibraryPage::setChartTheme(ChartTheme theme) {
+    chartTheme_ = theme;
+    for (CompareView *view : findChildren<CompareView *>(QString(), Qt::FindDirectChildrenOnly))
+        view->setTheme(theme);
 }
 
 void LibraryPage::refresh() {

@@ -3,6 +3,7 @@
 // warns when an opened file differs from its archived copy.
 #pragma once
 
+#include "controls/chart_theme.h"
 #include "library/library.h"
 #include "model/meter_param.h"
 
@@ -19,6 +20,10 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 class QTimer;
+
+namespace vl {
+class CompareView;
+}
 
 class LibraryPage : public QWidget {
     Q_OBJECT
@@ -61,6 +66,11 @@ class LibraryPage : public QWidget {
     // The demo cold room's study: its loggers' files written into folder (once), archived, the
     // study stored, and its window opened.
     bool openDemoStudy(const QString &folder);
+    // "Compare...": the selected tests (two or more) in a Compare window of their own; the
+    // window, or nullptr when nothing was shown.
+    vl::CompareView *compareSelected();
+    // The chart theme of new Compare windows and of those open.
+    void setChartTheme(vl::ChartTheme theme);
 
   signals:
     void openRequested(const QString &path);
@@ -96,7 +106,9 @@ class LibraryPage : public QWidget {
     QLabel *status_ = nullptr;
     QPushButton *newStudy_ = nullptr;
     QPushButton *studies_ = nullptr;
+    QPushButton *compare_ = nullptr;
     QTimer *searchDelay_ = nullptr;
     vl::RecordingFilter::Sort sort_ = vl::RecordingFilter::Sort::Start;
     bool descending_ = true;
+    vl::ChartTheme chartTheme_ = vl::ChartTheme::Dark;
 };

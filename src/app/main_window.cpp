@@ -112,6 +112,9 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     helpView_ = new HelpPage(stack_);
     helpView_->setHelpPath(HelpPage::findHelpDocument(QCoreApplication::applicationDirPath()));
     libraryView_ = new LibraryPage(app_.store().value(QLatin1String(vl::kLibraryUrlKey)).toString(), stack_);
+    // Compare windows open in the chart theme of View, and follow it.
+    libraryView_->setChartTheme(dataView_->chartTheme());
+    connect(dataView_, &vl::DataViewPage::chartThemeChanged, libraryView_, &LibraryPage::setChartTheme);
     pages_[0] = monitorView_;
     pages_[1] = dataView_;
     pages_[2] = helpView_;

@@ -232,7 +232,9 @@ const char *sampleTimeFormat(DateStyle style) {
     return style == DateStyle::Iso ? "%Y-%m-%d %H:%M:%S" : "%m-%d-%y %H:%M:%S";
 }
 
-RecordTable buildRecordTable(const RecordingData &test, int32_t start, int32_t end, DateStyle dates) {
+namespace {
+
+RecordTable buildTable(const RecordingData &test, int32_t start, int32_t end, DateStyle dates, bool cells) {
     RecordTable table;
     table.devType = test.devType;
     const MeterParam p = test.param();
@@ -265,6 +267,8 @@ RecordTable buildRecordTable(const RecordingData &test, int32_t start, int32_t e
         table.sampleIndex.push_back(i);
         table.times.push_back(t);
         table.values.push_back(channelValues(test.records[i], test.devType, table.units));
+        if (!cells)
+            continue;
         const auto &v = table.values.back();
         for (const RecordColumn &c : table.columns) {
             size_t len = 0;
@@ -287,6 +291,16 @@ RecordTable buildRecordTable(const RecordingData &test, int32_t start, int32_t e
         }
     }
     return table;
+}
+
+} // namespace
+
+RecordTable buildRecordTable(const RecordingData &test, int32_t start, int32_t end, DateStyle dates) {
+    return buildTable(test, start, end, dates, true);
+}
+
+RecordTable buildRecordValues(const RecordingData &test, int32_t start, int32_t end) {
+    return buildTable(test, start, end, DateStyle::Logger, false);
 }
 
 } // namespace vl

@@ -100,6 +100,9 @@ class RecordTable {
 // time cells in the given date style.
 RecordTable buildRecordTable(const RecordingData &test, int32_t start, int32_t end,
                              DateStyle dates = DateStyle::Logger);
+// The same rows without their cell texts (cell() must not be called): for figures such as the
+// statistics of many tests at once, where writing every time and value would cost the most.
+RecordTable buildRecordValues(const RecordingData &test, int32_t start, int32_t end);
 // Number of samples the test holds for browsing: the block's count, cut to what was decoded.
 int heldRecordCount(const RecordingData &test);
 

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/demo_mode.h"
 #include "app/library_page.h"
+#include "browser/compare_view.h"
 #include "browser/study_view.h"
 #include "controls/series_chart.h"
 #include "controls/study_colour_map.h"
@@ -41,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -541,6 +543,28 @@ TEST_F(LibraryGui, AStudyOpensOnItsResults) {
     vlt::writeRecord(path("dat/warm.QDRec"), {.serial = "EM1000", .name = u"Warm", .start = 1434100000u});
     vlt::writeRecord(path("dat/cool.QDRec"),
                      {.serial = "EM2000", .name = u"Cool", .start = 1434100000u - 300, .firstTenths = 450});
+// Pixels of exactly this colour inside the chart's plot.
+int pixelsOf(const vl::SeriesChart &chart, const QColor &colour) {
+    const QImage img = chart.picture().convertToFormat(QImage::Format_RGB32);
+    const QRect plot = chart.chartLayout().plot & img.rect();
+    int n = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+            n += QColor(img.pixel(x, y)).rgb() == colour.rgb();
+    return n;
+}
+
+// Two of three tests selected and compared: a window of their own with a curve each and a row
+// of statistics each; a curve unchecked in the table leaves the chart.
+TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Cold room", .start = 1434000000u});
+    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000",
+                                           .name = u"Freezer",
+                                           .start = 1434000300u,
+                                           .samples = 6,
+                                           .firstTenths = 1050,
+                                           .intervalS = 150});
+    vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
     vl::EmulatedBus bus(clock);
     ScriptedWindow &f = frame(bus);
     f.action("LibraryPageAction")->trigger();
@@ -640,6 +664,82 @@ TEST_F(LibraryGui, DemoModeOffersAWholeMappingStudy) {
     ASSERT_NE(lib, nullptr);
     EXPECT_EQ(vl::StudyStore(*lib).list().size(), 1u);
     view->close();
+    auto *compare = page->findChild<QPushButton *>("CompareButton");
+    ASSERT_NE(compare, nullptr);
+    const QStringList serials = column(kColSerial);
+    const int rowFreezer = int(serials.indexOf("EM2000")), rowCold = int(serials.indexOf("EM1000"));
+    table()->selectRow(rowFreezer);
+    EXPECT_FALSE(compare->isEnabled()) << "one test is nothing to compare";
+    table()->setCurrentCell(rowCold, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(compare->isEnabled());
+
+    QTest::mouseClick(compare, Qt::LeftButton);
+    auto *window = page->findChild<vl::CompareView *>("CompareWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Compare - Ventrolog"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    // Rows in the table's order, top to bottom: the freezer (newer) first.
+    QTableWidget *stats = window->table();
+    ASSERT_EQ(stats->rowCount(), 2);
+    const struct {
+        const char *serial, *min, *max, *verdict;
+    } rows[] = {{"EM2000", "65.0", "65.5", "ALARM"}, {"EM1000", "25.0", "25.6", "OK"}};
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(stats->item(r, vl::CompareView::ColSerial)->text(), QString::fromLatin1(rows[r].serial));
+        EXPECT_EQ(stats->item(r, vl::CompareView::ColMin)->text(), QString::fromLatin1(rows[r].min));
+        EXPECT_EQ(stats->item(r, vl::CompareView::ColMax)->text(), QString::fromLatin1(rows[r].max));
+        EXPECT_EQ(stats->item(r, vl::CompareView::ColVerdict)->text(), QString::fromLatin1(rows[r].verdict));
+    }
+
+    vl::SeriesChart *chart = window->chart();
+    ASSERT_EQ(chart->model().seriesCount(), 2);
+    const QColor freezer = chart->model().series(0).colour, cold = chart->model().series(1).colour;
+    ASSERT_NE(freezer.rgb(), cold.rgb());
+    EXPECT_GT(pixelsOf(*chart, freezer), 20);
+    EXPECT_GT(pixelsOf(*chart, cold), 20);
+
+    stats->item(0, vl::CompareView::ColSerial)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(pixelsOf(*chart, freezer), 0);
+    EXPECT_GT(pixelsOf(*chart, cold), 20);
+    stats->item(0, vl::CompareView::ColSerial)->setCheckState(Qt::Checked);
+    EXPECT_GT(pixelsOf(*chart, freezer), 20);
+
+    // The wheel zooms in as in the Data View; Fit All shows both curves whole again.
+    const vl::TimeWindow whole = chart->model().viewport().window();
+    const QPoint mid = chart->chartLayout().plot.center();
+    QWheelEvent wheel(mid, chart->mapToGlobal(mid), {}, {0, 360}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart, &wheel);
+    EXPECT_LT(chart->model().viewport().window().span(), whole.span());
+    QTest::mouseClick(window->findChild<QPushButton *>("CompareFitAll"), Qt::LeftButton);
+    EXPECT_EQ(chart->model().viewport().window(), whole);
+
+    // Another channel: the humidity of both, without a mean kinetic temperature; a curve hidden
+    // stays hidden.
+    stats->item(0, vl::CompareView::ColSerial)->setCheckState(Qt::Unchecked);
+    auto *channel = window->findChild<QComboBox *>("CompareChannel");
+    ASSERT_NE(channel, nullptr);
+    const int humidity = channel->findText(QStringLiteral("Humi"));
+    ASSERT_GE(humidity, 0);
+    channel->setCurrentIndex(humidity);
+    emit channel->activated(humidity);
+    EXPECT_EQ(stats->item(1, vl::CompareView::ColMin)->text(), QStringLiteral("50.0"));
+    EXPECT_TRUE(stats->isColumnHidden(vl::CompareView::ColMkt));
+    EXPECT_GT(pixelsOf(*chart, chart->model().series(1).colour), 20);
+    EXPECT_EQ(stats->item(0, vl::CompareView::ColSerial)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(pixelsOf(*chart, chart->model().series(0).colour), 0);
+
+    // The chart theme of View reaches the open window and the next one.
+    f.action("ChartLightAction")->trigger();
+    EXPECT_EQ(window->theme(), vl::ChartTheme::Light);
+    QTest::mouseClick(compare, Qt::LeftButton);
+    const QList<vl::CompareView *> windows = page->findChildren<vl::CompareView *>("CompareWindow");
+    ASSERT_EQ(windows.size(), 2) << "each click opens another window";
+    for (vl::CompareView *w : windows)
+        EXPECT_EQ(w->theme(), vl::ChartTheme::Light);
 }
 
 } // namespace

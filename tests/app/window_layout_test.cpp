@@ -4,8 +4,10 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/ui_language.h"
+#include "browser/compare_view.h"
 #include "cellar_record.h"
 #include "device/logger_emulator.h"
+#include "library_fixtures.h"
 #include "model/record_file.h"
 #include "scripted_window.h"
 
@@ -14,8 +16,12 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -159,6 +165,54 @@ TEST_F(WindowLayoutTest, StoredAndRestoredGeometryAgreeOverSeveralStarts) {
         lastInner = f.geometry();
         ASSERT_TRUE(f.close());
         started.saveSettings();
+    }
+}
+
+// The Compare window at its default size under each language: it stays that size and no text
+// on it is cut.
+TEST_F(WindowLayoutTest, TheCompareWindowKeepsItsDefaultSizeInEveryLanguage) {
+    std::vector<vl::CompareInput> tests;
+    const char *serials[] = {"EM1000", "EM2000", "EM3000"};
+    const std::u16string names[] = {u"Cold room shelf 3", u"Freezer door", u"Küche 冷库"};
+    for (int k = 0; k < 3; ++k) {
+        const QString file = dir.filePath(QStringLiteral("compare%1.QDRec").arg(k));
+        tests.push_back({QString::fromLatin1(serials[k]), QString::fromStdU16String(names[k]),
+                         vlt::writeRecord(file, {.serial = serials[k],
+                                                 .name = names[k],
+                                                 .start = 1434000000u + 700u * unsigned(k),
+                                                 .samples = 40,
+                                                 .firstTenths = 600 + 30 * k,
+                                                 .intervalS = 60 + 30 * k})});
+    }
+    for (const char *code : {"en", "de", "zh_CN"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(UiLanguage::install(QString::fromLatin1(code)));
+        vl::CompareView view;
+        ASSERT_TRUE(view.setTests(tests)) << view.lastError().toStdString();
+        view.resize(1000, 650);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        EXPECT_EQ(view.size(), QSize(1000, 650));
+        EXPECT_EQ(cutTexts(&view), QStringList());
+        // Every column of the table is in view without scrolling sideways.
+        const QHeaderView *h = view.table()->horizontalHeader();
+        EXPECT_LE(h->length(), h->viewport()->width());
+        // No cell narrower than its check box, swatch and text need.
+        QTableWidget *t = view.table();
+        QStyleOptionViewItem opt;
+        opt.initFrom(t->viewport());
+        opt.font = t->font();
+        const int icon = t->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, t);
+        opt.decorationSize = t->iconSize().isValid() ? t->iconSize() : QSize(icon, icon);
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c) {
+                if (t->isColumnHidden(c))
+                    continue;
+                EXPECT_LE(t->itemDelegate()->sizeHint(opt, t->model()->index(r, c)).width(),
+                          t->columnWidth(c))
+                    << t->item(r, c)->text().toStdString();
+            }
     }
 }
 

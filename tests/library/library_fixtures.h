@@ -34,11 +34,14 @@ struct RecordSpec {
     uint32_t start = 1434000000u;
     int samples = 10;
     int firstTenths = 650; // (degC + 40) x 10 of the first sample
+    int intervalS = 60;
+    int alarmHighTenths = 1000; // (degC + 40) x 10: 60 degC
 };
 
 // Writes a model-1 record file and returns its bytes.
 inline QByteArray writeRecord(const QString &path, const RecordSpec &s) {
-    vl::MeterParam p = basicParam(s.samples, 60, s.start);
+    vl::MeterParam p = basicParam(s.samples, s.intervalS, s.start);
+    p.alarmHigh = static_cast<decltype(p.alarmHigh)>(s.alarmHighTenths);
     vl::setSerialNumber(p, s.serial);
     vl::setTestName(p, s.name);
     std::vector<std::vector<uint8_t>> samples;

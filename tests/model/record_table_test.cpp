@@ -146,6 +146,16 @@ TEST_F(RecordTableTest, SelectionIsInclusiveAndKeepsOrder) {
     EXPECT_EQ(buildRecordTable(*test, t2, t4 - 1).rowCount(), 2);
     EXPECT_EQ(buildRecordTable(*test, t4, t2).rowCount(), 0) << "from after to selects nothing";
     EXPECT_EQ(buildRecordTable(*test, -1, t2).rowCount(), 3);
+
+    // The rows without their texts are the same rows, with the same times and values.
+    for (const auto &[from, to] : {std::pair{t2, t4}, std::pair{t4, t2}, std::pair{-1, -1}}) {
+        const RecordTable full = buildRecordTable(*test, from, to), bare = buildRecordValues(*test, from, to);
+        EXPECT_EQ(bare.sampleIndex, full.sampleIndex);
+        EXPECT_EQ(bare.times, full.times);
+        EXPECT_EQ(bare.values, full.values);
+        EXPECT_EQ(bare.recordCount, full.recordCount);
+        EXPECT_EQ(bare.columns.size(), full.columns.size());
+    }
 }
 
 TEST_F(RecordTableTest, SampleTimeStepsAndCycleRecording) {
