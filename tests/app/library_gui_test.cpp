@@ -543,28 +543,6 @@ TEST_F(LibraryGui, AStudyOpensOnItsResults) {
     vlt::writeRecord(path("dat/warm.QDRec"), {.serial = "EM1000", .name = u"Warm", .start = 1434100000u});
     vlt::writeRecord(path("dat/cool.QDRec"),
                      {.serial = "EM2000", .name = u"Cool", .start = 1434100000u - 300, .firstTenths = 450});
-// Pixels of exactly this colour inside the chart's plot.
-int pixelsOf(const vl::SeriesChart &chart, const QColor &colour) {
-    const QImage img = chart.picture().convertToFormat(QImage::Format_RGB32);
-    const QRect plot = chart.chartLayout().plot & img.rect();
-    int n = 0;
-    for (int y = plot.top(); y <= plot.bottom(); ++y)
-        for (int x = plot.left(); x <= plot.right(); ++x)
-            n += QColor(img.pixel(x, y)).rgb() == colour.rgb();
-    return n;
-}
-
-// Two of three tests selected and compared: a window of their own with a curve each and a row
-// of statistics each; a curve unchecked in the table leaves the chart.
-TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
-    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Cold room", .start = 1434000000u});
-    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000",
-                                           .name = u"Freezer",
-                                           .start = 1434000300u,
-                                           .samples = 6,
-                                           .firstTenths = 1050,
-                                           .intervalS = 150});
-    vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
     vl::EmulatedBus bus(clock);
     ScriptedWindow &f = frame(bus);
     f.action("LibraryPageAction")->trigger();
@@ -664,6 +642,37 @@ TEST_F(LibraryGui, DemoModeOffersAWholeMappingStudy) {
     ASSERT_NE(lib, nullptr);
     EXPECT_EQ(vl::StudyStore(*lib).list().size(), 1u);
     view->close();
+}
+
+// Pixels of exactly this colour inside the chart's plot.
+int pixelsOf(const vl::SeriesChart &chart, const QColor &colour) {
+    const QImage img = chart.picture().convertToFormat(QImage::Format_RGB32);
+    const QRect plot = chart.chartLayout().plot & img.rect();
+    int n = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+            n += QColor(img.pixel(x, y)).rgb() == colour.rgb();
+    return n;
+}
+
+// Two of three tests selected and compared: a window of their own with a curve each and a row
+// of statistics each; a curve unchecked in the table leaves the chart.
+TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Cold room", .start = 1434000000u});
+    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000",
+                                           .name = u"Freezer",
+                                           .start = 1434000300u,
+                                           .samples = 6,
+                                           .firstTenths = 1050,
+                                           .intervalS = 150});
+    vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    f.action("LibraryPageAction")->trigger();
+    LibraryPage *page = f.libraryView();
+    ShownBox summary;
+    answerNextBox(summary);
+    page->importFolder(path("dat"));
     auto *compare = page->findChild<QPushButton *>("CompareButton");
     ASSERT_NE(compare, nullptr);
     const QStringList serials = column(kColSerial);
