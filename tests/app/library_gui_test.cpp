@@ -100,6 +100,16 @@ class LibraryGui : public ::testing::Test {
         frame_->show();
         return *frame_;
     }
+    // The window on its Library page with the record files of dat/ imported.
+    LibraryPage *importedLibraryPage(vl::HidTransport &transport) {
+        ScriptedWindow &f = frame(transport);
+        f.action("LibraryPageAction")->trigger();
+        ShownBox summary;
+        answerNextBox(summary);
+        f.libraryView()->importFolder(path("dat"));
+        EXPECT_TRUE(summary.seen);
+        return f.libraryView();
+    }
     QString path(const QString &name) const { return dir.filePath(name); }
     QTableWidget *table() const { return frame_->libraryView()->findChild<QTableWidget *>("LibraryTests"); }
     // One column of the table, top to bottom.
@@ -432,12 +442,7 @@ TEST_F(LibraryGui, SelectedTestsBecomeAMappingStudy) {
     vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000", .name = u"Shelf B", .start = 1434100000u - 300});
     vlt::writeRecord(path("dat/c.QDRec"), {.serial = "EM3000", .name = u"Door", .start = 1434000000u});
     vl::EmulatedBus bus(clock);
-    ScriptedWindow &f = frame(bus);
-    f.action("LibraryPageAction")->trigger();
-    LibraryPage *page = f.libraryView();
-    ShownBox summary;
-    answerNextBox(summary);
-    page->importFolder(path("dat"));
+    LibraryPage *page = importedLibraryPage(bus);
     auto *newStudy = page->findChild<QPushButton *>("NewStudyButton");
     ASSERT_NE(newStudy, nullptr);
     EXPECT_FALSE(newStudy->isEnabled()) << "nothing selected";
@@ -544,12 +549,7 @@ TEST_F(LibraryGui, AStudyOpensOnItsResults) {
     vlt::writeRecord(path("dat/cool.QDRec"),
                      {.serial = "EM2000", .name = u"Cool", .start = 1434100000u - 300, .firstTenths = 450});
     vl::EmulatedBus bus(clock);
-    ScriptedWindow &f = frame(bus);
-    f.action("LibraryPageAction")->trigger();
-    LibraryPage *page = f.libraryView();
-    ShownBox summary;
-    answerNextBox(summary);
-    page->importFolder(path("dat"));
+    LibraryPage *page = importedLibraryPage(bus);
     table()->selectAll();
     ASSERT_EQ(column(kColSerial), (QStringList{"EM1000", "EM2000"}));
 
@@ -667,12 +667,7 @@ TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
                                            .intervalS = 150});
     vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
     vl::EmulatedBus bus(clock);
-    ScriptedWindow &f = frame(bus);
-    f.action("LibraryPageAction")->trigger();
-    LibraryPage *page = f.libraryView();
-    ShownBox summary;
-    answerNextBox(summary);
-    page->importFolder(path("dat"));
+    LibraryPage *page = importedLibraryPage(bus);
     auto *compare = page->findChild<QPushButton *>("CompareButton");
     ASSERT_NE(compare, nullptr);
     const QStringList serials = column(kColSerial);
@@ -742,7 +737,7 @@ TEST_F(LibraryGui, SelectedTestsAreComparedInAWindowOfTheirOwn) {
     EXPECT_EQ(pixelsOf(*chart, chart->model().series(0).colour), 0);
 
     // The chart theme of View reaches the open window and the next one.
-    f.action("ChartLightAction")->trigger();
+    frame_->action("ChartLightAction")->trigger();
     EXPECT_EQ(window->theme(), vl::ChartTheme::Light);
     QTest::mouseClick(compare, Qt::LeftButton);
     const QList<vl::CompareView *> windows = page->findChildren<vl::CompareView *>("CompareWindow");
