@@ -215,11 +215,7 @@ void StudyView::fillOverlay() {
         }
         m.addSeries(std::move(s));
     }
-    overlay_->updateChart();
-    m.viewport().fitAll();
-    // The window of the study, not every sample the members hold.
-    m.viewport().setWindow(TimeWindow{results_.from * 1000, results_.to * 1000});
-    overlay_->updateChart();
+    showStudyWindow(*overlay_);
 }
 
 void StudyView::fillSpread() {
@@ -239,10 +235,15 @@ void StudyView::fillSpread() {
     }
     s.setSamples(std::move(times), std::move(values));
     m.addSeries(std::move(s));
-    spread_->updateChart();
-    m.viewport().fitAll();
-    m.viewport().setWindow(TimeWindow{results_.from * 1000, results_.to * 1000});
-    spread_->updateChart();
+    showStudyWindow(*spread_);
+}
+
+void StudyView::showStudyWindow(SeriesChart &chart) {
+    chart.updateChart();
+    chart.model().viewport().fitAll();
+    // The window of the study, not every sample the members hold.
+    chart.model().viewport().setWindow(TimeWindow{results_.from * 1000, results_.to * 1000});
+    chart.updateChart();
 }
 
 void StudyView::fillTables() {

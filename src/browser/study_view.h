@@ -42,6 +42,8 @@ class StudyView : public QWidget {
     void fillOverlay();
     void fillSpread();
     void fillTables();
+    // Fits the chart to its curves, then shows the study's window.
+    void showStudyWindow(SeriesChart &chart);
 
     StudyDefinition definition_;
     std::shared_ptr<const LoadedStudy> loaded_;

@@ -1,5 +1,6 @@
 // A mapping study's results on small hand-made members, against figures worked out by hand.
 #include "model/mapping_study.h"
+#include "study_series.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@ using namespace vl;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-StudySeries series(int64_t start, int32_t interval, std::vector<double> values, double offset = 0) {
-    StudySeries s;
-    s.intervalS = interval;
-    s.offset = offset;
-    for (size_t i = 0; i < values.size(); ++i)
-        s.times.push_back(start + static_cast<int64_t>(i) * interval);
-    s.values = std::move(values);
-    return s;
-}
 
 StudyParameters range(double low, double high, std::optional<int64_t> from = {},
                       std::optional<int64_t> to = {}) {

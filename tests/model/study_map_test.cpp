@@ -1,5 +1,6 @@
 // The colour map's arithmetic: grids per level, values at an instant, the colour scale.
 #include "model/study_map.h"
+#include "study_series.h"
 
 #include <gtest/gtest.h>
 
@@ -81,16 +82,6 @@ TEST(StudyMapLayout, NegativeAndZeroPlacesFitTheGrid) {
     EXPECT_EQ(l.levels[0].columns, 3);
     EXPECT_EQ(l.levels[0].member(0, 0), 0);
     EXPECT_EQ(l.levels[0].member(2, 2), 1);
-}
-
-StudySeries series(int64_t start, int32_t interval, std::vector<double> values, double offset = 0) {
-    StudySeries s;
-    s.intervalS = interval;
-    s.offset = offset;
-    for (size_t i = 0; i < values.size(); ++i)
-        s.times.push_back(start + static_cast<int64_t>(i) * interval);
-    s.values = std::move(values);
-    return s;
 }
 
 void expectValues(const std::vector<double> &got, const std::vector<double> &want, const std::string &where) {
