@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <cmath>
 
 namespace {
@@ -28,7 +27,7 @@ void append(ReadingTrace &trace, int64_t t) {
     trace.append(t, v);
 }
 
-// range(0): the visible span in readings (600: the default ten minutes; kAllSpan: the whole day).
+// range(0): the visible span in seconds (600: the default ten minutes; kAllSpan: the whole day).
 void BM_LiveTrendAppendAndRepaint(benchmark::State &state) {
     ReadingTrace trace;
     trace.start(6, channels());
@@ -43,7 +42,7 @@ void BM_LiveTrendAppendAndRepaint(benchmark::State &state) {
     for (auto _ : state) {
         append(trace, t++);
         trend.sync(trace); // appends, scrolls and renders into the chart's image
-        benchmark::DoNotOptimize(trend.chart()->image().constBits());
+        benchmark::DoNotOptimize(trend.chart()->picture().constBits());
     }
     state.counters["samples"] = trend.sampleCount();
 }

@@ -19,6 +19,12 @@ int64_t ceilSeconds(int64_t ms) {
 void ChartViewport::setExtent(TimeWindow extent, bool hasData) {
     extent_ = extent;
     hasData_ = hasData;
+    if (hasData_)
+        extent_.end += endMargin_;
+    keepAtEnd();
+}
+
+void ChartViewport::keepAtEnd() {
     if (hasData_ && following()) {
         const int64_t span = window_.span();
         window_ = {extent_.end - span, extent_.end};
@@ -110,7 +116,7 @@ void ChartViewport::goToEnd() {
 void ChartViewport::setFollow(bool on) {
     follow_ = on;
     paused_ = false;
-    setExtent(extent_, hasData_);
+    keepAtEnd();
 }
 
 void ChartViewport::setAxisCount(size_t n) {
@@ -128,6 +134,11 @@ void ChartViewport::setUserRange(size_t axis, double lo, double hi) {
     if (axis >= ranges_.size() || !(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi))
         return;
     ranges_[axis] = {lo, hi, true};
+}
+
+void ChartViewport::clearUserRanges() {
+    for (ValueRange &r : ranges_)
+        r.user = false;
 }
 
 void ChartViewport::zoomValues(size_t axis, double factor, double anchor) {

@@ -40,6 +40,10 @@ class ChartViewport {
     // The earliest and the newest sample of the shown series. While following, the window's
     // right end moves to the newest sample.
     void setExtent(TimeWindow extent, bool hasData);
+    // The extent ends this many ms past the newest sample, so that Follow, End and the scroll
+    // bar's last position keep it off the plot's right edge (a live trend's newest reading).
+    void setEndMargin(int64_t ms) { endMargin_ = std::max<int64_t>(ms, 0); }
+    int64_t endMargin() const { return endMargin_; }
     TimeWindow extent() const { return extent_; }
     bool hasData() const { return hasData_; }
 
@@ -80,6 +84,8 @@ class ChartViewport {
     void setAutoRange(size_t axis, double lo, double hi);
     // A user's range, kept until Fit all.
     void setUserRange(size_t axis, double lo, double hi);
+    // Drops the user's value zooms: every axis takes its automatic range again (Follow).
+    void clearUserRanges();
     // Value zoom by factor about `anchor`, which stays where it is.
     void zoomValues(size_t axis, double factor, double anchor);
 
@@ -101,12 +107,15 @@ class ChartViewport {
         bool paused = false;
     };
     void clampWindow();
+    // While following: the window's right end on the extent's.
+    void keepAtEnd();
     void pauseIfOffEnd();
 
     TimeWindow extent_, window_{0, kMinSpan};
     bool hasData_ = false;
     bool follow_ = false, paused_ = false;
     int64_t quantum_ = 1;
+    int64_t endMargin_ = 0;
     std::vector<ValueRange> ranges_;
     std::vector<Snapshot> history_;
 };

@@ -107,11 +107,23 @@ void SeriesChartModel::update() {
             hi = found ? std::max(hi, h) : h;
             found = true;
         }
+        for (int i = 0; found && ax.coverAlarms && i < seriesCount(); ++i) {
+            const ChartSeries &s = series(i);
+            if (!s.visible || axisOf(i) != a)
+                continue;
+            for (const AlarmLine &line : s.alarms) {
+                if (!std::isfinite(line.value))
+                    continue;
+                lo = std::min(lo, line.value);
+                hi = std::max(hi, line.value);
+            }
+        }
         // A window without samples keeps the range it had, so panning through a gap does not
         // make the axis jump.
         if (found) {
             const ValueRange r = autoValueRange(lo, hi, ax.minSpan);
-            viewport_.setAutoRange(static_cast<size_t>(a), r.lo, r.hi);
+            const double pad = std::max(ax.padding, 0.0) * (r.hi - r.lo);
+            viewport_.setAutoRange(static_cast<size_t>(a), r.lo - pad, r.hi + pad);
         }
     }
 }

@@ -28,6 +28,12 @@ struct ValueAxis {
     // An automatic range is never narrower, so a flat curve is not blown up to noise.
     double minSpan = 1;
     int minDecimals = 0; // of the tick labels
+    // The automatic range also holds the alarm lines of the axis' visible series, when the
+    // window shows any of their samples: the limits are part of what a live trend is watched for.
+    bool coverAlarms = false;
+    // Share of the automatic range added above and below it, off the round ticks, so that a
+    // curve at its highest or lowest value is not hidden under the pane's frame.
+    double padding = 0;
 };
 
 // The sample a double click or the owner selected; -1 for none.

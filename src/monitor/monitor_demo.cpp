@@ -1,8 +1,8 @@
 // The monitor page over an emulated logger, to look at and click through by eye:
-//   monitor_demo [MODEL] [--connect] [--quiet] [--manual] [--press BUTTON]
+//   monitor_demo [MODEL] [--connect] [--quiet] [--manual] [--press BUTTON] [--pause SECONDS]
 // --connect connects at start, --quiet prints messages instead of showing boxes, --manual
 // starts with automatic reading off, --press clicks a button a second later (ReadParameters, DataDownload,
-// ...).
+// ...), --pause stops automatic reading for that long after 20 s (a pause in the live trend).
 #include "device/logger_emulator.h"
 #include "dialogs/progress_dialog.h"
 #include "monitor/monitor_device_ui.h"
@@ -22,9 +22,12 @@ int main(int argc, char **argv) {
     int model = 1;
     bool connect = false, quiet = false, autoRead = true;
     QString press;
+    int pause = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--press") == 0 && i + 1 < argc)
             press = QString::fromLatin1(argv[++i]) + QStringLiteral("Button");
+        else if (std::strcmp(argv[i], "--pause") == 0 && i + 1 < argc)
+            pause = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--connect") == 0)
             connect = true;
         else if (std::strcmp(argv[i], "--quiet") == 0)
@@ -79,5 +82,9 @@ int main(int argc, char **argv) {
             if (auto *b = view->findChild<QPushButton *>(press))
                 b->click();
         });
+    if (pause > 0) {
+        QTimer::singleShot(20000, &frame, [view] { view->setRefresh(false, view->readInterval()); });
+        QTimer::singleShot(20000 + pause * 1000, &frame, [view] { view->setRefresh(true, view->readInterval()); });
+    }
     return app.exec();
 }

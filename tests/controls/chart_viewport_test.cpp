@@ -190,6 +190,20 @@ TEST(ChartViewport, FollowKeepsTheNewestSampleAtTheRightEdge) {
     v.setFollow(false);
     v.setExtent({0, 700 * kS}, true);
     EXPECT_EQ(v.window(), (TimeWindow{470 * kS, 620 * kS}));
+
+    // A margin keeps the newest sample off the right edge: Follow, End and the scroll bar's
+    // last position all end that far past it.
+    v.setEndMargin(2 * kS);
+    v.setFollow(true);
+    v.setExtent({0, 710 * kS}, true);
+    EXPECT_EQ(v.window(), (TimeWindow{562 * kS, 712 * kS}));
+    v.setFollow(true); // taken again, it adds no second margin
+    EXPECT_EQ(v.window().end, 712 * kS);
+    v.pan(-50 * kS);
+    EXPECT_FALSE(v.following());
+    v.setScrollValue(v.scroll().max);
+    EXPECT_TRUE(v.following());
+    EXPECT_EQ(v.window().end, 712 * kS);
 }
 
 TEST(ChartViewport, ScrollBarMapsBothEndsExactly) {
@@ -287,6 +301,56 @@ TEST(ChartAutoRange, AxisCoversAllItsSeriesAndKeepsTheUsersZoom) {
     m.axis(1).fixedHi = 100;
     m.update();
     EXPECT_EQ(m.viewport().range(1), (ValueRange{0, 100, false}));
+}
+
+// A live trend's panes hold the alarm lines in force, but only while the window shows samples;
+// Follow drops a value zoom.
+TEST(ChartAutoRange, CoversTheAlarmLinesWhenAskedAndFollowDropsTheUsersZoom) {
+    SeriesChartModel m;
+    ValueAxis plain, alarms;
+    plain.pane = 0;
+    alarms.pane = 1;
+    alarms.coverAlarms = true;
+    m.addAxis(plain);
+    m.addAxis(alarms);
+    for (int a : {0, 1}) {
+        ChartSeries s = series(kNoon, 10 * kS, {20.0f, 21.0f, 22.0f});
+        s.axis = a;
+        for (double v : {0.0, 30.0, std::nan("")}) {
+            AlarmLine line;
+            line.value = v;
+            s.alarms.push_back(line);
+        }
+        m.addSeries(s);
+    }
+    m.viewport().setWindow({kNoon, kNoon + 20 * kS});
+    m.update();
+    EXPECT_GT(m.viewport().range(0).lo, 0.0);
+    EXPECT_LT(m.viewport().range(0).hi, 30.0);
+    const ValueRange covering = m.viewport().range(1);
+    EXPECT_LE(covering.lo, 0.0);
+    EXPECT_GE(covering.hi, 30.0);
+    // Padding puts the round ends a little inside the pane.
+    m.axis(1).padding = 0.05;
+    m.update();
+    const double span = covering.hi - covering.lo;
+    EXPECT_DOUBLE_EQ(m.viewport().range(1).lo, covering.lo - 0.05 * span);
+    EXPECT_DOUBLE_EQ(m.viewport().range(1).hi, covering.hi + 0.05 * span);
+    m.axis(1).padding = 0;
+    // A hidden series' lines are not shown, so they stretch nothing.
+    m.series(1).alarms[1].value = 500.0;
+    m.series(1).visible = false;
+    m.series(0).axis = 1;
+    m.update();
+    EXPECT_LT(m.viewport().range(1).hi, 100.0);
+
+    m.viewport().zoomValues(1, 0.25, 10.0);
+    ASSERT_TRUE(m.viewport().range(1).user);
+    m.viewport().clearUserRanges();
+    m.update();
+    EXPECT_FALSE(m.viewport().range(1).user);
+    EXPECT_GE(m.viewport().range(1).hi, 22.0);
+    EXPECT_LE(m.viewport().range(1).lo, 20.0);
 }
 
 // ---------------------------------------------------------------- column reduction

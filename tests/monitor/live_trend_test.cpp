@@ -1,6 +1,5 @@
 // The live trend of the Communication page: what it draws from the trace, following the newest
 // reading, the check boxes, and the page feeding it from a polled emulated logger.
-#include "controls/trend_render.h"
 #include "device/logger_emulator.h"
 #include "dialogs/progress_dialog.h"
 #include "monitor/live_trend.h"
@@ -53,9 +52,43 @@ int countColour(const QImage &img, QRgb colour, int left = 0, int right = INT_MA
 const QRgb kTempCurve = qRgb(208, 0, 0);
 const QRgb kHighAlarm = qRgb(255, 0, 0);
 
-struct TrendBench {
-    ReadingTrace trace;
+uint32_t bgr(const QColor &c) {
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
+           static_cast<uint32_t>(c.blue()) << 16;
+}
+
+// What the user sees of a live trend: its chart's model, picture and layout.
+struct TrendView {
     LiveTrend trend;
+
+    const SeriesChartModel &m() const { return trend.chart()->model(); }
+    const ChartViewport &vp() const { return m().viewport(); }
+    TimeWindow window() const { return vp().window(); }
+    const ChartLayout &layout() const { return trend.chart()->chartLayout(); }
+    QImage image() const { return trend.chart()->picture(); }
+    QScrollBar *scrollBar() const { return trend.chart()->findChild<QScrollBar *>("seriesChartScrollBar"); }
+    int columnOf(int64_t ms) const { return columnMap(layout(), window()).column(ms); }
+    bool newestVisible() const {
+        return m().seriesCount() > 0 && window().end >= m().series(0).lastTime() &&
+               window().start <= m().series(0).lastTime();
+    }
+    // Plot columns of a pane holding a pixel of the colour.
+    std::vector<bool> curveColumns(int pane, QRgb colour) const {
+        const QImage img = image();
+        const QRect &r = layout().panes[size_t(pane)];
+        std::vector<bool> out(size_t(img.width()), false);
+        for (int x = r.left() + 1; x < r.left() + r.width() - 1; ++x)
+            for (int y = r.top() + 1; y < r.top() + r.height() - 1; ++y)
+                if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+                    out[size_t(x)] = true;
+                    break;
+                }
+        return out;
+    }
+};
+
+struct TrendBench : TrendView {
+    ReadingTrace trace;
     int64_t t = 1765792800;
 
     TrendBench() {
@@ -67,31 +100,36 @@ struct TrendBench {
             trace.append(t, status(base + std::sin(t * 0.3) * 3, 50, 600 + int(t % 50)), 8);
         trend.sync(trace);
     }
-    const TrendState &st() const { return trend.chart()->state(); }
-    QImage image() const { return trend.chart()->image(); }
 };
 
 TEST(LiveTrend, DrawsEveryChannelWithTheAlarmLinesInForce) {
     TrendBench b;
     b.add(30);
-    ASSERT_EQ(b.st().seriesCount, 3);
+    ASSERT_EQ(b.m().seriesCount(), 3);
     EXPECT_EQ(b.trend.sampleCount(), 30);
-    EXPECT_EQ(b.st().series[2].name, "CO2");
-    EXPECT_EQ(b.st().series[2].unit, "PPM");
+    EXPECT_EQ(b.m().series(2).name, QStringLiteral("CO2"));
+    EXPECT_EQ(b.m().series(2).unit, QStringLiteral("PPM"));
+    EXPECT_EQ(b.layout().panes.size(), 3u);
     ASSERT_NE(b.trend.channelBox(0), nullptr);
     EXPECT_EQ(b.trend.channelBox(1)->text(), QString::fromUtf8("Humi(%RH)"));
     // The temperature pane holds its limits 0 and 30: both lines are drawn, the high one red.
     EXPECT_GT(countColour(b.image(), kTempCurve), 30);
     EXPECT_GT(countColour(b.image(), kHighAlarm), 100);
+    EXPECT_LE(b.vp().range(0).lo, 0.0);
+    EXPECT_GE(b.vp().range(0).hi, 30.0);
 
-    // Hiding a channel takes its curve off the chart.
+    // Hiding a channel takes its curve and its pane off the chart.
     b.trend.channelBox(0)->setChecked(false);
     EXPECT_EQ(countColour(b.image(), kTempCurve), 0);
-    EXPECT_FALSE(b.st().series[0].visible);
+    EXPECT_FALSE(b.m().series(0).visible);
+    EXPECT_EQ(b.layout().panes.size(), 2u);
     // A new reading keeps it hidden.
     b.add(1);
-    EXPECT_FALSE(b.st().series[0].visible);
+    EXPECT_FALSE(b.m().series(0).visible);
     EXPECT_EQ(countColour(b.image(), kTempCurve), 0);
+    b.trend.channelBox(0)->setChecked(true);
+    EXPECT_EQ(b.layout().panes.size(), 3u);
+    EXPECT_GT(countColour(b.image(), kTempCurve), 30);
 }
 
 // The channel boxes name their units while the row has room; in a narrow window they keep
@@ -119,50 +157,64 @@ TEST(LiveTrend, AGapIsABreakInTheLine) {
     TrendBench b;
     b.trend.setSpan(40);
     b.add(10, 10);
+    const int64_t before = (b.t - 1) * 1000;
     b.trace.markGap();
     b.t += 5;
+    const int64_t after = b.t * 1000;
     b.add(10, 10);
     EXPECT_EQ(b.trend.sampleCount(), 21); // one gap sample between the two runs
-    const auto bands = b.trend.chart()->gapBands();
-    ASSERT_EQ(bands.size(), 1u);
     // No curve pixel between the last reading before the gap and the first after it.
-    const QImage painted = b.trend.chart()->grab().toImage();
-    EXPECT_EQ(countColour(painted, kTempCurve, bands[0].first, bands[0].second), 0);
-    EXPECT_GT(countColour(painted, kTempCurve, 0, bands[0].first - 1), 0);
-    EXPECT_GT(countColour(painted, kTempCurve, bands[0].second + 1), 0);
+    const std::vector<bool> cols = b.curveColumns(0, kTempCurve);
+    const int left = b.columnOf(before), right = b.columnOf(after);
+    ASSERT_GT(right - left, 4);
+    for (int x = left + 1; x < right; ++x)
+        EXPECT_FALSE(cols[size_t(x)]) << x;
+    EXPECT_TRUE(cols[size_t(left)]);
+    EXPECT_TRUE(cols[size_t(right)]);
 }
 
-TEST(LiveTrend, APauseIsAsWideAsItLastedAndTicksAreEvenInTime) {
+// The time axis is by time: a pause is drawn as wide as it lasted, and the ticks fall on round
+// clock times as far apart in pixels as they are in seconds.
+TEST(LiveTrend, APauseIsAsWideAsItLastedAndTicksAreRoundTimes) {
     TrendBench b;
     b.trend.setSpan(60);
-    // Readings 1.3 s apart on average (whole seconds as the trace keeps them), then a 20 s pause.
-    for (int i = 0; i < 12; ++i) {
-        b.add(1);
-        b.t += i % 3 == 0 ? 1 : 0;
+    // Readings a second apart, then a 20 s pause (the polling stopped), then more readings.
+    b.add(15);
+    b.t += 19; // the next reading comes 20 s after the last one
+    b.add(15);
+    const QRect plot = b.layout().plot;
+    const double perSecond = (plot.width() - 1) / (b.window().span() / 1000.0);
+    // The widest run of columns without the curve, inside the curve's extent.
+    const std::vector<bool> cols = b.curveColumns(0, kTempCurve);
+    int first = -1, last = -1, widest = 0, run = 0;
+    for (int x = plot.left(); x < plot.left() + plot.width(); ++x) {
+        if (!cols[size_t(x)]) {
+            ++run;
+            continue;
+        }
+        if (first < 0)
+            first = x;
+        else
+            widest = std::max(widest, run);
+        last = x;
+        run = 0;
     }
-    const int64_t beforePause = b.t - 1;
-    b.t += 20;
-    const int64_t afterPause = b.t;
-    b.add(10);
-    const TrendModel &m = b.trend.chart()->model();
-    const double xs = m.xScale();
-    const auto bands = b.trend.chart()->gapBands();
-    ASSERT_EQ(bands.size(), 1u);
-    const double wide = (afterPause - beforePause) * xs;
-    // The painted break runs from the last reading before the pause to the first after it.
-    EXPECT_NEAR(bands[0].second - bands[0].first + 2, wide, 2.0);
-    const QImage painted = b.trend.chart()->grab().toImage();
-    EXPECT_EQ(countColour(painted, kTempCurve, bands[0].first, bands[0].second), 0);
-    EXPECT_GT(countColour(painted, kTempCurve, bands[0].second + 1), 0);
+    ASSERT_GE(first, 0);
+    // The pause's width: from the column of the reading before it to the one after.
+    EXPECT_NEAR(widest + 1, 20 * perSecond, 2.0);
+    // Fifteen readings a second apart on either side.
+    EXPECT_NEAR(last - first, (14 + 20 + 14) * perSecond, 2.0);
+    EXPECT_EQ(last, b.columnOf(b.m().series(0).lastTime()));
 
-    // Ticks on round times, as far apart in pixels as they are in seconds, pause or not.
-    const auto ticks = m.timeAxisTicks();
-    ASSERT_GE(ticks.size(), 3u);
-    for (size_t i = 2; i < ticks.size(); ++i)
-        EXPECT_NEAR(ticks[i].x - ticks[i - 1].x, ticks[1].x - ticks[0].x, 1e-9) << i;
-    for (const auto &t : ticks) {
-        const int64_t time = static_cast<int64_t>(std::llround(m.timeAtX(t.x)));
-        EXPECT_EQ(time % 5, 0) << t.text;
+    const TimeTicks ticks = timeAxisTicks(b.layout(), b.window(), b.m().dateFormat);
+    ASSERT_GE(ticks.ticks.size(), 3u);
+    EXPECT_GE(ticks.step, 5);
+    for (size_t i = 0; i < ticks.ticks.size(); ++i) {
+        EXPECT_EQ(ticks.ticks[i].time % ticks.step, 0) << ticks.ticks[i].clock;
+        if (i > 0) {
+            EXPECT_NEAR(b.columnOf(ticks.ticks[i].time * 1000) - b.columnOf(ticks.ticks[i - 1].time * 1000),
+                        ticks.step * perSecond, 1.0);
+        }
     }
 }
 
@@ -170,40 +222,42 @@ TEST(LiveTrend, FollowsTheNewestUntilScrolledBackAndFollowReturns) {
     TrendBench b;
     b.trend.setSpan(60);
     b.add(600);
-    auto newestVisible = [&] {
-        const int n = b.trend.sampleCount();
-        return b.st().firstVisible <= n - 1 && b.st().firstVisible + b.st().visibleCount >= n;
-    };
     EXPECT_TRUE(b.trend.following());
-    EXPECT_TRUE(newestVisible());
+    EXPECT_TRUE(b.newestVisible());
     b.add(5);
-    EXPECT_TRUE(newestVisible());
+    EXPECT_TRUE(b.newestVisible());
+    // The newest reading a few columns clear of the frame.
+    const int newest = b.columnOf(b.m().series(0).lastTime());
+    const int edge = b.layout().plot.left() + b.layout().plot.width() - 1;
+    EXPECT_GE(edge - newest, 2);
+    EXPECT_LE(edge - newest, 4);
+    EXPECT_TRUE(b.curveColumns(0, kTempCurve)[size_t(newest)]);
 
-    b.trend.chart()->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    ASSERT_NE(b.scrollBar(), nullptr);
+    b.scrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_FALSE(b.trend.following());
-    const int first = b.st().firstX;
+    const TimeWindow shown = b.window();
     b.add(20);
-    EXPECT_EQ(b.st().firstX, first); // the view stays where the user put it
-    EXPECT_FALSE(newestVisible());
+    EXPECT_EQ(b.window(), shown); // the view stays where the user put it
+    EXPECT_FALSE(b.newestVisible());
 
     b.trend.followButton()->click();
     EXPECT_TRUE(b.trend.following());
-    EXPECT_TRUE(newestVisible());
+    EXPECT_TRUE(b.newestVisible());
     b.add(3);
-    EXPECT_TRUE(newestVisible());
+    EXPECT_TRUE(b.newestVisible());
 
     // Scrolling forward to the end follows again.
-    b.trend.chart()->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    b.scrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_FALSE(b.trend.following());
-    b.trend.chart()->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    b.scrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_TRUE(b.trend.following());
 }
 
 // A one-channel trace filled through the generic append: the first `high` readings still in
 // the ring read 50, the others 20.
-struct DayBench {
+struct DayBench : TrendView {
     ReadingTrace trace;
-    LiveTrend trend;
     int64_t t = 1765792800;
     uint64_t highUntil = 0; // serial below which readings are high
 
@@ -219,23 +273,18 @@ struct DayBench {
         }
         trend.sync(trace);
     }
-    LiveTrendChart *chart() const { return trend.chart(); }
-    const TrendState &st() const { return trend.chart()->state(); }
+    SeriesChart *chart() const { return trend.chart(); }
     // Curve pixels in the upper or lower half of the pane, within plot columns [from, to).
     int curvePixels(bool upper, int from, int to) const {
-        const QImage img = chart()->image();
-        const TrendRect &pane = st().series[0].pane;
-        const QRgb colour = trendColor(st().series[0].color).rgb();
-        const int mid = (pane.top + pane.bottom) / 2;
+        const QImage img = image();
+        const QRect &pane = layout().panes[0];
+        const QRgb colour = m().series(0).colour.rgb();
+        const int mid = pane.top() + pane.height() / 2;
         int n = 0;
-        for (int y = upper ? pane.top : mid; y < (upper ? mid : pane.bottom); ++y)
-            for (int x = st().plotRect.left + from; x < st().plotRect.left + to; ++x)
+        for (int y = upper ? pane.top() + 1 : mid; y < (upper ? mid : pane.bottom()); ++y)
+            for (int x = layout().plot.left() + from; x < layout().plot.left() + to; ++x)
                 n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
         return n;
-    }
-    bool newestVisible() const {
-        const int n = trend.sampleCount();
-        return st().firstVisible + st().visibleCount >= n;
     }
 };
 
@@ -247,27 +296,28 @@ TEST(LiveTrend, TheWholeDayIsReachableAndFollowReturnsToTheNewest) {
     ASSERT_EQ(b.trend.sampleCount(), static_cast<int>(ReadingTrace::kDayCapacity));
     EXPECT_TRUE(b.newestVisible());
 
-    // Home goes to the oldest reading of the day: its high run is drawn at the left.
-    QTest::keyClick(b.chart(), Qt::Key_Home);
+    // The scroll bar's start is the oldest reading of the day: its high run is drawn at the left.
+    b.scrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_FALSE(b.trend.following());
-    EXPECT_EQ(b.st().firstVisible, 0);
-    const int xs60 = static_cast<int>(60 * b.chart()->model().xScale());
-    EXPECT_GT(b.curvePixels(true, 0, xs60 - 2), 0);
-    EXPECT_EQ(b.curvePixels(false, 0, xs60 - 2), 0);
-    EXPECT_GT(b.curvePixels(false, xs60 + 2, b.st().plotWidth), 0);
+    EXPECT_EQ(b.window().start, b.m().series(0).firstTime());
+    EXPECT_EQ(b.window().span(), 600 * 1000);
+    const int xs60 = b.columnOf(b.m().series(0).firstTime() + 59 * 1000) - b.layout().plot.left();
+    EXPECT_GT(b.curvePixels(true, 1, xs60 - 2), 0);
+    EXPECT_EQ(b.curvePixels(false, 1, xs60 - 2), 0);
+    EXPECT_GT(b.curvePixels(false, xs60 + 2, b.layout().plot.width() - 1), 0);
 
-    // Readings coming in leave the view exactly where it was, past the scroll bar's steps.
+    // Readings coming in leave the view exactly where it was.
     for (int i = 0; i < 90; ++i)
         QTest::keyClick(b.chart(), Qt::Key_Right);
-    const int first = b.st().firstX;
-    ASSERT_EQ(first, 90 * 60);
+    const TimeWindow shown = b.window();
+    ASSERT_GT(shown.start, b.m().series(0).firstTime() + 3600 * 1000);
     b.add(7);
-    EXPECT_EQ(b.st().firstX, first);
+    EXPECT_EQ(b.window(), shown);
     // A chunk dropped with the ring keeps the same times in view.
-    const double shown = b.chart()->model().timeAtX(b.st().firstX + 100);
-    b.add(LiveTrend::kDropChunk);
+    b.add(static_cast<int>(LiveTrend::kDropChunk));
     EXPECT_EQ(b.trend.sampleCount(), static_cast<int>(ReadingTrace::kDayCapacity));
-    EXPECT_EQ(b.chart()->model().timeAtX(b.st().firstX + 100), shown);
+    EXPECT_EQ(b.m().series(0).firstTime(), (b.t - int64_t(ReadingTrace::kDayCapacity)) * 1000);
+    EXPECT_EQ(b.window(), shown);
 
     b.trend.followButton()->click();
     EXPECT_TRUE(b.trend.following());
@@ -280,51 +330,60 @@ TEST(LiveTrend, WheelDragAndKeysMoveTheTimeWindowAndStopFollowing) {
     DayBench b;
     b.add(3000);
     b.trend.setSpan(600);
-    const int top = b.st().series[0].pane.top + 10;
-    const int mid = b.st().plotRect.left + b.st().plotWidth / 2;
+    const int top = b.layout().panes[0].top() + 10;
+    const int mid = b.layout().plot.left() + b.layout().plot.width() / 2;
+    const int rightEdge = b.layout().plot.left() + b.layout().plot.width() - 1;
     auto wheel = [&](int x, int notches, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWheelEvent e(QPointF(x, top), b.chart()->mapToGlobal(QPointF(x, top)), QPoint(),
                       QPoint(0, 120 * notches), Qt::NoButton, mods, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(b.chart(), &e);
     };
-    auto timeAt = [&](int x) {
-        return b.chart()->model().xPos(b.chart()->model().hitTest(x, top).sample, true);
-    };
+    auto timeAt = [&](int x) { return timeAtColumn(b.layout(), b.window(), x); };
 
-    // Zooming in about the middle keeps the reading under the pointer and leaves the newest out.
+    // While following, a zoom keeps the newest reading at the right edge.
+    wheel(mid, 1);
+    EXPECT_TRUE(b.trend.following());
+    EXPECT_TRUE(b.newestVisible());
+    EXPECT_NEAR(b.window().span() / 1000.0, 480.0, 2.0);
+    b.trend.setSpan(600);
+
+    // Scrolled back, zooming in about the middle keeps the reading under the pointer.
+    b.scrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    ASSERT_FALSE(b.trend.following());
     const int64_t under = timeAt(mid);
     wheel(mid, 1);
-    EXPECT_EQ(b.st().visibleSpan, 480);
-    EXPECT_NEAR(static_cast<double>(timeAt(mid)), static_cast<double>(under), 2.0);
+    EXPECT_NEAR(static_cast<double>(timeAt(mid)), static_cast<double>(under), 2000.0);
     EXPECT_FALSE(b.trend.following());
-    EXPECT_EQ(b.trend.span(), 480);
+    EXPECT_NEAR(b.trend.span(), 480, 2);
     EXPECT_EQ(b.trend.spanBox()->currentIndex(), -1); // no preset names this span
 
     // Dragging to the right brings earlier readings in.
-    const int before = b.st().firstX;
+    const int64_t before = b.window().start;
     QTest::mousePress(b.chart(), Qt::LeftButton, Qt::NoModifier, QPoint(mid, top));
     QTest::mouseMove(b.chart(), QPoint(mid + 50, top));
     QTest::mouseMove(b.chart(), QPoint(mid + 200, top));
     QTest::mouseRelease(b.chart(), Qt::LeftButton, Qt::NoModifier, QPoint(mid + 200, top));
-    EXPECT_NEAR(before - b.st().firstX, 200 / b.chart()->model().xScale(), 2.0);
+    const double perColumn = double(b.window().span()) / (b.layout().plot.width() - 1);
+    EXPECT_NEAR(double(before - b.window().start), 200 * perColumn, 2 * perColumn);
 
     // End brings the newest back and follows it with the zoomed span.
+    const int64_t zoomed = b.window().span();
     QTest::keyClick(b.chart(), Qt::Key_End);
     EXPECT_TRUE(b.trend.following());
     b.add(30);
     EXPECT_TRUE(b.newestVisible());
-    EXPECT_EQ(b.st().visibleSpan, 480);
+    EXPECT_EQ(b.window().span(), zoomed);
 
     // Zooming out at the right edge while following keeps following.
-    wheel(b.st().plotRect.left + b.st().plotWidth - 1, -1);
+    wheel(rightEdge, -1);
     EXPECT_TRUE(b.trend.following());
-    EXPECT_EQ(b.st().visibleSpan, 600);
+    EXPECT_NEAR(b.window().span() / 1000.0, 600.0, 2.0);
     EXPECT_EQ(b.trend.spanBox()->currentText(), QStringLiteral("10 min"));
 
     // Fit all shows every reading, and keeps doing so as readings come in.
     QTest::keyClick(b.chart(), Qt::Key_0);
     b.add(10);
-    EXPECT_EQ(b.st().firstVisible, 0);
+    EXPECT_EQ(b.window().start, b.m().series(0).firstTime());
     EXPECT_TRUE(b.newestVisible());
     EXPECT_EQ(b.trend.spanBox()->currentText(), QStringLiteral("All"));
 }
@@ -332,27 +391,27 @@ TEST(LiveTrend, WheelDragAndKeysMoveTheTimeWindowAndStopFollowing) {
 TEST(LiveTrend, AValueZoomStaysUntilFollow) {
     DayBench b;
     b.add(120);
-    const float fitted = b.st().series[0].yMax - b.st().series[0].yMin;
-    const TrendRect pane = b.st().series[0].pane;
-    const QPoint at(b.st().plotRect.left + 100, (pane.top + pane.bottom) / 2);
+    auto range = [&] { return b.vp().range(0).hi - b.vp().range(0).lo; };
+    const double fitted = range();
+    const QRect pane = b.layout().panes[0];
+    const QPoint at(b.layout().plot.left() + 100, pane.center().y());
     auto zoomValues = [&] {
         QWheelEvent e(at, b.chart()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 240), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(b.chart(), &e);
     };
-    auto range = [&] { return b.st().series[0].yMax - b.st().series[0].yMin; };
     zoomValues();
-    const float zoomed = range();
-    EXPECT_LT(zoomed, fitted * 0.7f);
+    const double zoomed = range();
+    EXPECT_LT(zoomed, fitted * 0.7);
     b.add(5); // a new reading does not fit the range again
-    EXPECT_FLOAT_EQ(range(), zoomed);
+    EXPECT_DOUBLE_EQ(range(), zoomed);
     b.trend.followButton()->click();
-    EXPECT_FLOAT_EQ(range(), fitted);
+    EXPECT_DOUBLE_EQ(range(), fitted);
     // Fit all fits the values too.
     zoomValues();
-    EXPECT_LT(range(), fitted * 0.7f);
+    EXPECT_LT(range(), fitted * 0.7);
     QTest::keyClick(b.chart(), Qt::Key_0);
-    EXPECT_FLOAT_EQ(range(), fitted);
+    EXPECT_DOUBLE_EQ(range(), fitted);
 }
 
 TEST(LiveTrend, TheChartThemeColoursThePlotAndKeepsTheCurvesReadable) {
@@ -360,11 +419,11 @@ TEST(LiveTrend, TheChartThemeColoursThePlotAndKeepsTheCurvesReadable) {
     b.add(120);
     // The plot's own colour covers most of a pane, whatever the theme.
     auto plotShare = [&](QRgb colour) {
-        const QImage img = b.chart()->grab().toImage();
-        const TrendRect &p = b.st().series[0].pane;
+        const QImage img = b.trend.chart()->grab().toImage();
+        const QRect &p = b.layout().panes[0];
         int n = 0;
-        for (int y = p.top; y < p.bottom; ++y)
-            for (int x = p.left; x < p.right; ++x)
+        for (int y = p.top(); y <= p.bottom(); ++y)
+            for (int x = p.left(); x <= p.right(); ++x)
                 n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
         return double(n) / (p.width() * p.height());
     };
@@ -374,8 +433,8 @@ TEST(LiveTrend, TheChartThemeColoursThePlotAndKeepsTheCurvesReadable) {
     EXPECT_GT(plotShare(qRgb(255, 255, 255)), 0.8);
     for (ChartTheme theme : {ChartTheme::Dark, ChartTheme::Light}) {
         b.trend.setChartTheme(theme);
-        for (int c = 0; c < b.st().seriesCount; ++c)
-            EXPECT_GE(contrastRatio(b.st().series[c].color, chartColours(theme).plot), 3.0);
+        for (int c = 0; c < b.m().seriesCount(); ++c)
+            EXPECT_GE(contrastRatio(bgr(b.m().series(c).colour), chartColours(theme).plot), 3.0);
     }
 }
 
@@ -386,8 +445,9 @@ TEST(LiveTrend, ANewTraceReplacesTheChart) {
     b.trace.append(b.t, status(20, 50, 600), 1);
     b.trend.sync(b.trace);
     EXPECT_EQ(b.trend.sampleCount(), 1);
-    EXPECT_EQ(b.st().seriesCount, 2);
+    EXPECT_EQ(b.m().seriesCount(), 2);
     EXPECT_EQ(b.trend.channelBox(2), nullptr);
+    EXPECT_TRUE(b.trend.following());
 }
 
 // The page over a session: every good query, polled or asked for, reaches the trend.
@@ -424,14 +484,16 @@ TEST(MonitorTrend, PolledAndManualQueriesFeedTheTrendAndANewConnectionClearsIt) 
     ASSERT_TRUE(b.session.connectCommand());
     LiveTrend *trend = b.view->liveTrend();
     EXPECT_EQ(trend->sampleCount(), 1);
-    EXPECT_EQ(trend->chart()->state().seriesCount, 6);
+    EXPECT_EQ(trend->chart()->model().seriesCount(), 6);
     b.poll(20);
     EXPECT_EQ(trend->sampleCount(), 21);
     b.session.refreshQuery(); // a manual query
     EXPECT_EQ(trend->sampleCount(), 22);
     // The demo logger's readings move: the temperature is not one flat value.
-    const TrendState &st = trend->chart()->state();
-    EXPECT_GT(st.series[0].yMax - st.series[0].yMin, 0.0f);
+    const ChartSeries &temp = trend->chart()->model().series(0);
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(temp.valueRange({0, temp.size()}, &lo, &hi));
+    EXPECT_GT(hi - lo, 0.0);
 
     b.session.disconnectCommand();
     EXPECT_EQ(trend->sampleCount(), 22); // kept until the next connection
@@ -452,7 +514,7 @@ TEST(MonitorTrend, SplitterKeepsTheFaceWholeAndItsSizesAreRemembered) {
         ASSERT_EQ(sizes.size(), 2);
         EXPECT_GE(sizes[0], 300); // model 6's display face is 300 pixels tall
         EXPECT_GE(sizes[1], 150);
-        EXPECT_GE(b.view->liveTrend()->chart()->state().plotHeight, 32);
+        EXPECT_GE(b.view->liveTrend()->chart()->chartLayout().plot.height(), 32);
         b.view->splitter()->setSizes({sizes[0] + 40, sizes[1] - 40});
         emit b.view->splitter()->splitterMoved(sizes[0] + 40, 1);
         moved = b.view->splitter()->sizes();
