@@ -1,5 +1,7 @@
 // The live trend's cost per reading: one reading appended to a full day's trace (86400
-// readings x 7 channels) and the chart repainted at 1600 x 400, following the newest reading.
+// readings x 7 channels) and the chart repainted at 1600 x 400, following the newest reading:
+// as a reading comes in (the newest columns painted, the picture shifted by whole columns), and
+// with the whole picture painted.
 #include "controls/offscreen_application.h"
 #include "monitor/live_trend.h"
 
@@ -47,6 +49,28 @@ void BM_LiveTrendAppendAndRepaint(benchmark::State &state) {
     state.counters["samples"] = trend.sampleCount();
 }
 BENCHMARK(BM_LiveTrendAppendAndRepaint)->Arg(600)->Arg(LiveTrend::kAllSpan)->Unit(benchmark::kMillisecond);
+
+// The worst case of the whole day in view: a reading that changes a value range, so that the
+// chart is painted whole (here forced after every reading).
+void BM_LiveTrendAppendFullRepaint(benchmark::State &state) {
+    ReadingTrace trace;
+    trace.start(6, channels());
+    int64_t t = 1765792800;
+    for (size_t i = 0; i < ReadingTrace::kDayCapacity; ++i)
+        append(trace, t++);
+    LiveTrend trend;
+    trend.resize(1600, 400);
+    trend.show();
+    trend.sync(trace);
+    trend.setSpan(LiveTrend::kAllSpan);
+    for (auto _ : state) {
+        append(trace, t++);
+        trend.sync(trace);
+        trend.chart()->updateChart();
+        benchmark::DoNotOptimize(trend.chart()->picture().constBits());
+    }
+}
+BENCHMARK(BM_LiveTrendAppendFullRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -45,7 +45,13 @@ void SeriesChart::updateChart() {
     render();
 }
 
-void SeriesChart::render(bool mayShift) {
+void SeriesChart::updateAppended(int64_t since) {
+    forgetRecent();
+    model_.update();
+    render(true, &since);
+}
+
+void SeriesChart::render(bool mayShift, const int64_t *appendedSince) {
     const qreal dpr = devicePixelRatioF();
     const QSize size = this->size() * dpr;
     if (size.isEmpty()) {
@@ -54,7 +60,7 @@ void SeriesChart::render(bool mayShift) {
     }
     // A pan shifts the picture in place; a view shown just before comes back as it was; any
     // other view is painted on a fresh picture, the one before kept for coming back to.
-    if (!(mayShift && shiftPicture())) {
+    if (!(mayShift && shiftPicture(appendedSince))) {
         Recent before{shown_, picture_, layout_};
         if (takeRecent()) {
             keepRecent(std::move(before));
@@ -133,13 +139,14 @@ bool SeriesChart::takeRecent() {
     return false;
 }
 
-bool SeriesChart::shiftPicture() {
+bool SeriesChart::shiftPicture(const int64_t *appendedSince) {
     const ChartViewport &vp = model_.viewport();
     const TimeWindow w = vp.window(), before = shown_.window;
     const int64_t span = w.span();
     const int cols = layout_.plot.width() - 1;
     if (!pictureCurrent_ || picture_.devicePixelRatio() != 1.0 || picture_.size() != size() || cols < 8 ||
-        span != before.span() || span <= 0 || w.start == before.start || model_.selection != shown_.selection)
+        span != before.span() || span <= 0 || (w.start == before.start && !appendedSince) ||
+        model_.selection != shown_.selection)
         return false;
     if (vp.axisCount() != shown_.ranges.size())
         return false;
@@ -156,7 +163,7 @@ bool SeriesChart::shiftPicture() {
         return false;
     const int64_t dx = moved / span;
     const int inner = layout_.plot.width() - 2; // the frame's columns stay
-    if (dx == 0 || std::abs(dx) >= inner / 2)
+    if ((dx == 0 && !appendedSince) || std::abs(dx) >= inner / 2)
         return false;
     const int barHeight = vp.scroll().needed ? scrollBar_->sizeHint().height() : 0;
     const QRect chartRect(0, 0, width(), std::max(height() - barHeight, 0));
@@ -168,15 +175,28 @@ bool SeriesChart::shiftPicture() {
     const int shift = static_cast<int>(dx);
     const int left = layout_.plot.left() + 1;
     const int keep = inner - std::abs(shift);
-    for (int y = layout_.plot.top(); y < layout_.plot.top() + layout_.plot.height(); ++y) {
+    for (int y = layout_.plot.top(); shift != 0 && y < layout_.plot.top() + layout_.plot.height(); ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(picture_.scanLine(y)) + left;
-        std::memmove(row + std::max(shift, 0), row + std::max(-shift, 0),
-                     sizeof(QRgb) * static_cast<size_t>(keep));
+        std::memmove(row + std::max(shift, 0), row + std::max(-shift, 0), sizeof(QRgb) * static_cast<size_t>(keep));
     }
-    const ColumnSpan exposed =
-        shift > 0 ? ColumnSpan{left, left + shift} : ColumnSpan{left + keep, left + inner};
     QPainter p(&picture_);
-    renderChart(p, chartRect, model_, style_, &exposed);
+    if (shift != 0) {
+        const ColumnSpan exposed =
+            shift > 0 ? ColumnSpan{left, left + shift} : ColumnSpan{left + keep, left + inner};
+        renderChart(p, chartRect, model_, style_, &exposed);
+    }
+    if (appendedSince) {
+        // The new samples, and the line to them from the one before, as wide as the widest pen.
+        int pen = 1;
+        for (int i = 0; i < model_.seriesCount(); ++i)
+            if (model_.series(i).visible)
+                pen = std::max(pen, model_.series(i).penWidth);
+        const int from = std::max(columnMap(layout_, w).column(*appendedSince) - pen, left);
+        if (from < left + inner) {
+            const ColumnSpan fresh{from, left + inner};
+            renderChart(p, chartRect, model_, style_, &fresh);
+        }
+    }
     return true;
 }
 

@@ -31,6 +31,11 @@ class SeriesChart : public QWidget {
 
     // After the model or the style changed: ranges, scroll bar and picture follow it.
     void updateChart();
+    // After samples were appended at `since` (ms) or later and nothing else changed but the
+    // window: when the window stayed or moved by whole columns and no range changed, the
+    // picture is shifted and only the columns from since's on are painted (a live trend's new
+    // reading); otherwise the whole picture, as updateChart().
+    void updateAppended(int64_t since);
 
     // The rendered picture (without the cursor overlay) and the layout it was drawn with.
     const QImage &picture() const { return picture_; }
@@ -67,8 +72,9 @@ class SeriesChart : public QWidget {
   private:
     // Paints the picture again; after a pan, when only the window moved and by whole columns, the
     // picture is shifted and only the columns that came into view are painted.
-    void render(bool mayShift = false);
-    bool shiftPicture();
+    // With appendedSince, the columns from that time's on are painted too (updateAppended).
+    void render(bool mayShift = false, const int64_t *appendedSince = nullptr);
+    bool shiftPicture(const int64_t *appendedSince);
     void placeScrollBar();
     void afterGesture();
     void onScrollValue(int value);

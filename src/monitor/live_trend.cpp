@@ -150,16 +150,22 @@ void LiveTrend::sync(const ReadingTrace &trace) {
     }
     if (fresh == 0 && !limitsMoved)
         return;
+    const SeriesChartModel &m = chart_->model();
+    // Only new readings: the chart may paint just the columns from the newest one before them.
+    bool onlyNew = !limitsMoved && m.seriesCount() > 0 && !m.series(0).empty();
+    const int64_t since = onlyNew ? m.series(0).lastTime() : 0;
     for (size_t i = trace.size() - fresh; i < trace.size(); ++i)
         add(trace, i);
     appended_ = trace.appended();
     // The readings the ring has dropped leave the chart too, a chunk at once.
     const uint64_t traceFirst = trace.appended() - trace.size();
-    if (traceFirst - firstSerial_ >= kDropChunk)
+    if (traceFirst - firstSerial_ >= kDropChunk) {
         dropOldest(traceFirst);
+        onlyNew = false;
+    }
     if (limitsMoved)
         dressSeries();
-    refresh();
+    refresh(onlyNew ? &since : nullptr);
 }
 
 void LiveTrend::add(const ReadingTrace &trace, size_t i) {
@@ -298,21 +304,33 @@ void LiveTrend::dressSeries() {
     }
 }
 
-void LiveTrend::refresh() {
+void LiveTrend::refresh(const int64_t *appendedSince) {
     SeriesChartModel &m = chart_->model();
     ChartViewport &vp = m.viewport();
-    // The newest reading stays a few columns clear of the plot's right edge, where the frame
-    // would hide it.
-    const int columns = std::max(chart_->chartLayout().plot.width() - 1, 1);
-    const int64_t margin = std::max<int64_t>((3 * vp.window().span() + columns - 1) / columns, 1);
-    vp.setEndMargin(margin);
+    const int64_t cols = chart_->chartLayout().plot.width() - 1;
     TimeWindow extent;
-    if (shownExtent(m, &extent) && vp.following() && span_ >= kAllSpan) {
-        // "All" keeps every reading in view as readings come in; a span keeps its width, and
-        // the chart's Follow keeps its right end on the newest reading.
-        vp.setWindow({extent.start, extent.end + margin});
+    if (cols >= 16 && shownExtent(m, &extent) && vp.following()) {
+        // Following, the window moves by whole pixel columns: a column stands for a whole number
+        // of ms, and the window ends on a multiple of it two to three columns past the newest
+        // reading, clear of the frame. Most readings then repaint only the newest columns, and
+        // a step of the window shifts the picture.
+        const int64_t span = vp.window().span();
+        int64_t column = std::max<int64_t>((span + cols - 1) / cols, 1);
+        if (span_ >= kAllSpan) {
+            // "All" keeps every reading in view as readings come in, at a scale that changes
+            // only when it must.
+            const int64_t least = std::max<int64_t>((extent.span() + cols - 4) / (cols - 3), 1);
+            if (span % cols != 0 || column < least || column > least + least / 50)
+                column = least;
+        }
+        const int64_t end = (extent.end + 2 * column + column - 1) / column * column;
+        vp.setWindow({end - cols * column, end});
+        vp.setEndMargin(end - extent.end);
     }
-    chart_->updateChart();
+    if (appendedSince)
+        chart_->updateAppended(*appendedSince);
+    else
+        chart_->updateChart();
 }
 
 int liveTrendMinimumHeight(int panes, int charHeight) {

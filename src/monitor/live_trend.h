@@ -82,8 +82,9 @@ class LiveTrend : public QWidget {
     void setupChannels(const ReadingTrace &trace);
     // Names, colours, alarm lines and panes of the series from the channels and the boxes.
     void dressSeries();
-    // The window for the span, then the chart painted again.
-    void refresh();
+    // The window for the span, then the chart painted again: only from appendedSince (ms) on
+    // when given and nothing but new readings changed.
+    void refresh(const int64_t *appendedSince = nullptr);
     // After a gesture on the chart (wheel, drag, keys, scroll bar): the user's window becomes
     // the span.
     void userMoved();

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <limits>
 
 using namespace vl;
@@ -258,4 +259,52 @@ TEST_F(ChartFixture, ReturningToAViewShowsWhatAFullPaintShows) {
     chart.updateChart();
     key(Qt::Key_Backspace);
     expectFullPaint("Backspace after new data");
+}
+
+// A live trend's new sample paints only the newest columns, shifted when the window followed it
+// by whole columns: the picture must be what painting all of it shows.
+TEST(SeriesChartAppend, NewSamplesShowWhatAFullPaintShows) {
+    SeriesChart chart;
+    chart.resize(700, 400);
+    SeriesChartModel &m = chart.model();
+    ChartSeries s;
+    s.colour = Qt::red;
+    s.penWidth = 2;
+    s.alarms.push_back({70.0, Qt::yellow, Qt::DashLine, QStringLiteral("high")});
+    for (int i = 0; i < 300; ++i)
+        s.append(kNoon + i * kS, static_cast<float>(50 + 40 * std::sin(i * 0.2)));
+    m.addSeries(s);
+    ValueAxis axis;
+    axis.autoRange = false;
+    axis.fixedLo = -10;
+    axis.fixedHi = 110;
+    m.addAxis(axis);
+    chart.updateChart();
+    const int cols = chart.chartLayout().plot.width() - 1;
+    ASSERT_GT(cols, 100);
+    // One column a second, the newest sample two columns off the right edge.
+    m.viewport().setEndMargin(2 * kS);
+    m.viewport().setWindow({0, cols * kS});
+    m.viewport().setFollow(true);
+    chart.updateChart();
+    int64_t t = kNoon + 300 * kS;
+    auto step = [&](const char *what, int64_t dt, float value) {
+        const int64_t before = m.series(0).lastTime();
+        t += dt;
+        m.series(0).append(t, value);
+        chart.updateAppended(before);
+        const QImage appended = chart.picture();
+        chart.updateChart();
+        EXPECT_EQ(appended, chart.picture()) << what << " at " << (t - kNoon) / kS;
+    };
+    for (int i = 0; i < 5; ++i)
+        step("a second", kS, static_cast<float>(20 + 10 * i));
+    step("three seconds", 3 * kS, 100.0f);
+    step("a gap", kS, std::numeric_limits<float>::quiet_NaN());
+    step("after the gap", 4 * kS, 30.0f);
+    step("half a second", kS / 2, 60.0f); // the window moves by half a column: all painted
+    step("a second more", kS, 65.0f);
+    m.viewport().setFollow(false); // a window left alone
+    step("not following", kS, 5.0f);
+    step("not following again", kS, 95.0f);
 }

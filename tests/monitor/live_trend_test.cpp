@@ -218,6 +218,24 @@ TEST(LiveTrend, APauseIsAsWideAsItLastedAndTicksAreRoundTimes) {
     }
 }
 
+// Each reading repaints only the newest columns (the picture shifted when the window moved):
+// what it shows must be what painting the whole chart shows, pauses and alarm lines included.
+TEST(LiveTrend, ANewReadingShowsWhatAFullPaintShows) {
+    for (int span : {60, 600, LiveTrend::kAllSpan}) {
+        TrendBench b;
+        b.trend.setSpan(span);
+        b.add(200);
+        for (int i = 0; i < 40; ++i) {
+            if (i == 20)
+                b.t += 25; // a pause
+            b.add(1, i % 7 == 0 ? 40 : 20);
+            const QImage shown = b.image();
+            b.trend.chart()->updateChart();
+            ASSERT_EQ(shown, b.image()) << span << " s, reading " << i;
+        }
+    }
+}
+
 TEST(LiveTrend, FollowsTheNewestUntilScrolledBackAndFollowReturns) {
     TrendBench b;
     b.trend.setSpan(60);
@@ -300,7 +318,7 @@ TEST(LiveTrend, TheWholeDayIsReachableAndFollowReturnsToTheNewest) {
     b.scrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_FALSE(b.trend.following());
     EXPECT_EQ(b.window().start, b.m().series(0).firstTime());
-    EXPECT_EQ(b.window().span(), 600 * 1000);
+    EXPECT_NEAR(b.window().span() / 1000.0, 600.0, 1.0); // whole columns of whole ms
     const int xs60 = b.columnOf(b.m().series(0).firstTime() + 59 * 1000) - b.layout().plot.left();
     EXPECT_GT(b.curvePixels(true, 1, xs60 - 2), 0);
     EXPECT_EQ(b.curvePixels(false, 1, xs60 - 2), 0);
@@ -383,7 +401,9 @@ TEST(LiveTrend, WheelDragAndKeysMoveTheTimeWindowAndStopFollowing) {
     // Fit all shows every reading, and keeps doing so as readings come in.
     QTest::keyClick(b.chart(), Qt::Key_0);
     b.add(10);
-    EXPECT_EQ(b.window().start, b.m().series(0).firstTime());
+    const int oldest = b.columnOf(b.m().series(0).firstTime());
+    EXPECT_GE(oldest, b.layout().plot.left());
+    EXPECT_LE(oldest, b.layout().plot.left() + 3);
     EXPECT_TRUE(b.newestVisible());
     EXPECT_EQ(b.trend.spanBox()->currentText(), QStringLiteral("All"));
 }
