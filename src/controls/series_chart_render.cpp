@@ -460,10 +460,22 @@ std::vector<ValueTick> valueTicks(const ValueRange &range, int height, int lineH
     std::vector<ValueTick> out;
     if (!(range.hi > range.lo) || height <= 0)
         return out;
+    const double span = range.hi - range.lo;
     const int divisions = std::clamp(height / std::max(3 * lineHeight, 1), 1, 20);
-    const double step = niceStep((range.hi - range.lo) / divisions);
+    double step = niceStep(span / divisions);
+    std::vector<double> ticks = axisTicks(range.lo, range.hi, step);
+    // Two labels at least where their digits fit apart (three quarters of a line: a line's
+    // height includes room above and below them): one label gives no scale (the short panes
+    // of a live trend with many channels).
+    while (ticks.size() < 2) {
+        const double finer = niceStep(step * 0.499);
+        if (!(finer < step) || finer / span * height < 0.75 * lineHeight)
+            break;
+        step = finer;
+        ticks = axisTicks(range.lo, range.hi, step);
+    }
     const int decimals = std::max(stepDecimals(step), minDecimals);
-    for (double v : axisTicks(range.lo, range.hi, step))
+    for (double v : ticks)
         out.push_back({v, formatValue(v, decimals)});
     return out;
 }

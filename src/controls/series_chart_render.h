@@ -73,7 +73,8 @@ QString formatValue(double value, int decimals);
 QString formatTime(int64_t t, const std::string &format);
 
 // Value ticks of a pane `height` pixels high for a range: round steps of about three text
-// lines, from model/nice_scale.h, each with the decimals its step needs.
+// lines (finer where that leaves fewer than two labels and they still fit apart), from
+// model/nice_scale.h, each with the decimals its step needs.
 struct ValueTick {
     double value;
     QString text;

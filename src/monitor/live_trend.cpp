@@ -323,7 +323,10 @@ void LiveTrend::refresh(const int64_t *appendedSince) {
             if (span % cols != 0 || column < least || column > least + least / 50)
                 column = least;
         }
-        const int64_t end = (extent.end + 2 * column + column - 1) / column * column;
+        int64_t end = (extent.end + 2 * column + column - 1) / column * column;
+        // Until the readings fill the span they run from its left edge, as on paper.
+        if (end - cols * column < extent.start)
+            end = extent.start / column * column + cols * column;
         vp.setWindow({end - cols * column, end});
         vp.setEndMargin(end - extent.end);
     }
@@ -334,7 +337,11 @@ void LiveTrend::refresh(const int64_t *appendedSince) {
 }
 
 int liveTrendMinimumHeight(int panes, int charHeight) {
-    return std::max(kLiveTrendLeastHeight, (3 * std::max(panes, 0) + 3) * charHeight);
+    panes = std::max(panes, 1);
+    // The read-out strip, the time labels and the scroll bar take about six lines, and the gap
+    // between two panes half a line.
+    const int gaps = (panes - 1) * (charHeight / 2 + 4);
+    return std::max(kLiveTrendLeastHeight, (3 * panes + 6) * charHeight + gaps);
 }
 
 void LiveTrend::fitMinimumHeight() {

@@ -25,8 +25,8 @@ namespace vl {
 // a dock below leaves the page short: the panes then scroll.
 constexpr int kLiveTrendLeastHeight = 120;
 constexpr int kLiveTrendLeastView = 72;
-// The chart's least height for `panes` panes: three label lines a pane, so two labelled ticks
-// never overlap, and the time labels below them.
+// The chart's least height for `panes` panes: three label lines a pane, so that a pane shows
+// two labelled ticks apart, and the read-out, the time labels and the scroll bar.
 int liveTrendMinimumHeight(int panes, int charHeight);
 
 class LiveTrend : public QWidget {

@@ -100,6 +100,30 @@ TEST(SeriesChartLayout, PanesStackInsideThePlotAndMarginsFitTheLabels) {
 // One series a sample every 10 s from 12:00:00, one every 37 s from 12:03:05, on one axis:
 // each sample is drawn at the pixel column of its own time. A window of one second a column
 // makes the expected column plain arithmetic.
+// Value labels: round steps about three lines apart, and two labels at least in a short pane
+// (a live trend's six channels), never closer than their digits need.
+TEST(SeriesChartLayout, ValueTicksGiveAScaleInShortPanes) {
+    const int line = 17;
+    struct Case {
+        ValueRange range;
+        int height;
+        size_t least, most;
+    } cases[] = {
+        {{101.255, 101.385}, 42, 2, 3}, // pressure: one step of 0.1 would leave one label
+        {{-1.6, 41.6}, 42, 2, 3},       // temperature with its alarm lines
+        {{-1.6, 41.6}, 300, 4, 9},      // a tall pane: the usual steps
+        {{0.0, 1.0}, 20, 1, 2},         // no room for two labels a line apart
+        {{-72.4, 30.0}, 100, 2, 3},
+    };
+    for (const Case &c : cases) {
+        const std::vector<ValueTick> ticks = valueTicks(c.range, c.height, line, 0);
+        EXPECT_GE(ticks.size(), c.least) << c.range.lo << ".." << c.range.hi << " in " << c.height;
+        EXPECT_LE(ticks.size(), c.most) << c.range.lo << ".." << c.range.hi << " in " << c.height;
+        for (size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_GE((ticks[i].value - ticks[i - 1].value) / (c.range.hi - c.range.lo) * c.height, 0.75 * line);
+    }
+}
+
 TEST(SeriesChartRender, OverlayPutsEverySampleAtTheColumnOfItsTime) {
     const QColor red(255, 0, 0), blue(0, 0, 255);
     SeriesChartModel m;
