@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -61,6 +62,13 @@ bool shownExtent(const SeriesChartModel &m, TimeWindow *out) {
     return any;
 }
 
+// Before the first reading: the span up to the present minute, so that the time axis reads
+// today's clock rather than the epoch's.
+TimeWindow emptyWindow(int span) {
+    const int64_t end = (QDateTime::currentMSecsSinceEpoch() / 60000 + 1) * 60000;
+    return {end - int64_t(std::min(span, 7 * 24 * 3600)) * kMs, end};
+}
+
 } // namespace
 
 LiveTrend::LiveTrend(QWidget *parent)
@@ -100,7 +108,7 @@ LiveTrend::LiveTrend(QWidget *parent)
     SeriesChartModel &m = chart_->model();
     m.timeFormat = "%H:%M:%S";
     m.viewport().setFollow(true);
-    m.viewport().setWindow({0, kDefaultSpan * kMs});
+    m.viewport().setWindow(emptyWindow(kDefaultSpan));
 
     connect(followButton_, &QPushButton::clicked, this, &LiveTrend::follow);
     connect(saveButton_, &QPushButton::clicked, this, &LiveTrend::saveRequested);
@@ -214,6 +222,8 @@ void LiveTrend::rebuild(const ReadingTrace &trace) {
     vp.setFollow(true);
     vp.clearUserRanges();
     vp.clearHistory();
+    if (trace.empty())
+        vp.setWindow(emptyWindow(span_ >= kAllSpan ? kDefaultSpan : span_));
     refresh();
 }
 
@@ -396,7 +406,7 @@ void LiveTrend::setSpan(int seconds) {
             vp.setWindow({w.start, w.start + span});
         vp.pan(0); // inside the data; following again when it reaches the newest reading
     } else {
-        vp.setWindow({0, int64_t(std::min(span_, 100 * 24 * 3600)) * kMs});
+        vp.setWindow(emptyWindow(span_ >= kAllSpan ? kDefaultSpan : span_));
     }
     refresh();
     showSpanChoice();

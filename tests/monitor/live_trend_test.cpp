@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -460,6 +461,11 @@ TEST(LiveTrend, TheChartThemeColoursThePlotAndKeepsTheCurvesReadable) {
 
 TEST(LiveTrend, ANewTraceReplacesTheChart) {
     TrendBench b;
+    // Before any reading the empty pane's time axis shows the present, not the epoch.
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_GE(b.window().end, now);
+    EXPECT_LE(b.window().end, now + 61 * 1000);
+    EXPECT_EQ(b.window().span(), 600 * 1000);
     b.add(50);
     b.trace.clear();
     b.trace.append(b.t, status(20, 50, 600), 1);
