@@ -466,7 +466,11 @@ TEST_F(MainWindowTest, TheLiveTrendTakesTheChartThemeOfView) {
     ASSERT_TRUE(f.viewMenu()->actions().contains(dark));
     dark->trigger();
     EXPECT_EQ(trend->chartTheme(), vl::ChartTheme::Dark);
-    EXPECT_EQ(trend->chart()->state().plotColor, vl::chartColours(vl::ChartTheme::Dark).plot);
+    // The empty pane before any connection is painted in the dark plot colour.
+    const QRgb plot = trend->chart()->picture().pixel(trend->chart()->chartLayout().panes.at(0).center());
+    const uint32_t darkPlot = vl::chartColours(vl::ChartTheme::Dark).plot;
+    EXPECT_EQ(plot & 0xFFFFFF,
+              qRgb(darkPlot & 0xFF, (darkPlot >> 8) & 0xFF, (darkPlot >> 16) & 0xFF) & 0xFFFFFF);
 }
 
 // The File and Communication items have accelerators of their own; the page buttons' Stop
