@@ -130,6 +130,11 @@ void ChartViewport::setUserRange(size_t axis, double lo, double hi) {
     ranges_[axis] = {lo, hi, true};
 }
 
+void ChartViewport::clearUserRanges() {
+    for (ValueRange &r : ranges_)
+        r.user = false;
+}
+
 void ChartViewport::zoomValues(size_t axis, double factor, double anchor) {
     if (axis >= ranges_.size() || !(factor > 0))
         return;

@@ -2,9 +2,8 @@
 
 #include "controls/cell_font.h"
 
-#include "controls/trend_chart.h"
-#include "controls/trend_render.h"
 #include "model/list_source.h"
+#include "output/whole_recording_chart.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -73,9 +72,10 @@ bool RecordPrinter::beginPrinting(QPaintDevice &device) {
     const BodyFontSpec spec = bodyFontSpec(mode, columns);
     const QStringList faces = families(spec.face);
     bodyFont_ = makeCellFont(faces, spec.height, spec.width, 400);
-    // The title font stands upright here; the chart turns its titles itself.
-    titleFont_ = makeCellFont(faces, 36, 14, 600);
-    labelFont_ = makeCellFont(faces, 36, 18, 500);
+    // The chart's labels in points: the device's resolution sizes them as on the screen.
+    labelFont_ = QFont();
+    labelFont_->setFamilies(families("Arial"));
+    labelFont_->setPointSizeF(8);
 
     const QFontMetrics fm(*bodyFont_, &device);
     layout_ = computePrintLayout(mode, fm.horizontalAdvance(QLatin1Char('A')), fm.height(), deviceWidth,
@@ -85,7 +85,6 @@ bool RecordPrinter::beginPrinting(QPaintDevice &device) {
 
 void RecordPrinter::endPrinting() {
     bodyFont_.reset();
-    titleFont_.reset();
     labelFont_.reset();
 }
 
@@ -106,7 +105,7 @@ void RecordPrinter::printPage(QPainter &p, int page) {
     const QRect body(QPoint(0, 7 * ch), QPoint(w - 1, l.pageHeight - 13 * ch - 1));
     if (l.mode == PrintMode::Trend) {
         if (hasChart && chart)
-            chart->renderChart(p, *titleFont_, *labelFont_, &body);
+            paintChartOnPaper(p, body, *chart, *labelFont_);
     } else {
         drawListPage(p, body, page);
     }
