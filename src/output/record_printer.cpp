@@ -16,9 +16,9 @@
 namespace vl {
 namespace {
 
-constexpr uint32_t kBandFill = 0xE6E6E6;
-constexpr uint32_t kTitleCellFill = 0xD4D4D4;
-constexpr uint32_t kGridColour = 0x808080;
+const QColor kBandFill(0xE6, 0xE6, 0xE6);
+const QColor kTitleCellFill(0xD4, 0xD4, 0xD4);
+const QColor kGridColour(0x80, 0x80, 0x80);
 constexpr int kMaxTitleChars = 64;
 
 // The faces named for the printout, then the metric-compatible faces fontconfig offers here.
@@ -126,7 +126,7 @@ void RecordPrinter::drawHeader(QPainter &p, int w) {
     p.drawText(QRect(0, ch, w, 3 * ch), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, title);
 
     const QRect band(QPoint(0, 4 * ch + ch / 4), QPoint(w - 1, 7 * ch - ch / 4 - 1));
-    p.fillRect(band, trendColor(kBandFill));
+    p.fillRect(band, kBandFill);
     p.setFont(*bodyFont_);
     const int left = band.left() + cw / 2, width = band.width() - 2 * (cw / 2);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
@@ -159,7 +159,7 @@ void RecordPrinter::drawBlock(QPainter &p, int left, int top, BlockRows rows) {
     int x = left;
     for (int c = 0; c < columns; ++c) {
         const QRect cell(x, top, widths[c], rh);
-        p.fillRect(cell, trendColor(kTitleCellFill));
+        p.fillRect(cell, kTitleCellFill);
         const QString title =
             list && c < list->columnCount() ? fromUtf8(list->header(c)).left(kMaxTitleChars) : QString();
         drawCellText(p, cell, title, cw);
@@ -178,7 +178,7 @@ void RecordPrinter::drawBlock(QPainter &p, int left, int top, BlockRows rows) {
         }
     }
 
-    QPen grid(trendColor(kGridColour));
+    QPen grid(kGridColour);
     grid.setWidth(2);
     p.setPen(grid);
     const int right = left + std::accumulate(widths.begin(), widths.end(), 0);
