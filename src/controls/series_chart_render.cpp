@@ -45,6 +45,16 @@ Palette paletteFor(const ChartStyle &style) {
     return p;
 }
 
+uint32_t bgrOf(const QColor &c) {
+    return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// A curve's colour as a text on the margin: the dark theme's dark blue temperature labels would
+// not read on its dark grey, so they are lightened there; the curve keeps its own colour.
+QColor readableText(const QColor &colour, const QColor &background) {
+    return fromBgr(readableOn(bgrOf(colour), bgrOf(background)));
+}
+
 // Pens are given in screen pixels; a 1200 dpi page widens them to the same look.
 double penScale(const QPainter &p) {
     const QPaintDevice *d = p.device();
@@ -674,7 +684,7 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
                 continue;
             const ValueRange r = rangeOf(axis);
             const bool right = m.axis(axis).side == AxisSide::Right;
-            const QColor colour = axisColour(m, axis, pal.text, style.paper);
+            const QColor colour = readableText(axisColour(m, axis, pal.text, style.paper), pal.margin);
             for (const ValueTick &t : valueTicks(r, pane.height(), lh, m.axis(axis).minDecimals)) {
                 const int y = valueRow(pane, r, t.value);
                 if (grid && y > pane.top() && y < paneBottom) {
@@ -783,7 +793,7 @@ void drawCursorOverlay(QPainter &p, const ChartLayout &l, const SeriesChartModel
         int at = l.plot.left();
         const int gap = 2 * fm.averageCharWidth();
         for (const ReadoutItem &it : cursorReadout(m, timeAtColumn(l, m.viewport().window(), x))) {
-            p.setPen(it.colour.isValid() ? it.colour : pal.text);
+            p.setPen(it.colour.isValid() ? readableText(it.colour, pal.margin) : pal.text);
             const int tw = fm.horizontalAdvance(it.text);
             p.drawText(QRect(at, l.readout.top(), tw, l.readout.height()),
                        Qt::AlignVCenter | Qt::TextSingleLine, it.text);

@@ -132,9 +132,22 @@ void arrangeRecordingPanes(SeriesChartModel &m, const RecordingChartFill &fill, 
         } else {
             a.pane = 0;
             a.side = ch == fill.rightAxisSeries && ch != fill.leftAxisSeries ? AxisSide::Right : AxisSide::Left;
-            a.labelled = ch == fill.leftAxisSeries || ch == fill.rightAxisSeries;
+            // A scale is shown for a curve that is drawn.
+            a.labelled = m.series(ch).visible && (ch == fill.leftAxisSeries || ch == fill.rightAxisSeries);
         }
     }
+    if (multiPane)
+        return;
+    // Without the left axis' channel the first channel shown takes the left scale.
+    bool left = false;
+    for (int ch = 0; ch < m.axisCount(); ++ch)
+        left = left || (m.axis(ch).labelled && m.axis(ch).side == AxisSide::Left);
+    for (int ch = 0; !left && ch < m.axisCount() && ch < m.seriesCount(); ++ch)
+        if (m.series(ch).visible && !m.axis(ch).labelled) {
+            m.axis(ch).side = AxisSide::Left;
+            m.axis(ch).labelled = true;
+            left = true;
+        }
 }
 
 void paintChartOnPaper(QPainter &p, const QRect &rect, const SeriesChartModel &m, const QFont &font) {

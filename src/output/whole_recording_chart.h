@@ -35,8 +35,9 @@ RecordingChartFill fillRecordingChart(SeriesChartModel &m, const RecordTable &ta
 // Curve colours of the channels on a theme; paper keeps the light theme's.
 void applyRecordingTheme(SeriesChartModel &m, ChartTheme theme);
 
-// One pane whose left and right axes are labelled, or a pane of its own for every visible
-// channel, top to bottom in channel order.
+// One pane whose left and right axes are labelled where their channels are shown (the first
+// channel shown takes the left one otherwise), or a pane of its own for every visible channel,
+// top to bottom in channel order.
 void arrangeRecordingPanes(SeriesChartModel &m, const RecordingChartFill &fill, bool multiPane);
 
 // Paints the chart on paper (a page, the preview, a PDF) into rect, in the painter's current

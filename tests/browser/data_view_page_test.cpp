@@ -340,11 +340,25 @@ TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
     load(vlt::makeTest(8, p, {signal(20, 40, 400), signal(22, 60, 900)}));
     EXPECT_FLOAT_EQ(range(7).lo, 300);
     EXPECT_FLOAT_EQ(range(7).hi, 1000);
+    // With every channel shown, temperature has the left scale and CO2 the right one.
+    auto showAll = [this] {
+        for (size_t k = 0; k < view_.channelSlotMap().size(); ++k)
+            if (!view_.channelCheck(static_cast<int>(k))->isChecked())
+                view_.channelCheck(static_cast<int>(k))->click();
+    };
+    showAll();
     const SeriesChartModel &m = view_.chart()->model();
     EXPECT_EQ(m.axis(0).side, AxisSide::Left);
     EXPECT_TRUE(m.axis(0).labelled);
     EXPECT_EQ(m.axis(7).side, AxisSide::Right);
     EXPECT_TRUE(m.axis(7).labelled);
+    EXPECT_FALSE(m.axis(1).labelled);
+    // Temperature off: humidity, on the same range, takes the left scale.
+    view_.channelCheck(0)->click();
+    EXPECT_FALSE(m.axis(0).labelled);
+    EXPECT_TRUE(m.axis(1).labelled);
+    EXPECT_EQ(m.axis(1).side, AxisSide::Left);
+    view_.channelCheck(0)->click();
     // Temperature 0..60 and humidity 0..80 share one range.
     EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 80);
     EXPECT_FLOAT_EQ(view_.fields().axisMax[1], 80);
@@ -365,6 +379,7 @@ TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
 
     // Model 5: the pressure axis is the right one.
     load(vlt::makeTest(5, vlt::block(0, 60, 1433000000), {signal(20), signal(21)}));
+    showAll();
     EXPECT_EQ(m.axis(3).side, AxisSide::Right);
     EXPECT_TRUE(m.axis(3).labelled);
     EXPECT_FALSE(m.axis(7).labelled);
