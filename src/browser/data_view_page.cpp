@@ -415,9 +415,36 @@ void DataViewPage::showValidationMessage(const QString &text) {
 // ---------------------------------------------------------------------------------------------
 // Browse and selection
 
+void DataViewPage::refreshChart() {
+    if (chartBatch_ > 0) {
+        chart_->model().update();
+        chartStale_ = true;
+        return;
+    }
+    chartStale_ = false;
+    chart_->updateChart();
+}
+
+// Holds the chart's repaints while a fill sets series, boxes, panes and ranges one after the
+// other; the chart is painted once at the end.
+class DataViewPage::ChartBatch {
+  public:
+    explicit ChartBatch(DataViewPage &page) : page_(page) { ++page_.chartBatch_; }
+    ~ChartBatch() {
+        if (--page_.chartBatch_ == 0 && page_.chartStale_)
+            page_.refreshChart();
+    }
+    ChartBatch(const ChartBatch &) = delete;
+    ChartBatch &operator=(const ChartBatch &) = delete;
+
+  private:
+    DataViewPage &page_;
+};
+
 void DataViewPage::loadTest(const RecordingData *test) {
     if (!test)
         return;
+    ChartBatch batch(*this);
     const int oldDevType = f_.viewDevType;
     f_.viewDevType = test->devType;
     slots_ = channelSlots(f_.viewDevType);
@@ -463,6 +490,7 @@ void DataViewPage::loadTest(const RecordingData *test) {
 void DataViewPage::browse() {
     if (!readForm())
         return;
+    ChartBatch batch(*this);
     BrowseRequest req;
     req.mode = f_.browseMode;
     req.forwardDays = f_.forwardDays;
@@ -629,6 +657,7 @@ void DataViewPage::applyEnabling() {
 }
 
 void DataViewPage::fillRecords(int32_t start, int32_t end) {
+    ChartBatch batch(*this);
     resetZoomBoxes();
     f_.selectedCount = 0;
     SeriesChartModel &m = chart_->model();
@@ -640,7 +669,7 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
         *table_ = std::move(empty);
         recordList_->sourceChanged();
         m.clearSeries();
-        chart_->updateChart();
+        refreshChart();
         applyEnabling();
         emit selectionShown();
         return;
@@ -669,7 +698,7 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     f_.axisMax = fill_.axisMax;
     showEmptyMessage(n == 0);
     if (n == 0) {
-        chart_->updateChart();
+        refreshChart();
         recordList_->setUpdatesEnabled(true);
         emit selectionShown();
         return;
@@ -681,9 +710,8 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
 
     recordList_->setUpdatesEnabled(true);
     showForm();
-    // Visibility and panes from the boxes, then the ranges of the Y zoom.
+    // Visibility and panes from the boxes (fixed up for this model), then the ranges of the Y zoom.
     applyChannelChecks();
-    showCheckedChannels();
 }
 
 void DataViewPage::applyYScale(int divisions) {
@@ -691,7 +719,7 @@ void DataViewPage::applyYScale(int divisions) {
     chart_->style().theme = theme_;
     applyRecordingTheme(m, theme_);
     if (m.seriesCount() < kChannelCount || m.axisCount() < kChannelCount) {
-        chart_->updateChart();
+        refreshChart();
         return;
     }
     // A layout or resize keeps the Y zoom the box shows, and the ranges of a gesture while
@@ -708,7 +736,7 @@ void DataViewPage::applyYScale(int divisions) {
             a.fixedHi = z.hi;
         }
     }
-    chart_->updateChart();
+    refreshChart();
     if (!custom) {
         const ChartViewport &vp = m.viewport();
         for (int ch = 0; ch < kChannelCount; ++ch)
@@ -745,7 +773,7 @@ void DataViewPage::setDateStyle(DateStyle style) {
         *table_ = buildRecordTable(*currentTest_, fillStart_, fillEnd_, dates_);
         recordList_->listModel()->sourceTextsChanged();
     }
-    chart_->updateChart();
+    refreshChart();
 }
 
 void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
@@ -993,7 +1021,7 @@ void DataViewPage::onXZoomChanged(int entry) {
     start = std::clamp(start, std::min(whole.start, whole.end - span), std::max(whole.start, whole.end - span));
     vp.pushView();
     vp.setWindow({start, start + span});
-    chart_->updateChart();
+    refreshChart();
     boxSpan_ = vp.window().span();
 }
 
@@ -1013,7 +1041,7 @@ void DataViewPage::onNodeTag() {
     SeriesChartModel &m = chart_->model();
     for (int ch = 0; ch < m.seriesCount(); ++ch)
         m.series(ch).markerRadius = f_.showNodeTags ? 3 : 0;
-    chart_->updateChart();
+    refreshChart();
 }
 
 void DataViewPage::onLayoutChanged() {
@@ -1042,14 +1070,14 @@ void DataViewPage::onRecordDoubleClicked(int row) {
         }
     m.selection = {series, row};
     m.viewport().reveal(int64_t{table_->times[static_cast<size_t>(row)]} * 1000);
-    chart_->updateChart();
+    refreshChart();
 }
 
 void DataViewPage::onSampleSelected(int series, qint64 sample) {
     if (sample < 0 || sample >= recordList_->rowCount())
         return;
     chart_->model().selection = {series, static_cast<long>(sample)};
-    chart_->updateChart();
+    refreshChart();
     const int row = static_cast<int>(sample);
     const QModelIndex index = recordList_->listModel()->index(row, 0);
     recordList_->scrollTo(index);

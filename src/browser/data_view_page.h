@@ -223,6 +223,9 @@ class DataViewPage : public QWidget {
     void resetZoomBoxes();
     // The checked channels' curves, in one pane or a pane each, at the Y zoom of the box.
     void showCheckedChannels();
+    // The chart after a change of its model: painted now, or once at the end of a fill.
+    void refreshChart();
+    class ChartBatch;
     // After a gesture on the chart: each zoom box names the zoom the chart shows, or "Custom".
     void syncZoomBoxes();
     // Lowest and highest finite value of a channel in the chart's visible window.
@@ -270,6 +273,8 @@ class DataViewPage : public QWidget {
     SeriesChart *chart_ = nullptr;
     RecordingChartFill fill_;
     bool multiPane_ = false;
+    int chartBatch_ = 0;
+    bool chartStale_ = false;
     QLabel *emptyLabel_ = nullptr;
     ChartTheme theme_ = ChartTheme::Dark;
     DateStyle dates_ = DateStyle::Logger;
