@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -875,6 +876,8 @@ TEST_F(DataViewTest, ADewPointBelowMinusFiftyIsDrawnInsideThePlot) {
                 lowestPixel = y;
     EXPECT_GE(lowestPixel, row - 3);
     EXPECT_LE(lowestPixel, pane.bottom());
+    if (const char *keep = std::getenv("VENTROLOG_KEEP_PICTURES"))
+        img.save(QString::fromLocal8Bit(keep) + QStringLiteral("/dew-point.png"));
 }
 
 TEST_F(DataViewTest, TimeTicksFallOnRoundClockTimesAtAnyZoom) {
