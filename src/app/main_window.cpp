@@ -13,7 +13,6 @@
 #include "app/window_placement.h"
 #include "browser/summary_panel.h"
 #include "controls/report_list.h"
-#include "controls/trend_chart.h"
 #include "dialogs/device_picker_dialog.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/logger_questions.h"
@@ -548,22 +547,7 @@ void MainWindow::refreshSummary() {
 }
 
 void MainWindow::showExcursion(int firstRow, int lastRow) {
-    vl::ReportList *list = dataView_->recordList();
-    vl::TrendChart *chart = dataView_->chart();
-    if (firstRow < 0 || firstRow >= list->rowCount())
-        return;
-    // Zoomed so that the run and as much again around it fill the plot, never below ten points.
-    const int run = std::max(lastRow - firstRow + 1, 1);
-    chart->setRedraw(false);
-    chart->setSpan(std::max(10, 2 * run));
-    chart->setRedraw(true);
-    chart->selectSample(firstRow);
-    // A window the zoom boxes did not give: they say so, as after a gesture.
-    emit chart->viewChanged();
-    const QModelIndex index = list->listModel()->index(firstRow, 0);
-    list->scrollTo(index);
-    list->setCurrentIndex(index);
-    list->selectRow(firstRow);
+    dataView_->showRows(firstRow, lastRow);
 }
 
 void MainWindow::createShortcutsBar() {

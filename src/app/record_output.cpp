@@ -4,7 +4,7 @@
 #include "app/frame_prompts.h"
 #include "browser/data_view_page.h"
 #include "controls/report_list.h"
-#include "controls/trend_chart.h"
+#include "controls/series_chart.h"
 #include "device/device_session.h"
 #include "dialogs/dialog_texts.h"
 #include "library/library.h"
@@ -98,7 +98,7 @@ void RecordOutput::print(vl::PrintCommand command) {
     // The rows as sorted on screen.
     vl::ReportListSource<vl::ReportList> shown(*sources.list);
     printout_->list = &shown;
-    printout_->chart = sources.chart;
+    printout_->chart = sources.chart ? &sources.chart->model() : nullptr;
     printout_->setColumns({sources.columnWidths.data(), size_t(sources.columnCount)});
     // Without a printer the job is a PDF named after the record, beside the exports.
     QPrinter &printer = jobPrinter();

@@ -123,12 +123,10 @@ const char *const kYZoomEntries[7] = {
     VL_UI_TEXT("BrowserLayout", "Zoom In 4X"),   VL_UI_TEXT("BrowserLayout", "Zoom In 8X"),
     VL_UI_TEXT("BrowserLayout", "Zoom In 16X")};
 
-XZoom xZoom(int entry, float defaultSpan) {
-    static const float factors[7] = {10, 5, 2, 1, 0.5f, 1.0f / 5, 1.0f / 10};
-    const float f = factors[std::clamp(entry, 0, 6)];
-    const float s = std::max(defaultSpan * f, 1.0f);
-    // A nice whole number of samples between ticks, five to eight ticks across.
-    return {static_cast<int>(s), std::max(1, static_cast<int>(std::lround(niceStep(s / 8.0))))};
+int64_t xZoomSpan(int entry, int64_t wholeSpan) {
+    static const double factors[7] = {10, 5, 2, 1, 0.5, 1.0 / 5, 1.0 / 10};
+    const double f = std::min(factors[std::clamp(entry, 0, 6)], 1.0);
+    return std::max<int64_t>(std::llround(static_cast<double>(wholeSpan) * f), 1000);
 }
 
 YZoomRange yZoomRange(double axisMin, double axisMax, double dataLo, double dataHi, double factor,

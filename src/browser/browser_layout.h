@@ -64,12 +64,10 @@ extern const char *const kYZoomEntries[7];
 constexpr int kXZoomRestore = 3;
 constexpr int kYZoomRestore = 0;
 
-struct XZoom {
-    int span;
-    int tickStep;
-};
-// Visible points and tick step for X-zoom entry 0..6 starting from the default span.
-XZoom xZoom(int entry, float defaultSpan);
+// Visible time span (ms) of X-zoom entry 0..6 for a selection `wholeSpan` ms long: 1x shows
+// all of it, zooming out shows no more than that, zooming in no less than a second. The tick
+// step is the time axis' own (round clock steps).
+int64_t xZoomSpan(int entry, int64_t wholeSpan);
 // Zoom factor of Y-zoom entry 0..6.
 float yZoomFactor(int entry);
 

@@ -1,9 +1,10 @@
 #include "browser/data_view_page.h"
 
 #include "controls/report_list.h"
-#include "controls/trend_chart.h"
+#include "controls/series_chart.h"
 #include "model/model_table.h"
 #include "model/nice_scale.h"
+#include "model/trend_fill.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -71,17 +72,6 @@ Qt::PenStyle penOf(LegendPen pen) {
         return Qt::DashDotDotLine;
     default:
         return Qt::SolidLine;
-    }
-}
-
-int chartPen(AlarmPen pen) {
-    switch (pen) {
-    case AlarmPen::Dot:
-        return kPenDot;
-    case AlarmPen::Dash:
-        return kPenDash;
-    default:
-        return kPenDashDotDot;
     }
 }
 
@@ -277,7 +267,8 @@ void DataViewPage::buildForm() {
 
     recordList_ = new ReportList(this);
     paramList_ = new ReportList(this);
-    chart_ = new TrendChart(this, 1001);
+    chart_ = new SeriesChart(this);
+    chart_->setObjectName(QStringLiteral("DataViewChart"));
     // Two splitters: the lists against the chart, and the two lists against each other. Their
     // directions follow the layout buttons; the lists keep their share when the page resizes.
     listSplitter_ = new QSplitter(this);
@@ -318,8 +309,9 @@ void DataViewPage::buildForm() {
     emptyLabel_->setWordWrap(true);
     emptyLabel_->setAutoFillBackground(true);
     emptyLabel_->hide();
-    connect(chart_, &TrendChart::trendNotify, this, [this](const TrendNotify &n) { onTrendNotify(n); });
-    connect(chart_, &TrendChart::viewChanged, this, [this] { syncZoomBoxes(); });
+    connect(chart_, &SeriesChart::sampleSelected, this,
+            [this](int series, qint64 sample) { onSampleSelected(series, sample); });
+    connect(chart_, &SeriesChart::viewChanged, this, [this] { syncZoomBoxes(); });
 }
 
 void DataViewPage::setUpControls() {
@@ -342,51 +334,10 @@ void DataViewPage::setUpControls() {
     f_.fromDate = f_.toDate - kSecondsPerDay;
     f_.browseMode = BrowseMode::All;
 
-    TrendChart &c = *chart_;
-    c.setRedraw(false);
-    const int floatTypes[kChannelCount] = {kTypeFloat, kTypeFloat, kTypeFloat, kTypeFloat,
-                                           kTypeFloat, kTypeFloat, kTypeFloat, kTypeFloat};
-    c.setDataSize(kChannelCount, 1, floatTypes);
-    c.setXRange(0, 1);
-    c.setSpan(1);
-    c.setXTickStep(1.0f / 6);
-    c.setNames(-1, "", "");
-    c.setReadoutDecimals(-1, 1);
-    c.setFixedWidths(true);
-    c.setMultiPane(false);
-    c.setLabelFont(7, 14);
-    const int readoutWidths[9] = {18, 8, 8, 7, 10, 10, 8, 8, 8};
-    c.setReadoutWidths(9, readoutWidths);
-    // Points are placed by index; the times are only labels.
-    c.setTimeAxis(true, sampleTimeFormat(dates_));
-    c.state().labelLines = 2;
-    c.state().marginBottom = 2 * c.state().charHeight + 4;
-    c.setReadoutDecimals(-1, 0);
-    c.setPlotBackground(0);
-    const auto initMax = initialAxisMax();
-    const auto initTick = initialTickStep();
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-        c.selectSeries(ch);
-        c.setSeriesPen(2, kPenSolid);
-        c.setNames(ch, channels_.names[ch].c_str(), channels_.units[ch].c_str());
-        c.setShownName(ch, shownChannelName(channels_.names[ch]));
-        c.setColour(ch, channelColour(ch));
-        c.setReadoutDecimals(ch, ch == 7 ? 0 : 1);
-        c.setLabelDecimals(ch, 0);
-        c.setSeriesRange(ch, 0, initMax[ch]);
-        c.setTickStep(ch, initTick[ch]);
-        c.setMinYSpan(ch, 1.0f);
-    }
-    c.setMarkerRadius(0);
-    c.setValue(0, 0);
-    c.setXPos(0, static_cast<int32_t>(now()));
-    c.setDataSize(kChannelCount, 0);
-    c.setDualAxis(true);
-    c.setAxisSeries(0, 0);
-    c.setAxisSeries(1, 1);
-    c.setShowTitles(false);
-    c.state().dblClickSelect = true;
-    c.setRedraw(true);
+    // The chart's labels in the lists' face; dates as the View menu chose them.
+    chart_->style().font = viewFont_;
+    chart_->style().theme = theme_;
+    setDateStyle(dates_);
 
     for (const char *e : kXZoomEntries)
         xZoomBox_->addItem(QCoreApplication::translate("BrowserLayout", e));
@@ -464,9 +415,36 @@ void DataViewPage::showValidationMessage(const QString &text) {
 // ---------------------------------------------------------------------------------------------
 // Browse and selection
 
+void DataViewPage::refreshChart() {
+    if (chartBatch_ > 0) {
+        chart_->model().update();
+        chartStale_ = true;
+        return;
+    }
+    chartStale_ = false;
+    chart_->updateChart();
+}
+
+// Holds the chart's repaints while a fill sets series, boxes, panes and ranges one after the
+// other; the chart is painted once at the end.
+class DataViewPage::ChartBatch {
+  public:
+    explicit ChartBatch(DataViewPage &page) : page_(page) { ++page_.chartBatch_; }
+    ~ChartBatch() {
+        if (--page_.chartBatch_ == 0 && page_.chartStale_)
+            page_.refreshChart();
+    }
+    ChartBatch(const ChartBatch &) = delete;
+    ChartBatch &operator=(const ChartBatch &) = delete;
+
+  private:
+    DataViewPage &page_;
+};
+
 void DataViewPage::loadTest(const RecordingData *test) {
     if (!test)
         return;
+    ChartBatch batch(*this);
     const int oldDevType = f_.viewDevType;
     f_.viewDevType = test->devType;
     slots_ = channelSlots(f_.viewDevType);
@@ -512,6 +490,7 @@ void DataViewPage::loadTest(const RecordingData *test) {
 void DataViewPage::browse() {
     if (!readForm())
         return;
+    ChartBatch batch(*this);
     BrowseRequest req;
     req.mode = f_.browseMode;
     req.forwardDays = f_.forwardDays;
@@ -657,13 +636,15 @@ void DataViewPage::resetZoomBoxes() {
 void DataViewPage::syncZoomBoxes() {
     if (f_.selectedCount == 0)
         return;
-    const TrendState &st = chart_->model().st;
+    const ChartViewport &vp = chart_->model().viewport();
     bool boxRanges = true;
-    for (int ch = 0; ch < kChannelCount; ++ch)
-        if (st.series[ch].yMin != boxRanges_[ch].first || st.series[ch].yMax != boxRanges_[ch].second)
+    for (int ch = 0; ch < kChannelCount && static_cast<size_t>(ch) < vp.axisCount(); ++ch) {
+        const ValueRange &r = vp.range(static_cast<size_t>(ch));
+        if (r.lo != boxRanges_[ch].first || r.hi != boxRanges_[ch].second)
             boxRanges = false;
+    }
     // Backspace or "Fit all" can lead back to what a box's entry gave: the box names it again.
-    showCustom(xZoomBox_, st.visibleSpan != boxSpan_, xZoomEntry_);
+    showCustom(xZoomBox_, vp.window().span() != boxSpan_, xZoomEntry_);
     showCustom(yZoomBox_, !boxRanges, yZoomEntry_);
 }
 
@@ -676,9 +657,10 @@ void DataViewPage::applyEnabling() {
 }
 
 void DataViewPage::fillRecords(int32_t start, int32_t end) {
+    ChartBatch batch(*this);
     resetZoomBoxes();
     f_.selectedCount = 0;
-    TrendChart &c = *chart_;
+    SeriesChartModel &m = chart_->model();
 
     if (f_.recordCount < 1 || !currentTest_) {
         RecordTable empty;
@@ -686,9 +668,8 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
         empty.columns = table_->columns;
         *table_ = std::move(empty);
         recordList_->sourceChanged();
-        c.setRedraw(false);
-        c.setDataSize(kChannelCount, 0);
-        c.setRedraw(true);
+        m.clearSeries();
+        refreshChart();
         applyEnabling();
         emit selectionShown();
         return;
@@ -708,100 +689,59 @@ void DataViewPage::fillRecords(int32_t start, int32_t end) {
     const int n = table_->rowCount();
     f_.selectedCount = n;
     applyEnabling();
-    c.setRedraw(false);
-    // The read-out shows the digits of the list, set on every fill so that no model's
-    // decimals stay behind for the next.
+    // The same series as paper and the report get; "Restore(1x)" is the whole selection, so the
+    // list's last row and the chart's window show the same place.
+    fill_ = fillRecordingChart(m, *table_, currentTest_->param(), theme_);
     for (int ch = 0; ch < kChannelCount; ++ch)
-        c.setReadoutDecimals(ch, std::max(0, channelDecimals(ch, f_.viewDevType, table_->units)));
-    c.setDataSize(kChannelCount, n);
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-        c.setNames(ch, channels_.names[ch].c_str(), channels_.units[ch].c_str());
-        c.setShownName(ch, shownChannelName(channels_.names[ch]));
-    }
+        m.series(ch).name = shownChannelName(channels_.names[ch]);
+    f_.axisMin = fill_.axisMin;
+    f_.axisMax = fill_.axisMax;
     showEmptyMessage(n == 0);
     if (n == 0) {
-        c.setRedraw(true);
+        refreshChart();
         recordList_->setUpdatesEnabled(true);
         emit selectionShown();
         return;
     }
-
-    const MeterParam block = currentTest_->param();
-    const auto initMin = std::array<float, kChannelCount>{};
-    const TrendFill fill = computeTrendFill(*table_, block, initMin, initialAxisMax());
-    // "Restore(1x)" is the whole selection: per-column min/max drawing makes that cheap, and
-    // the list's last row and the chart's window then show the same place.
-    c.setXRange(0, fill.xFullMax);
-    c.setSpan(static_cast<int>(fill.xFullMax));
-    f_.xFullMax = fill.xFullMax;
-    f_.xDefaultSpan = fill.xFullMax;
-    c.setXTickStep(static_cast<float>(xZoom(kXZoomRestore, f_.xDefaultSpan).tickStep));
-    boxSpan_ = c.model().st.visibleSpan;
-
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-        c.selectSeries(ch);
-        for (int r = 0; r < n; ++r)
-            c.setValue(r, table_->values[r][ch]);
-    }
-    for (int r = 0; r < n; ++r)
-        c.setXPos(r, table_->times[r]);
+    boxSpan_ = m.viewport().window().span();
     recordList_->scrollToBottom();
+    for (int ch = 0; ch < kChannelCount; ++ch)
+        m.series(ch).markerRadius = f_.showNodeTags ? 3 : 0;
 
-    applyFill(fill);
-    applyYScale(f_.showList ? 10 : 5);
-    c.setMinYSpan(0, 1.0f);
-    c.setRedraw(true);
     recordList_->setUpdatesEnabled(true);
     showForm();
+    // Visibility and panes from the boxes (fixed up for this model), then the ranges of the Y zoom.
     applyChannelChecks();
 }
 
-void DataViewPage::applyFill(const TrendFill &fill) {
-    TrendChart &c = *chart_;
-    f_.axisMin = fill.axisMin;
-    f_.axisMax = fill.axisMax;
-    c.setDualAxis(true);
-    c.setAxisSeries(0, fill.leftAxisSeries);
-    c.setAxisSeries(1, fill.rightAxisSeries);
-    for (const AlarmLines &a : fill.alarms) {
-        const float values[2] = {a.low, a.high};
-        const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
-        const int styles[2] = {chartPen(a.lowPen), chartPen(a.highPen)};
-        const std::string names[2] = {a.lowName, a.highName};
-        c.setAlarms(a.channel, values, colours, styles, names);
-        c.enableAlarms(a.channel, a.showLow, a.showHigh);
-    }
-}
-
 void DataViewPage::applyYScale(int divisions) {
-    TrendChart &c = *chart_;
-    const ChartColours tc = chartColours(theme_);
-    c.state().gridColor = tc.grid;
-    c.setPlotBackground(tc.plot);
+    SeriesChartModel &m = chart_->model();
+    chart_->style().theme = theme_;
+    applyRecordingTheme(m, theme_);
+    if (m.seriesCount() < kChannelCount || m.axisCount() < kChannelCount) {
+        refreshChart();
+        return;
+    }
     // A layout or resize keeps the Y zoom the box shows, and the ranges of a gesture while
     // the box says "Custom": axes and box always agree.
     const bool custom = yZoomBox_->currentIndex() == kZoomCustom;
-    const float factor = f_.selectedCount > 0 ? yZoomFactor(yZoomEntry_) : 1.0f;
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-        c.setPaneBackground(ch, tc.plot);
-        c.setColour(ch, channelColour(ch, theme_));
-        TrendSeries &s = c.state().series[ch];
-        s.printColor = channelColour(ch, ChartTheme::Light);
-        c.selectSeries(ch);
-        if (custom) {
-            c.setTickStep(ch,
-                          static_cast<float>(niceStep((double(s.yMax) - s.yMin) / std::max(divisions, 1))));
-            continue;
+    const double factor = f_.selectedCount > 0 ? yZoomFactor(yZoomEntry_) : 1.0;
+    if (!custom) {
+        for (int ch = 0; ch < kChannelCount; ++ch) {
+            double lo = 0, hi = 0;
+            visibleDataRange(ch, &lo, &hi);
+            const YZoomRange z = yZoomRange(f_.axisMin[ch], f_.axisMax[ch], lo, hi, factor, divisions);
+            ValueAxis &a = m.axis(ch);
+            a.fixedLo = z.lo;
+            a.fixedHi = z.hi;
         }
-        double lo = 0, hi = 0;
-        visibleDataRange(ch, &lo, &hi);
-        const YZoomRange z = yZoomRange(f_.axisMin[ch], f_.axisMax[ch], lo, hi, factor, divisions);
-        c.setSeriesRange(ch, static_cast<float>(z.lo), static_cast<float>(z.hi));
-        c.setTickStep(ch, static_cast<float>(z.step));
-        boxRanges_[ch] = {s.yMin, s.yMax};
     }
-    if (slots_.size() == 1)
-        c.setDefaultYRange(f_.axisMin[slots_[0]], f_.axisMax[slots_[0]]);
+    refreshChart();
+    if (!custom) {
+        const ChartViewport &vp = m.viewport();
+        for (int ch = 0; ch < kChannelCount; ++ch)
+            boxRanges_[ch] = {vp.range(static_cast<size_t>(ch)).lo, vp.range(static_cast<size_t>(ch)).hi};
+    }
 }
 
 void DataViewPage::setChartTheme(ChartTheme theme) {
@@ -812,9 +752,7 @@ void DataViewPage::setChartTheme(ChartTheme theme) {
         themeActions_[0]->setChecked(theme == ChartTheme::Dark);
         themeActions_[1]->setChecked(theme == ChartTheme::Light);
     }
-    chart_->setRedraw(false);
     applyYScale(f_.showList ? 10 : 5);
-    chart_->setRedraw(true);
     legendFrame_->update();
     emit chartThemeChanged(theme);
 }
@@ -827,13 +765,15 @@ void DataViewPage::setDateStyle(DateStyle style) {
         dateActions_[0]->setChecked(style == DateStyle::Logger);
         dateActions_[1]->setChecked(style == DateStyle::Iso);
     }
-    chart_->setTimeAxis(true, sampleTimeFormat(style));
+    SeriesChartModel &m = chart_->model();
+    m.timeFormat = sampleTimeFormat(style);
+    m.dateFormat = style == DateStyle::Iso ? "%Y-%m-%d" : "%m-%d-%y";
     if (currentTest_ && f_.recordCount >= 1) {
         // Same rows, new time texts: the list keeps its selection and scroll position.
         *table_ = buildRecordTable(*currentTest_, fillStart_, fillEnd_, dates_);
         recordList_->listModel()->sourceTextsChanged();
     }
-    chart_->refresh();
+    refreshChart();
 }
 
 void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
@@ -891,16 +831,15 @@ std::unique_ptr<ListSource> DataViewPage::exportRecordSource(const ListSource &s
 void DataViewPage::visibleDataRange(int ch, double *lo, double *hi) const {
     *lo = INFINITY;
     *hi = -INFINITY;
-    const TrendState &st = chart_->model().st;
-    const int n = table_->rowCount();
-    const int first = std::clamp(st.firstVisible, 0, n);
-    const int end = std::clamp(st.firstVisible + st.visibleCount, first, n);
-    for (int r = first; r < end; ++r) {
-        const double v = table_->values[r][ch];
-        if (std::isfinite(v)) {
-            *lo = std::min(*lo, v);
-            *hi = std::max(*hi, v);
-        }
+    const SeriesChartModel &m = chart_->model();
+    if (ch >= m.seriesCount())
+        return;
+    const ChartSeries &s = m.series(ch);
+    const TimeWindow w = m.viewport().window();
+    double l = 0, h = 0;
+    if (s.valueRange(s.rangeBetween(w.start, w.end), &l, &h)) {
+        *lo = l;
+        *hi = h;
     }
 }
 
@@ -942,11 +881,9 @@ void DataViewPage::arrangePanes() {
             // The record list takes three fifths, the parameters two.
             listSplitter_->setSizes({3 * kSplitterRest / 5, 2 * kSplitterRest / 5});
         }
-        chart_->setRedraw(false);
-        chart_->setMultiPane(a.multiPane);
-        if (recordLoaded())
-            applyYScale(f_.showList ? 10 : 5);
-        chart_->setRedraw(true);
+        multiPane_ = a.multiPane;
+        arrangeRecordingPanes(chart_->model(), fill_, multiPane_);
+        applyYScale(f_.showList ? 10 : 5);
     }
     const int pitch = checkPitch(channelChecks_[0]->geometry(), channelChecks_[2]->geometry());
     legendFrame_->setFixedHeight(legendRows(f_.viewDevType) * pitch + 4);
@@ -1045,16 +982,29 @@ void DataViewPage::applyChannelChecks() {
     }
     if (!recordLoaded())
         return;
-    chart_->setRedraw(false);
-    for (int ch = 0; ch < kChannelCount; ++ch) {
+    showCheckedChannels();
+    emit selectionShown();
+}
+
+void DataViewPage::showCheckedChannels() {
+    const int n = static_cast<int>(slots_.size());
+    SeriesChartModel &m = chart_->model();
+    for (int ch = 0; ch < kChannelCount && ch < m.seriesCount(); ++ch) {
         bool v = false;
         for (int k = 0; k < n; ++k)
             if (slots_[k] == ch && f_.channelChecks[k])
                 v = true;
-        chart_->setSeriesVisible(ch, v);
+        m.series(ch).visible = v;
     }
-    chart_->setRedraw(true);
-    emit selectionShown();
+    // A selected sample stays marked on a curve that is shown.
+    if (m.selection.series >= 0 && m.selection.series < m.seriesCount() && !m.series(m.selection.series).visible)
+        for (int ch = 0; ch < m.seriesCount(); ++ch)
+            if (m.series(ch).visible) {
+                m.selection.series = ch;
+                break;
+            }
+    arrangeRecordingPanes(m, fill_, multiPane_);
+    applyYScale(f_.showList ? 10 : 5);
 }
 
 void DataViewPage::onXZoomChanged(int entry) {
@@ -1062,15 +1012,17 @@ void DataViewPage::onXZoomChanged(int entry) {
         return;
     xZoomEntry_ = entry;
     showCustom(xZoomBox_, false, entry);
-    XZoom z = xZoom(entry, f_.xDefaultSpan);
-    // 1x already shows the whole selection; zooming out cannot show more.
-    if (z.span > static_cast<int>(f_.xFullMax))
-        z = xZoom(kXZoomRestore, f_.xFullMax);
-    chart_->setRedraw(false);
-    chart_->setSpan(z.span);
-    chart_->setXTickStep(static_cast<float>(z.tickStep));
-    chart_->setRedraw(true);
-    boxSpan_ = chart_->model().st.visibleSpan;
+    ChartViewport &vp = chart_->model().viewport();
+    const TimeWindow whole = vp.extent();
+    const int64_t span = xZoomSpan(entry, whole.span());
+    // About the middle of what is shown, kept inside the selection.
+    const TimeWindow w = vp.window();
+    int64_t start = w.start + w.span() / 2 - span / 2;
+    start = std::clamp(start, std::min(whole.start, whole.end - span), std::max(whole.start, whole.end - span));
+    vp.pushView();
+    vp.setWindow({start, start + span});
+    refreshChart();
+    boxSpan_ = vp.window().span();
 }
 
 void DataViewPage::onYZoomChanged(int entry) {
@@ -1078,17 +1030,18 @@ void DataViewPage::onYZoomChanged(int entry) {
         return;
     yZoomEntry_ = entry;
     showCustom(yZoomBox_, false, entry);
-    // Every axis zooms about the middle of its visible data, so the curves stay in view.
-    chart_->setRedraw(false);
+    // Every axis zooms about the middle of its visible data, so the curves stay in view; a
+    // gesture's value zoom gives way to the box's.
+    chart_->model().viewport().clearUserRanges();
     applyYScale(f_.showList ? 10 : 5);
-    chart_->setRedraw(true);
 }
 
 void DataViewPage::onNodeTag() {
     f_.showNodeTags = nodeTagCheck_->isChecked();
-    chart_->setRedraw(false);
-    chart_->setMarkerRadius(f_.showNodeTags ? 3 : 0);
-    chart_->setRedraw(true);
+    SeriesChartModel &m = chart_->model();
+    for (int ch = 0; ch < m.seriesCount(); ++ch)
+        m.series(ch).markerRadius = f_.showNodeTags ? 3 : 0;
+    refreshChart();
 }
 
 void DataViewPage::onLayoutChanged() {
@@ -1105,19 +1058,54 @@ void DataViewPage::onPaneChecks() {
 }
 
 void DataViewPage::onRecordDoubleClicked(int row) {
-    if (f_.selectedCount != 0 && row >= 0)
-        chart_->selectSample(row);
+    if (f_.selectedCount == 0 || row < 0 || row >= table_->rowCount())
+        return;
+    // The marker sits on the first shown curve; the window moves only as far as it must.
+    SeriesChartModel &m = chart_->model();
+    int series = 0;
+    for (int ch = 0; ch < m.seriesCount(); ++ch)
+        if (m.series(ch).visible) {
+            series = ch;
+            break;
+        }
+    m.selection = {series, row};
+    m.viewport().reveal(int64_t{table_->times[static_cast<size_t>(row)]} * 1000);
+    refreshChart();
 }
 
-void DataViewPage::onTrendNotify(const TrendNotify &n) {
-    // Without panes the chart reports no series; the sample alone names the row then.
-    const bool paned = (chart_->model().st.style & TWS_PANES) != 0;
-    if ((paned && n.series == -1) || n.sample < 0 || n.sample >= recordList_->rowCount())
+void DataViewPage::onSampleSelected(int series, qint64 sample) {
+    if (sample < 0 || sample >= recordList_->rowCount())
         return;
-    const QModelIndex index = recordList_->listModel()->index(n.sample, 0);
+    chart_->model().selection = {series, static_cast<long>(sample)};
+    refreshChart();
+    const int row = static_cast<int>(sample);
+    const QModelIndex index = recordList_->listModel()->index(row, 0);
     recordList_->scrollTo(index);
     recordList_->setCurrentIndex(index);
-    recordList_->selectRow(n.sample);
+    recordList_->selectRow(row);
+}
+
+void DataViewPage::showRows(int first, int last) {
+    const int n = table_->rowCount();
+    if (f_.selectedCount == 0 || first < 0 || first >= n)
+        return;
+    last = std::clamp(last, first, n - 1);
+    // The run and as much again around it, never below ten samples: in time, the run's span
+    // plus as much again, at least ten sample intervals.
+    const int run = last - first + 1;
+    const int from = std::max(0, first - run / 2), to = std::min(n - 1, std::max(last + (run + 1) / 2, from + 9));
+    const int64_t t0 = int64_t{table_->times[static_cast<size_t>(from)]} * 1000;
+    const int64_t t1 = int64_t{table_->times[static_cast<size_t>(to)]} * 1000;
+    ChartViewport &vp = chart_->model().viewport();
+    vp.pushView();
+    vp.setWindow({t0, std::max(t1, t0 + ChartViewport::kMinSpan)});
+    onRecordDoubleClicked(first);
+    // A window the zoom boxes did not give: they say so, as after a gesture.
+    syncZoomBoxes();
+    const QModelIndex index = recordList_->listModel()->index(first, 0);
+    recordList_->scrollTo(index);
+    recordList_->setCurrentIndex(index);
+    recordList_->selectRow(first);
 }
 
 void DataViewPage::requestPrint(PrintCommand command) {

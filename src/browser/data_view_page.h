@@ -10,7 +10,7 @@
 #include "model/list_source.h"
 #include "model/record_table.h"
 #include "model/texts.h"
-#include "model/trend_fill.h"
+#include "output/whole_recording_chart.h"
 
 #include <QAction>
 #include <QPointer>
@@ -40,8 +40,7 @@ class QToolButton;
 namespace vl {
 
 class ReportList;
-class TrendChart;
-struct TrendNotify;
+class SeriesChart;
 
 // What the view needs from the main window. Without one the view treats its own loaded test
 // as the frame's record and does nothing else.
@@ -65,7 +64,7 @@ class DataViewHost {
 struct DataViewPrintSources {
     ReportList *list = nullptr;
     const ListSource *listSource = nullptr;
-    TrendChart *chart = nullptr;
+    SeriesChart *chart = nullptr;
     int columnCount = 1;
     std::array<int, 20> columnWidths{100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
                                      100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
@@ -100,8 +99,8 @@ class DataViewPage : public QWidget {
         ParamTexts paramTexts;
         std::string browseText, headerText, captionText;
         std::string exportPath;
+        // Each channel's value range at 1x.
         std::array<float, kChannelCount> axisMax{}, axisMin{};
-        float xFullMax = 0, xDefaultSpan = 0;
     };
 
     // layoutMode: the TREND/TrendPos setting. clock: seconds since 1970, the system's by default.
@@ -152,7 +151,11 @@ class DataViewPage : public QWidget {
     std::unique_ptr<ListSource> exportRecordSource(const ListSource &shown) const;
     // The zoom boxes' entry for a window or axes changed by a gesture on the chart.
     static constexpr int kZoomCustom = 7;
-    void onTrendNotify(const TrendNotify &notify);
+    // A double click on the chart selected a sample: its row is selected and shown.
+    void onSampleSelected(int series, qint64 sample);
+    // Zooms the chart onto rows first..last with as much again around them (at least ten
+    // samples wide) and selects the first: an excursion chosen in the summary.
+    void showRows(int first, int last);
     // Print, direct print and preview: handed on only while a record is loaded.
     void requestPrint(PrintCommand command);
     bool printEnabled() const { return recordLoaded(); }
@@ -177,7 +180,7 @@ class DataViewPage : public QWidget {
     // Controls, for the frame, the output and tests.
     ReportList *recordList() const { return recordList_; }
     ReportList *paramList() const { return paramList_; }
-    TrendChart *chart() const { return chart_; }
+    SeriesChart *chart() const { return chart_; }
     QPushButton *browseButton() const { return browseButton_; }
     QRadioButton *modeButton(BrowseMode mode) const { return modeButtons_[static_cast<int>(mode)]; }
     QLineEdit *daysEdit() const { return daysEdit_; }
@@ -217,8 +220,12 @@ class DataViewPage : public QWidget {
     // Fills the lists, boxes and panes once the form is built.
     void setUpControls();
     void applyEnabling();
-    void applyFill(const TrendFill &fill);
     void resetZoomBoxes();
+    // The checked channels' curves, in one pane or a pane each, at the Y zoom of the box.
+    void showCheckedChannels();
+    // The chart after a change of its model: painted now, or once at the end of a fill.
+    void refreshChart();
+    class ChartBatch;
     // After a gesture on the chart: each zoom box names the zoom the chart shows, or "Custom".
     void syncZoomBoxes();
     // Lowest and highest finite value of a channel in the chart's visible window.
@@ -263,15 +270,19 @@ class DataViewPage : public QWidget {
     int splitFor_ = -1;
     ReportList *recordList_ = nullptr;
     ReportList *paramList_ = nullptr;
-    TrendChart *chart_ = nullptr;
+    SeriesChart *chart_ = nullptr;
+    RecordingChartFill fill_;
+    bool multiPane_ = false;
+    int chartBatch_ = 0;
+    bool chartStale_ = false;
     QLabel *emptyLabel_ = nullptr;
     ChartTheme theme_ = ChartTheme::Dark;
     DateStyle dates_ = DateStyle::Logger;
     int32_t fillStart_ = -1, fillEnd_ = -1; // bounds of the last fill
     int xZoomEntry_ = 3, yZoomEntry_ = 0;   // the boxes' last chosen zooms, under "Custom"
-    int boxSpan_ = 0;                       // the window span the X-zoom box's entry gave
+    int64_t boxSpan_ = 0;                   // the window span (ms) the X-zoom box's entry gave
     // The value ranges the Y-zoom box's entry gave, to tell a gesture's ranges from them.
-    std::array<std::pair<float, float>, kChannelCount> boxRanges_{};
+    std::array<std::pair<double, double>, kChannelCount> boxRanges_{};
     // The frame owns the store and the menu; they may go before the page does.
     QPointer<QSettings> store_;
     std::array<QPointer<QAction>, 2> themeActions_{};

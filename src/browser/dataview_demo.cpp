@@ -4,7 +4,7 @@
 // Options to look at a state by eye: --light (chart theme), --all (every channel shown),
 // --wheel N (N wheel notches onto the largest temperature excursion).
 #include "browser/data_view_page.h"
-#include "controls/trend_chart.h"
+#include "controls/series_chart.h"
 #include "device/emulated_recording.h"
 #include "model/model_table.h"
 #include "model/record_file.h"
@@ -85,9 +85,12 @@ int main(int argc, char **argv) {
         for (size_t i = 0; i < values.size(); ++i)
             if (std::fabs(values[i][0] - mean) > std::fabs(values[far][0] - mean))
                 far = i;
-        vl::TrendChart *chart = view.chart();
+        vl::SeriesChart *chart = view.chart();
+        const int64_t farTime = int64_t{view.recordTable().times[far]} * 1000;
         for (int i = 0; i < wheel; ++i) {
-            const QPoint at(chart->model().column(static_cast<int>(far)), chart->height() / 2);
+            const vl::ChartLayout &l = chart->chartLayout();
+            const QPoint at(vl::columnMap(l, chart->model().viewport().window()).column(farTime),
+                            l.plot.center().y());
             QWheelEvent e(QPointF(at), QPointF(chart->mapToGlobal(at)), QPoint(), QPoint(0, 120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(chart, &e);

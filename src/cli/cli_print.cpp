@@ -6,7 +6,7 @@
 #include "output/recording_report.h"
 
 #include "controls/offscreen_application.h"
-#include "controls/trend_chart.h"
+#include "controls/series_chart_model.h"
 #include "model/browse_span.h"
 #include "model/list_source.h"
 #include "model/record_file.h"
@@ -86,10 +86,9 @@ int runPrintCommand(const std::vector<std::string> &args) {
     const vl::ParamTexts texts = vl::formatParamTexts(&block, test->devType);
     const vl::BrowseSpan span = vl::browseSpan(vl::BrowseRequest{}, static_cast<int64_t>(std::time(nullptr)));
 
-    vl::TrendChart chart;
-    chart.resize(1200, 700);
+    vl::SeriesChartModel chart;
     if (table.rowCount() > 0)
-        vl::fillWholeRecordingChart(chart, table, block);
+        vl::fillRecordingChart(chart, table, block, vl::ChartTheme::Light);
 
     vl::RecordPrinter printout;
     printout.list = &records;

@@ -54,12 +54,19 @@ class ChartSeries {
     static constexpr size_t kBlock = 16;
 
     QString name, unit;
+    // What the legend calls the curve when it is not "name (unit)" (a record's "Temp(℃)", as its
+    // list heads the column).
+    QString legendText;
     QColor colour = Qt::blue;
+    // On paper, when set: a screen on the dark theme prints the light theme's colour.
+    QColor paperColour;
     Qt::PenStyle penStyle = Qt::SolidLine;
     int penWidth = 1;
     int axis = 0; // index into the model's value axes
     bool visible = true;
     int decimals = 1; // of the cursor read-out
+    // Radius in pixels of a dot on every sample in view (node tags); 0 for none.
+    int markerRadius = 0;
     std::vector<AlarmLine> alarms;
 
     // Replaces the samples. Times must not decrease (the visible range is found by bisection);

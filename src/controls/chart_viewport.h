@@ -84,7 +84,8 @@ class ChartViewport {
     void setAutoRange(size_t axis, double lo, double hi);
     // A user's range, kept until Fit all.
     void setUserRange(size_t axis, double lo, double hi);
-    // Drops the user's value zooms: every axis takes its automatic range again (Follow).
+    // Drops the user's value zoom of every axis, the window left as it is: every axis takes its
+    // automatic range again (Follow), or the owner sets new ranges of its own.
     void clearUserRanges();
     // Value zoom by factor about `anchor`, which stays where it is.
     void zoomValues(size_t axis, double factor, double anchor);

@@ -45,6 +45,16 @@ Palette paletteFor(const ChartStyle &style) {
     return p;
 }
 
+uint32_t bgrOf(const QColor &c) {
+    return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// A curve's colour as a text on the margin: the dark theme's dark blue temperature labels would
+// not read on its dark grey, so they are lightened there; the curve keeps its own colour.
+QColor readableText(const QColor &colour, const QColor &background) {
+    return fromBgr(readableOn(bgrOf(colour), bgrOf(background)));
+}
+
 // Pens are given in screen pixels; a 1200 dpi page widens them to the same look.
 double penScale(const QPainter &p) {
     const QPaintDevice *d = p.device();
@@ -84,16 +94,25 @@ std::vector<PaneAxes> paneAxes(const SeriesChartModel &m) {
     return out;
 }
 
+} // namespace
+
+QColor curveColour(const ChartSeries &s, bool paper) {
+    return paper && s.paperColour.isValid() ? s.paperColour : s.colour;
+}
+
+namespace {
+
 // One colour when every shown series of the axis has it (so a left and a right axis say whose
 // scale they are), else the text colour.
-QColor axisColour(const SeriesChartModel &m, int axis, const QColor &text) {
+QColor axisColour(const SeriesChartModel &m, int axis, const QColor &text, bool paper) {
     QColor c;
     for (int i = 0; i < m.seriesCount(); ++i) {
         if (!m.series(i).visible || m.axisOf(i) != axis)
             continue;
-        if (c.isValid() && c != m.series(i).colour)
+        const QColor own = curveColour(m.series(i), paper);
+        if (c.isValid() && c != own)
             return text;
-        c = m.series(i).colour;
+        c = own;
     }
     return c.isValid() ? c : text;
 }
@@ -244,8 +263,30 @@ class ImageStroke {
 
 // Draws the curve within clip, a part of pane: all of it, or the columns of a repaint, where only
 // the samples of those columns are reduced.
-void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QRect &pane, const QRect &clip,
-               const ValueRange &range, double scale, std::vector<ColumnPoint> &cols, QPolygon &poly) {
+// A dot on each sample the columns hold: every sample where they are sparse, the extremes of
+// each column where they are dense.
+void drawMarkers(QPainter &p, const ChartSeries &s, const std::vector<ColumnPoint> &cols, const RowMap &row,
+                 const QColor &colour, const QRect &clip, double scale) {
+    const int r = std::max(1, static_cast<int>(std::lround(s.markerRadius * scale)));
+    const float *v = s.values().data();
+    p.save();
+    p.setClipRect(clip, Qt::IntersectClip);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (const ColumnPoint &c : cols) {
+        const size_t idx[4] = {c.first, c.lo, c.hi, c.last};
+        for (int k = 0; k < 4; ++k) {
+            if ((k > 0 && idx[k] == idx[k - 1]) || !std::isfinite(v[idx[k]]))
+                continue;
+            p.drawEllipse(QPoint(c.x, row(v[idx[k]])), r, r);
+        }
+    }
+    p.restore();
+}
+
+void drawCurve(QPainter &p, const ChartSeries &s, const QColor &colour, const ColumnMap &map, const QRect &pane,
+               const QRect &clip, const ValueRange &range, double scale, std::vector<ColumnPoint> &cols,
+               QPolygon &poly) {
     if (clip.isEmpty())
         return;
     const int64_t windowEnd = map.start + map.span;
@@ -253,7 +294,7 @@ void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QR
              std::min(windowEnd, map.timeOfColumn(clip.left() + clip.width() - map.left) - 1));
     if (cols.empty())
         return;
-    const QPen pen = makePen(s.colour, s.penWidth * scale, s.penStyle);
+    const QPen pen = makePen(colour, s.penWidth * scale, s.penStyle);
     const RowMap row(pane, range);
     const float *v = s.values().data();
     if (QImage *image = ImageStroke::target(p, pen)) {
@@ -270,6 +311,8 @@ void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QR
             last = QPoint(c.x, row(v[c.last]));
             joined = true;
         }
+        if (s.markerRadius > 0)
+            drawMarkers(p, s, cols, row, colour, clip, scale);
         return;
     }
     p.save();
@@ -297,6 +340,8 @@ void drawCurve(QPainter &p, const ChartSeries &s, const ColumnMap &map, const QR
     }
     flush();
     p.restore();
+    if (s.markerRadius > 0)
+        drawMarkers(p, s, cols, row, colour, clip, scale);
 }
 
 void drawSelection(QPainter &p, const SeriesChartModel &m, const ChartLayout &l, const Palette &pal,
@@ -480,7 +525,7 @@ std::vector<ValueTick> valueTicks(const ValueRange &range, int height, int lineH
     return out;
 }
 
-std::vector<LegendItem> legendItems(const SeriesChartModel &m) {
+std::vector<LegendItem> legendItems(const SeriesChartModel &m, bool paper) {
     std::vector<LegendItem> items;
     auto shownName = [&](int i) {
         const ChartSeries &s = m.series(i);
@@ -491,8 +536,10 @@ std::vector<LegendItem> legendItems(const SeriesChartModel &m) {
         if (!s.visible)
             continue;
         const QString name = shownName(i);
-        items.push_back({s.unit.isEmpty() ? name : name + QStringLiteral(" (") + s.unit + QLatin1Char(')'),
-                         s.colour, s.penStyle, true});
+        items.push_back({!s.legendText.isEmpty() ? s.legendText
+                         : s.unit.isEmpty()      ? name
+                                                 : name + QStringLiteral(" (") + s.unit + QLatin1Char(')'),
+                         curveColour(s, paper), s.penStyle, true});
     }
     for (int i = 0; i < m.seriesCount(); ++i) {
         const ChartSeries &s = m.series(i);
@@ -541,7 +588,7 @@ ChartLayout chartLayoutFor(const QPaintDevice *device, const QRect &rect, const 
     }
     if (style.legend) {
         // The legend starts under the plot; the plot's left edge is about the label width in.
-        mt.legendHeight = drawLegend(nullptr, legendItems(m), fm, rect.topLeft(),
+        mt.legendHeight = drawLegend(nullptr, legendItems(m, style.paper), fm, rect.topLeft(),
                                      rect.width() - 2 * cw - mt.leftLabelWidth, QColor(), 1.0);
     }
     ChartLayout l = layoutChart(rect, mt);
@@ -568,7 +615,7 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
         return axis >= 0 && static_cast<size_t>(axis) < vp.axisCount() ? vp.range(static_cast<size_t>(axis))
                                                                        : ValueRange{};
     };
-    const std::vector<LegendItem> legend = style.legend ? legendItems(m) : std::vector<LegendItem>{};
+    const std::vector<LegendItem> legend = style.legend ? legendItems(m, style.paper) : std::vector<LegendItem>{};
     const ChartLayout l = chartLayoutFor(p.device(), rect, m, style);
 
     p.save();
@@ -649,7 +696,7 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
                 continue;
             const ValueRange r = rangeOf(axis);
             const bool right = m.axis(axis).side == AxisSide::Right;
-            const QColor colour = axisColour(m, axis, pal.text);
+            const QColor colour = readableText(axisColour(m, axis, pal.text, style.paper), pal.margin);
             for (const ValueTick &t : valueTicks(r, pane.height(), lh, m.axis(axis).minDecimals)) {
                 const int y = valueRow(pane, r, t.value);
                 if (grid && y > pane.top() && y < paneBottom) {
@@ -702,7 +749,8 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
             continue;
         const int axis = m.axisOf(i);
         const QRect &pane = l.panes[static_cast<size_t>(m.axis(axis).pane)];
-        drawCurve(p, s, map, pane, pane.intersected(strip), rangeOf(axis), scale, cols, poly);
+        drawCurve(p, s, curveColour(s, style.paper), map, pane, pane.intersected(strip), rangeOf(axis), scale,
+                  cols, poly);
     }
     drawSelection(p, m, l, pal, scale);
 
@@ -757,7 +805,7 @@ void drawCursorOverlay(QPainter &p, const ChartLayout &l, const SeriesChartModel
         int at = l.plot.left();
         const int gap = 2 * fm.averageCharWidth();
         for (const ReadoutItem &it : cursorReadout(m, timeAtColumn(l, m.viewport().window(), x))) {
-            p.setPen(it.colour.isValid() ? it.colour : pal.text);
+            p.setPen(it.colour.isValid() ? readableText(it.colour, pal.margin) : pal.text);
             const int tw = fm.horizontalAdvance(it.text);
             p.drawText(QRect(at, l.readout.top(), tw, l.readout.height()),
                        Qt::AlignVCenter | Qt::TextSingleLine, it.text);

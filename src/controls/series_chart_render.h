@@ -87,8 +87,11 @@ struct LegendItem {
     Qt::PenStyle penStyle;
     bool curve; // a curve (thick sample line) or an alarm line
 };
-// Every visible curve as "name (unit)", then every alarm line of those curves.
-std::vector<LegendItem> legendItems(const SeriesChartModel &m);
+// Every visible curve as "name (unit)", then every alarm line of those curves; on paper in the
+// curves' paper colours.
+std::vector<LegendItem> legendItems(const SeriesChartModel &m, bool paper = false);
+// The colour a curve is drawn in: on paper its paper colour, where it has one.
+QColor curveColour(const ChartSeries &s, bool paper);
 
 // The layout renderChart gives the chart on that device.
 ChartLayout chartLayoutFor(const QPaintDevice *device, const QRect &rect, const SeriesChartModel &m,

@@ -2,7 +2,7 @@
 // the choice dialog, the printer dialog and the preview by eye; not installed.
 //   print_demo [FILE.QDRec] [--print | --direct] [--auto-ms N]
 // --auto-ms accepts each modal dialog after N ms, so a scripted session can take screenshots.
-#include "controls/trend_demo_data.h"
+#include "controls/demo_series.h"
 #include "model/list_source.h"
 #include "model/record_file.h"
 #include "model/record_table.h"
@@ -40,9 +40,8 @@ int main(int argc, char **argv) {
         table = vl::buildRecordTable(*test, -1, -1);
     const vl::RecordTableList records(table);
 
-    vl::TrendChart chart;
-    chart.resize(1000, 600);
-    vl::demo::fillDemoTrend(chart, 3000);
+    vl::SeriesChartModel chart;
+    vl::demo::fillDemoSeries(chart, 3000);
 
     vl::RecordPrinter printout;
     printout.list = &records;

@@ -2,9 +2,8 @@
 
 #include "controls/cell_font.h"
 
-#include "controls/trend_chart.h"
-#include "controls/trend_render.h"
 #include "model/list_source.h"
+#include "output/whole_recording_chart.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -17,9 +16,9 @@
 namespace vl {
 namespace {
 
-constexpr uint32_t kBandFill = 0xE6E6E6;
-constexpr uint32_t kTitleCellFill = 0xD4D4D4;
-constexpr uint32_t kGridColour = 0x808080;
+const QColor kBandFill(0xE6, 0xE6, 0xE6);
+const QColor kTitleCellFill(0xD4, 0xD4, 0xD4);
+const QColor kGridColour(0x80, 0x80, 0x80);
 constexpr int kMaxTitleChars = 64;
 
 // The faces named for the printout, then the metric-compatible faces fontconfig offers here.
@@ -73,9 +72,10 @@ bool RecordPrinter::beginPrinting(QPaintDevice &device) {
     const BodyFontSpec spec = bodyFontSpec(mode, columns);
     const QStringList faces = families(spec.face);
     bodyFont_ = makeCellFont(faces, spec.height, spec.width, 400);
-    // The title font stands upright here; the chart turns its titles itself.
-    titleFont_ = makeCellFont(faces, 36, 14, 600);
-    labelFont_ = makeCellFont(faces, 36, 18, 500);
+    // The chart's labels in points: the device's resolution sizes them as on the screen.
+    labelFont_ = QFont();
+    labelFont_->setFamilies(families("Arial"));
+    labelFont_->setPointSizeF(8);
 
     const QFontMetrics fm(*bodyFont_, &device);
     layout_ = computePrintLayout(mode, fm.horizontalAdvance(QLatin1Char('A')), fm.height(), deviceWidth,
@@ -85,7 +85,6 @@ bool RecordPrinter::beginPrinting(QPaintDevice &device) {
 
 void RecordPrinter::endPrinting() {
     bodyFont_.reset();
-    titleFont_.reset();
     labelFont_.reset();
 }
 
@@ -106,7 +105,7 @@ void RecordPrinter::printPage(QPainter &p, int page) {
     const QRect body(QPoint(0, 7 * ch), QPoint(w - 1, l.pageHeight - 13 * ch - 1));
     if (l.mode == PrintMode::Trend) {
         if (hasChart && chart)
-            chart->renderChart(p, *titleFont_, *labelFont_, &body);
+            paintChartOnPaper(p, body, *chart, *labelFont_);
     } else {
         drawListPage(p, body, page);
     }
@@ -127,7 +126,7 @@ void RecordPrinter::drawHeader(QPainter &p, int w) {
     p.drawText(QRect(0, ch, w, 3 * ch), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, title);
 
     const QRect band(QPoint(0, 4 * ch + ch / 4), QPoint(w - 1, 7 * ch - ch / 4 - 1));
-    p.fillRect(band, trendColor(kBandFill));
+    p.fillRect(band, kBandFill);
     p.setFont(*bodyFont_);
     const int left = band.left() + cw / 2, width = band.width() - 2 * (cw / 2);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
@@ -160,7 +159,7 @@ void RecordPrinter::drawBlock(QPainter &p, int left, int top, BlockRows rows) {
     int x = left;
     for (int c = 0; c < columns; ++c) {
         const QRect cell(x, top, widths[c], rh);
-        p.fillRect(cell, trendColor(kTitleCellFill));
+        p.fillRect(cell, kTitleCellFill);
         const QString title =
             list && c < list->columnCount() ? fromUtf8(list->header(c)).left(kMaxTitleChars) : QString();
         drawCellText(p, cell, title, cw);
@@ -179,7 +178,7 @@ void RecordPrinter::drawBlock(QPainter &p, int left, int top, BlockRows rows) {
         }
     }
 
-    QPen grid(trendColor(kGridColour));
+    QPen grid(kGridColour);
     grid.setWidth(2);
     p.setPen(grid);
     const int right = left + std::accumulate(widths.begin(), widths.end(), 0);

@@ -20,7 +20,7 @@ class QPrinter;
 
 namespace vl {
 
-class TrendChart;
+class SeriesChartModel;
 class ListSource;
 
 class RecordPrinter {
@@ -29,7 +29,7 @@ class RecordPrinter {
 
     // Sources. The list and the chart must outlive every job that uses them.
     const ListSource *list = nullptr;
-    TrendChart *chart = nullptr;
+    const SeriesChartModel *chart = nullptr;
     // Filled by the owner before each job.
     QString infoLine1, infoLine2, footerText;
     bool hasChart = false;
@@ -67,7 +67,7 @@ class RecordPrinter {
     void drawFooter(QPainter &p, int w, int page);
 
     PrintLayout layout_;
-    std::optional<QFont> bodyFont_, titleFont_, labelFont_;
+    std::optional<QFont> bodyFont_, labelFont_;
 };
 
 } // namespace vl

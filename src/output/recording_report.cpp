@@ -1,7 +1,6 @@
 #include "output/recording_report.h"
 
-#include "controls/trend_chart.h"
-#include "controls/trend_render.h"
+#include "controls/series_chart_model.h"
 #include "model/model_table.h"
 #include "model/statistics_text.h"
 #include "model/texts.h"
@@ -29,8 +28,9 @@ namespace {
 constexpr int kPageWidth = 2100;
 constexpr int kMargin = 100;
 constexpr int kContentWidth = kPageWidth - 2 * kMargin;
-constexpr int kChartHeight = 880;
-constexpr int kLegendHeight = 40;
+// The legend names every curve and alarm line: room for three rows of it.
+constexpr int kChartHeight = 800;
+constexpr int kLegendHeight = 120;
 constexpr int kFooterHeight = 110;
 constexpr int kExcursionRow = 38;
 constexpr int kTableHeaderRow = 44;
@@ -117,10 +117,9 @@ QString fileSha256(const QString &path) {
 RecordingReport::RecordingReport(const RecordingData &test, const RecordTable &table,
                                  const RecordingStatistics &stats, ReportInfo info)
     : test_(test), table_(table), stats_(stats), info_(std::move(info)),
-      chart_(std::make_unique<TrendChart>()) {
-    chart_->resize(1200, 700);
+      chart_(std::make_unique<SeriesChartModel>()) {
     if (table_.rowCount() > 0)
-        fillWholeRecordingChart(*chart_, table_, test_.param());
+        fillRecordingChart(*chart_, table_, test_.param(), ChartTheme::Light);
 }
 
 RecordingReport::~RecordingReport() = default;
@@ -161,7 +160,10 @@ void RecordingReport::paintPage(QPainter &p, const QRect &viewport, int page) {
         // The chart prints its own legend of curves and alarm lines at its foot.
         const QRect chartRect(kMargin, y, kContentWidth, kChartHeight + kLegendHeight);
         if (table_.rowCount() > 0) {
-            chart_->renderChart(p, makeTrendTitleFont(24), makeTrendLabelFont(12, 26), &chartRect);
+            QFont labels;
+            labels.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+            labels.setPointSizeF(8);
+            paintChartOnPaper(p, chartRect, *chart_, labels);
         } else {
             p.setFont(font(30));
             p.drawRect(chartRect);

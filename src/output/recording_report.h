@@ -22,7 +22,7 @@ class QPrinter;
 
 namespace vl {
 
-class TrendChart;
+class SeriesChartModel;
 
 // What the report shows besides the statistics.
 struct ReportInfo {
@@ -37,7 +37,7 @@ QString fileSha256(const QString &path);
 
 class RecordingReport {
   public:
-    // The sources must outlive the report. Needs a QApplication: it draws through a chart widget.
+    // The sources must outlive the report.
     RecordingReport(const RecordingData &test, const RecordTable &table, const RecordingStatistics &stats,
                     ReportInfo info);
     ~RecordingReport();
@@ -68,7 +68,7 @@ class RecordingReport {
     const RecordTable &table_;
     const RecordingStatistics &stats_;
     ReportInfo info_;
-    std::unique_ptr<TrendChart> chart_;
+    std::unique_ptr<SeriesChartModel> chart_;
     ReportLayout layout_;
 };
 

@@ -1,79 +1,170 @@
 #include "output/whole_recording_chart.h"
 
-#include "controls/chart_theme.h"
-#include "controls/trend_chart.h"
+#include "controls/series_chart_render.h"
 #include "model/trend_fill.h"
 
+#include <QColor>
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 
 namespace vl {
 namespace {
 
-int penOf(AlarmPen pen) {
+QColor colourOf(uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+Qt::PenStyle penOf(AlarmPen pen) {
     switch (pen) {
     case AlarmPen::Dot:
-        return kPenDot;
+        return Qt::DotLine;
     case AlarmPen::Dash:
-        return kPenDash;
+        return Qt::DashLine;
     case AlarmPen::DashDotDot:
-        return kPenDashDotDot;
+        return Qt::DashDotDotLine;
     }
-    return kPenSolid;
+    return Qt::SolidLine;
 }
 
 } // namespace
 
-void fillWholeRecordingChart(TrendChart &w, const RecordTable &table, const MeterParam &block) {
+RecordingChartFill fillRecordingChart(SeriesChartModel &m, const RecordTable &table, const MeterParam &block,
+                                      ChartTheme theme) {
+    m.clearSeries();
+    m.clearAxes();
+    RecordingChartFill out;
     const int n = table.rowCount();
-    w.setRedraw(false);
-    w.setLabelFont(7, 14);
-    w.setTimeAxis(true, "%m-%d-%y %H:%M:%S");
-    w.state().labelLines = 2;
-    w.state().marginBottom = 2 * w.state().charHeight + 4;
-    const int floats[kChannelCount] = {3, 3, 3, 3, 3, 3, 3, 3};
-    w.setDataSize(kChannelCount, n, floats);
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-        w.selectSeries(ch);
-        w.setSeriesPen(1, kPenSolid);
-        w.setNames(ch, table.channels.names[ch].c_str(), table.channels.units[ch].c_str());
-        w.setColour(ch, channelColour(ch, ChartTheme::Light));
-        for (int r = 0; r < n; ++r)
-            w.setValue(r, table.values[r][ch]);
+    TrendFill fill;
+    if (n > 0) {
+        fill = computeTrendFill(table, block, {}, initialAxisMax());
+        out.axisMin = fill.axisMin;
+        out.axisMax = fill.axisMax;
+        out.leftAxisSeries = fill.leftAxisSeries;
+        out.rightAxisSeries = fill.rightAxisSeries;
+    } else {
+        out.axisMax = initialAxisMax();
     }
-    for (int r = 0; r < n; ++r)
-        w.setXPos(r, table.times[r]);
 
-    const TrendFill f = computeTrendFill(table, block, {}, initialAxisMax());
-    w.setXRange(0, f.xFullMax);
-    // The whole test on paper rather than the first screenful.
-    w.setSpan(static_cast<int>(f.xFullMax));
-    w.setXTickStep(std::max(f.xFullMax / 6, 1.0f));
-    w.setDualAxis(true);
-    w.setAxisSeries(0, f.leftAxisSeries);
-    w.setAxisSeries(1, f.rightAxisSeries);
-    for (const AlarmLines &a : f.alarms) {
-        const float values[2] = {a.low, a.high};
-        const uint32_t colours[2] = {static_cast<uint32_t>(a.lowColor), static_cast<uint32_t>(a.highColor)};
-        const int styles[2] = {penOf(a.lowPen), penOf(a.highPen)};
-        const std::string names[2] = {a.lowName, a.highName};
-        w.setAlarms(a.channel, values, colours, styles, names);
-        w.enableAlarms(a.channel, a.showLow, a.showHigh);
-    }
-    w.setPlotBackground(0);
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-        w.setPaneBackground(ch, 0);
-        w.selectSeries(ch);
-        w.setSeriesRange(ch, f.axisMin[ch], f.axisMax[ch]);
-        float step = (f.axisMax[ch] - f.axisMin[ch]) / 5;
-        if (step > 20)
-            step = 5 * static_cast<float>(static_cast<int>(step / 5));
-        w.setTickStep(ch, step);
-    }
+    std::vector<int64_t> times(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        times[static_cast<size_t>(r)] = int64_t{table.times[static_cast<size_t>(r)]} * 1000;
     const std::vector<int> shown = channelSlots(table.devType);
-    for (int ch = 0; ch < kChannelCount; ++ch)
-        w.setSeriesVisible(ch, std::find(shown.begin(), shown.end(), ch) != shown.end());
-    w.setMinYSpan(0, 1.0f);
-    w.setRedraw(true);
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        ChartSeries s;
+        s.name = QString::fromStdString(table.channels.names[static_cast<size_t>(ch)]);
+        s.unit = QString::fromStdString(table.channels.units[static_cast<size_t>(ch)]);
+        // As the list heads the channel's column.
+        s.legendText = s.unit.isEmpty() ? s.name : s.name + QLatin1Char('(') + s.unit + QLatin1Char(')');
+        s.penWidth = 2;
+        s.axis = ch;
+        s.visible = std::find(shown.begin(), shown.end(), ch) != shown.end();
+        // The digits of the list; the general format of CO2 reads as whole numbers.
+        s.decimals = std::max(0, channelDecimals(ch, table.devType, table.units));
+        std::vector<float> values(static_cast<size_t>(n));
+        float lo = INFINITY, hi = -INFINITY;
+        for (int r = 0; r < n; ++r) {
+            const float v = table.values[static_cast<size_t>(r)][static_cast<size_t>(ch)];
+            values[static_cast<size_t>(r)] = v;
+            if (std::isfinite(v)) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+        s.setSamples(times, std::move(values));
+        m.addSeries(std::move(s));
+
+        ValueAxis a;
+        a.autoRange = false;
+        a.fixedLo = out.axisMin[static_cast<size_t>(ch)];
+        a.fixedHi = out.axisMax[static_cast<size_t>(ch)];
+        // The 1x range is the rule's, unless a sample lies outside it: then the axis grows to
+        // round values that hold it.
+        if (lo <= hi && (lo < a.fixedLo || hi > a.fixedHi)) {
+            const ValueRange r = autoValueRange(std::min<double>(lo, a.fixedLo), std::max<double>(hi, a.fixedHi), 1);
+            a.fixedLo = std::min(a.fixedLo, r.lo);
+            a.fixedHi = std::max(a.fixedHi, r.hi);
+            out.axisMin[static_cast<size_t>(ch)] = static_cast<float>(a.fixedLo);
+            out.axisMax[static_cast<size_t>(ch)] = static_cast<float>(a.fixedHi);
+        }
+        m.addAxis(a);
+    }
+    for (const AlarmLines &a : fill.alarms) {
+        if (a.channel < 0 || a.channel >= kChannelCount)
+            continue;
+        ChartSeries &s = m.series(a.channel);
+        if (a.showLow)
+            s.alarms.push_back({a.low, colourOf(static_cast<uint32_t>(a.lowColor)), penOf(a.lowPen),
+                                QString::fromStdString(a.lowName)});
+        if (a.showHigh)
+            s.alarms.push_back({a.high, colourOf(static_cast<uint32_t>(a.highColor)), penOf(a.highPen),
+                                QString::fromStdString(a.highName)});
+    }
+    applyRecordingTheme(m, theme);
+    arrangeRecordingPanes(m, out, false);
+    m.selection = {};
+    m.viewport().setFollow(false);
+    m.viewport().clearHistory();
+    m.update();
+    // The whole test in view.
+    m.viewport().fitAll();
+    m.update();
+    return out;
+}
+
+void applyRecordingTheme(SeriesChartModel &m, ChartTheme theme) {
+    for (int ch = 0; ch < m.seriesCount() && ch < kChannelCount; ++ch) {
+        m.series(ch).colour = colourOf(channelColour(ch, theme));
+        m.series(ch).paperColour = colourOf(channelColour(ch, ChartTheme::Light));
+    }
+}
+
+void arrangeRecordingPanes(SeriesChartModel &m, const RecordingChartFill &fill, bool multiPane) {
+    int pane = 0;
+    for (int ch = 0; ch < m.axisCount() && ch < m.seriesCount(); ++ch) {
+        ValueAxis &a = m.axis(ch);
+        if (multiPane) {
+            // Hidden channels share the last pane, unlabelled, so they take no room.
+            a.side = AxisSide::Left;
+            a.labelled = m.series(ch).visible;
+            a.pane = m.series(ch).visible ? pane++ : 0;
+        } else {
+            a.pane = 0;
+            a.side = ch == fill.rightAxisSeries && ch != fill.leftAxisSeries ? AxisSide::Right : AxisSide::Left;
+            // A scale is shown for a curve that is drawn.
+            a.labelled = m.series(ch).visible && (ch == fill.leftAxisSeries || ch == fill.rightAxisSeries);
+        }
+    }
+    if (multiPane)
+        return;
+    // Without the left axis' channel the first channel shown takes the left scale.
+    bool left = false;
+    for (int ch = 0; ch < m.axisCount(); ++ch)
+        left = left || (m.axis(ch).labelled && m.axis(ch).side == AxisSide::Left);
+    for (int ch = 0; !left && ch < m.axisCount() && ch < m.seriesCount(); ++ch)
+        if (m.series(ch).visible && !m.axis(ch).labelled) {
+            m.axis(ch).side = AxisSide::Left;
+            m.axis(ch).labelled = true;
+            left = true;
+        }
+}
+
+void paintChartOnPaper(QPainter &p, const QRect &rect, const SeriesChartModel &m, const QFont &font) {
+    // In device pixels, where the renderer sizes its point-size font and widens its pens for the
+    // device's resolution.
+    const QRect deviceRect = p.combinedTransform().mapRect(rect);
+    ChartStyle style;
+    style.theme = ChartTheme::Light;
+    style.paper = true;
+    style.legend = true;
+    style.readoutStrip = false;
+    style.font = font;
+    p.save();
+    p.setViewTransformEnabled(false);
+    p.setWorldTransform(QTransform());
+    renderChart(p, deviceRect, m, style);
+    p.restore();
 }
 
 } // namespace vl

@@ -8,7 +8,7 @@
 #include "browser/data_view_page.h"
 #include "browser/summary_panel.h"
 #include "controls/report_list.h"
-#include "controls/trend_chart.h"
+#include "controls/series_chart.h"
 #include "controls/trend_model.h"
 #include "device/device_clock.h"
 #include "device/logger_emulator.h"
@@ -281,8 +281,9 @@ TEST_F(MainWindowTest, CommaLocaleChangesNoNumber) {
         }
         out.text = fileBytes(dir.filePath(tag + ".txt"));
         out.workbook = workbookDump(dir.filePath(tag + ".xlsx"));
-        const vl::TrendModel &chart = f.dataView()->chart()->model();
-        out.readout = chart.seriesReadout(0, 0) + "|" + chart.seriesReadout(1, 0);
+        const vl::SeriesChartModel &chart = f.dataView()->chart()->model();
+        for (const vl::ReadoutItem &item : vl::cursorReadout(chart, chart.series(0).times()[0]))
+            out.readout += item.text.toStdString() + "|";
         return out;
     };
     const Output c = exportAll("C", "c");
@@ -946,7 +947,11 @@ TEST_F(MainWindowTest, ExcursionZoomShowsInTheXZoomBox) {
     auto *summary = f.findChild<vl::SummaryPanel *>();
     ASSERT_NE(summary, nullptr);
     emit summary->excursionActivated(3, 5);
-    EXPECT_EQ(f.dataView()->chart()->model().st.visibleSpan, 10);
+    // The run of three and as much again around it, at least ten samples.
+    const vl::SeriesChartModel &m = f.dataView()->chart()->model();
+    const vl::TimeWindow w = m.viewport().window();
+    EXPECT_EQ(m.series(0).rangeBetween(w.start, w.end).size(), 10u);
+    EXPECT_EQ(m.selection.sample, 3);
     EXPECT_EQ(f.dataView()->xZoomBox()->currentText(), QStringLiteral("Custom"));
 }
 

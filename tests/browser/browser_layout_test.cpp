@@ -77,26 +77,21 @@ TEST(Legend, PitchOfEvenlySpacedBoxesIsTheirDistance) {
     EXPECT_EQ(checkPitch(QRect(0, 100, 10, 12), QRect(0, 140, 10, 12)), 20);
 }
 
-TEST(Zoom, XEntriesScaleTheDefaultSpan) {
+TEST(Zoom, XEntriesScaleTheWholeSelection) {
     struct Case {
         int entry;
-        float span;
-        int wantSpan, wantTick;
+        int64_t whole, want; // ms
     };
     const Case cases[] = {
-        {6, 10, 1, 1}, // in 10x: never below one point
-        // Ticks fall on nice whole steps: 5000 / 6 = 833 becomes 1000, 83 becomes 100.
-        {0, 500, 5000, 1000},
-        {3, 500, 500, 100},
-        {4, 10, 5, 1},
-        {1, 10, 50, 10},
-        {3, 32511, 32511, 5000},
+        {3, 30'000'000, 30'000'000}, // 1x: all of it
+        {4, 30'000'000, 15'000'000},
+        {6, 30'000'000, 3'000'000},
+        {0, 30'000'000, 30'000'000}, // zooming out shows no more than all
+        {6, 5'000, 1'000},           // never below a second
+        {3, 0, 1'000},               // one sample
     };
-    for (const Case &c : cases) {
-        const XZoom z = xZoom(c.entry, c.span);
-        EXPECT_EQ(z.span, c.wantSpan) << c.entry << " " << c.span;
-        EXPECT_EQ(z.tickStep, c.wantTick) << c.entry << " " << c.span;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(xZoomSpan(c.entry, c.whole), c.want) << c.entry << " " << c.whole;
     EXPECT_FLOAT_EQ(yZoomFactor(3), 2.0f);
     EXPECT_FLOAT_EQ(yZoomFactor(0), 1.0f);
 }

@@ -4,8 +4,8 @@
 #include "browser_fixtures.h"
 
 #include "controls/report_list.h"
-#include "controls/trend_chart.h"
-#include "controls/trend_render.h"
+#include "controls/series_chart.h"
+#include "controls/series_chart_render.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +23,9 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
 #include <optional>
 
 using namespace vl;
@@ -70,6 +73,20 @@ void wheel(QWidget *w, QPoint at, int delta, Qt::KeyboardModifiers mods = Qt::No
     QApplication::sendEvent(w, &e);
 }
 
+QColor bgrColour(uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The cursor read-out of channel ch over sample k without the channel's name ("400 PPM"), as it
+// reads with the channel shown.
+std::string readoutOf(const SeriesChart &chart, int ch, size_t k) {
+    SeriesChartModel m = chart.model();
+    for (int i = 0; i < m.seriesCount(); ++i)
+        m.series(i).visible = i == ch;
+    const std::vector<ReadoutItem> items = cursorReadout(m, m.series(ch).times()[k]);
+    return items.size() == 2 ? items[1].text.mid(m.series(ch).name.size() + 1).toStdString() : std::string();
+}
+
 class DataViewTest : public ::testing::Test {
   protected:
     void load(std::unique_ptr<RecordingData> t) {
@@ -80,7 +97,14 @@ class DataViewTest : public ::testing::Test {
     std::string cell(int row, int column) const {
         return view_.recordList()->itemText(row, column).toStdString();
     }
-    const TrendSeries &series(int ch) const { return view_.chart()->model().st.series[ch]; }
+    const ChartSeries &series(int ch) const { return view_.chart()->model().series(ch); }
+    // The value range channel ch is drawn against.
+    ValueRange range(int ch) const { return view_.chart()->model().viewport().range(static_cast<size_t>(ch)); }
+    const ChartLayout &layout() const { return view_.chart()->chartLayout(); }
+    // Column of a time (s) in the chart's picture.
+    int column(int64_t seconds) const {
+        return columnMap(layout(), view_.chart()->model().viewport().window()).column(seconds * 1000);
+    }
     // A model-4 test of -12..35 °C with limits -10 and 30: a -20..40 axis.
     void loadColdRoom() {
         MeterParam p = vlt::block(0, 60, 1433000000);
@@ -167,7 +191,7 @@ TEST_F(DataViewTest, DateRangeSelectsWholeLocalDays) {
     view_.browse();
     EXPECT_EQ(view_.fields().selectedCount, 0);
     EXPECT_EQ(view_.recordList()->rowCount(), 0);
-    EXPECT_EQ(view_.chart()->model().st.sampleCount, 0);
+    EXPECT_FALSE(view_.chart()->model().viewport().hasData());
     EXPECT_FALSE(view_.xZoomBox()->isEnabled());
     EXPECT_FALSE(view_.nodeTagCheck()->isEnabled());
     EXPECT_TRUE(view_.browseButton()->isEnabled());
@@ -275,10 +299,8 @@ TEST_F(DataViewTest, TemperatureAxisRoundsToTensAndIncludesTheLimits) {
     load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), v));
     EXPECT_FLOAT_EQ(view_.fields().axisMin[0], 0);
     EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 60);
-    EXPECT_FLOAT_EQ(series(0).yMin, 0);
-    EXPECT_FLOAT_EQ(series(0).yMax, 60);
-    // List shown: about ten divisions on a nice step, the smallest at or above 60 / 10.
-    EXPECT_FLOAT_EQ(series(0).yTickStep, 10);
+    EXPECT_FLOAT_EQ(range(0).lo, 0);
+    EXPECT_FLOAT_EQ(range(0).hi, 60);
     // Dew point cell of 21.3 degC / 55 %RH.
     load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), {signal(21.3, 55)}));
     EXPECT_EQ(cell(0, 2), "21.3");
@@ -298,19 +320,18 @@ TEST_F(DataViewTest, NegativeTemperaturesFallToTheNextBucket) {
     // step; a resize or a layout click keeps it, as the box still says.
     view_.yZoomBox()->setCurrentIndex(3);
     view_.onYZoomChanged(3);
-    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
-    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
-    EXPECT_FLOAT_EQ(series(0).yTickStep, 5);
+    EXPECT_FLOAT_EQ(range(0).lo, -3.5f);
+    EXPECT_FLOAT_EQ(range(0).hi, 26.5f);
     view_.resize(900, 650);
     view_.layoutButton(0)->click();
     EXPECT_EQ(view_.yZoomBox()->currentIndex(), 3);
-    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
-    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
+    EXPECT_FLOAT_EQ(range(0).lo, -3.5f);
+    EXPECT_FLOAT_EQ(range(0).hi, 26.5f);
     // A new fill restores both zoom boxes.
     view_.browse();
     EXPECT_EQ(view_.yZoomBox()->currentIndex(), 0);
     EXPECT_EQ(view_.xZoomBox()->currentIndex(), 3);
-    EXPECT_FLOAT_EQ(series(0).yMax, 40);
+    EXPECT_FLOAT_EQ(range(0).hi, 40);
 }
 
 TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
@@ -318,70 +339,82 @@ TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
     MeterParam p = vlt::block(0, 60, 1433000000);
     p.setGasAlarmLimit(1000);
     load(vlt::makeTest(8, p, {signal(20, 40, 400), signal(22, 60, 900)}));
-    EXPECT_FLOAT_EQ(series(7).yMin, 300);
-    EXPECT_FLOAT_EQ(series(7).yMax, 1000);
-    const auto &st = view_.chart()->model().st;
-    EXPECT_EQ(st.leftAxisSeries, 0);
-    EXPECT_EQ(st.rightAxisSeries, 7);
+    EXPECT_FLOAT_EQ(range(7).lo, 300);
+    EXPECT_FLOAT_EQ(range(7).hi, 1000);
+    // With every channel shown, temperature has the left scale and CO2 the right one.
+    auto showAll = [this] {
+        for (size_t k = 0; k < view_.channelSlotMap().size(); ++k)
+            if (!view_.channelCheck(static_cast<int>(k))->isChecked())
+                view_.channelCheck(static_cast<int>(k))->click();
+    };
+    showAll();
+    const SeriesChartModel &m = view_.chart()->model();
+    EXPECT_EQ(m.axis(0).side, AxisSide::Left);
+    EXPECT_TRUE(m.axis(0).labelled);
+    EXPECT_EQ(m.axis(7).side, AxisSide::Right);
+    EXPECT_TRUE(m.axis(7).labelled);
+    EXPECT_FALSE(m.axis(1).labelled);
+    // Temperature off: humidity, on the same range, takes the left scale.
+    view_.channelCheck(0)->click();
+    EXPECT_FALSE(m.axis(0).labelled);
+    EXPECT_TRUE(m.axis(1).labelled);
+    EXPECT_EQ(m.axis(1).side, AxisSide::Left);
+    view_.channelCheck(0)->click();
     // Temperature 0..60 and humidity 0..80 share one range.
     EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 80);
     EXPECT_FLOAT_EQ(view_.fields().axisMax[1], 80);
     EXPECT_FLOAT_EQ(view_.fields().axisMin[0], view_.fields().axisMin[1]);
     EXPECT_EQ(view_.recordList()->columnTitle(5).toStdString(), "CO2(PPM)");
-    EXPECT_TRUE(series(7).alarmOn[1]);
-    EXPECT_FALSE(series(7).alarmOn[0]);
+    // The high limit's line alone.
+    ASSERT_EQ(series(7).alarms.size(), 1u);
+    EXPECT_EQ(series(7).alarms[0].value, 1000);
 
     // HCHO 0.03..0.08 mg/m3 with a 0.10 limit: 0..1.
     MeterParam h = vlt::block(0, 60, 1433000000);
     h.setGasAlarmLimit(10);
     load(vlt::makeTest(11, h, {signal(20, 40, 0.03), signal(20, 40, 0.08)}));
-    EXPECT_FLOAT_EQ(series(7).yMin, 0);
-    EXPECT_FLOAT_EQ(series(7).yMax, 1);
+    EXPECT_FLOAT_EQ(range(7).lo, 0);
+    EXPECT_FLOAT_EQ(range(7).hi, 1);
     EXPECT_EQ(view_.recordList()->columnTitle(5).toStdString(), "HCHO(mg/m3)");
-    EXPECT_EQ(series(7).readoutDecimals, 2);
+    EXPECT_EQ(series(7).decimals, 2);
 
     // Model 5: the pressure axis is the right one.
     load(vlt::makeTest(5, vlt::block(0, 60, 1433000000), {signal(20), signal(21)}));
-    EXPECT_EQ(st.rightAxisSeries, 3);
+    showAll();
+    EXPECT_EQ(m.axis(3).side, AxisSide::Right);
+    EXPECT_TRUE(m.axis(3).labelled);
+    EXPECT_FALSE(m.axis(7).labelled);
     EXPECT_FLOAT_EQ(view_.fields().axisMax[0], view_.fields().axisMax[1]);
 }
 
 TEST_F(DataViewTest, TimeAxisOfSmallAndLargeSelections) {
-    struct Case {
-        int samples;
-        float xMax;
-        int span, tick;
-    };
-    // 1x is the whole selection, ticks on nice whole steps.
-    const Case cases[] = {{2, 6, 6, 1}, {601, 600, 600, 100}, {1000, 999, 999, 200}};
-    for (const Case &c : cases) {
-        load(vlt::evenTest(1, c.samples, 60, 1433000000));
-        const auto &st = view_.chart()->model().st;
-        EXPECT_FLOAT_EQ(st.xMin, 0) << c.samples;
-        EXPECT_FLOAT_EQ(st.xMax, c.xMax) << c.samples;
-        EXPECT_EQ(st.visibleSpan, c.span) << c.samples;
-        EXPECT_FLOAT_EQ(st.xTickStep, static_cast<float>(c.tick)) << c.samples;
-        EXPECT_EQ(st.sampleCount, c.samples);
-        EXPECT_FLOAT_EQ(view_.fields().xDefaultSpan, static_cast<float>(c.span));
+    // 1x is the whole selection, from its first sample's time to its last.
+    for (int samples : {2, 601, 1000}) {
+        load(vlt::evenTest(1, samples, 60, 1433000000));
+        const SeriesChartModel &m = view_.chart()->model();
+        const TimeWindow w = m.viewport().window();
+        EXPECT_EQ(w.start, int64_t{1433000000} * 1000) << samples;
+        EXPECT_EQ(w.end, (int64_t{1433000000} + (samples - 1) * 60) * 1000) << samples;
+        EXPECT_EQ(m.series(0).size(), static_cast<size_t>(samples));
     }
     // Values and times reach the chart.
-    EXPECT_EQ(view_.chart()->model().xPos(999, true), 1433000000 + 999 * 60);
-    EXPECT_NEAR(view_.chart()->sampleValue(0, 999), 20.0, 0.05);
+    EXPECT_EQ(series(0).times()[999], (int64_t{1433000000} + 999 * 60) * 1000);
+    EXPECT_NEAR(series(0).values()[999], 20.0, 0.05);
 }
 
-TEST_F(DataViewTest, XZoomFromTheDefaultSpan) {
+TEST_F(DataViewTest, XZoomFromTheWholeSelection) {
+    auto span = [this] { return view_.chart()->model().viewport().window().span(); };
     load(vlt::evenTest(1, 2, 60, 1433000000));
     view_.onXZoomChanged(6);
-    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 1);
-    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 1);
+    EXPECT_EQ(span(), 6000);
     load(vlt::evenTest(1, 601, 60, 1433000000));
     view_.onXZoomChanged(4);
-    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 300);
-    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 50);
+    EXPECT_EQ(span(), 300 * 60 * 1000);
+    EXPECT_EQ(view_.xZoomBox()->currentIndex(), 4);
     // Zooming out past the whole selection shows the whole selection.
     view_.onXZoomChanged(0);
-    EXPECT_EQ(view_.chart()->model().st.visibleSpan, 600);
-    EXPECT_FLOAT_EQ(view_.chart()->model().st.xTickStep, 100);
+    EXPECT_EQ(span(), 600 * 60 * 1000);
+    EXPECT_EQ(view_.xZoomBox()->currentIndex(), 0);
 }
 
 TEST_F(DataViewTest, AirDensityModelShowsNineColumnsWithThreeDecimals) {
@@ -480,15 +513,18 @@ TEST_F(DataViewTest, LayoutButtonsArrangeThePanesAndStoreTheChoice) {
     EXPECT_EQ(chart.top(), records.top());
     EXPECT_EQ(chart.left(), records.left());
     EXPECT_EQ(chart.bottom(), view_.height() - 1);
-    EXPECT_TRUE(view_.chart()->model().st.style & TWS_PANES);
-    EXPECT_FLOAT_EQ(series(0).yTickStep, 20); // 60 / 5 = 12 -> the nice 20
+    // A pane for each shown channel, each with its own labelled axis.
+    view_.channelCheck(1)->click();
+    EXPECT_EQ(view_.chart()->model().paneCount(), 2);
+    EXPECT_TRUE(view_.chart()->model().axis(1).labelled);
+    EXPECT_EQ(view_.chart()->model().axis(1).side, AxisSide::Left);
 
     // List only.
     view_.listCheck()->click();
     view_.trendCheck()->click();
     EXPECT_TRUE(view_.chart()->isHidden());
     EXPECT_FALSE(view_.recordList()->isHidden());
-    EXPECT_FALSE(view_.chart()->model().st.style & TWS_PANES);
+    EXPECT_EQ(view_.chart()->model().paneCount(), 1);
 
     // Neither: no pane is left standing.
     view_.listCheck()->click();
@@ -508,13 +544,12 @@ TEST_F(DataViewTest, ListAndChartSelectEachOther) {
     const QRect cellRect = list->visualRect(list->listModel()->index(7, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellRect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellRect.center());
-    EXPECT_EQ(view_.chart()->model().st.selectedSample, 7);
+    EXPECT_EQ(view_.chart()->model().selection.sample, 7);
 
     // Double click on the chart's sample 12 selects row 12.
-    TrendChart *chart = view_.chart();
-    const auto &st = chart->model().st;
-    const int x = chart->model().column(12);
-    const int y = (st.plotRect.top + st.plotRect.bottom) / 2;
+    SeriesChart *chart = view_.chart();
+    const int x = column(1433000000 + 12 * 60);
+    const int y = layout().panes[0].center().y();
     QTest::mouseDClick(chart, Qt::LeftButton, {}, QPoint(x, y));
     EXPECT_EQ(list->currentIndex().row(), 12);
     EXPECT_TRUE(list->selectionModel()->isRowSelected(12, {}));
@@ -528,7 +563,7 @@ TEST_F(DataViewTest, NodeTagAndPrintHandOff) {
 
     load(vlt::evenTest(1, 20, 60, 1433000000));
     view_.nodeTagCheck()->click();
-    EXPECT_EQ(view_.chart()->model().st.markerRadius, 3);
+    EXPECT_EQ(series(0).markerRadius, 3);
     view_.requestPrint(PrintCommand::Preview);
     EXPECT_EQ(requested, PrintCommand::Preview);
     const DataViewPrintJob job = view_.beginPrintJob();
@@ -566,13 +601,13 @@ TEST_P(EveryModel, DownloadedRecordFileShowsListParametersChartAndLegend) {
     EXPECT_EQ(view.recordList()->rowCount(), n);
     EXPECT_EQ(view.recordList()->columnCount(), 2 + static_cast<int>(view.channelSlotMap().size()));
     EXPECT_GT(view.paramList()->rowCount(), 5);
-    EXPECT_EQ(view.chart()->model().st.sampleCount, n);
+    EXPECT_EQ(view.chart()->model().series(0).size(), static_cast<size_t>(n));
     EXPECT_EQ(paintLegend(view), legendRows(model));
     for (int ch = 0; ch < kChannelCount; ++ch)
         EXPECT_GT(view.fields().axisMax[ch], view.fields().axisMin[ch]) << "channel " << ch;
 
     // Every shown channel's axis holds all of its data, and 1x shows the whole test.
-    const auto &st = view.chart()->model().st;
+    const SeriesChartModel &m = view.chart()->model();
     for (int ch : view.channelSlotMap()) {
         float lo = INFINITY, hi = -INFINITY;
         for (const auto &row : view.recordTable().values)
@@ -580,16 +615,16 @@ TEST_P(EveryModel, DownloadedRecordFileShowsListParametersChartAndLegend) {
                 lo = std::min(lo, row[ch]);
                 hi = std::max(hi, row[ch]);
             }
-        EXPECT_LE(st.series[ch].yMin, lo) << "channel " << ch;
-        EXPECT_GE(st.series[ch].yMax, hi) << "channel " << ch;
+        EXPECT_LE(m.viewport().range(static_cast<size_t>(ch)).lo, lo) << "channel " << ch;
+        EXPECT_GE(m.viewport().range(static_cast<size_t>(ch)).hi, hi) << "channel " << ch;
     }
-    EXPECT_EQ(st.visibleCount, n);
+    const TimeWindow w = m.viewport().window();
+    EXPECT_EQ(m.series(0).rangeBetween(w.start, w.end).size(), static_cast<size_t>(n));
     // The read-out shows the list's digits and its strip stays on the chart.
-    view.chart()->redraw();
-    EXPECT_GE(st.xNameBox.left, 0);
+    EXPECT_GE(view.chart()->chartLayout().readout.left(), 0);
     const int firstCh = view.channelSlotMap()[0];
     const std::string list = view.recordList()->itemText(0, 2).toStdString();
-    const std::string readout = view.chart()->model().seriesReadout(firstCh, 0);
+    const std::string readout = readoutOf(*view.chart(), firstCh, 0);
     if (list.find('.') != std::string::npos) {
         EXPECT_EQ(readout.substr(0, list.size()), list) << readout;
     }
@@ -605,11 +640,11 @@ TEST_F(DataViewTest, YZoomKeepsTheCurveInViewOnEveryAxis) {
     for (int i = 0; i <= 20; ++i)
         v.push_back(signal(20, 46 + i));
     load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), v));
-    ASSERT_FLOAT_EQ(series(1).yMax, 80);
+    ASSERT_FLOAT_EQ(range(1).hi, 80);
     view_.onYZoomChanged(3);
-    EXPECT_LE(series(1).yMin, 46);
-    EXPECT_GE(series(1).yMax, 66);
-    EXPECT_FLOAT_EQ(series(1).yMax - series(1).yMin, 40);
+    EXPECT_LE(range(1).lo, 46);
+    EXPECT_GE(range(1).hi, 66);
+    EXPECT_FLOAT_EQ(range(1).hi - range(1).lo, 40);
 
     // A sound model: the zoom box works on its one channel.
     MeterParam p = vlt::block(0, 60, 1433000000);
@@ -617,11 +652,11 @@ TEST_F(DataViewTest, YZoomKeepsTheCurveInViewOnEveryAxis) {
     p.alarmHigh = 900;
     load(vlt::makeTest(7, p, {signal(0, 0, 55), signal(0, 0, 65)}));
     EXPECT_TRUE(view_.yZoomBox()->isEnabled());
-    const float before = series(5).yMax - series(5).yMin;
+    const float before = range(5).hi - range(5).lo;
     view_.onYZoomChanged(3);
-    EXPECT_FLOAT_EQ(series(5).yMax - series(5).yMin, before / 2);
-    EXPECT_LE(series(5).yMin, 55);
-    EXPECT_GE(series(5).yMax, 65);
+    EXPECT_FLOAT_EQ(range(5).hi - range(5).lo, before / 2);
+    EXPECT_LE(range(5).lo, 55);
+    EXPECT_GE(range(5).hi, 65);
 }
 
 TEST_F(DataViewTest, FahrenheitHumidityReadsAgainstTheSharedAxis) {
@@ -630,18 +665,18 @@ TEST_F(DataViewTest, FahrenheitHumidityReadsAgainstTheSharedAxis) {
     load(vlt::makeTest(5, p, {signal(35, 50), signal(40, 60)}));
     // 104 degF puts the shared axis at 110; humidity must be drawn against the same scale.
     EXPECT_GT(view_.fields().axisMax[0], 100);
-    EXPECT_FLOAT_EQ(series(1).yMax, series(0).yMax);
-    EXPECT_FLOAT_EQ(series(1).yMin, series(0).yMin);
+    EXPECT_FLOAT_EQ(range(1).hi, range(0).hi);
+    EXPECT_FLOAT_EQ(range(1).lo, range(0).lo);
 }
 
 TEST_F(DataViewTest, NothingCarriesOverFromTheTestBefore) {
     MeterParam h = vlt::block(0, 60, 1433000000);
     h.setGasAlarmLimit(10);
     load(vlt::makeTest(11, h, {signal(20, 40, 0.03)}));
-    EXPECT_EQ(series(7).readoutDecimals, 2);
+    EXPECT_EQ(series(7).decimals, 2);
     load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 400)}));
-    EXPECT_EQ(series(7).readoutDecimals, 0);
-    EXPECT_EQ(view_.chart()->model().seriesReadout(7, 0), "400 PPM");
+    EXPECT_EQ(series(7).decimals, 0);
+    EXPECT_EQ(readoutOf(*view_.chart(), 7, 0), "400 PPM");
 }
 
 TEST_F(DataViewTest, PickersStartOnTheRecordAndAnEmptySelectionSaysSo) {
@@ -670,9 +705,11 @@ TEST_F(DataViewTest, ListSelectionOfTheLastRowKeepsTheChartInsideTheData) {
     load(vlt::evenTest(1, 500, 60, 1433000000));
     view_.onXZoomChanged(6); // 10x
     view_.onRecordDoubleClicked(499);
-    const auto &st = view_.chart()->model().st;
-    EXPECT_EQ(st.firstVisible + st.visibleCount, 500);
-    EXPECT_LE(st.firstX, st.xMax - st.visibleSpan);
+    const SeriesChartModel &m = view_.chart()->model();
+    const TimeWindow w = m.viewport().window();
+    EXPECT_EQ(w.end, m.series(0).lastTime());
+    EXPECT_GE(w.start, m.series(0).firstTime());
+    EXPECT_EQ(m.selection.sample, 499);
 }
 
 TEST_F(DataViewTest, DatesSettingReachesListChartReadoutAndCaption) {
@@ -681,40 +718,41 @@ TEST_F(DataViewTest, DatesSettingReachesListChartReadoutAndCaption) {
     view_.browse();
     ReportList *list = view_.recordList();
     list->selectRow(5);
-    const TrendModel &m = view_.chart()->model();
+    const SeriesChartModel &m = view_.chart()->model();
     struct Case {
         DateStyle style;
-        const char *first, *sixth;
+        const char *first, *sixth, *date;
     };
-    for (const Case &c : {Case{DateStyle::Iso, "2015-05-30 15:33:20", "2015-05-30 15:38:20"},
-                          Case{DateStyle::Logger, "05-30-15 15:33:20", "05-30-15 15:38:20"}}) {
+    for (const Case &c : {Case{DateStyle::Iso, "2015-05-30 15:33:20", "2015-05-30 15:38:20", "2015-05-30"},
+                          Case{DateStyle::Logger, "05-30-15 15:33:20", "05-30-15 15:38:20", "05-30-15"}}) {
         view_.setDateStyle(c.style);
         EXPECT_EQ(cell(0, 1), c.first);
         EXPECT_EQ(cell(5, 1), c.sixth);
         EXPECT_EQ(list->currentIndex().row(), 5) << "the selection stays";
-        EXPECT_EQ(m.xLabel(0.0f), c.first) << "axis label of the first tick";
-        EXPECT_EQ(m.xReadout(5), c.sixth);
+        const TimeTicks ticks = timeAxisTicks(layout(), m.viewport().window(), m.dateFormat);
+        ASSERT_FALSE(ticks.ticks.empty());
+        EXPECT_EQ(ticks.ticks[0].date, c.date) << "the date under the first tick";
+        EXPECT_EQ(cursorReadout(m, m.series(0).times()[5])[0].text.toStdString(), c.sixth);
         // The browse dates are year first in either setting.
         EXPECT_NE(view_.fields().captionText.find("Browse:Date from[2015-05-30] to [2015-05-30] Records:20"),
                   std::string::npos)
             << view_.fields().captionText;
     }
-    // The time labels still fit their band: two lines of at most ten characters.
+    // The time labels fit their band: a clock line and a date line of at most ten characters.
     view_.setDateStyle(DateStyle::Iso);
-    std::string upper, lower;
-    splitTwoLine(m.xLabel(0.0f), &upper, &lower);
-    EXPECT_EQ(upper, "15:33:20");
-    EXPECT_EQ(lower, "2015-05-30");
+    for (const TimeTick &t : timeAxisTicks(layout(), m.viewport().window(), m.dateFormat).ticks) {
+        EXPECT_LE(t.clock.size(), 8u);
+        EXPECT_LE(t.date.size(), 10u);
+    }
 }
 
 TEST_F(DataViewTest, ZoomBoxesFollowGesturesAndResizeKeepsThem) {
     view_.show();
     loadColdRoom();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
-    TrendChart *chart = view_.chart();
+    SeriesChart *chart = view_.chart();
     QComboBox *box = view_.yZoomBox();
-    const TrendState &st = chart->model().st;
-    const QPoint mid(st.plotRect.left + st.plotWidth / 2, (st.plotRect.top + st.plotRect.bottom) / 2);
+    const QPoint mid = layout().plot.center();
 
     // The time wheel leaves the value zoom and its box alone; the X-zoom box says "Custom".
     wheel(chart, mid, 120);
@@ -724,13 +762,13 @@ TEST_F(DataViewTest, ZoomBoxesFollowGesturesAndResizeKeepsThem) {
 
     wheel(chart, mid, 120, Qt::ControlModifier);
     EXPECT_EQ(box->currentText(), "Custom");
-    const float lo = series(0).yMin, hi = series(0).yMax;
+    const float lo = range(0).lo, hi = range(0).hi;
     EXPECT_NEAR(hi - lo, 60 * 0.8, 0.01);
     // Neither a resize nor a layout click undoes the gesture.
     view_.resize(900, 650);
     view_.layoutButton(0)->click();
-    EXPECT_FLOAT_EQ(series(0).yMin, lo);
-    EXPECT_FLOAT_EQ(series(0).yMax, hi);
+    EXPECT_FLOAT_EQ(range(0).lo, lo);
+    EXPECT_FLOAT_EQ(range(0).hi, hi);
     EXPECT_EQ(box->currentText(), "Custom");
 
     // Backspace returns to the box's ranges, and the box names its zoom again.
@@ -738,19 +776,19 @@ TEST_F(DataViewTest, ZoomBoxesFollowGesturesAndResizeKeepsThem) {
     QTest::keyClick(chart, Qt::Key_Backspace);
     EXPECT_EQ(box->currentIndex(), 0);
     EXPECT_EQ(box->count(), 7);
-    EXPECT_FLOAT_EQ(series(0).yMin, -20);
-    EXPECT_FLOAT_EQ(series(0).yMax, 40);
+    EXPECT_FLOAT_EQ(range(0).lo, -20);
+    EXPECT_FLOAT_EQ(range(0).hi, 40);
 
     // Shift+drag over the middle rows: custom again; a box entry then applies its own zoom.
-    const TrendSeries &s0 = series(0);
-    const QPoint p0(st.plotRect.left + 40, s0.pane.top + 40), p1(st.plotRect.left + 200, s0.pane.bottom - 60);
+    const QRect pane = layout().panes[0];
+    const QPoint p0(pane.left() + 40, pane.top() + 40), p1(pane.left() + 200, pane.bottom() - 60);
     QTest::mousePress(chart, Qt::LeftButton, Qt::ShiftModifier, p0);
     QTest::mouseMove(chart, (p0 + p1) / 2);
     QTest::mouseMove(chart, p1);
     QTest::mouseRelease(chart, Qt::LeftButton, Qt::ShiftModifier, p1);
     EXPECT_EQ(box->currentText(), "Custom");
-    EXPECT_GT(series(0).yMin, -20);
-    EXPECT_LT(series(0).yMax, 40);
+    EXPECT_GT(range(0).lo, -20);
+    EXPECT_LT(range(0).hi, 40);
     // "Fit all" shows the whole time span again, which the X-zoom box's 1x names; the 2X
     // centre below is then that of all the data.
     QTest::keyClick(chart, Qt::Key_0);
@@ -759,11 +797,12 @@ TEST_F(DataViewTest, ZoomBoxesFollowGesturesAndResizeKeepsThem) {
     box->setCurrentIndex(3);
     view_.onYZoomChanged(3);
     EXPECT_EQ(box->count(), 7) << "no custom entry once a zoom is chosen";
-    EXPECT_FLOAT_EQ(series(0).yMin, -3.5f);
-    EXPECT_FLOAT_EQ(series(0).yMax, 26.5f);
+    EXPECT_FLOAT_EQ(range(0).lo, -3.5f);
+    EXPECT_FLOAT_EQ(range(0).hi, 26.5f);
 }
 
 TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {
+    view_.show();
     vlt::TempDir dir;
     const QString ini = QString::fromStdString(dir.file("settings.ini"));
     load(vlt::makeTest(8, vlt::block(0, 60, 1433000000), {signal(20, 40, 400), signal(22, 60, 900)}));
@@ -777,12 +816,22 @@ TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {
         ASSERT_NE(light, nullptr);
         light->trigger();
     }
-    const auto &st = view_.chart()->model().st;
-    EXPECT_EQ(st.plotColor, 0xFFFFFFu);
-    EXPECT_EQ(series(4).color, channelColour(4, ChartTheme::Light));
+    auto plotColour = [this] {
+        // The colour most of the plot shows.
+        const QImage &img = view_.chart()->picture();
+        const QRect pane = layout().panes[0];
+        std::map<QRgb, int> counts;
+        for (int y = pane.top() + 2; y < pane.bottom() - 1; y += 7)
+            for (int x = pane.left() + 2; x < pane.right() - 1; x += 7)
+                ++counts[img.pixel(x, y) & 0xFFFFFF];
+        return std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) { return a.second < b.second; })
+            ->first;
+    };
+    EXPECT_EQ(plotColour(), 0xFFFFFFu);
+    EXPECT_EQ(series(4).colour, bgrColour(channelColour(4, ChartTheme::Light)));
     // A layout change keeps the theme.
     view_.layoutButton(0)->click();
-    EXPECT_EQ(st.plotColor, 0xFFFFFFu);
+    EXPECT_EQ(plotColour(), 0xFFFFFFu);
 
     // Remembered: a new view with the same store starts light.
     int64_t now = kJune10At14;
@@ -795,7 +844,8 @@ TEST_F(DataViewTest, LightThemeIsChosenInTheViewMenuRememberedAndUsedOnPaper) {
 
     // Paper gets the light colours even from the dark screen theme.
     view_.setChartTheme(ChartTheme::Dark);
-    EXPECT_EQ(series(4).printColor, channelColour(4, ChartTheme::Light));
+    EXPECT_EQ(series(4).colour, bgrColour(channelColour(4, ChartTheme::Dark)));
+    EXPECT_EQ(series(4).paperColour, bgrColour(channelColour(4, ChartTheme::Light)));
 }
 
 } // namespace
@@ -806,27 +856,28 @@ TEST_F(DataViewTest, ADewPointBelowMinusFiftyIsDrawnInsideThePlot) {
     MeterParam p = vlt::block(0, 60, 1433000000);
     load(vlt::makeTest(1, p, {signal(-30, 1), signal(-25, 2), signal(20, 50)}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
-    const TrendModel &m = view_.chart()->model();
-    const TrendSeries &dew = series(2);
-    if (!dew.visible)
+    if (!series(2).visible)
         view_.channelCheck(2)->click(); // the dew point's box: Temp, Humi, DP
-    ASSERT_TRUE(dew.visible);
-    const double lowest = m.sampleValue(2, 0);
+    ASSERT_TRUE(series(2).visible);
+    const double lowest = series(2).values()[0];
     ASSERT_LT(lowest, -50.0);
-    EXPECT_LE(dew.yMin, lowest);
-    const int row = m.Row(2, lowest);
-    EXPECT_GE(row, dew.pane.top);
-    EXPECT_LT(row, dew.pane.bottom);
+    EXPECT_LE(range(2).lo, lowest);
+    const QRect pane = layout().panes[0];
+    const int row = valueRow(pane, range(2), lowest);
+    EXPECT_GE(row, pane.top());
+    EXPECT_LE(row, pane.bottom());
     // The curve's own pixels reach that row, inside the plot.
-    const QImage img = view_.chart()->image();
-    const QRgb colour = trendColor(dew.color).rgb() & 0xFFFFFF;
+    const QImage &img = view_.chart()->picture();
+    const QRgb colour = series(2).colour.rgb() & 0xFFFFFF;
     int lowestPixel = -1;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = m.st.plotRect.left; x < m.st.plotRect.right; ++x)
+        for (int x = pane.left(); x <= pane.right(); ++x)
             if ((img.pixel(x, y) & 0xFFFFFF) == colour)
                 lowestPixel = y;
     EXPECT_GE(lowestPixel, row - 3);
-    EXPECT_LT(lowestPixel, m.st.plotRect.bottom);
+    EXPECT_LE(lowestPixel, pane.bottom());
+    if (const char *keep = std::getenv("VENTROLOG_KEEP_PICTURES"))
+        img.save(QString::fromLocal8Bit(keep) + QStringLiteral("/dew-point.png"));
 }
 
 TEST_F(DataViewTest, TimeTicksFallOnRoundClockTimesAtAnyZoom) {
@@ -836,29 +887,43 @@ TEST_F(DataViewTest, TimeTicksFallOnRoundClockTimesAtAnyZoom) {
     // 15:33:20 on, a sample a minute for 8 h 20 min.
     load(vlt::evenTest(1, 501, 60, 1433000000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
-    TrendChart *chart = view_.chart();
-    const TrendModel &m = chart->model();
+    SeriesChart *chart = view_.chart();
+    const SeriesChartModel &m = chart->model();
     auto check = [&](const char *what) {
-        const auto ticks = m.timeAxisTicks();
-        ASSERT_GE(ticks.size(), 2u) << what;
-        std::vector<int64_t> times;
-        for (const auto &t : ticks)
-            times.push_back(static_cast<int64_t>(std::llround(m.timeAtX(t.x))));
-        const int64_t step = times[1] - times[0];
-        for (size_t i = 1; i < times.size(); ++i)
-            EXPECT_EQ(times[i] - times[i - 1], step) << what;
-        if (step >= 60) {
-            for (int64_t t : times)
-                EXPECT_EQ(t % 60, 0) << what << ": a whole minute";
+        const TimeWindow w = m.viewport().window();
+        const TimeTicks ticks = timeAxisTicks(layout(), w, m.dateFormat);
+        ASSERT_GE(ticks.ticks.size(), 2u) << what;
+        for (size_t i = 0; i < ticks.ticks.size(); ++i) {
+            const TimeTick &t = ticks.ticks[i];
+            EXPECT_EQ(t.time % ticks.step, 0) << what << ": a round clock time";
+            if (i > 0) {
+                EXPECT_EQ(t.time - ticks.ticks[i - 1].time, ticks.step) << what;
+            }
+            EXPECT_FALSE(t.clock.empty() && t.date.empty()) << what << ": every tick is labelled";
         }
-        EXPECT_FALSE(ticks[0].text.empty()) << what;
+        // The labels are on the picture: the time band under the plot has ink in the text's
+        // colour.
+        const QImage &img = chart->picture();
+        const QRect band = layout().timeAxis;
+        const QRgb margin = img.pixel(band.left() + 1, band.bottom()) & 0xFFFFFF;
+        int ink = 0;
+        for (int y = band.top(); y <= band.bottom() && y < img.height(); ++y)
+            for (int x = layout().plot.left(); x <= layout().plot.right(); ++x)
+                ink += (img.pixel(x, y) & 0xFFFFFF) != margin;
+        EXPECT_GT(ink, 20) << what;
     };
     check("the first view");
     chart->fitAll();
     check("the whole test");
-    // A narrow zoom about a selected sample still names its times.
-    chart->zoomTimeAt(1.0 / 64, m.st.plotRect.left + 10);
-    chart->zoomTimeAt(1.0 / 64, m.st.plotRect.left + 10);
-    EXPECT_LE(m.st.visibleSpan, 2);
+    // A narrow zoom about a sample still names its times.
+    chart->zoomTimeAt(1.0 / 64, layout().plot.left() + 10);
+    chart->zoomTimeAt(1.0 / 64, layout().plot.left() + 10);
+    EXPECT_LE(m.viewport().window().span(), 2 * 60 * 1000);
     check("two samples wide");
+    // An excursion chosen in the summary: zoomed onto its rows, the labels still there.
+    view_.showRows(200, 202);
+    EXPECT_EQ(m.selection.sample, 200);
+    EXPECT_LE(m.viewport().window().span(), 12 * 60 * 1000);
+    EXPECT_EQ(view_.xZoomBox()->currentText(), "Custom");
+    check("an excursion");
 }

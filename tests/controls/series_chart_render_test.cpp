@@ -177,7 +177,9 @@ TEST(SeriesChartRender, OverlayPutsEverySampleAtTheColumnOfItsTime) {
 
 TEST(SeriesChartRender, PlotTakesTheThemeAndPaperIsWhite) {
     SeriesChartModel m;
-    m.addSeries(flatSeries(QStringLiteral("A"), Qt::red, kNoon, 60 * kS, 30, 5.0f));
+    ChartSeries a = flatSeries(QStringLiteral("A"), Qt::red, kNoon, 60 * kS, 30, 5.0f);
+    a.paperColour = Qt::darkRed; // what a dark screen's curve prints in
+    m.addSeries(a);
     m.update();
     m.viewport().fitAll();
     m.update();
@@ -199,6 +201,8 @@ TEST(SeriesChartRender, PlotTakesTheThemeAndPaperIsWhite) {
         p.end();
         // Just inside the frame, between grid lines.
         EXPECT_EQ(img.pixel(l.plot.left() + 2, l.plot.top() + 2), c.plot) << int(c.theme) << c.paper;
+        EXPECT_FALSE(topColumns(img, l.panes[0], c.paper ? QColor(Qt::darkRed) : QColor(Qt::red)).empty());
+        EXPECT_TRUE(topColumns(img, l.panes[0], c.paper ? QColor(Qt::red) : QColor(Qt::darkRed)).empty());
     }
 }
 
@@ -211,6 +215,7 @@ TEST(SeriesChartRender, PrintedLegendNamesEveryCurveAndAlarmLine) {
     ChartSeries rh =
         flatSeries(QStringLiteral("Humidity"), Qt::darkGreen, kNoon + 7 * kS, 37 * kS, 150, 55.0f);
     rh.unit = QStringLiteral("%RH");
+    rh.legendText = QStringLiteral("Humi(%RH)"); // as a record's list heads its column
     rh.alarms.push_back({80.0, Qt::darkMagenta, Qt::DotLine, QStringLiteral("Humidity high alarm")});
     ChartSeries dew = flatSeries(QStringLiteral("DewPoint"), Qt::darkCyan, kNoon, 60 * kS, 100, -72.4f);
     dew.decimals = 1;
@@ -245,10 +250,44 @@ TEST(SeriesChartRender, PrintedLegendNamesEveryCurveAndAlarmLine) {
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-    for (const char *name : {"Temp (C)", "Humidity (%RH)", "DewPoint", "Temp high alarm", "Temp low alarm",
+    for (const char *name : {"Temp (C)", "Humi(%RH)", "DewPoint", "Temp high alarm", "Temp low alarm",
                              "Humidity high alarm", "DewPoint -5.0"})
         EXPECT_TRUE(out.contains(QLatin1String(name))) << name << "\nin: " << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("Switchedoff"))) << "a hidden curve is not in the legend";
+}
+
+// Node tags: a dot on every sample in view, where the samples are sparser than the columns, and
+// none between them.
+TEST(SeriesChartRender, MarkersDotEverySample) {
+    SeriesChartModel m;
+    ChartSeries s = flatSeries(QStringLiteral("A"), Qt::red, kNoon, 60 * kS, 5, 5.0f);
+    m.addSeries(s);
+    m.update();
+    m.viewport().fitAll();
+    m.update();
+    ChartStyle style;
+    style.font = labelFont();
+    auto thickness = [&](int radius, int x) {
+        m.series(0).markerRadius = radius;
+        QImage img(600, 300, QImage::Format_RGB32);
+        QPainter p(&img);
+        const ChartLayout l = renderChart(p, img.rect(), m, style);
+        p.end();
+        const int col = x < 0 ? columnMap(l, m.viewport().window()).column(kNoon + 2 * 60 * kS) : x;
+        int rows = 0;
+        for (int y = l.panes[0].top(); y <= l.panes[0].bottom(); ++y)
+            rows += img.pixel(col, y) == QColor(Qt::red).rgb();
+        return rows;
+    };
+    const int line = thickness(0, -1);
+    EXPECT_GE(thickness(3, -1), line + 3) << "a dot on the third sample";
+    // Halfway between the third and fourth sample only the line.
+    QImage probe(600, 300, QImage::Format_RGB32);
+    QPainter pp(&probe);
+    const ChartLayout l = renderChart(pp, probe.rect(), m, style);
+    pp.end();
+    const int between = columnMap(l, m.viewport().window()).column(kNoon + 150 * kS);
+    EXPECT_EQ(thickness(3, between), thickness(0, between));
 }
 
 // An overlay of loggers: every curve colour offered reads on the plot and tells apart from every

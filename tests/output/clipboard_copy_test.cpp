@@ -1,5 +1,6 @@
 // The clipboard copy of the chart: the picture the user sees.
-#include "controls/trend_demo_data.h"
+#include "controls/demo_series.h"
+#include "controls/series_chart.h"
 #include "output/clipboard_copy.h"
 
 #include <QApplication>
@@ -13,11 +14,13 @@
 using namespace vl;
 
 TEST(ClipboardCopy, ClipboardHoldsThePictureTheChartShows) {
-    TrendChart chart;
+    SeriesChart chart;
     chart.resize(640, 360);
-    demo::fillDemoTrend(chart, 3000);
-    chart.setSpan(500); // brings the scroll bar, which is part of what the user sees
+    demo::fillDemoSeries(chart.model(), 3000);
     chart.show();
+    QApplication::processEvents();
+    // A zoom brings the scroll bar, which is part of what the user sees.
+    chart.zoomTimeAt(0.2, 320);
     QApplication::processEvents();
     ASSERT_TRUE(copyTrendToClipboard(chart));
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
@@ -26,10 +29,13 @@ TEST(ClipboardCopy, ClipboardHoldsThePictureTheChartShows) {
     EXPECT_EQ(copied, own);
     // The chart's drawing is in it, not just a blank window: the part above the scroll bar is
     // the chart's own image.
-    const int above = chart.scrollBar()->isVisible() ? chart.scrollBar()->y() : chart.height();
+    const QScrollBar *bar = chart.findChild<QScrollBar *>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const int above = bar->y();
     ASSERT_GT(above, 100);
     EXPECT_EQ(copied.copy(0, 0, 640, above),
-              chart.image().convertToFormat(QImage::Format_RGB32).copy(0, 0, 640, above));
+              chart.picture().convertToFormat(QImage::Format_RGB32).copy(0, 0, 640, above));
     if (const char *keep = std::getenv("VENTROLOG_KEEP_PICTURES"))
         copied.save(QString::fromLocal8Bit(keep) + QStringLiteral("/clipboard.png"));
 }

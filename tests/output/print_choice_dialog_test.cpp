@@ -1,5 +1,5 @@
 // The list-or-trend choice dialog and the print commands around it.
-#include "controls/trend_demo_data.h"
+#include "controls/demo_series.h"
 #include "output/print_choice_dialog.h"
 #include "output/print_commands.h"
 #include "output/record_printer.h"
@@ -56,9 +56,8 @@ TEST(PrintCommands, DirectPrintOfTheTrendTurnsThePaperAndPrintsOnePage) {
     printer.setOutputFileName(QString::fromStdString(pdf));
     printer.setPageOrientation(QPageLayout::Portrait);
 
-    TrendChart chart;
-    chart.resize(800, 400);
-    demo::fillDemoTrend(chart, 500);
+    SeriesChartModel chart;
+    demo::fillDemoSeries(chart, 500);
     RecordPrinter printout;
     printout.chart = &chart;
     printout.mode = PrintMode::DataList;

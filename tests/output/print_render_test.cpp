@@ -1,6 +1,7 @@
 // The printout drawn onto pictures and PDFs: which rows land in which block, the grid, the
 // body font by column count, the trend page and whole jobs through a PDF printer.
-#include "controls/trend_demo_data.h"
+#include "controls/demo_series.h"
+#include "controls/series_chart.h"
 #include "model/list_source.h"
 #include "output/record_printer.h"
 
@@ -149,17 +150,16 @@ TEST(PrintRender, ElevenColumnsPrintInTheNarrowFont) {
 }
 
 TEST(PrintRender, TrendPageDrawsTheChartAndLeavesItUnchanged) {
-    TrendChart chart;
+    SeriesChart chart;
     chart.resize(900, 500);
-    demo::fillDemoTrend(chart, 2000);
-    chart.refresh();
-    const QImage screenBefore = chart.image().copy();
-    const uint32_t plotBefore = chart.model().st.plotColor;
+    demo::fillDemoSeries(chart.model(), 2000);
+    chart.updateChart();
+    const QImage screenBefore = chart.picture().copy();
 
     FakeList list(50, 4);
     RecordPrinter printout;
     printout.list = &list;
-    printout.chart = &chart;
+    printout.chart = &chart.model();
     printout.mode = PrintMode::Trend;
     for (bool withChart : {false, true}) {
         printout.hasChart = withChart;
@@ -176,9 +176,8 @@ TEST(PrintRender, TrendPageDrawsTheChartAndLeavesItUnchanged) {
         EXPECT_EQ(hasInk(page, body), withChart);
         printout.endPrinting();
     }
-    EXPECT_EQ(chart.model().st.plotColor, plotBefore);
-    chart.refresh();
-    EXPECT_EQ(chart.image(), screenBefore) << "printing leaves the screen chart as it was";
+    chart.updateChart();
+    EXPECT_EQ(chart.picture(), screenBefore) << "printing leaves the screen chart as it was";
 }
 
 TEST(PrintRender, PdfJobsWithTheirPageCountAndRange) {
