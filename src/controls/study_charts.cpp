@@ -3,6 +3,8 @@
 #include "controls/series_chart_render.h"
 #include "model/study_text.h"
 
+#include <algorithm>
+
 namespace vl {
 
 namespace {
@@ -56,6 +58,22 @@ void fillStudyOverlay(SeriesChartModel &m, const StudyDefinition &definition, co
     }
     for (const StudyEvent &e : definition.events)
         m.markers.push_back({e.time * 1000, fromStd(e.label), kStudyEventColour});
+    // The values over the window and the range with room around them: a range line on the
+    // plot's frame would not be seen.
+    double lo = std::min(definition.low, definition.high), hi = std::max(definition.low, definition.high);
+    for (const PositionResult &r : results.positions) {
+        if (r.min)
+            lo = std::min(lo, *r.min);
+        if (r.max)
+            hi = std::max(hi, *r.max);
+    }
+    const double pad = std::max(0.04 * (hi - lo), 0.1);
+    ValueAxis axis;
+    axis.autoRange = false;
+    const ValueRange range = autoValueRange(lo - pad, hi + pad, 1);
+    axis.fixedLo = range.lo;
+    axis.fixedHi = range.hi;
+    m.addAxis(axis);
     showStudyWindow(m, results);
 }
 
