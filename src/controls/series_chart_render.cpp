@@ -323,27 +323,34 @@ void drawSelection(QPainter &p, const SeriesChartModel &m, const ChartLayout &l,
     p.setBrush(Qt::NoBrush);
 }
 
-// The markers' lines through every pane, and their labels at the top of the first pane, each
-// on a box of the plot's colour so it reads over the curves; a label that would run into the
-// one before it goes a line lower.
+// The markers' lines through every pane, then their labels at the top of the first pane, each
+// on a box of the plot's colour so it reads over the curves and the other markers' lines; a
+// label that would run into the one before it goes a line lower.
 void drawTimeMarkers(QPainter &p, const SeriesChartModel &m, const ChartLayout &l, const ColumnMap &map,
                      const Palette &pal, const QFontMetrics &fm, double scale) {
     if (m.markers.empty() || l.panes.empty())
         return;
     const TimeWindow w = m.viewport().window();
-    const int pad = std::max(fm.averageCharWidth() / 2, 1);
-    const QRect &top = l.panes.front();
-    std::vector<int> lineRight; // the right end of the last label on each line
-    for (const TimeMarker &mk : m.markers) {
+    auto columnOf = [&](const TimeMarker &mk) {
         if (mk.time < w.start || mk.time > w.end)
-            continue;
+            return -1;
         const int x = map.column(mk.time);
-        if (x < l.plot.left() || x >= l.plot.left() + l.plot.width())
+        return x >= l.plot.left() && x < l.plot.left() + l.plot.width() ? x : -1;
+    };
+    for (const TimeMarker &mk : m.markers) {
+        const int x = columnOf(mk);
+        if (x < 0)
             continue;
         p.setPen(makePen(mk.colour.isValid() ? mk.colour : pal.text, 2.0 * scale, Qt::SolidLine));
         for (const QRect &pane : l.panes)
             p.drawLine(x, pane.top(), x, pane.top() + pane.height() - 1);
-        if (mk.label.isEmpty())
+    }
+    const int pad = std::max(fm.averageCharWidth() / 2, 1);
+    const QRect &top = l.panes.front();
+    std::vector<int> lineRight; // the right end of the last label on each line
+    for (const TimeMarker &mk : m.markers) {
+        const int x = columnOf(mk);
+        if (x < 0 || mk.label.isEmpty())
             continue;
         const int tw = fm.horizontalAdvance(mk.label) + 2 * pad, th = fm.height();
         // Right of the line, or left of it near the plot's right edge.

@@ -150,6 +150,12 @@ TEST_P(StudyCli, SaveListExportAndStatsFromTheLibrary) {
               sha256Hex(doorBytes));
     EXPECT_EQ(o[QStringLiteral("hot_spot")].toObject()[QStringLiteral("position")].toString(),
               QStringLiteral("Centre"));
+    // Its report names each member by the file the library saw it as, and by its hash.
+    r = run("study report " + p("again.json") + " -o " + p("again.pdf"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const vlt::CliRun text = vlt::runCliWith("", "pdftotext", "-layout " + p("again.pdf") + " -", dir);
+    EXPECT_NE(text.out.find("door.QDRec"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(sha256Hex(doorBytes).toStdString()), std::string::npos) << text.out;
 
     // Created and changed are in the audit trail; an unchanged save adds nothing.
     r = vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, "library history --library '" + url.toStdString() + "'",
