@@ -399,7 +399,8 @@ bool LibraryPage::showStudy(const QString &name) {
     connect(view, &StudyView::reportWritten, this, [this, name](const QString &detail) {
         Library *l = library();
         const auto warn = [this](const QString &why) {
-            QMessageBox::warning(this, tr("Mapping Study"), tr("The report was not recorded in the library: %1").arg(why));
+            QMessageBox::warning(this, tr("Mapping Study"),
+                                 tr("The report was not recorded in the library: %1").arg(why));
         };
         if (!l)
             return warn(error_);

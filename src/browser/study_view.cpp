@@ -10,15 +10,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -192,7 +192,8 @@ bool StudyView::saveReportPdf(const QString &path) {
     const std::unique_ptr<StudyReport> report = makeReport();
     QString error;
     if (!report || !report->writePdf(path, &error)) {
-        QMessageBox::warning(this, tr("Save as PDF"), tr("The report was not written to %1: %2").arg(path, error));
+        QMessageBox::warning(this, tr("Save as PDF"),
+                             tr("The report was not written to %1: %2").arg(path, error));
         return false;
     }
     emit reportWritten(QFileInfo(path).absoluteFilePath());
@@ -225,7 +226,8 @@ void StudyView::printReport() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!report->print(p)) {
-        QMessageBox::warning(this, tr("Print"), tr("The report could not be printed on %1.").arg(p.printerName()));
+        QMessageBox::warning(this, tr("Print"),
+                             tr("The report could not be printed on %1.").arg(p.printerName()));
         return;
     }
     emit reportWritten(QStringLiteral("printed on ") + p.printerName());
@@ -239,7 +241,8 @@ void StudyView::previewReport() {
     QPrinter &p = printer();
     QPrintPreviewDialog preview(&p, this);
     preview.setWindowTitle(tr("Print Preview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&report](QPrinter *target) { report->print(*target); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&report](QPrinter *target) { report->print(*target); });
     if (preview.exec() == QDialog::Accepted)
         emit reportWritten(QStringLiteral("printed on ") + p.printerName());
 }
@@ -304,7 +307,8 @@ StudyChartTexts StudyView::chartTexts() const {
 }
 
 void StudyView::fillOverlay() {
-    fillStudyOverlay(overlay_->model(), definition_, *loaded_, results_, overlay_->style().theme, chartTexts());
+    fillStudyOverlay(overlay_->model(), definition_, *loaded_, results_, overlay_->style().theme,
+                     chartTexts());
     overlay_->updateChart();
 }
 

@@ -86,8 +86,8 @@ int runStudyReport(const std::vector<std::string> &rest, const std::string &url)
     std::string why;
     if (!study.session)
         study.session = openStudyLibrary(url, why);
-    if (!study.session ||
-        !logStudyReported(*study.session, study.definition.name, QFileInfo(pdf).absoluteFilePath().toStdString(), why))
+    if (!study.session || !logStudyReported(*study.session, study.definition.name,
+                                            QFileInfo(pdf).absoluteFilePath().toStdString(), why))
         std::cerr << "ventrolog-cli: warning: not recorded in the library: " << why << "\n";
 #endif
     return 0;

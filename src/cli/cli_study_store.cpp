@@ -66,7 +66,8 @@ std::string archivedTestName(StudyLibrarySession &session, const std::string &sh
 bool logStudyReported(StudyLibrarySession &session, const std::string &name, const std::string &written,
                       std::string &error) {
     if (session.library.isReadOnly()) {
-        error = QStringLiteral("the library %1 can only be read").arg(session.library.displayUrl()).toStdString();
+        error =
+            QStringLiteral("the library %1 can only be read").arg(session.library.displayUrl()).toStdString();
         return false;
     }
     StudyStore store(session.library);

@@ -9,9 +9,9 @@
 namespace vl {
 
 struct ReportPart {
-    int height = 0;    // the whole part; a table's title and heading
+    int height = 0; // the whole part; a table's title and heading
     bool table = false;
-    int rows = 0;      // a table's rows; a table without rows gets one row for saying so
+    int rows = 0; // a table's rows; a table without rows gets one row for saying so
     int rowHeight = 0;
 };
 

@@ -31,13 +31,25 @@ constexpr int kMargin = 100;
 constexpr int kContentWidth = kPageWidth - 2 * kMargin;
 constexpr int kFooterHeight = 110;
 constexpr int kGap = 40;
-constexpr int kTitle = 56;     // a part's title line
-constexpr int kHeadRow = 44;   // a table's heading
-constexpr int kRow = 38;       // a table row of one line
+constexpr int kTitle = 56;      // a part's title line
+constexpr int kHeadRow = 44;    // a table's heading
+constexpr int kRow = 38;        // a table row of one line
 constexpr int kTwoLineRow = 70; // a position: a value over its time
 
 // The parts in the order they go down the pages.
-enum Part { kHeader, kVerdict, kPositions, kSpots, kOverlay, kMapMin, kMapMean, kMapMax, kSpread, kEvents, kMembers };
+enum Part {
+    kHeader,
+    kVerdict,
+    kPositions,
+    kSpots,
+    kOverlay,
+    kMapMin,
+    kMapMean,
+    kMapMax,
+    kSpread,
+    kEvents,
+    kMembers
+};
 
 const QColor kGrid(128, 128, 128);
 const QColor kHeaderFill(0xE6, 0xE6, 0xE6);
@@ -47,7 +59,8 @@ const QColor kHotFill(0xFF, 0xE0, 0xE0), kColdFill(0xDD, 0xE8, 0xFF);
 
 QFont font(int pixels, bool bold = false) {
     QFont f;
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
@@ -56,7 +69,8 @@ QFont font(int pixels, bool bold = false) {
 // The charts' and maps' labels in points, so they read alike at any resolution.
 QFont pictureFont() {
     QFont f;
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(7.5);
     return f;
 }
@@ -73,7 +87,8 @@ std::vector<int> scaled(std::initializer_list<int> weights) {
     return w;
 }
 
-void cellText(QPainter &p, const QRect &cell, const QString &text, int flags = Qt::AlignLeft | Qt::AlignVCenter) {
+void cellText(QPainter &p, const QRect &cell, const QString &text,
+              int flags = Qt::AlignLeft | Qt::AlignVCenter) {
     const QRect box = cell.adjusted(8, 0, -8, 0);
     // A text wider than its cell is condensed rather than cut: a clipped value is a wrong one.
     const int advance = p.fontMetrics().horizontalAdvance(text);
@@ -151,8 +166,7 @@ int pageHeightFor(int deviceWidth, int deviceHeight) {
 
 // Paints in device pixels inside a rectangle of the logical page: the charts and maps size their
 // lines and labels by the device's resolution.
-template <typename Draw>
-void inDevicePixels(QPainter &p, const QRect &logical, Draw draw) {
+template <typename Draw> void inDevicePixels(QPainter &p, const QRect &logical, Draw draw) {
     const QRect device = p.combinedTransform().mapRect(logical);
     p.save();
     p.resetTransform();
@@ -163,8 +177,9 @@ void inDevicePixels(QPainter &p, const QRect &logical, Draw draw) {
 
 } // namespace
 
-std::vector<StudyReportMember> studyReportMembers(const StudyDefinition &definition, const std::string &studyDir,
-                                                  const std::function<QString(const QString &sha256)> &archived) {
+std::vector<StudyReportMember>
+studyReportMembers(const StudyDefinition &definition, const std::string &studyDir,
+                   const std::function<QString(const QString &sha256)> &archived) {
     std::vector<StudyReportMember> out;
     for (const StudyMember &m : definition.members) {
         if (!m.file.empty()) {
@@ -178,8 +193,8 @@ std::vector<StudyReportMember> studyReportMembers(const StudyDefinition &definit
     return out;
 }
 
-StudyReport::StudyReport(const StudyDefinition &definition, const LoadedStudy &loaded, const StudyResults &results,
-                         StudyReportInfo info)
+StudyReport::StudyReport(const StudyDefinition &definition, const LoadedStudy &loaded,
+                         const StudyResults &results, StudyReportInfo info)
     : definition_(definition), loaded_(loaded), results_(results), info_(std::move(info)) {
     // Paper: the light theme's curve colours, which read on white.
     fillStudyOverlay(overlay_, definition_, loaded_, results_, ChartTheme::Light);
@@ -246,8 +261,8 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         p.setFont(font(30));
         const QString lines[] = {
             QStringLiteral("Channel: %1%2   Range: %3   Members: %4")
-                .arg(qs(f.channel), f.unit.empty() ? QString() : QStringLiteral(" (") + qs(f.unit) + QLatin1Char(')'),
-                     range)
+                .arg(qs(f.channel),
+                     f.unit.empty() ? QString() : QStringLiteral(" (") + qs(f.unit) + QLatin1Char(')'), range)
                 .arg(definition_.members.size()),
             QStringLiteral("Window: %1 - %2").arg(qs(f.from), qs(f.to)),
             QStringLiteral("Events: %1").arg(definition_.events.size()),
@@ -271,9 +286,9 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         p.drawText(band.adjusted(30, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromLatin1(results_.verdict()));
         const int n = static_cast<int>(results_.positions.size());
-        const QString detail = outside == 0
-                                   ? QStringLiteral("Every position within %1").arg(range)
-                                   : QStringLiteral("%1 of %2 positions outside %3").arg(outside).arg(n).arg(range);
+        const QString detail =
+            outside == 0 ? QStringLiteral("Every position within %1").arg(range)
+                         : QStringLiteral("%1 of %2 positions outside %3").arg(outside).arg(n).arg(range);
         p.setFont(font(34));
         p.drawText(band.adjusted(0, 0, -30, 0), Qt::AlignRight | Qt::AlignVCenter, detail);
         p.setPen(Qt::black);
@@ -285,9 +300,10 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         // The table's columns as the command line prints them, each extreme over its time.
         const std::vector<int> w = scaled({250, 55, 55, 55, 85, 80, 200, 200, 100, 100, 100, 120, 120, 70});
         tableHead(p, body, w,
-                  {QStringLiteral("Position"), QStringLiteral("Row"), QStringLiteral("Col."), QStringLiteral("Level"),
-                   QStringLiteral("Offset"), QStringLiteral("Count"), QStringLiteral("Min"), QStringLiteral("Max"),
-                   QStringLiteral("Mean"), QStringLiteral("Stdev"), QStringLiteral("MKT"), QStringLiteral("Below"),
+                  {QStringLiteral("Position"), QStringLiteral("Row"), QStringLiteral("Col."),
+                   QStringLiteral("Level"), QStringLiteral("Offset"), QStringLiteral("Count"),
+                   QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Mean"),
+                   QStringLiteral("Stdev"), QStringLiteral("MKT"), QStringLiteral("Below"),
                    QStringLiteral("Above"), QStringLiteral("Exc.")});
         int y = body + kHeadRow;
         for (int r = placed.firstRow; r < placed.firstRow + placed.rowCount && r < int(t.rows.size()); ++r) {
@@ -299,12 +315,15 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
             QString position = qs(c[0]);
             if (hot || cold)
                 position += QLatin1Char('\n') + (hot && cold ? QStringLiteral("hot and cold spot")
-                                                             : hot ? QStringLiteral("hot spot")
-                                                                   : QStringLiteral("cold spot"));
+                                                 : hot       ? QStringLiteral("hot spot")
+                                                             : QStringLiteral("cold spot"));
             tableRow(p, y, kTwoLineRow, w,
                      {position, qs(c[1]), qs(c[2]), qs(c[3]), qs(c[4]), qs(c[5]), qs(c[6] + "\n" + c[7]),
-                      qs(c[8] + "\n" + c[9]), qs(c[10]), qs(c[11]), qs(c[12]), qs(c[13]), qs(c[14]), qs(c[15])},
-                     hot ? kHotFill : cold ? kColdFill : QColor());
+                      qs(c[8] + "\n" + c[9]), qs(c[10]), qs(c[11]), qs(c[12]), qs(c[13]), qs(c[14]),
+                      qs(c[15])},
+                     hot    ? kHotFill
+                     : cold ? kColdFill
+                            : QColor());
             y += kTwoLineRow;
         }
         break;
@@ -314,13 +333,14 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         const auto spot = [](const std::optional<StudySpotText> &s) {
             if (!s)
                 return QStringLiteral("-");
-            return s->time.empty() ? QStringLiteral("%1  %2").arg(qs(s->position), qs(s->value))
-                                   : QStringLiteral("%1  %2 at %3").arg(qs(s->position), qs(s->value), qs(s->time));
+            return s->time.empty()
+                       ? QStringLiteral("%1  %2").arg(qs(s->position), qs(s->value))
+                       : QStringLiteral("%1  %2 at %3").arg(qs(s->position), qs(s->value), qs(s->time));
         };
-        const QString spread =
-            f.spreadMaxTime.empty()
-                ? QStringLiteral("max %1, mean %2").arg(qs(f.spreadMax), qs(f.spreadMean))
-                : QStringLiteral("max %1 at %2, mean %3").arg(qs(f.spreadMax), qs(f.spreadMaxTime), qs(f.spreadMean));
+        const QString spread = f.spreadMaxTime.empty()
+                                   ? QStringLiteral("max %1, mean %2").arg(qs(f.spreadMax), qs(f.spreadMean))
+                                   : QStringLiteral("max %1 at %2, mean %3")
+                                         .arg(qs(f.spreadMax), qs(f.spreadMaxTime), qs(f.spreadMean));
         const QString rows[][2] = {
             {QStringLiteral("Hot spot"), spot(f.hot)},
             {QStringLiteral("Cold spot"), spot(f.cold)},
@@ -339,8 +359,9 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         p.setFont(font(22));
         p.setPen(QColor(80, 80, 80));
         cellText(p, QRect(kMargin - 8, y + 4, kContentWidth + 16, 38),
-                 QStringLiteral("Below, Above: time strictly outside the range (h:mm:ss).   Exc.: runs outside the "
-                                "range.   Stdev with n\u22121.   Spread: the largest minus the smallest position."));
+                 QStringLiteral(
+                     "Below, Above: time strictly outside the range (h:mm:ss).   Exc.: runs outside the "
+                     "range.   Stdev with n\u22121.   Spread: the largest minus the smallest position."));
         p.setPen(Qt::black);
         break;
     }
@@ -348,7 +369,8 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
     case kSpread: {
         const bool overlay = placed.part == kOverlay;
         title(p, top,
-              overlay ? QStringLiteral("Curves of all positions") : QStringLiteral("Spread between the positions"),
+              overlay ? QStringLiteral("Curves of all positions")
+                      : QStringLiteral("Spread between the positions"),
               false);
         ChartStyle style;
         style.theme = ChartTheme::Light;
@@ -357,7 +379,8 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         style.readoutStrip = false;
         style.font = pictureFont();
         const QRect area(kMargin, body, kContentWidth, placed.height - kTitle);
-        inDevicePixels(p, area, [&](const QRect &r) { renderChart(p, r, overlay ? overlay_ : spread_, style); });
+        inDevicePixels(p, area,
+                       [&](const QRect &r) { renderChart(p, r, overlay ? overlay_ : spread_, style); });
         break;
     }
     case kMapMin:
@@ -374,7 +397,8 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         const int extra = studyExtraDecimals(definition_, loaded_);
         auto text = [&](double v, int more) {
             return std::isnan(v) ? QString()
-                                 : qs(channelValueText(v, loaded_.channel, loaded_.devType, loaded_.units, extra + more));
+                                 : qs(channelValueText(v, loaded_.channel, loaded_.devType, loaded_.units,
+                                                       extra + more));
         };
         StudyMapPicture picture;
         picture.layout = layoutStudyMap(definition_.members);
@@ -404,7 +428,8 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         int y = body + kHeadRow;
         if (t.rows.empty()) {
             p.setFont(font(24));
-            cellText(p, QRect(kMargin, y, kContentWidth, kRow), QStringLiteral("None: the study names no event."));
+            cellText(p, QRect(kMargin, y, kContentWidth, kRow),
+                     QStringLiteral("None: the study names no event."));
             break;
         }
         for (int r = placed.firstRow; r < placed.firstRow + placed.rowCount && r < int(t.rows.size()); ++r) {
@@ -420,7 +445,8 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
         title(p, top, QStringLiteral("Members"), placed.continued);
         const std::vector<int> w = scaled({55, 330, 460, 1055});
         tableHead(p, body, w,
-                  {QStringLiteral("#"), QStringLiteral("Position"), QStringLiteral("File"), QStringLiteral("SHA-256")});
+                  {QStringLiteral("#"), QStringLiteral("Position"), QStringLiteral("File"),
+                   QStringLiteral("SHA-256")});
         int y = body + kHeadRow;
         for (int r = placed.firstRow; r < placed.firstRow + placed.rowCount; ++r) {
             const StudyReportMember m =
@@ -448,8 +474,8 @@ void StudyReport::drawFooter(QPainter &p, int page) {
              QStringLiteral("Mapping study: %1").arg(qs(definition_.name)));
     cellText(p, QRect(kMargin - 8, top + 50, kContentWidth / 2, 40),
              QStringLiteral("Printed: %1").arg(qs(formatLocalTime(info_.printTime, "%Y-%m-%d %H:%M:%S"))));
-    p.drawText(QRect(kMargin + kContentWidth / 2, top + 50, kContentWidth / 2, 40), Qt::AlignRight | Qt::AlignVCenter,
-               qs(printPageText(page, flow_.pageCount())));
+    p.drawText(QRect(kMargin + kContentWidth / 2, top + 50, kContentWidth / 2, 40),
+               Qt::AlignRight | Qt::AlignVCenter, qs(printPageText(page, flow_.pageCount())));
 }
 
 bool StudyReport::printJob(QPagedPaintDevice &device, int fromPage, int toPage) {

@@ -36,8 +36,9 @@ struct StudyReportInfo {
 
 // What the report names each member by: a file member by its file name and the hash of its
 // bytes, a hash member by its hash and what archived(hash) says its file is.
-std::vector<StudyReportMember> studyReportMembers(const StudyDefinition &definition, const std::string &studyDir,
-                                                  const std::function<QString(const QString &sha256)> &archived);
+std::vector<StudyReportMember>
+studyReportMembers(const StudyDefinition &definition, const std::string &studyDir,
+                   const std::function<QString(const QString &sha256)> &archived);
 
 class StudyReport {
   public:

@@ -250,9 +250,9 @@ TEST_P(StudyCli, ReportOfTheDemoStudy) {
     const std::string &t = text.out;
     for (const std::string &want :
          {std::string("Mapping Study Report"), study[QStringLiteral("name")].toString().toStdString(),
-          std::string("FAIL"), std::string("Hot spot:"), std::string("Cold spot:"), std::string("Warmest mean:"),
-          std::string("Colour map: maximum over the window"), std::string("Spread between the positions"),
-          std::string("Page 1 / " + std::to_string(pages)),
+          std::string("FAIL"), std::string("Hot spot:"), std::string("Cold spot:"),
+          std::string("Warmest mean:"), std::string("Colour map: maximum over the window"),
+          std::string("Spread between the positions"), std::string("Page 1 / " + std::to_string(pages)),
           std::string("Page " + std::to_string(pages) + " / " + std::to_string(pages))})
         EXPECT_NE(t.find(want), std::string::npos) << want << "\nin:\n" << t;
     const QJsonArray members = study[QStringLiteral("members")].toArray();
@@ -262,13 +262,14 @@ TEST_P(StudyCli, ReportOfTheDemoStudy) {
         EXPECT_NE(t.find(o[QStringLiteral("position")].toString().toStdString()), std::string::npos);
         QFile member(path("demo/" + o[QStringLiteral("file")].toString().toStdString()));
         ASSERT_TRUE(member.open(QIODevice::ReadOnly)) << member.fileName().toStdString();
-        EXPECT_NE(t.find(sha256Hex(member.readAll()).toStdString()), std::string::npos) << "hash of "
-                                                                                         << member.fileName().toStdString();
+        EXPECT_NE(t.find(sha256Hex(member.readAll()).toStdString()), std::string::npos)
+            << "hash of " << member.fileName().toStdString();
     }
     for (const QJsonValue &e : study[QStringLiteral("events")].toArray())
         EXPECT_NE(t.find(e.toObject()[QStringLiteral("label")].toString().toStdString()), std::string::npos);
 
-    r = vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, "library history --library '" + url.toStdString() + "'", dir);
+    r = vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, "library history --library '" + url.toStdString() + "'",
+                        dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("study-reported"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(pdf), std::string::npos) << r.out;

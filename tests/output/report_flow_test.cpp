@@ -71,8 +71,9 @@ TEST(ReportFlow, PartsTablesAndPages) {
         // 100 + 800 + 20 + 60 + 30 > 1000: the heading would stand alone, so the table moves on.
         {"no heading without a row", {block(800), table(60, 5, 30)}, 2},
         {"an empty table is a heading and a line", {block(700), table(60, 0, 30)}, 1},
-        {"mixed", {block(260), block(170), table(100, 30, 74), block(1100), block(650), block(650),
-                   table(90, 24, 38), table(90, 12, 38)},
+        {"mixed",
+         {block(260), block(170), table(100, 30, 74), block(1100), block(650), block(650), table(90, 24, 38),
+          table(90, 12, 38)},
          9},
     };
     for (const Case &c : cases) {
