@@ -156,6 +156,7 @@ TEST_P(StudyCli, SaveListExportAndStatsFromTheLibrary) {
     const vlt::CliRun text = vlt::runCliWith("", "pdftotext", "-layout " + p("again.pdf") + " -", dir);
     EXPECT_NE(text.out.find("door.QDRec"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find(sha256Hex(doorBytes).toStdString()), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("None: the study names no event."), std::string::npos) << text.out;
 
     // Created and changed are in the audit trail; an unchanged save adds nothing.
     r = vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, "library history --library '" + url.toStdString() + "'",
