@@ -395,6 +395,10 @@ Sie müssen nichts beenden!</translation>
 <context>
     <name>LibraryPage</name>
     <message>
+        <source>The report was not recorded in the library: %1</source>
+        <translation>Der Bericht wurde nicht in der Bibliothek vermerkt: %1</translation>
+    </message>
+    <message>
         <source>Archived tests</source>
         <translation>Archivierte Tests</translation>
     </message>
@@ -2330,6 +2334,50 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
 </context>
 <context>
     <name>vl::StudyView</name>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken ...</translation>
+    </message>
+    <message>
+        <source>Print Preview...</source>
+        <translation>Druckvorschau ...</translation>
+    </message>
+    <message>
+        <source>Save as PDF...</source>
+        <translation>Als PDF speichern ...</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Als PDF speichern</translation>
+    </message>
+    <message>
+        <source>The report was not written to %1: %2</source>
+        <translation>Der Bericht wurde nicht nach %1 geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>PDF File(*.pdf)</source>
+        <translation>PDF-Datei (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print Report</source>
+        <translation>Bericht drucken</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The report could not be printed on %1.</source>
+        <translation>Der Bericht konnte nicht auf %1 gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Mapping Study Report</source>
+        <translation>Bericht der Kartierungsstudie</translation>
+    </message>
     <message>
         <source>Spot</source>
         <translation>Stelle</translation>

@@ -395,6 +395,10 @@ you do not need to stop!</source>
 <context>
     <name>LibraryPage</name>
     <message>
+        <source>The report was not recorded in the library: %1</source>
+        <translation>报告未记录到库中：%1</translation>
+    </message>
+    <message>
         <source>Archived tests</source>
         <translation>已归档的测试</translation>
     </message>
@@ -2322,6 +2326,50 @@ The record runs from %1 to %2.</source>
 </context>
 <context>
     <name>vl::StudyView</name>
+    <message>
+        <source>Print...</source>
+        <translation>打印...</translation>
+    </message>
+    <message>
+        <source>Print Preview...</source>
+        <translation>打印预览...</translation>
+    </message>
+    <message>
+        <source>Save as PDF...</source>
+        <translation>另存为 PDF...</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>另存为 PDF</translation>
+    </message>
+    <message>
+        <source>The report was not written to %1: %2</source>
+        <translation>报告未写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>PDF File(*.pdf)</source>
+        <translation>PDF 文件(*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print Report</source>
+        <translation>打印报告</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>The report could not be printed on %1.</source>
+        <translation>报告无法在 %1 上打印。</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>打印预览</translation>
+    </message>
+    <message>
+        <source>Mapping Study Report</source>
+        <translation>分布验证研究报告</translation>
+    </message>
     <message>
         <source>Spot</source>
         <translation>点位</translation>

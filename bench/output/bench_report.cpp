@@ -1,10 +1,12 @@
 // The test report of the largest test as a PDF: the statistics, the chart of 32512 samples and
-// the excursion list. Target: under 1 s.
+// the excursion list. Target: under 1 s. A mapping study's report of 30 such loggers: the
+// tables, the curves of all, three colour maps, the spread and the members. Target: under 2 s.
 #include "controls/offscreen_application.h"
 #include "model/record_table.h"
 #include "model/recording_data.h"
 #include "model/recording_statistics.h"
 #include "output/recording_report.h"
+#include "output/study_report.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 using namespace vl;
 
@@ -54,6 +57,68 @@ void BM_ReportPdf(benchmark::State &state) {
     state.counters["excursions"] = stats.excursionCount();
 }
 BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
+
+// 30 loggers on three levels of a 3 x 4 grid (the last two apart), a minute or two apart in
+// interval, with a daily swing, a door opening every day and a NaN now and then.
+void BM_StudyReportPdf(benchmark::State &state) {
+    constexpr int kMembers = 30, kSamples = 32512;
+    constexpr int64_t kStart = 1782885600;
+    StudyDefinition d;
+    d.name = "Bench warehouse";
+    d.channel = "Temp";
+    d.low = 2;
+    d.high = 8;
+    LoadedStudy loaded;
+    loaded.channelName = "Temp";
+    loaded.unit = "\u2103";
+    loaded.channel = 1;
+    loaded.devType = 1;
+    for (int m = 0; m < kMembers; ++m) {
+        StudyMember member;
+        member.file = "logger" + std::to_string(m + 1) + ".QDRec";
+        member.position = "Position " + std::to_string(m + 1);
+        if (m < 28) {
+            member.level = 1 + m / 12;
+            member.row = 1 + (m % 12) / 4;
+            member.column = 1 + m % 4;
+        }
+        d.members.push_back(member);
+        StudySeries s;
+        s.intervalS = m % 3 == 0 ? 120 : 60;
+        const int64_t start = kStart + 37 * m;
+        for (int i = 0; i < kSamples; ++i) {
+            const int64_t t = start + int64_t(i) * s.intervalS;
+            const double day = std::fmod(double(t), 86400.0) / 86400.0;
+            double v = 5.0 + 2.5 * std::sin(day * 6.283) + 0.05 * m;
+            if (std::fmod(double(t), 86400.0) < 1200)
+                v += 4.0; // the door
+            s.times.push_back(t);
+            s.values.push_back(i % 4000 == 3999 ? std::nan("") : v);
+            s.celsius.push_back(v);
+        }
+        loaded.series.push_back(std::move(s));
+    }
+    for (int day = 1; day <= 20; ++day)
+        d.events.push_back({kStart + int64_t(day) * 86400 + 300, "Door " + std::to_string(day)});
+    const StudyOutcome outcome = computeStudyResults(loaded.series, studyParameters(d, loaded));
+    if (!outcome.ok()) {
+        state.SkipWithError(outcome.error.c_str());
+        return;
+    }
+    StudyReportInfo info;
+    info.members.assign(kMembers, StudyReportMember{QStringLiteral("logger.QDRec"), QString(64, '0')});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("study.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        StudyReport report(d, loaded, outcome.results, info);
+        if (!report.writePdf(path))
+            state.SkipWithError("report failed");
+        pages = report.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_StudyReportPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

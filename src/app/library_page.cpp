@@ -388,7 +388,27 @@ bool LibraryPage::showStudy(const QString &name) {
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowTitle(tr("%1 - Mapping Study - Ventrolog").arg(name));
     view->setStudy(read.definition, std::move(loaded), outcome.results);
-    view->resize(1000, 650);
+    // A stored study names its members by hash: the report gives the file each was seen as.
+    view->setReportMembers(studyReportMembers(read.definition, {}, [lib](const QString &sha) {
+        const QStringList paths = lib->knownPaths(sha);
+        if (!paths.isEmpty())
+            return QFileInfo(paths.last()).fileName();
+        const std::optional<ArchivedRecording> t = lib->test(sha);
+        return t ? (t->serial + QLatin1Char(' ') + t->testName).trimmed() : QString();
+    }));
+    connect(view, &StudyView::reportWritten, this, [this, name](const QString &detail) {
+        Library *l = library();
+        const auto warn = [this](const QString &why) {
+            QMessageBox::warning(this, tr("Mapping Study"),
+                                 tr("The report was not recorded in the library: %1").arg(why));
+        };
+        if (!l)
+            return warn(error_);
+        StudyStore store(*l);
+        if (!store.logReported(name, detail))
+            warn(store.lastError());
+    });
+    view->resize(1000, 700);
     view->show();
     emit studyShown(view);
     return true;

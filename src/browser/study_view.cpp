@@ -2,19 +2,30 @@
 
 #include "controls/series_chart.h"
 #include "controls/series_chart_render.h"
+#include "controls/study_charts.h"
 #include "controls/study_colour_map.h"
 #include "model/study_text.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <ctime>
 #include <iterator>
 
 namespace vl {
@@ -120,18 +131,121 @@ StudyView::StudyView(QWidget *parent) : QWidget(parent) {
     events_ = makeTable("StudyEventTable", tabs_);
     tabs_->addTab(events_, tr("Events"));
 
+    // The report, as the main window's: through one set of pages for paper, preview and PDF.
+    print_ = new QPushButton(tr("Print..."), this);
+    print_->setObjectName(QStringLiteral("StudyPrint"));
+    preview_ = new QPushButton(tr("Print Preview..."), this);
+    preview_->setObjectName(QStringLiteral("StudyPrintPreview"));
+    savePdf_ = new QPushButton(tr("Save as PDF..."), this);
+    savePdf_->setObjectName(QStringLiteral("StudySavePdf"));
+    connect(print_, &QPushButton::clicked, this, &StudyView::printReport);
+    connect(preview_, &QPushButton::clicked, this, &StudyView::previewReport);
+    connect(savePdf_, &QPushButton::clicked, this, &StudyView::saveReportAs);
+    auto *printShortcut = new QShortcut(QKeySequence::Print, this);
+    connect(printShortcut, &QShortcut::activated, this, &StudyView::printReport);
+
     auto *head = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
     texts->addWidget(title_);
     texts->addWidget(summary_);
     head->addLayout(texts, 1);
-    head->addWidget(verdict_, 0, Qt::AlignTop);
+    auto *side = new QVBoxLayout;
+    side->addWidget(verdict_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(print_);
+    buttons->addWidget(preview_);
+    buttons->addWidget(savePdf_);
+    side->addLayout(buttons);
+    side->addStretch(1);
+    head->addLayout(side);
     auto *column = new QVBoxLayout(this);
     column->addLayout(head);
     column->addWidget(tabs_, 1);
 }
 
 StudyView::~StudyView() = default;
+
+void StudyView::setReportMembers(std::vector<StudyReportMember> members) {
+    reportMembers_ = std::move(members);
+}
+
+std::unique_ptr<StudyReport> StudyView::makeReport() const {
+    if (!loaded_)
+        return nullptr;
+    StudyReportInfo info;
+    info.members = reportMembers_;
+    info.members.resize(definition_.members.size());
+    info.printTime = static_cast<int64_t>(std::time(nullptr));
+    return std::make_unique<StudyReport>(definition_, *loaded_, results_, std::move(info));
+}
+
+QPrinter &StudyView::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setPageOrientation(QPageLayout::Portrait);
+        printer_->setDocName(tr("Mapping Study Report"));
+    }
+    return *printer_;
+}
+
+bool StudyView::saveReportPdf(const QString &path) {
+    const std::unique_ptr<StudyReport> report = makeReport();
+    QString error;
+    if (!report || !report->writePdf(path, &error)) {
+        QMessageBox::warning(this, tr("Save as PDF"),
+                             tr("The report was not written to %1: %2").arg(path, error));
+        return false;
+    }
+    emit reportWritten(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+void StudyView::saveReportAs() {
+    QString name = fromStd(definition_.name);
+    // A study's name may hold what a file name must not.
+    for (QChar &c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            c = QLatin1Char('_');
+    QString path = QFileDialog::getSaveFileName(this, tr("Save as PDF"),
+                                                QDir::home().filePath(name + QStringLiteral(" Report.pdf")),
+                                                tr("PDF File(*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    saveReportPdf(path);
+}
+
+void StudyView::printReport() {
+    const std::unique_ptr<StudyReport> report = makeReport();
+    if (!report)
+        return;
+    QPrinter &p = printer();
+    QPrintDialog dialog(&p, this);
+    dialog.setWindowTitle(tr("Print Report"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!report->print(p)) {
+        QMessageBox::warning(this, tr("Print"),
+                             tr("The report could not be printed on %1.").arg(p.printerName()));
+        return;
+    }
+    emit reportWritten(QStringLiteral("printed on ") + p.printerName());
+}
+
+void StudyView::previewReport() {
+    const std::unique_ptr<StudyReport> report = makeReport();
+    if (!report)
+        return;
+    // The preview's print button sends the same pages to paper.
+    QPrinter &p = printer();
+    QPrintPreviewDialog preview(&p, this);
+    preview.setWindowTitle(tr("Print Preview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&report](QPrinter *target) { report->print(*target); });
+    if (preview.exec() == QDialog::Accepted)
+        emit reportWritten(QStringLiteral("printed on ") + p.printerName());
+}
 
 void StudyView::setStudy(const StudyDefinition &definition, std::shared_ptr<const LoadedStudy> loaded,
                          const StudyResults &results) {
@@ -184,66 +298,23 @@ QString StudyView::summaryHtml() const {
     return html + QStringLiteral("</table>");
 }
 
+StudyChartTexts StudyView::chartTexts() const {
+    StudyChartTexts t;
+    t.low = tr("Low %1");
+    t.high = tr("High %1");
+    t.spread = tr("Spread");
+    return t;
+}
+
 void StudyView::fillOverlay() {
-    SeriesChartModel &m = overlay_->model();
-    m.clearSeries();
-    m.clearAxes();
-    const ChartTheme theme = overlay_->style().theme;
-    const QString unit = fromStd(loaded_->unit);
-    for (size_t k = 0; k < loaded_->series.size(); ++k) {
-        const StudySeries &member = loaded_->series[k];
-        ChartSeries s;
-        s.name = fromStd(definition_.members[k].label());
-        s.unit = unit;
-        s.colour = seriesColour(int(k), theme);
-        s.decimals = 1 + studyExtraDecimals(definition_, *loaded_);
-        std::vector<int64_t> times;
-        std::vector<float> values;
-        times.reserve(member.times.size());
-        values.reserve(member.times.size());
-        // The values as the study counts them: with the member's offset.
-        for (size_t i = 0; i < member.times.size(); ++i) {
-            times.push_back(member.times[i] * 1000);
-            values.push_back(static_cast<float>(member.values[i] + member.offset));
-        }
-        s.setSamples(std::move(times), std::move(values));
-        if (k == 0) {
-            s.alarms.push_back({definition_.low, QColor(60, 120, 230), Qt::DashLine,
-                                tr("Low %1").arg(QString::number(definition_.low, 'g', 10))});
-            s.alarms.push_back({definition_.high, QColor(220, 60, 60), Qt::DashLine,
-                                tr("High %1").arg(QString::number(definition_.high, 'g', 10))});
-        }
-        m.addSeries(std::move(s));
-    }
-    showStudyWindow(*overlay_);
+    fillStudyOverlay(overlay_->model(), definition_, *loaded_, results_, overlay_->style().theme,
+                     chartTexts());
+    overlay_->updateChart();
 }
 
 void StudyView::fillSpread() {
-    SeriesChartModel &m = spread_->model();
-    m.clearSeries();
-    m.clearAxes();
-    ChartSeries s;
-    s.name = tr("Spread");
-    s.unit = fromStd(loaded_->unit);
-    s.colour = seriesColour(0, spread_->style().theme);
-    s.decimals = 1 + studyExtraDecimals(definition_, *loaded_);
-    std::vector<int64_t> times;
-    std::vector<float> values;
-    for (const SpreadPoint &p : studySpreadCurve(loaded_->series, results_.from, results_.to)) {
-        times.push_back(p.time * 1000);
-        values.push_back(static_cast<float>(p.spread));
-    }
-    s.setSamples(std::move(times), std::move(values));
-    m.addSeries(std::move(s));
-    showStudyWindow(*spread_);
-}
-
-void StudyView::showStudyWindow(SeriesChart &chart) {
-    chart.updateChart();
-    chart.model().viewport().fitAll();
-    // The window of the study, not every sample the members hold.
-    chart.model().viewport().setWindow(TimeWindow{results_.from * 1000, results_.to * 1000});
-    chart.updateChart();
+    fillStudySpread(spread_->model(), definition_, *loaded_, results_, spread_->style().theme, chartTexts());
+    spread_->updateChart();
 }
 
 void StudyView::fillTables() {

@@ -23,6 +23,8 @@ const char *kStudyUsage =
     "usage: ventrolog-cli study COMMAND [--library URL]\n"
     "  stats STUDY.json [--json] [--mkt-dh KJ_PER_MOL]  the study's results: per position,\n"
     "                                      hot and cold spots, spread, verdict, events\n"
+    "  report STUDY.json -o OUT.pdf [--mkt-dh KJ_PER_MOL]  the study's report as a PDF:\n"
+    "                                      results, curves, colour maps, events, members\n"
     "  save STUDY.json                     store the study in the library, archiving its files\n"
     "  list [--json]                       the studies stored in the library\n"
     "  export NAME -o STUDY.json           write a stored study's definition\n"
@@ -54,6 +56,55 @@ std::string folderOf(const std::string &path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+} // namespace
+
+int studyUsage(const std::string &why) {
+    return usage(why);
+}
+
+int loadCliStudy(const std::string &file, const std::string &url, double mktActivationEnergy,
+                 LoadedCliStudy &out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return fail("cannot open the study file " + file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return fail("cannot read the study file " + file);
+    const vl::StudyDefinitionRead read = vl::parseStudyDefinition(text);
+    if (!read.ok())
+        return fail(file + ": " + read.error);
+    out.definition = read.definition;
+    out.folder = folderOf(file);
+    const vl::StudyDefinition &d = out.definition;
+
+    vl::StudyArchiveLookup lookup;
+#ifdef VENTROLOG_CLI_LIBRARY
+    for (const vl::StudyMember &m : d.members)
+        if (!m.sha256.empty()) {
+            std::string error;
+            out.session = openStudyLibrary(url, error);
+            if (!out.session)
+                return fail(error);
+            lookup = studyArchiveLookup(*out.session);
+            break;
+        }
+#else
+    (void)url;
+#endif
+    out.loaded = vl::loadStudyMembers(d, out.folder, lookup);
+    if (!out.loaded.ok())
+        return fail(file + ": " + out.loaded.error);
+
+    const vl::StudyOutcome outcome =
+        vl::computeStudyResults(out.loaded.series, vl::studyParameters(d, out.loaded, mktActivationEnergy));
+    if (!outcome.ok())
+        return fail(file + ": " + outcome.error);
+    out.results = outcome.results;
+    return 0;
+}
+
+namespace {
+
 int runStats(const std::vector<std::string> &rest, const std::string &url) {
     std::string file;
     bool json = false;
@@ -77,41 +128,12 @@ int runStats(const std::vector<std::string> &rest, const std::string &url) {
     }
     if (file.empty())
         return usage("stats needs a study file");
-
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return fail("cannot open the study file " + file);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return fail("cannot read the study file " + file);
-    const vl::StudyDefinitionRead read = vl::parseStudyDefinition(text);
-    if (!read.ok())
-        return fail(file + ": " + read.error);
-    const vl::StudyDefinition &d = read.definition;
-
-    vl::StudyArchiveLookup lookup;
-#ifdef VENTROLOG_CLI_LIBRARY
-    std::shared_ptr<StudyLibrarySession> session;
-    for (const vl::StudyMember &m : d.members)
-        if (!m.sha256.empty()) {
-            std::string error;
-            session = openStudyLibrary(url, error);
-            if (!session)
-                return fail(error);
-            lookup = studyArchiveLookup(*session);
-            break;
-        }
-#else
-    (void)url;
-#endif
-    const vl::LoadedStudy loaded = vl::loadStudyMembers(d, folderOf(file), lookup);
-    if (!loaded.ok())
-        return fail(file + ": " + loaded.error);
-
-    const vl::StudyOutcome outcome =
-        vl::computeStudyResults(loaded.series, vl::studyParameters(d, loaded, mktActivationEnergy));
-    if (!outcome.ok())
-        return fail(file + ": " + outcome.error);
+    LoadedCliStudy study;
+    if (const int rc = loadCliStudy(file, url, mktActivationEnergy, study))
+        return rc;
+    const vl::StudyDefinition &d = study.definition;
+    const vl::LoadedStudy &loaded = study.loaded;
+    const vl::StudyOutcome outcome{study.results, {}};
 
     if (json) {
         std::cout << vl::studyResultsJson(d, loaded, outcome.results) << "\n";
@@ -173,6 +195,13 @@ int runStudyCommand(const std::vector<std::string> &args) {
         return runStats(rest, url);
     if (command == "demo")
         return runDemo(rest);
+    if (command == "report") {
+#ifdef VENTROLOG_CLI_PRINT
+        return runStudyReport(rest, url);
+#else
+        return fail("this ventrolog-cli was built without printing");
+#endif
+    }
     if (command == "save" || command == "list" || command == "export") {
 #ifdef VENTROLOG_CLI_LIBRARY
         return runStudyStoreCommand(command, rest, url);

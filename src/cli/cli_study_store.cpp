@@ -53,6 +53,31 @@ StudyArchiveLookup studyArchiveLookup(StudyLibrarySession &session) {
     return libraryArchiveLookup(session.library);
 }
 
+std::string archivedTestName(StudyLibrarySession &session, const std::string &sha256) {
+    const QString sha = QString::fromStdString(sha256);
+    const QStringList paths = session.library.knownPaths(sha);
+    if (!paths.isEmpty())
+        return QFileInfo(paths.last()).fileName().toStdString();
+    if (const std::optional<ArchivedRecording> t = session.library.test(sha))
+        return (t->serial + QLatin1Char(' ') + t->testName).trimmed().toStdString();
+    return {};
+}
+
+bool logStudyReported(StudyLibrarySession &session, const std::string &name, const std::string &written,
+                      std::string &error) {
+    if (session.library.isReadOnly()) {
+        error =
+            QStringLiteral("the library %1 can only be read").arg(session.library.displayUrl()).toStdString();
+        return false;
+    }
+    StudyStore store(session.library);
+    if (!store.logReported(QString::fromStdString(name), QString::fromStdString(written))) {
+        error = store.lastError().toStdString();
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 int fail(const QString &why) {

@@ -15,6 +15,12 @@ class StudyLibrarySession;
 std::shared_ptr<StudyLibrarySession> openStudyLibrary(const std::string &url, std::string &error);
 vl::StudyArchiveLookup studyArchiveLookup(StudyLibrarySession &session);
 
+// The file name an archived test was last seen under on this host, else its serial and test name.
+std::string archivedTestName(StudyLibrarySession &session, const std::string &sha256);
+// A report of the study went to `written`: the audit trail says so. False with a message.
+bool logStudyReported(StudyLibrarySession &session, const std::string &name, const std::string &written,
+                      std::string &error);
+
 // "save STUDY.json", "list [--json]", "export NAME -o STUDY.json"; the exit code.
 int runStudyStoreCommand(const std::string &command, const std::vector<std::string> &rest,
                          const std::string &url);

@@ -24,6 +24,8 @@ inline constexpr const char *kCliUsage =
     "Mapping studies (see `ventrolog-cli study --help`):\n"
     "  study stats STUDY.json [--json]   per-position results, hot and cold spots, spread,\n"
     "                                    verdict and events of several loggers\n"
+    "  study report STUDY.json -o OUT.pdf  the study's report: results, curves, colour maps,\n"
+    "                                    events and every member's SHA-256\n"
     "  study save STUDY.json | list | export NAME -o STUDY.json  studies in the library\n"
     "  study demo DIR                    a demo cold room's study and record files\n"
     "\n"

@@ -6,6 +6,7 @@
 #include "controls/chart_series.h"
 #include "controls/chart_viewport.h"
 
+#include <QColor>
 #include <QString>
 
 #include <string>
@@ -43,6 +44,14 @@ struct ChartSelection {
     bool operator==(const ChartSelection &) const = default;
 };
 
+// A moment marked on the time axis (an event of a study): a vertical line through every pane,
+// its label at the top of the first one.
+struct TimeMarker {
+    int64_t time = 0; // ms since 1970
+    QString label;
+    QColor colour; // the line's; the label is in the theme's text colour, to read on any plot
+};
+
 // The automatic range for data from lo to hi: widened outward to round ticks, at least
 // minSpan wide around a flat curve's value.
 ValueRange autoValueRange(double lo, double hi, double minSpan);
@@ -70,6 +79,7 @@ class SeriesChartModel {
     const ChartViewport &viewport() const { return viewport_; }
 
     ChartSelection selection;
+    std::vector<TimeMarker> markers;
     // strftime forms: the cursor read-out's time and the date on the time axis.
     std::string timeFormat = "%Y-%m-%d %H:%M:%S";
     std::string dateFormat = "%Y-%m-%d";

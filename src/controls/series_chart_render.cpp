@@ -368,6 +368,57 @@ void drawSelection(QPainter &p, const SeriesChartModel &m, const ChartLayout &l,
     p.setBrush(Qt::NoBrush);
 }
 
+// The markers' lines through every pane, then their labels at the top of the first pane, each
+// on a box of the plot's colour so it reads over the curves and the other markers' lines; a
+// label that would run into the one before it goes a line lower.
+void drawTimeMarkers(QPainter &p, const SeriesChartModel &m, const ChartLayout &l, const ColumnMap &map,
+                     const Palette &pal, const QFontMetrics &fm, double scale) {
+    if (m.markers.empty() || l.panes.empty())
+        return;
+    const TimeWindow w = m.viewport().window();
+    auto columnOf = [&](const TimeMarker &mk) {
+        if (mk.time < w.start || mk.time > w.end)
+            return -1;
+        const int x = map.column(mk.time);
+        return x >= l.plot.left() && x < l.plot.left() + l.plot.width() ? x : -1;
+    };
+    for (const TimeMarker &mk : m.markers) {
+        const int x = columnOf(mk);
+        if (x < 0)
+            continue;
+        p.setPen(makePen(mk.colour.isValid() ? mk.colour : pal.text, 2.0 * scale, Qt::SolidLine));
+        for (const QRect &pane : l.panes)
+            p.drawLine(x, pane.top(), x, pane.top() + pane.height() - 1);
+    }
+    const int pad = std::max(fm.averageCharWidth() / 2, 1);
+    const QRect &top = l.panes.front();
+    std::vector<int> lineRight; // the right end of the last label on each line
+    for (const TimeMarker &mk : m.markers) {
+        const int x = columnOf(mk);
+        if (x < 0 || mk.label.isEmpty())
+            continue;
+        const int tw = fm.horizontalAdvance(mk.label) + 2 * pad, th = fm.height();
+        // Right of the line, or left of it near the plot's right edge.
+        int lx = x + 2 * pad;
+        if (lx + tw > top.left() + top.width())
+            lx = std::max(top.left() + 1, x - 2 * pad - tw);
+        size_t line = 0;
+        while (line < lineRight.size() && lx <= lineRight[line])
+            ++line;
+        if (line == lineRight.size())
+            lineRight.push_back(INT_MIN);
+        lineRight[line] = lx + tw;
+        const QRect box(lx, top.top() + pad + static_cast<int>(line) * (th + pad), tw, th);
+        if (box.bottom() >= top.top() + top.height())
+            continue;
+        p.fillRect(box, pal.plot);
+        p.setPen(makePen(mk.colour.isValid() ? mk.colour : pal.frame, scale, Qt::SolidLine));
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+        p.setPen(pal.text);
+        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, mk.label);
+    }
+}
+
 } // namespace
 
 QColor seriesColour(int index, ChartTheme theme) {
@@ -752,6 +803,7 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
         drawCurve(p, s, curveColour(s, style.paper), map, pane, pane.intersected(strip), rangeOf(axis), scale,
                   cols, poly);
     }
+    drawTimeMarkers(p, m, l, map, pal, fm, scale);
     drawSelection(p, m, l, pal, scale);
 
     p.setBrush(Qt::NoBrush);

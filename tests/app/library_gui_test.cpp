@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -641,6 +642,19 @@ TEST_F(LibraryGui, DemoModeOffersAWholeMappingStudy) {
     vl::Library *lib = f.libraryView()->library();
     ASSERT_NE(lib, nullptr);
     EXPECT_EQ(vl::StudyStore(*lib).list().size(), 1u);
+    // The door opening is marked on the curves; the report saved from the window is audited.
+    ASSERT_EQ(view->overlay()->model().markers.size(), 1u);
+    EXPECT_FALSE(view->overlay()->model().markers[0].label.isEmpty());
+    const QString pdf = path("demo report.pdf");
+    ASSERT_TRUE(view->saveReportPdf(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 10000);
+    int reported = 0;
+    for (const vl::LibraryEvent &e : lib->events())
+        if (e.kind == QLatin1String(vl::event::kStudyReported)) {
+            ++reported;
+            EXPECT_TRUE(e.detail.endsWith(pdf)) << e.detail.toStdString();
+        }
+    EXPECT_EQ(reported, 1);
     view->close();
 }
 

@@ -290,6 +290,65 @@ TEST(SeriesChartRender, MarkersDotEverySample) {
     EXPECT_EQ(thickness(3, between), thickness(0, between));
 }
 
+// An event marker: its line through every pane at the column of its time, and its label at the
+// top of the first pane in a colour that stands out from the plot, on both themes and on paper;
+// a marker outside the window leaves the picture as it was.
+TEST(SeriesChartRender, TimeMarkersCrossEveryPaneWithAReadableLabel) {
+    SeriesChartModel m;
+    m.addAxis(ValueAxis{});
+    ValueAxis lower;
+    lower.pane = 1;
+    m.addAxis(lower);
+    m.addSeries(flatSeries(QStringLiteral("A"), Qt::red, kNoon, 60 * kS, 60, 5.0f));
+    ChartSeries b = flatSeries(QStringLiteral("B"), Qt::blue, kNoon, 60 * kS, 60, 50.0f);
+    b.axis = 1;
+    m.addSeries(b);
+    m.update();
+    m.viewport().fitAll();
+    m.update();
+    const QColor orange(255, 128, 0);
+    const int64_t at = kNoon + 20 * 60 * kS;
+
+    struct Case {
+        ChartTheme theme;
+        bool paper;
+    } cases[] = {{ChartTheme::Dark, false}, {ChartTheme::Light, false}, {ChartTheme::Dark, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.theme) << c.paper);
+        ChartStyle style;
+        style.theme = c.theme;
+        style.paper = c.paper;
+        style.font = labelFont();
+        auto picture = [&](std::vector<TimeMarker> markers, ChartLayout *layout = nullptr) {
+            m.markers = std::move(markers);
+            QImage img(600, 400, QImage::Format_RGB32);
+            QPainter p(&img);
+            const ChartLayout l = renderChart(p, img.rect(), m, style);
+            if (layout)
+                *layout = l;
+            return img;
+        };
+        ChartLayout l;
+        const QImage plain = picture({});
+        const QImage marked = picture({{at, QStringLiteral("Door open"), orange}}, &l);
+        ASSERT_EQ(l.panes.size(), 2u);
+        const int x = columnMap(l, m.viewport().window()).column(at);
+        for (const QRect &pane : l.panes)
+            EXPECT_EQ(marked.pixel(x, pane.center().y()), orange.rgb());
+        // The label's box right of the line: its text differs from the plot by far.
+        const QRgb plot = plain.pixel(x + 20, l.panes[0].top() + 5);
+        int strong = 0;
+        for (int y = l.panes[0].top(); y < l.panes[0].top() + 30; ++y)
+            for (int xx = x + 2; xx < x + 100; ++xx) {
+                const QRgb px = marked.pixel(xx, y);
+                if (px != orange.rgb() && std::abs(qGray(px) - qGray(plot)) > 150)
+                    ++strong;
+            }
+        EXPECT_GT(strong, 40) << "label text";
+        EXPECT_EQ(picture({{kNoon - 3600 * kS, QStringLiteral("Before"), orange}}), plain);
+    }
+}
+
 // An overlay of loggers: every curve colour offered reads on the plot and tells apart from every
 // other, on both themes, and there are enough for the Data View's eight channels at least.
 TEST(SeriesChartColours, ReadableAndApartOnBothThemes) {

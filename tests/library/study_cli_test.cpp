@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdlib>
 #include <fstream>
 
 using namespace vl;
@@ -149,6 +150,13 @@ TEST_P(StudyCli, SaveListExportAndStatsFromTheLibrary) {
               sha256Hex(doorBytes));
     EXPECT_EQ(o[QStringLiteral("hot_spot")].toObject()[QStringLiteral("position")].toString(),
               QStringLiteral("Centre"));
+    // Its report names each member by the file the library saw it as, and by its hash.
+    r = run("study report " + p("again.json") + " -o " + p("again.pdf"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const vlt::CliRun text = vlt::runCliWith("", "pdftotext", "-layout " + p("again.pdf") + " -", dir);
+    EXPECT_NE(text.out.find("door.QDRec"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(sha256Hex(doorBytes).toStdString()), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("None: the study names no event."), std::string::npos) << text.out;
 
     // Created and changed are in the audit trail; an unchanged save adds nothing.
     r = vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, "library history --library '" + url.toStdString() + "'",
@@ -221,6 +229,66 @@ TEST_P(StudyCli, ErrorsSayWhatAndExitOne) {
     EXPECT_EQ(run("study frobnicate").exitCode, 2);
     EXPECT_EQ(run("study stats").exitCode, 2);
     EXPECT_EQ(run("study stats " + p("bad.json") + " --mkt-dh 0").exitCode, 2);
+}
+
+// The report of the demo cold room, read back from the PDF: what a reviewer looks for on paper,
+// every member's hash, the page numbers, and the report in the library's audit trail.
+TEST_P(StudyCli, ReportOfTheDemoStudy) {
+    vlt::CliRun r = run("study demo " + p("demo"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    QFile studyFile(path("demo/study.json"));
+    ASSERT_TRUE(studyFile.open(QIODevice::ReadOnly));
+    const QJsonObject study = QJsonDocument::fromJson(studyFile.readAll()).object();
+
+    r = run("study report " + p("demo/study.json") + " -o " + p("report.pdf"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string pdf = dir.file("report.pdf");
+    EXPECT_EQ(r.out.rfind(pdf + ": FAIL, ", 0), 0u) << r.out;
+    const int pages = std::atoi(r.out.c_str() + pdf.size() + 8);
+    ASSERT_GE(pages, 2) << r.out;
+    const vlt::CliRun text = vlt::runCliWith("", "pdftotext", "-layout " + p("report.pdf") + " -", dir);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::string &t = text.out;
+    for (const std::string &want :
+         {std::string("Mapping Study Report"), study[QStringLiteral("name")].toString().toStdString(),
+          std::string("FAIL"), std::string("Hot spot:"), std::string("Cold spot:"),
+          std::string("Warmest mean:"), std::string("Colour map: maximum over the window"),
+          std::string("Spread between the positions"), std::string("Page 1 / " + std::to_string(pages)),
+          std::string("Page " + std::to_string(pages) + " / " + std::to_string(pages))})
+        EXPECT_NE(t.find(want), std::string::npos) << want << "\nin:\n" << t;
+    const QJsonArray members = study[QStringLiteral("members")].toArray();
+    ASSERT_EQ(members.size(), 12);
+    for (const QJsonValue &m : members) {
+        const QJsonObject o = m.toObject();
+        EXPECT_NE(t.find(o[QStringLiteral("position")].toString().toStdString()), std::string::npos);
+        QFile member(path("demo/" + o[QStringLiteral("file")].toString().toStdString()));
+        ASSERT_TRUE(member.open(QIODevice::ReadOnly)) << member.fileName().toStdString();
+        EXPECT_NE(t.find(sha256Hex(member.readAll()).toStdString()), std::string::npos)
+            << "hash of " << member.fileName().toStdString();
+    }
+    for (const QJsonValue &e : study[QStringLiteral("events")].toArray())
+        EXPECT_NE(t.find(e.toObject()[QStringLiteral("label")].toString().toStdString()), std::string::npos);
+
+    r = vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, "library history --library '" + url.toStdString() + "'",
+                        dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("study-reported"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(pdf), std::string::npos) << r.out;
+
+    // A member gone or an output that cannot be written: a message, exit 1, and no PDF.
+    QFile::rename(path("demo/" + members[3].toObject()[QStringLiteral("file")].toString().toStdString()),
+                  path("gone.QDRec"));
+    r = run("study report " + p("demo/study.json") + " -o " + p("gone.pdf"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("study.json: member 4 ("), std::string::npos) << r.err;
+    EXPECT_FALSE(QFile::exists(path("gone.pdf")));
+    QFile::rename(path("gone.QDRec"),
+                  path("demo/" + members[3].toObject()[QStringLiteral("file")].toString().toStdString()));
+    r = run("study report " + p("demo/study.json") + " -o " + p("nowhere/report.pdf"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write the report"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(run("study report " + p("demo/study.json")).exitCode, 2) << "no -o";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StudyCli, testing::Values(Engine::Sqlite, Engine::Postgres),
