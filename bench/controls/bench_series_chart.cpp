@@ -1,8 +1,8 @@
-// The series chart on the same data and sizes as the trend chart's benchmarks beside it: a full
+// The series chart on the data and sizes QCustomPlot draws beside it (bench_chart_main.cpp): a full
 // render of eight channels of a full test, an overlay of sixteen loggers of different intervals,
 // the gestures with their re-render, and a day of live readings appended one tick at a time.
 #include "controls/series_chart.h"
-#include "controls/trend_demo_data.h"
+#include "controls/demo_series.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,6 @@
 #include "browser/summary_panel.h"
 #include "controls/report_list.h"
 #include "controls/series_chart.h"
-#include "controls/trend_model.h"
 #include "device/device_clock.h"
 #include "device/logger_emulator.h"
 #include "library/library.h"
