@@ -341,6 +341,20 @@ void SeriesChart::paintEvent(QPaintEvent *) {
     p.drawImage(0, 0, picture_);
     if (cursorX_ >= 0 && drag_ == Drag::None)
         drawCursorOverlay(p, layout_, model_, style_, cursorX_);
+    if (focused_)
+        drawFocusFrame(p, layout_, style_);
+}
+
+void SeriesChart::focusInEvent(QFocusEvent *event) {
+    focused_ = true;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SeriesChart::focusOutEvent(QFocusEvent *event) {
+    focused_ = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void SeriesChart::resizeEvent(QResizeEvent *event) {

@@ -68,6 +68,8 @@ class SeriesChart : public QWidget {
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
   private:
     // Paints the picture again; after a pan, when only the window moved and by whole columns, the
@@ -112,6 +114,7 @@ class SeriesChart : public QWidget {
     bool takeRecent();
     bool pictureCurrent_ = false; // false once the model or the style may have changed
     int cursorX_ = -1;
+    bool focused_ = false;
 
     enum class Drag { None, Pending, Pan, Rect };
     Drag drag_ = Drag::None;

@@ -867,4 +867,21 @@ void drawCursorOverlay(QPainter &p, const ChartLayout &l, const SeriesChartModel
     p.restore();
 }
 
+QColor focusFrameColour(const ChartStyle &style) {
+    QColor c = paletteFor(style).frame;
+    c.setBlue(0xFF);
+    return c;
+}
+
+void drawFocusFrame(QPainter &p, const ChartLayout &layout, const ChartStyle &style) {
+    if (layout.plot.isEmpty())
+        return;
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(focusFrameColour(style), 1));
+    p.drawRect(layout.plot.adjusted(-1, -1, 0, 0));
+    p.drawRect(layout.plot.adjusted(-2, -2, 1, 1));
+    p.restore();
+}
+
 } // namespace vl

@@ -119,4 +119,9 @@ std::vector<ReadoutItem> cursorReadout(const SeriesChartModel &m, int64_t time);
 void drawCursorOverlay(QPainter &p, const ChartLayout &layout, const SeriesChartModel &m,
                        const ChartStyle &style, int x);
 
+// The keyboard-focus frame over a rendered picture: two outlines, one and two pixels outside the
+// plot, in the frame colour turned blue. Screen only; paper never has the focus.
+void drawFocusFrame(QPainter &p, const ChartLayout &layout, const ChartStyle &style);
+QColor focusFrameColour(const ChartStyle &style);
+
 } // namespace vl

@@ -191,6 +191,32 @@ TEST_F(ChartFixture, CursorIsAnOverlayOverTheSamePicture) {
     EXPECT_GT(differing, layout().plot.height() / 2) << "the cursor line is shown";
 }
 
+// Keyboard focus shows as a blue frame just outside the plot, on the widget only: the picture
+// (and so paper) never has it, and it goes with the focus.
+TEST_F(ChartFixture, FocusShowsAFrameAroundThePlot) {
+    auto shown = [&] { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QRect &plot = layout().plot;
+    const QRgb frame = focusFrameColour(chart.style()).rgb();
+    auto framed = [&](const QImage &img) {
+        int hits = 0;
+        for (int x = plot.left(); x <= plot.right(); x += 7)
+            hits += img.pixel(x, plot.top() - 1) == frame && img.pixel(x, plot.bottom() + 2) == frame;
+        for (int y = plot.top(); y <= plot.bottom(); y += 7)
+            hits += img.pixel(plot.left() - 2, y) == frame && img.pixel(plot.right() + 1, y) == frame;
+        return hits;
+    };
+    const QImage before = shown();
+    EXPECT_EQ(framed(before), 0);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&chart, &in);
+    const QImage focused = shown();
+    EXPECT_GT(framed(focused), (plot.width() + plot.height()) / 7) << "the frame goes all round";
+    EXPECT_EQ(chart.picture(), before) << "the picture itself has no frame";
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&chart, &out);
+    EXPECT_EQ(shown(), before);
+}
+
 TEST_F(ChartFixture, DoubleClickSelectsTheNearestSampleOfTheCurveUnderIt) {
     QSignalSpy spy(&chart, &SeriesChart::sampleSelected);
     // On the flat second logger, near its sample 10 (12:36:15).
