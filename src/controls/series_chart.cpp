@@ -339,10 +339,21 @@ void SeriesChart::paintEvent(QPaintEvent *) {
         return;
     }
     p.drawImage(0, 0, picture_);
+    if (bare_)
+        return;
     if (cursorX_ >= 0 && drag_ == Drag::None)
         drawCursorOverlay(p, layout_, model_, style_, cursorX_);
     if (focused_)
         drawFocusFrame(p, layout_, style_);
+}
+
+QImage SeriesChart::snapshot() {
+    if (width() <= 0 || height() <= 0)
+        return {};
+    bare_ = true;
+    const QImage image = grab().toImage();
+    bare_ = false;
+    return image;
 }
 
 void SeriesChart::focusInEvent(QFocusEvent *event) {

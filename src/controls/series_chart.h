@@ -40,6 +40,9 @@ class SeriesChart : public QWidget {
     // The rendered picture (without the cursor overlay) and the layout it was drawn with.
     const QImage &picture() const { return picture_; }
     const ChartLayout &chartLayout() const { return layout_; }
+    // The widget as shown, scroll bar included, without the cursor line and the focus frame:
+    // what a copy of the chart should hold.
+    QImage snapshot();
 
     // The gestures the events map to, for owners' commands too; each can be undone with zoomBack.
     void zoomTimeAt(double factor, int x);
@@ -115,6 +118,7 @@ class SeriesChart : public QWidget {
     bool pictureCurrent_ = false; // false once the model or the style may have changed
     int cursorX_ = -1;
     bool focused_ = false;
+    bool bare_ = false; // painting for a snapshot: no overlays
 
     enum class Drag { None, Pending, Pan, Rect };
     Drag drag_ = Drag::None;

@@ -1,5 +1,7 @@
 #include "output/clipboard_copy.h"
 
+#include "controls/series_chart.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -10,6 +12,8 @@ namespace vl {
 QImage widgetPicture(QWidget &widget) {
     if (widget.width() <= 0 || widget.height() <= 0)
         return {};
+    if (auto *chart = qobject_cast<SeriesChart *>(&widget))
+        return chart->snapshot();
     return widget.grab().toImage();
 }
 

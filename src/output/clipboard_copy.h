@@ -7,7 +7,8 @@ class QWidget;
 
 namespace vl {
 
-// The widget painting itself, children (the chart's scroll bar) included, at its own size.
+// The widget painting itself, children (the chart's scroll bar) included, at its own size; a
+// chart without its cursor line and focus frame.
 QImage widgetPicture(QWidget &widget);
 
 // Puts the picture of the chart on the clipboard; false (nothing copied, no message) when
