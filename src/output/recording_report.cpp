@@ -6,6 +6,7 @@
 #include "model/texts.h"
 #include "output/pdf_file.h"
 #include "output/print_layout.h"
+#include "output/report_page.h"
 #include "output/whole_recording_chart.h"
 
 #include <QCryptographicHash>
@@ -19,36 +20,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <numeric>
 
 namespace vl {
 namespace {
 
-// The logical page: 0.1 mm units across an A4 width; its height follows the device's aspect.
-constexpr int kPageWidth = 2100;
-constexpr int kMargin = 100;
-constexpr int kContentWidth = kPageWidth - 2 * kMargin;
+using namespace report;
+
 // The legend names every curve and alarm line: room for three rows of it.
 constexpr int kChartHeight = 800;
 constexpr int kLegendHeight = 120;
-constexpr int kFooterHeight = 110;
 constexpr int kExcursionRow = 38;
 constexpr int kTableHeaderRow = 44;
 constexpr int kTableRow = 74;
 
-const QColor kGrid(128, 128, 128);
-const QColor kHeaderFill(0xE6, 0xE6, 0xE6);
-const QColor kOkFill(0xDF, 0xF2, 0xDF), kOkText(0x1B, 0x6E, 0x20);
-const QColor kAlarmFill(0xF8, 0xDC, 0xDC), kAlarmText(0xB0, 0x16, 0x16);
-
-QFont font(int pixels, bool bold = false) {
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 QString qs(const std::string &s) {
     return QString::fromStdString(s);
@@ -56,50 +40,6 @@ QString qs(const std::string &s) {
 
 QString timeText(const std::optional<int32_t> &t) {
     return t ? qs(formatLocalTime(*t, "%Y-%m-%d %H:%M:%S")) : QStringLiteral("-");
-}
-
-// Column widths scaled to the content width.
-std::vector<int> scaled(std::initializer_list<int> weights) {
-    const int sum = std::accumulate(weights.begin(), weights.end(), 0);
-    std::vector<int> w;
-    for (int x : weights)
-        w.push_back(x * kContentWidth / sum);
-    return w;
-}
-
-void cellText(QPainter &p, const QRect &cell, const QString &text,
-              int flags = Qt::AlignLeft | Qt::AlignVCenter) {
-    const QRect box = cell.adjusted(8, 0, -8, 0);
-    // A text wider than its cell is condensed rather than cut: a clipped value is a wrong one.
-    const int advance = p.fontMetrics().horizontalAdvance(text);
-    if (advance > box.width() && box.width() > 0) {
-        p.save();
-        const double sx = std::max(0.3, static_cast<double>(box.width()) / advance);
-        p.translate(box.left(), 0);
-        p.scale(sx, 1.0);
-        p.drawText(QRect(0, box.top(), static_cast<int>(box.width() / sx) + 1, box.height()),
-                   (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft | Qt::TextSingleLine, text);
-        p.restore();
-    } else {
-        p.drawText(box, flags | Qt::TextSingleLine, text);
-    }
-}
-
-void gridRow(QPainter &p, int top, int height, const std::vector<int> &widths) {
-    QPen pen(kGrid);
-    pen.setWidth(2);
-    p.setPen(pen);
-    int x = kMargin;
-    p.drawRect(QRect(x, top, kContentWidth, height));
-    for (size_t i = 0; i + 1 < widths.size(); ++i) {
-        x += widths[i];
-        p.drawLine(x, top, x, top + height);
-    }
-    p.setPen(Qt::black);
-}
-
-int pageHeightFor(int deviceWidth, int deviceHeight) {
-    return static_cast<int>(static_cast<int64_t>(kPageWidth) * deviceHeight / std::max(1, deviceWidth));
 }
 
 } // namespace
@@ -335,14 +275,7 @@ int RecordingReport::drawExcursions(QPainter &p, int top, ReportRows rows) {
 }
 
 void RecordingReport::drawFooter(QPainter &p, int page) {
-    const int pageHeight = p.window().height();
-    const int top = pageHeight - kMargin - kFooterHeight + 20;
-    QPen pen(kGrid);
-    pen.setWidth(2);
-    p.setPen(pen);
-    p.drawLine(kMargin, top, kMargin + kContentWidth, top);
-    p.setPen(Qt::black);
-    p.setFont(font(22));
+    const int top = footerRule(p, p.window().height());
     const QString file =
         info_.recordFileName.isEmpty() ? QStringLiteral("(not saved)") : info_.recordFileName;
     const QString sha = info_.recordSha256.isEmpty() ? QStringLiteral("-") : info_.recordSha256;
@@ -357,21 +290,8 @@ void RecordingReport::drawFooter(QPainter &p, int page) {
 bool RecordingReport::printJob(QPagedPaintDevice &device, int fromPage, int toPage) {
     if (!beginPrinting(device))
         return false;
-    if (fromPage <= 0 && toPage <= 0) {
-        fromPage = 1;
-        toPage = layout_.pages;
-    }
-    fromPage = std::max(fromPage, 1);
-    toPage = std::min(toPage <= 0 ? layout_.pages : toPage, layout_.pages);
-    QPainter p;
-    if (!p.begin(&device))
-        return false;
-    for (int page = fromPage; page <= toPage; ++page) {
-        if (page > fromPage && !device.newPage())
-            return false;
-        paintPage(p, QRect(0, 0, device.width(), device.height()), page);
-    }
-    return p.end();
+    return paintPages(device, layout_.pages, fromPage, toPage,
+                      [this](QPainter &p, const QRect &viewport, int page) { paintPage(p, viewport, page); });
 }
 
 bool RecordingReport::print(QPrinter &printer) {

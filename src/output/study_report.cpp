@@ -9,6 +9,7 @@
 #include "model/texts.h"
 #include "output/pdf_file.h"
 #include "output/print_layout.h"
+#include "output/report_page.h"
 #include "output/recording_report.h"
 
 #include <QFileInfo>
@@ -20,16 +21,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace vl {
 namespace {
 
-// The logical page: 0.1 mm units across an A4 width; its height follows the device's aspect.
-constexpr int kPageWidth = 2100;
-constexpr int kMargin = 100;
-constexpr int kContentWidth = kPageWidth - 2 * kMargin;
-constexpr int kFooterHeight = 110;
+using namespace report;
+
 constexpr int kGap = 40;
 constexpr int kTitle = 56;      // a part's title line
 constexpr int kHeadRow = 44;    // a table's heading
@@ -51,20 +48,7 @@ enum Part {
     kMembers
 };
 
-const QColor kGrid(128, 128, 128);
-const QColor kHeaderFill(0xE6, 0xE6, 0xE6);
-const QColor kOkFill(0xDF, 0xF2, 0xDF), kOkText(0x1B, 0x6E, 0x20);
-const QColor kAlarmFill(0xF8, 0xDC, 0xDC), kAlarmText(0xB0, 0x16, 0x16);
 const QColor kHotFill(0xFF, 0xE0, 0xE0), kColdFill(0xDD, 0xE8, 0xFF);
-
-QFont font(int pixels, bool bold = false) {
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // The charts' and maps' labels in points, so they read alike at any resolution.
 QFont pictureFont() {
@@ -77,45 +61,6 @@ QFont pictureFont() {
 
 QString qs(const std::string &s) {
     return QString::fromStdString(s);
-}
-
-std::vector<int> scaled(std::initializer_list<int> weights) {
-    const int sum = std::accumulate(weights.begin(), weights.end(), 0);
-    std::vector<int> w;
-    for (int x : weights)
-        w.push_back(x * kContentWidth / sum);
-    return w;
-}
-
-void cellText(QPainter &p, const QRect &cell, const QString &text,
-              int flags = Qt::AlignLeft | Qt::AlignVCenter) {
-    const QRect box = cell.adjusted(8, 0, -8, 0);
-    // A text wider than its cell is condensed rather than cut: a clipped value is a wrong one.
-    const int advance = p.fontMetrics().horizontalAdvance(text);
-    if (advance > box.width() && box.width() > 0) {
-        p.save();
-        const double sx = std::max(0.3, static_cast<double>(box.width()) / advance);
-        p.translate(box.left(), 0);
-        p.scale(sx, 1.0);
-        p.drawText(QRect(0, box.top(), static_cast<int>(box.width() / sx) + 1, box.height()),
-                   (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft | Qt::TextSingleLine, text);
-        p.restore();
-    } else {
-        p.drawText(box, flags | Qt::TextSingleLine, text);
-    }
-}
-
-void gridRow(QPainter &p, int top, int height, const std::vector<int> &widths) {
-    QPen pen(kGrid);
-    pen.setWidth(2);
-    p.setPen(pen);
-    int x = kMargin;
-    p.drawRect(QRect(x, top, kContentWidth, height));
-    for (size_t i = 0; i + 1 < widths.size(); ++i) {
-        x += widths[i];
-        p.drawLine(x, top, x, top + height);
-    }
-    p.setPen(Qt::black);
 }
 
 void title(QPainter &p, int top, const QString &text, bool continued) {
@@ -158,10 +103,6 @@ void tableRow(QPainter &p, int top, int height, const std::vector<int> &w, const
         x += w[i];
     }
     gridRow(p, top, height, w);
-}
-
-int pageHeightFor(int deviceWidth, int deviceHeight) {
-    return static_cast<int>(static_cast<int64_t>(kPageWidth) * deviceHeight / std::max(1, deviceWidth));
 }
 
 // Paints in device pixels inside a rectangle of the logical page: the charts and maps size their
@@ -463,13 +404,7 @@ void StudyReport::paintPart(QPainter &p, const PlacedPart &placed) {
 }
 
 void StudyReport::drawFooter(QPainter &p, int page) {
-    const int top = pageHeight_ - kMargin - kFooterHeight + 20;
-    QPen pen(kGrid);
-    pen.setWidth(2);
-    p.setPen(pen);
-    p.drawLine(kMargin, top, kMargin + kContentWidth, top);
-    p.setPen(Qt::black);
-    p.setFont(font(22));
+    const int top = footerRule(p, pageHeight_);
     cellText(p, QRect(kMargin - 8, top + 8, kContentWidth * 3 / 4, 40),
              QStringLiteral("Mapping study: %1").arg(qs(definition_.name)));
     cellText(p, QRect(kMargin - 8, top + 50, kContentWidth / 2, 40),
@@ -481,21 +416,8 @@ void StudyReport::drawFooter(QPainter &p, int page) {
 bool StudyReport::printJob(QPagedPaintDevice &device, int fromPage, int toPage) {
     if (!beginPrinting(device))
         return false;
-    if (fromPage <= 0 && toPage <= 0) {
-        fromPage = 1;
-        toPage = pageCount();
-    }
-    fromPage = std::max(fromPage, 1);
-    toPage = std::min(toPage <= 0 ? pageCount() : toPage, pageCount());
-    QPainter p;
-    if (!p.begin(&device))
-        return false;
-    for (int page = fromPage; page <= toPage; ++page) {
-        if (page > fromPage && !device.newPage())
-            return false;
-        paintPage(p, QRect(0, 0, device.width(), device.height()), page);
-    }
-    return p.end();
+    return paintPages(device, pageCount(), fromPage, toPage,
+                      [this](QPainter &p, const QRect &viewport, int page) { paintPage(p, viewport, page); });
 }
 
 bool StudyReport::print(QPrinter &printer) {
