@@ -1,6 +1,7 @@
 // The test report of the largest test as a PDF: the statistics, the chart of 32512 samples and
 // the excursion list. Target: under 1 s. A mapping study's report of 30 such loggers: the
 // tables, the curves of all, three colour maps, the spread and the members. Target: under 2 s.
+#include "../study_bench_series.h"
 #include "controls/offscreen_application.h"
 #include "model/record_table.h"
 #include "model/recording_data.h"
@@ -62,7 +63,7 @@ BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
 // interval, with a daily swing, a door opening every day and a NaN now and then.
 void BM_StudyReportPdf(benchmark::State &state) {
     constexpr int kMembers = 30, kSamples = 32512;
-    constexpr int64_t kStart = 1782885600;
+    constexpr int64_t kStart = bench::kStudyStart;
     StudyDefinition d;
     d.name = "Bench warehouse";
     d.channel = "Temp";
@@ -83,20 +84,7 @@ void BM_StudyReportPdf(benchmark::State &state) {
             member.column = 1 + m % 4;
         }
         d.members.push_back(member);
-        StudySeries s;
-        s.intervalS = m % 3 == 0 ? 120 : 60;
-        const int64_t start = kStart + 37 * m;
-        for (int i = 0; i < kSamples; ++i) {
-            const int64_t t = start + int64_t(i) * s.intervalS;
-            const double day = std::fmod(double(t), 86400.0) / 86400.0;
-            double v = 5.0 + 2.5 * std::sin(day * 6.283) + 0.05 * m;
-            if (std::fmod(double(t), 86400.0) < 1200)
-                v += 4.0; // the door
-            s.times.push_back(t);
-            s.values.push_back(i % 4000 == 3999 ? std::nan("") : v);
-            s.celsius.push_back(v);
-        }
-        loaded.series.push_back(std::move(s));
+        loaded.series.push_back(bench::studyMemberSeries(m, kSamples));
     }
     for (int day = 1; day <= 20; ++day)
         d.events.push_back({kStart + int64_t(day) * 86400 + 300, "Door " + std::to_string(day)});
