@@ -29,18 +29,30 @@ void append(ReadingTrace &trace, int64_t t) {
     trace.append(t, v);
 }
 
+// A full day's trace at one reading a second, shown at 1600 x 400 over `span` seconds; `t` is
+// the time of the next reading.
+struct FullDay {
+    ReadingTrace trace;
+    LiveTrend trend;
+    int64_t t = 1765792800;
+
+    explicit FullDay(int span) {
+        trace.start(6, channels());
+        for (size_t i = 0; i < ReadingTrace::kDayCapacity; ++i)
+            append(trace, t++);
+        trend.resize(1600, 400);
+        trend.show();
+        trend.sync(trace);
+        trend.setSpan(span);
+    }
+};
+
 // range(0): the visible span in seconds (600: the default ten minutes; kAllSpan: the whole day).
 void BM_LiveTrendAppendAndRepaint(benchmark::State &state) {
-    ReadingTrace trace;
-    trace.start(6, channels());
-    int64_t t = 1765792800;
-    for (size_t i = 0; i < ReadingTrace::kDayCapacity; ++i)
-        append(trace, t++);
-    LiveTrend trend;
-    trend.resize(1600, 400);
-    trend.show();
-    trend.sync(trace);
-    trend.setSpan(static_cast<int>(state.range(0)));
+    FullDay day(static_cast<int>(state.range(0)));
+    ReadingTrace &trace = day.trace;
+    LiveTrend &trend = day.trend;
+    int64_t &t = day.t;
     for (auto _ : state) {
         append(trace, t++);
         trend.sync(trace); // appends, scrolls and renders into the chart's image
@@ -53,16 +65,10 @@ BENCHMARK(BM_LiveTrendAppendAndRepaint)->Arg(600)->Arg(LiveTrend::kAllSpan)->Uni
 // The worst case of the whole day in view: a reading that changes a value range, so that the
 // chart is painted whole (here forced after every reading).
 void BM_LiveTrendAppendFullRepaint(benchmark::State &state) {
-    ReadingTrace trace;
-    trace.start(6, channels());
-    int64_t t = 1765792800;
-    for (size_t i = 0; i < ReadingTrace::kDayCapacity; ++i)
-        append(trace, t++);
-    LiveTrend trend;
-    trend.resize(1600, 400);
-    trend.show();
-    trend.sync(trace);
-    trend.setSpan(LiveTrend::kAllSpan);
+    FullDay day(LiveTrend::kAllSpan);
+    ReadingTrace &trace = day.trace;
+    LiveTrend &trend = day.trend;
+    int64_t &t = day.t;
     for (auto _ : state) {
         append(trace, t++);
         trend.sync(trace);

@@ -12,8 +12,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -295,17 +293,14 @@ bool RecordingReport::printJob(QPagedPaintDevice &device, int fromPage, int toPa
 }
 
 bool RecordingReport::print(QPrinter &printer) {
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    return printJob(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    const auto [from, to] = printerPages(printer);
+    return printJob(printer, from, to);
 }
 
 bool RecordingReport::writePdf(const QString &path, QString *error) {
-    PdfSetup setup;
-    setup.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-    setup.resolution = 300;
-    setup.title = QStringLiteral("Test Report");
     return writePdfFile(
-        path, setup, [this](QPagedPaintDevice &device) { return printJob(device); }, error);
+        path, a4Pdf(QStringLiteral("Test Report")),
+        [this](QPagedPaintDevice &device) { return printJob(device); }, error);
 }
 
 } // namespace vl

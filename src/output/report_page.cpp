@@ -1,7 +1,10 @@
 #include "output/report_page.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +14,8 @@ namespace vl::report {
 
 QFont font(int pixels, bool bold) {
     QFont f;
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
@@ -86,6 +90,20 @@ bool paintPages(QPagedPaintDevice &device, int pageCount, int fromPage, int toPa
         paintPage(p, QRect(0, 0, device.width(), device.height()), page);
     }
     return p.end();
+}
+
+PdfSetup a4Pdf(const QString &title) {
+    PdfSetup setup;
+    setup.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    setup.resolution = 300;
+    setup.title = title;
+    return setup;
+}
+
+std::pair<int, int> printerPages(const QPrinter &printer) {
+    if (printer.printRange() != QPrinter::PageRange)
+        return {0, 0};
+    return {printer.fromPage(), printer.toPage()};
 }
 
 } // namespace vl::report

@@ -8,12 +8,15 @@
 #include <QRect>
 #include <QString>
 
+#include "output/pdf_file.h"
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 
 namespace vl::report {
 
@@ -33,7 +36,8 @@ QFont font(int pixels, bool bold = false);
 std::vector<int> scaled(std::initializer_list<int> weights);
 // A cell's text, single line; a text wider than its cell is condensed rather than cut, since a
 // clipped value is a wrong one.
-void cellText(QPainter &p, const QRect &cell, const QString &text, int flags = Qt::AlignLeft | Qt::AlignVCenter);
+void cellText(QPainter &p, const QRect &cell, const QString &text,
+              int flags = Qt::AlignLeft | Qt::AlignVCenter);
 // The grid of one table row: its frame and the lines between the columns.
 void gridRow(QPainter &p, int top, int height, const std::vector<int> &widths);
 // The logical page height of a device of that size.
@@ -45,5 +49,10 @@ int footerRule(QPainter &p, int pageHeight);
 // when the device refuses a page.
 bool paintPages(QPagedPaintDevice &device, int pageCount, int fromPage, int toPage,
                 const std::function<void(QPainter &, const QRect &, int)> &paintPage);
+
+// The PDF both reports write: A4 portrait, no margins, 300 dpi, under that title.
+PdfSetup a4Pdf(const QString &title);
+// The first and last page the printer's dialog asked for; 0 and 0 for all.
+std::pair<int, int> printerPages(const QPrinter &printer);
 
 } // namespace vl::report

@@ -13,8 +13,6 @@
 #include "output/recording_report.h"
 
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -421,15 +419,12 @@ bool StudyReport::printJob(QPagedPaintDevice &device, int fromPage, int toPage) 
 }
 
 bool StudyReport::print(QPrinter &printer) {
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    return printJob(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    const auto [from, to] = printerPages(printer);
+    return printJob(printer, from, to);
 }
 
 bool StudyReport::writePdf(const QString &path, QString *error) {
-    PdfSetup setup;
-    setup.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-    setup.resolution = 300;
-    setup.title = QStringLiteral("Mapping Study Report: ") + qs(definition_.name);
+    const PdfSetup setup = a4Pdf(QStringLiteral("Mapping Study Report: ") + qs(definition_.name));
     return writePdfFile(
         path, setup, [this](QPagedPaintDevice &device) { return printJob(device); }, error);
 }
