@@ -153,8 +153,11 @@ struct RowMap {
     int operator()(double value) const {
         if (!(scale > 0) || !std::isfinite(value))
             return static_cast<int>(base) - 1000000;
-        // Far-off values stay far off, and in int range.
-        return static_cast<int>(std::floor(std::clamp(base - (value - lo) * scale, -1.0e6, 1.0e6) + 0.5));
+        // Far-off values stay far off, and in int range. The floor by hand: std::floor is a
+        // library call on the baseline instruction set, and this runs four times a column.
+        const double y = std::clamp(base - (value - lo) * scale, -1.0e6, 1.0e6) + 0.5;
+        const int t = static_cast<int>(y);
+        return t - (t > y ? 1 : 0);
     }
 };
 
@@ -220,9 +223,27 @@ class ImageStroke {
         }
         const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
         const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        if (dx == 1) {
+            // The common case, one column to the next: the steps below keep to the first column
+            // for the first half of the rows, then take the rest in the second, so the same
+            // pixels come as two spans without stepping.
+            const int keep = std::max(0, (-dy - 1) / 2);
+            const int turn = y0 + sy * keep;
+            rawSpan(x0, std::min(y0, turn), std::max(y0, turn));
+            if (-dy >= keep + 2)
+                rawSpan(x1, std::min(turn + sy, y1 - sy), std::max(turn + sy, y1 - sy));
+            return;
+        }
         int err = dx + dy;
+        // The steps' pixels go out as runs down a column: the same pixels, one span each.
+        int runX = x0, runFrom = y0, runTo = y0;
         while (x0 != x1 || y0 != y1) {
-            rawSpan(x0, y0, y0);
+            if (x0 != runX) {
+                rawSpan(runX, std::min(runFrom, runTo), std::max(runFrom, runTo));
+                runX = x0;
+                runFrom = y0;
+            }
+            runTo = y0;
             const int e2 = 2 * err;
             if (e2 >= dy) {
                 err += dy;
@@ -233,6 +254,7 @@ class ImageStroke {
                 y0 += sy;
             }
         }
+        rawSpan(runX, std::min(runFrom, runTo), std::max(runFrom, runTo));
     }
 
     // Column x from row top to row bottom, both included.

@@ -366,3 +366,91 @@ TEST(SeriesChartColours, ReadableAndApartOnBothThemes) {
         EXPECT_EQ(seriesColour(n, theme), seriesColour(0, theme)); // then they repeat
     }
 }
+
+// A zigzag drawn straight into the image: from one column to the next (a sample a column), and
+// steep lines across a few columns (a sample every three), the curve is one unbroken trace from
+// its first column to its last, and every column between its lowest and highest row holds ink.
+TEST(SeriesChartRender, ZigzagLinesStayUnbroken) {
+    for (const int every : {1, 3}) {
+        SCOPED_TRACE(every);
+        SeriesChartModel m;
+        ValueAxis axis;
+        axis.autoRange = false;
+        axis.fixedLo = 0;
+        axis.fixedHi = 100;
+        m.addAxis(axis);
+        ChartStyle style;
+        style.font = labelFont();
+        style.readoutStrip = false;
+        QImage img(400, 300, QImage::Format_RGB32);
+        // A first pass for the plot's width, so that a sample falls every `every` columns.
+        m.addSeries(flatSeries(QStringLiteral("Z"), Qt::red, kNoon, kS, 2, 50.0f));
+        m.update();
+        m.viewport().fitAll();
+        m.update();
+        QPainter first(&img);
+        const int columns = renderChart(first, img.rect(), m, style).plot.width();
+        first.end();
+        ChartSeries z;
+        z.name = QStringLiteral("Z");
+        z.colour = Qt::red;
+        std::vector<int64_t> t;
+        std::vector<float> v;
+        // A few samples fewer than columns: never two samples in one column, so each column holds
+        // only its sample and the lines into and out of it.
+        const int n = columns / every - 10;
+        for (int i = 0; i < n; ++i) {
+            t.push_back(kNoon + int64_t(i) * every * kS);
+            v.push_back(i % 2 ? 95.0f : 5.0f);
+        }
+        ASSERT_TRUE(z.setSamples(t, v));
+        m.series(0) = z;
+        m.update();
+        m.viewport().setWindow({t.front(), t.back()});
+        m.update();
+        QPainter p(&img);
+        const ChartLayout l = renderChart(p, img.rect(), m, style);
+        p.end();
+        const QRgb red = QColor(Qt::red).rgb();
+        const QRect &pane = l.panes.at(0);
+        // Flood the curve's pixels from the first inked one of the leftmost column.
+        std::vector<QPoint> todo;
+        std::set<std::pair<int, int>> seen;
+        int left = -1, right = -1;
+        for (int x = pane.left(); x <= pane.right() && left < 0; ++x)
+            for (int y = pane.top(); y <= pane.bottom(); ++y)
+                if (img.pixel(x, y) == red) {
+                    left = x;
+                    todo.push_back({x, y});
+                    seen.insert({x, y});
+                    break;
+                }
+        for (int x = pane.right(); x >= pane.left() && right < 0; --x)
+            for (int y = pane.top(); y <= pane.bottom(); ++y)
+                if (img.pixel(x, y) == red)
+                    right = x;
+        ASSERT_GE(left, 0);
+        ASSERT_GT(right - left, pane.width() / 2);
+        int reached = left;
+        while (!todo.empty()) {
+            const QPoint q = todo.back();
+            todo.pop_back();
+            reached = std::max(reached, q.x());
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const QPoint n(q.x() + dx, q.y() + dy);
+                    if (pane.contains(n) && img.pixel(n) == red && seen.insert({n.x(), n.y()}).second)
+                        todo.push_back(n);
+                }
+        }
+        EXPECT_EQ(reached, right) << "the trace breaks";
+        int empty = 0;
+        for (int x = left; x <= right; ++x) {
+            bool ink = false;
+            for (int y = pane.top(); y <= pane.bottom() && !ink; ++y)
+                ink = img.pixel(x, y) == red;
+            empty += !ink;
+        }
+        EXPECT_EQ(empty, 0);
+    }
+}
