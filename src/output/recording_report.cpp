@@ -82,12 +82,7 @@ bool RecordingReport::beginPrinting(const QPagedPaintDevice &device) {
 
 void RecordingReport::paintPage(QPainter &p, const QRect &viewport, int page) {
     const int pageHeight = pageHeightFor(viewport.width(), viewport.height());
-    p.save();
-    p.setViewport(viewport);
-    p.setWindow(0, 0, kPageWidth, pageHeight);
-    p.fillRect(QRect(0, 0, kPageWidth, pageHeight), Qt::white);
-    p.setPen(Qt::black);
-    p.setBackgroundMode(Qt::TransparentMode);
+    beginPage(p, viewport, pageHeight);
 
     const ReportRows rows = reportPageRows(layout_, page);
     int y = kMargin;

@@ -62,6 +62,15 @@ int pageHeightFor(int deviceWidth, int deviceHeight) {
     return static_cast<int>(static_cast<int64_t>(kPageWidth) * deviceHeight / std::max(1, deviceWidth));
 }
 
+void beginPage(QPainter &p, const QRect &viewport, int pageHeight) {
+    p.save();
+    p.setViewport(viewport);
+    p.setWindow(0, 0, kPageWidth, pageHeight);
+    p.fillRect(QRect(0, 0, kPageWidth, pageHeight), Qt::white);
+    p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::TransparentMode);
+}
+
 int footerRule(QPainter &p, int pageHeight) {
     const int top = pageHeight - kMargin - kFooterHeight + 20;
     QPen pen(kGrid);

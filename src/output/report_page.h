@@ -42,6 +42,9 @@ void cellText(QPainter &p, const QRect &cell, const QString &text,
 void gridRow(QPainter &p, int top, int height, const std::vector<int> &widths);
 // The logical page height of a device of that size.
 int pageHeightFor(int deviceWidth, int deviceHeight);
+// Starts a page: saves the painter, maps the page's logical units onto the viewport and paints
+// the page white, with a black pen over a transparent background. The caller restores.
+void beginPage(QPainter &p, const QRect &viewport, int pageHeight);
 // The rule above the footer of a page that tall; returns the footer's top, with the footer's
 // type and a black pen set.
 int footerRule(QPainter &p, int pageHeight);

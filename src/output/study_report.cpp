@@ -171,12 +171,7 @@ void StudyReport::paintPage(QPainter &p, const QRect &viewport, int page) {
     const int pageHeight = pageHeightFor(viewport.width(), viewport.height());
     if (pageHeight != pageHeight_)
         layOut(pageHeight);
-    p.save();
-    p.setViewport(viewport);
-    p.setWindow(0, 0, kPageWidth, pageHeight);
-    p.fillRect(QRect(0, 0, kPageWidth, pageHeight), Qt::white);
-    p.setPen(Qt::black);
-    p.setBackgroundMode(Qt::TransparentMode);
+    beginPage(p, viewport, pageHeight);
     if (page >= 1 && page <= flow_.pageCount())
         for (const PlacedPart &placed : flow_.pages[static_cast<size_t>(page - 1)])
             paintPart(p, placed);
