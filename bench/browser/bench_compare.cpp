@@ -1,7 +1,6 @@
 // The Compare view of 30 largest tests (32512 samples each), of different starts and intervals:
 // from the archived bytes to the painted window (decoding, statistics, curves, table, picture).
 #include "browser/compare_view.h"
-#include "controls/offscreen_application.h"
 #include "controls/series_chart.h"
 #include "device/device_clock.h"
 #include "device/logger_emulator.h"
@@ -9,7 +8,6 @@
 #include "model/model_table.h"
 #include "model/record_file.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -77,11 +75,3 @@ void BM_CompareViewOpenedAndPainted(benchmark::State &state) {
 BENCHMARK(BM_CompareViewOpenedAndPainted)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    vl::OffscreenApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // loadTest of the largest test (32512 samples) to a painted Data View, and the resident memory
 // with it loaded.
 #include "browser/data_view_page.h"
-#include "controls/offscreen_application.h"
 #include "device/emulated_recording.h"
 
 #include <QApplication>
@@ -45,11 +44,3 @@ void BM_LoadTestPainted(benchmark::State &state) {
 BENCHMARK(BM_LoadTestPainted)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    vl::OffscreenApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,4 +1,4 @@
-// The series chart on the data and sizes QCustomPlot draws beside it (bench_chart_main.cpp): a full
+// The series chart on the data and sizes QCustomPlot draws beside it (bench_qcustomplot.cpp): a full
 // render of eight channels of a full test, an overlay of sixteen loggers of different intervals,
 // the gestures with their re-render, and a day of live readings appended one tick at a time.
 #include "controls/series_chart.h"

@@ -1,6 +1,5 @@
 // One step of the study map's slider for 30 loggers of 32,512 samples each: the values at the
 // next instant, and the whole widget painted with them (target: under 16 ms, a frame).
-#include "controls/offscreen_application.h"
 #include "controls/study_colour_map.h"
 #include "model/mapping_study.h"
 #include "model/study_map.h"
@@ -112,11 +111,3 @@ void BM_StudyMapSliderStep(benchmark::State &state) {
 BENCHMARK(BM_StudyMapSliderStep)->Args({600, 300})->Args({1600, 900})->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    vl::OffscreenApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // readings x 7 channels) and the chart repainted at 1600 x 400, following the newest reading:
 // as a reading comes in (the newest columns painted, the picture shifted by whole columns), and
 // with the whole picture painted.
-#include "controls/offscreen_application.h"
 #include "monitor/live_trend.h"
 
 #include <benchmark/benchmark.h>
@@ -79,11 +78,3 @@ void BM_LiveTrendAppendFullRepaint(benchmark::State &state) {
 BENCHMARK(BM_LiveTrendAppendFullRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    vl::OffscreenApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // the excursion list. Target: under 1 s. A mapping study's report of 30 such loggers: the
 // tables, the curves of all, three colour maps, the spread and the members. Target: under 2 s.
 #include "../study_bench_series.h"
-#include "controls/offscreen_application.h"
 #include "model/record_table.h"
 #include "model/recording_data.h"
 #include "model/recording_statistics.h"
@@ -109,11 +108,3 @@ void BM_StudyReportPdf(benchmark::State &state) {
 BENCHMARK(BM_StudyReportPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    vl::OffscreenApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // QCustomPlot drawing the series chart's benchmark data at the same sizes in the same run: the
 // yardstick the series chart's full render is measured against. The product never links it.
 #include "controls/demo_series.h"
-#include "controls/offscreen_application.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,13 +56,3 @@ BENCHMARK(BM_QCustomPlotFullRender)
 #endif
 
 } // namespace
-
-int main(int argc, char **argv) {
-    vl::OffscreenApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
