@@ -12,9 +12,6 @@ namespace vl {
 std::array<float, kChannelCount> initialAxisMax() {
     return {100, 100, 100, 1500, 8, 150, 10, 10000};
 }
-std::array<float, kChannelCount> initialTickStep() {
-    return {10, 10, 10, 150, 0.8f, 15, 1, 1000};
-}
 
 int roundUpTo(float x, int s) {
     return static_cast<int32_t>(x + s - 0.1f) / s * s;
@@ -23,12 +20,6 @@ int roundDownTo(float x, int s) {
     return static_cast<int32_t>(x - s + 0.1f) / s * s;
 }
 
-float axisTickStep(float min, float max, int divisions) {
-    float step = (max - min) / divisions;
-    if (step > 20)
-        step = divisions * std::trunc(step / divisions);
-    return step;
-}
 
 namespace {
 
@@ -105,12 +96,6 @@ TrendFill computeTrendFill(const RecordTable &table, const MeterParam &p,
     const int model = table.devType;
     const int n = table.rowCount();
     const bool sound = isSoundModel(model);
-
-    const int m = std::max(n - 1, 6);
-    const int d = std::clamp((m + 5) / 6, 2, 100);
-    f.xFullMax = static_cast<float>(m);
-    f.xDefaultSpan = static_cast<float>(5 * d);
-    f.xTickStep = d;
 
     std::array<float, kChannelCount> mx{}, mn{};
     for (int r = 0; r < n; ++r) {

@@ -1,4 +1,4 @@
-// What the trend chart is given for a record table: the time axis, the value range of each
+// What the trend chart is given for a record table: the value range of each
 // channel with its rounding rules, which channels own the two value axes, and the alarm
 // lines. Pure arithmetic, so the record browser only hands the results to the chart.
 #pragma once
@@ -24,10 +24,6 @@ struct AlarmLines {
 };
 
 struct TrendFill {
-    // Time axis: points 0..xFullMax, xDefaultSpan of them visible at zoom 1x, a tick every xTickStep.
-    float xFullMax = 0;
-    float xDefaultSpan = 0;
-    int xTickStep = 0;
     std::array<float, kChannelCount> axisMin{};
     std::array<float, kChannelCount> axisMax{};
     int leftAxisSeries = 0;
@@ -40,16 +36,12 @@ std::vector<AlarmLines> alarmLinesFor(const MeterParam &block, int devType);
 
 // The chart's ranges before any test is shown; channels the fill leaves alone keep them.
 std::array<float, kChannelCount> initialAxisMax();
-std::array<float, kChannelCount> initialTickStep();
 
 // Computes the fill for a table (at least one row). Every channel of the model gets a range
 // computed from the table; channels the model lacks keep previousMin/Max.
 TrendFill computeTrendFill(const RecordTable &table, const MeterParam &block,
                            const std::array<float, kChannelCount> &previousMin,
                            const std::array<float, kChannelCount> &previousMax);
-
-// Tick step of a value axis for a number of divisions.
-float axisTickStep(float min, float max, int divisions);
 
 // Round up / down to a multiple of s, as the axis rules compute it in 32-bit integers.
 int roundUpTo(float x, int s);

@@ -132,28 +132,10 @@ TEST(TrendFill, TemperatureAxisHoldsEveryTemperatureAndDewPoint) {
     }
 }
 
-TEST(TrendFill, TimeAxis) {
-    const struct {
-        int samples;
-        float fullMax, span;
-        int tick;
-    } cases[] = {{1, 6, 10, 2}, {2, 6, 10, 2}, {601, 600, 500, 100}, {1000, 999, 500, 100}, {61, 60, 50, 10}};
-    for (auto c : cases) {
-        std::vector<std::vector<uint8_t>> s(c.samples, vlt::compact(600, 500));
-        const Filled f = fill(1, vlt::basicParam(c.samples), s);
-        EXPECT_EQ(f.fill.xFullMax, c.fullMax) << c.samples;
-        EXPECT_EQ(f.fill.xDefaultSpan, c.span) << c.samples;
-        EXPECT_EQ(f.fill.xTickStep, c.tick) << c.samples;
-    }
-}
-
-TEST(TrendFill, RoundingAndTicks) {
+TEST(TrendFill, Rounding) {
     EXPECT_EQ(roundUpTo(60, 10), 60);
     EXPECT_EQ(roundDownTo(0, 10), 0);
     EXPECT_EQ(roundDownTo(-12, 10), -20);
     EXPECT_EQ(roundUpTo(1000, 100), 1000);
     EXPECT_EQ(roundDownTo(400, 100), 300);
-    EXPECT_FLOAT_EQ(axisTickStep(-20, 40, 10), 6);
-    EXPECT_FLOAT_EQ(axisTickStep(0, 1500, 10), 150);
-    EXPECT_FLOAT_EQ(axisTickStep(0, 1234, 5), 245);
 }
