@@ -39,7 +39,8 @@ for text in ("Datenansicht", "\u6570\u636e\u67e5\u770b"):
     if text.encode("utf-16-be") not in data:
         sys.exit("the program carries no translation of the Data View caption: " + ascii(text))
 ' "$root/usr/bin/ventrolog" || fail "ventrolog lacks its translations"
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Recommends is not Qt's own translations"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-translations-l10n, libqt6sql6-psql" ] ||
+    fail "Recommends is not Qt's own translations and the PostgreSQL driver: $(dpkg-deb -f "$deb" Recommends)"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libc6 qt6-qpa-plugins libqt6sql6-sqlite fonts-noto-color-emoji fonts-noto-cjk; do

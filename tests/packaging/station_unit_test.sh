@@ -12,6 +12,7 @@ unit="$dir/ventrolog-station.service"
 sed "s|@VENTROLOG_STATION_CLI@|$cli|" "$template" >"$unit"
 grep -q '@' "$unit" && fail "the unit keeps a placeholder: $(grep '@' "$unit")"
 grep -q '^Restart=on-failure$' "$unit" || fail "the unit does not restart on failure"
+grep -q '^RestartPreventExitStatus=2$' "$unit" || fail "the unit restarts on a station.conf error (exit 2)"
 grep -q "^ExecStart=$cli station\$" "$unit" || fail "the unit does not run the station"
 # A user manager's runtime folder is needed even offline.
 XDG_RUNTIME_DIR="$dir/run" systemd-analyze verify --user --man=no "$unit" >"$dir/out" 2>&1 ||
