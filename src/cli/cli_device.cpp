@@ -308,7 +308,9 @@ void audit(const Options &o, Audited what, const std::string &serial, const std:
     const char *kind = what == Audited::Download  ? event::kDownload
                        : what == Audited::SetTime ? event::kSetTime
                                                   : event::kStopRecording;
-    recordLoggerCommand(o.library, kind, serial, recordPath);
+    // Emulated loggers go to the demo library unless a library was named for them.
+    const std::string library = o.demo && o.library.empty() ? demoLibraryPath().toStdString() : o.library;
+    recordLoggerCommand(library, kind, serial, recordPath);
 #else
     (void)o, (void)what, (void)serial, (void)recordPath;
 #endif

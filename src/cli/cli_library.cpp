@@ -18,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ const char *kUsage =
     "  export SHA256|SERIAL... -o DIR      write the archived original files to DIR\n"
     "  history [--serial S] [--json]       the audit trail, newest first\n"
     "  verify [DIR]                        compare files with the archive; exit 1 on any difference\n"
+    "  grant ROLE --read|--write           let a PostgreSQL role read, or read and add to, the library\n"
     "The library is --library URL, else $VENTROLOG_LIBRARY, else the program's setting, else\n"
     "~/.local/share/Ventrolog/library.sqlite. A PostgreSQL library is a URL such as\n"
     "postgresql://user@host/dbname; its password comes from ~/.pgpass or is asked for.\n";
@@ -74,15 +76,16 @@ QString librarySetting() {
     return store.value(QLatin1String(kLibraryUrlKey)).toString();
 }
 
-// Opens the library the commands are pointed at; false with the reason in error.
-bool openLibrary(Library &lib, const QString &url, QString &error, bool &usageError) {
+// Opens the library the commands are pointed at; false with the reason in error. A command
+// that only reads (existing) never creates one: a mistyped name is an error, not a new library.
+bool openLibrary(Library &lib, const QString &url, QString &error, bool &usageError, bool existing = false) {
     const LibraryLocation loc = parseLibraryLocation(chooseLibraryUrl(url, librarySetting()));
     usageError = !loc.isValid();
     if (usageError) {
         error = loc.error;
         return false;
     }
-    if (!lib.open(loc, askPassword)) {
+    if (!(existing ? lib.openExisting(loc, askPassword) : lib.open(loc, askPassword))) {
         error = lib.lastError();
         return false;
     }
@@ -392,6 +395,45 @@ int runVerify(Library &lib, const std::vector<std::string> &rest) {
     return differences == 0 ? 0 : 1;
 }
 
+struct GrantRequest {
+    QString role;
+    Library::Access access = Library::Access::Read;
+};
+
+// Read before the library is opened, so a mistyped command opens nothing. 0, or the exit code
+// of a usage error (already reported).
+int parseGrant(const QStringList &rest, GrantRequest &out) {
+    QString role;
+    std::optional<Library::Access> access;
+    for (const QString &a : rest) {
+        if (a == QLatin1String("--read") || a == QLatin1String("--write")) {
+            if (access)
+                return usage(QStringLiteral("grant takes one of --read and --write"));
+            access = a == QLatin1String("--read") ? Library::Access::Read : Library::Access::Write;
+        } else if (a.startsWith(QLatin1Char('-')))
+            return usage(QStringLiteral("unknown option %1").arg(a));
+        else if (role.isEmpty())
+            role = a;
+        else
+            return usage(QStringLiteral("grant takes one role"));
+    }
+    if (role.isEmpty() || !access)
+        return usage(QStringLiteral("grant needs a ROLE and --read or --write"));
+    out = {role, *access};
+    return 0;
+}
+
+int runGrant(Library &lib, const GrantRequest &g) {
+    if (!lib.grantAccess(g.role, g.access))
+        return fail(lib.lastError());
+    print(QStringLiteral("%1 may now %2 the library %3\n")
+              .arg(g.role,
+                   g.access == Library::Access::Read ? QStringLiteral("read")
+                                                     : QStringLiteral("read and add to"),
+                   lib.displayUrl()));
+    return 0;
+}
+
 } // namespace
 
 int runLibraryCommand(const std::vector<std::string> &args) {
@@ -426,16 +468,24 @@ int runLibraryCommand(const std::vector<std::string> &args) {
     restBytes.erase(restBytes.begin());
     if (command != QLatin1String("import") && command != QLatin1String("list") &&
         command != QLatin1String("export") && command != QLatin1String("history") &&
-        command != QLatin1String("verify"))
+        command != QLatin1String("verify") && command != QLatin1String("grant"))
         return usage(QStringLiteral("unknown library command %1").arg(command));
+
+    GrantRequest grant;
+    if (command == QLatin1String("grant"))
+        if (const int rc = parseGrant(rest, grant))
+            return rc;
 
     Library lib;
     QString error;
     bool usageError = false;
-    if (!openLibrary(lib, url, error, usageError))
+    const bool writes = command == QLatin1String("import") || command == QLatin1String("grant");
+    if (!openLibrary(lib, url, error, usageError, !writes))
         return usageError ? usage(error) : fail(error);
     if (command == QLatin1String("import"))
         return runImport(lib, restBytes);
+    if (command == QLatin1String("grant"))
+        return runGrant(lib, grant);
     if (lib.isReadOnly())
         std::cerr << "ventrolog-cli: the library " << lib.displayUrl().toStdString()
                   << " can only be read: nothing will be recorded\n";

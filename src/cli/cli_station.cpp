@@ -328,6 +328,9 @@ int runStationCommand(const std::vector<std::string> &args) {
     StationOptions o;
     if (const int rc = parseArgs(args, o))
         return rc;
+    // Emulated loggers archive into the demo library, not the one station.conf names.
+    if (o.demo && !o.library)
+        o.library = demoLibraryPath();
     int argc = 1;
     char name[] = "ventrolog-cli";
     char *argv[] = {name, nullptr};

@@ -82,7 +82,7 @@ int loadCliStudy(const std::string &file, const std::string &url, double mktActi
     for (const vl::StudyMember &m : d.members)
         if (!m.sha256.empty()) {
             std::string error;
-            out.session = openStudyLibrary(url, error);
+            out.session = openStudyLibrary(url, error, true);
             if (!out.session)
                 return fail(error);
             lookup = studyArchiveLookup(*out.session);

@@ -35,14 +35,16 @@ class StudyLibrarySession {
     Library library;
 };
 
-std::shared_ptr<StudyLibrarySession> openStudyLibrary(const std::string &url, std::string &error) {
+std::shared_ptr<StudyLibrarySession> openStudyLibrary(const std::string &url, std::string &error,
+                                                      bool existing) {
     auto s = std::make_shared<StudyLibrarySession>();
     const LibraryLocation loc = parseLibraryLocation(cliLibraryUrl(QString::fromStdString(url)));
     if (!loc.isValid()) {
         error = loc.error.toStdString();
         return nullptr;
     }
-    if (!s->library.open(loc, askLibraryPassword)) {
+    if (!(existing ? s->library.openExisting(loc, askLibraryPassword)
+                   : s->library.open(loc, askLibraryPassword))) {
         error = s->library.lastError().toStdString();
         return nullptr;
     }
@@ -216,7 +218,7 @@ int runExport(StudyLibrarySession &s, const std::vector<std::string> &rest) {
 int runStudyStoreCommand(const std::string &command, const std::vector<std::string> &rest,
                          const std::string &url) {
     std::string error;
-    const std::shared_ptr<StudyLibrarySession> s = openStudyLibrary(url, error);
+    const std::shared_ptr<StudyLibrarySession> s = openStudyLibrary(url, error, command != "save");
     if (!s)
         return fail(QString::fromStdString(error));
     if (command == "save")

@@ -12,7 +12,9 @@ class StudyLibrarySession;
 
 // The library as the library commands find it (--library URL, $VENTROLOG_LIBRARY, the
 // program's setting, the default file); nullptr with a message when it cannot be opened.
-std::shared_ptr<StudyLibrarySession> openStudyLibrary(const std::string &url, std::string &error);
+// A command that only reads (existing) refuses a library that does not exist yet.
+std::shared_ptr<StudyLibrarySession> openStudyLibrary(const std::string &url, std::string &error,
+                                                      bool existing = false);
 vl::StudyArchiveLookup studyArchiveLookup(StudyLibrarySession &session);
 
 // The file name an archived test was last seen under on this host, else its serial and test name.

@@ -308,6 +308,71 @@ QString tamperWarningText(const ArchivedRecording &a) {
         .arg(when, a.osUser, a.host);
 }
 
+namespace {
+
+// Always quoted, with any '"' doubled: a name from outside stays one identifier, whatever
+// it holds (QSqlDriver::escapeIdentifier leaves a name that looks quoted already as it is).
+QString quotedIdentifier(const QString &name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// Fills %1 .. %9 with values in one pass, so that a value holding "%2" stays as it is.
+QString fillPlaceholders(const QString &text, const QStringList &values) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() && text[i] == QLatin1Char('%') ? text[i + 1].digitValue() : -1;
+        if (n >= 1 && n <= values.size()) {
+            out += values[n - 1];
+            ++i;
+        } else
+            out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+bool Library::grantAccess(const QString &role, Access access) {
+    error_.clear();
+    if (!postgres_) {
+        error_ = QStringLiteral("an SQLite library has no roles: who may read or write it is set by the "
+                                "permissions of the file %1 and its folder")
+                     .arg(displayUrl_);
+        return false;
+    }
+    if (role.isEmpty() || role.contains(QChar(0))) {
+        error_ = QStringLiteral("not a role name: \"%1\"").arg(role);
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :role), current_database(),"
+                       " current_schema(), (SELECT tableowner FROM pg_tables WHERE"
+                       " schemaname = current_schema() AND tablename = 'schema_versions')"));
+    q.bindValue(QStringLiteral(":role"), role);
+    if (!q.exec() || !q.next())
+        return setError(QStringLiteral("cannot read the library's roles"), q.lastError());
+    if (!q.value(0).toBool()) {
+        error_ = QStringLiteral("the server has no role \"%1\"").arg(role);
+        return false;
+    }
+    const QStringList names = {quotedIdentifier(q.value(1).toString()),
+                               quotedIdentifier(q.value(2).toString()),
+                               quotedIdentifier(q.value(3).toString()), quotedIdentifier(role)};
+    q.finish();
+    if (!begin())
+        return false;
+    for (const QString &sql : accessStatements(access == Access::Write))
+        if (!exec(fillPlaceholders(sql, names))) {
+            rollback();
+            return false;
+        }
+    return commit();
+}
+
 QString Library::hostName() {
     return QSysInfo::machineHostName();
 }
@@ -419,6 +484,10 @@ bool Library::openReadOnly(int targetVersion) {
     }
     readOnly_ = true;
     const int current = schemaVersion();
+    if (current < 0) {
+        close();
+        return false;
+    }
     const int wanted = targetVersion < 0 ? kLibrarySchemaVersion : targetVersion;
     if (current != wanted && !writeError.isEmpty()) {
         error_ = writeError; // the reason it could not be opened for writing says more
@@ -466,7 +535,10 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
     }
     const QString driver = postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
-        error_ = QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver);
+        // The package only recommends the PostgreSQL driver, so a shared library may find it missing.
+        error_ = QStringLiteral("the Qt SQL driver %1 is not installed (Debian package %2)")
+                     .arg(driver, postgres_ ? QStringLiteral("libqt6sql6-psql")
+                                            : QStringLiteral("libqt6sql6-sqlite"));
         return false;
     }
     if (postgres_) {
@@ -502,6 +574,11 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
     } else {
         sqlitePath_ = loc.sqlitePath;
         const QFileInfo file(loc.sqlitePath);
+        // An empty file is no library either, and reading it must not turn it into one.
+        if (refuseMissing_ && (!file.exists() || file.size() == 0)) {
+            error_ = QStringLiteral("no library at %1").arg(displayUrl_);
+            return false;
+        }
         // SQLite writes its journal beside the file, so a file in a folder this user cannot
         // write is read-only even when the file itself is writable.
         if (file.exists() && (!canWrite(file.absoluteFilePath()) || !canWrite(file.absolutePath())))
@@ -526,6 +603,13 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
         return false;
     }
     return true;
+}
+
+bool Library::openExisting(const LibraryLocation &location, const PasswordPrompt &ask) {
+    refuseMissing_ = true;
+    const bool opened = open(location, ask);
+    refuseMissing_ = false;
+    return opened;
 }
 
 bool Library::openCopyOf(const Library &other) {
@@ -585,8 +669,12 @@ int Library::schemaVersion() {
         return 0;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_versions")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_versions")) || !q.next()) {
+        // The server's reason ("permission denied for table schema_versions") tells an
+        // administrator which right is missing.
+        setError(QStringLiteral("cannot read the library's schema version"), q.lastError());
         return -1;
+    }
     return q.value(0).toInt();
 }
 
@@ -600,7 +688,11 @@ bool Library::migrate(int target) {
     }
     const int current = schemaVersion();
     if (current < 0) {
-        error_ = QStringLiteral("cannot read the library's schema version");
+        rollback();
+        return false;
+    }
+    if (current == 0 && refuseMissing_) {
+        error_ = QStringLiteral("no library at %1").arg(displayUrl_);
         rollback();
         return false;
     }

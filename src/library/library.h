@@ -107,6 +107,9 @@ class Library {
     bool open(const LibraryLocation &location, const PasswordPrompt &ask = {},
               int targetVersion = -1 /* latest */);
     bool open(const QString &url, const PasswordPrompt &ask = {});
+    // As open, for commands that only read: a library that does not exist yet (no file, or a
+    // database without the library's tables) is refused as "no library at URL", not created.
+    bool openExisting(const LibraryLocation &location, const PasswordPrompt &ask = {});
     // A second connection to the library other has open (its password included), for use on
     // the thread that calls this: a database connection serves only the thread that made it.
     bool openCopyOf(const Library &other);
@@ -160,6 +163,11 @@ class Library {
     // Hashes of archived bytes that no longer match their name.
     QStringList damagedBlobs();
 
+    // PostgreSQL: gives role the rights to read the library, or to read and add to it, on the
+    // tables there are and on those later schema versions add. Run by the library's owner.
+    enum class Access { Read, Write };
+    bool grantAccess(const QString &role, Access access);
+
     static QString hostName();
     static QString osUserName();
 
@@ -185,6 +193,7 @@ class Library {
     QString error_;
     bool postgres_ = false;
     bool readOnly_ = false;
+    bool refuseMissing_ = false; // openExisting under way
     QString sqlitePath_;
     bool searchIndex_ = false;
     QString searchIndexError_;

@@ -1,6 +1,7 @@
 #include "library/library_location.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -12,6 +13,10 @@ QString defaultLibraryPath() {
     // application and organisation names are set to.
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return QDir(base).filePath(QStringLiteral("Ventrolog/library.sqlite"));
+}
+
+QString demoLibraryPath() {
+    return QFileInfo(defaultLibraryPath()).dir().filePath(QStringLiteral("demo-library.sqlite"));
 }
 
 QString LibraryLocation::displayUrl() const {

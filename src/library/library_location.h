@@ -30,6 +30,9 @@ struct LibraryLocation {
 
 // ~/.local/share/Ventrolog/library.sqlite (the XDG data folder).
 QString defaultLibraryPath();
+// ~/.local/share/Ventrolog/demo-library.sqlite: what demo mode archives, so that emulated
+// loggers and demo studies never reach the real archive, which nothing can take back out of.
+QString demoLibraryPath();
 
 // Accepts "postgresql://[user[:password]@][host][:port]/database[?host=/socket/dir&sslmode=..]"
 // (also "postgres://"), "sqlite:///path/file.sqlite", "file:///path" or a plain file path.

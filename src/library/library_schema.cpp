@@ -112,6 +112,27 @@ const char *const kSearchIndexPostgres[] = {
     "CREATE INDEX tests_search_trgm ON tests USING gin (search_text gin_trgm_ops)",
 };
 
+const char *const kReadAccess[] = {
+    "GRANT CONNECT ON DATABASE %1 TO %4",
+    "GRANT USAGE ON SCHEMA %2 TO %4",
+    "GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %4",
+    "ALTER DEFAULT PRIVILEGES FOR ROLE %3 IN SCHEMA %2 GRANT SELECT ON TABLES TO %4",
+};
+// What the program writes, and no more: the archived bytes and the audit trail take INSERT
+// only, the index and the studies are kept current, a study's members are replaced whole.
+// The schema version is the owner's alone, so no writer can make every program refuse the
+// library. Tables of later versions get all four rights; one that must stay append-only is
+// guarded by a trigger, as blobs and events are, which only its owner can lift.
+const char *const kWriteAccess[] = {
+    "GRANT INSERT ON %2.blobs, %2.tests, %2.channel_summaries, %2.paths, %2.events, %2.studies,"
+    " %2.study_members TO %4",
+    "GRANT UPDATE ON %2.tests, %2.paths, %2.studies TO %4",
+    "GRANT DELETE ON %2.study_members TO %4",
+    "GRANT USAGE ON ALL SEQUENCES IN SCHEMA %2 TO %4",
+    "ALTER DEFAULT PRIVILEGES FOR ROLE %3 IN SCHEMA %2 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %4",
+    "ALTER DEFAULT PRIVILEGES FOR ROLE %3 IN SCHEMA %2 GRANT USAGE ON SEQUENCES TO %4",
+};
+
 template <size_t N> void append(QStringList &out, const char *const (&statements)[N]) {
     for (const char *s : statements)
         out << QString::fromLatin1(s);
@@ -168,6 +189,14 @@ QStringList restoreBlobGuard(bool postgres) {
     if (postgres)
         return {QStringLiteral("ALTER TABLE blobs ENABLE TRIGGER blobs_append_only")};
     return {QString::fromLatin1(kAppendOnlySqlite[2])};
+}
+
+QStringList accessStatements(bool write) {
+    QStringList out;
+    append(out, kReadAccess);
+    if (write)
+        append(out, kWriteAccess);
+    return out;
 }
 
 QString searchIndexName(bool postgres) {

@@ -27,4 +27,10 @@ QString searchIndexName(bool postgres);
 QStringList liftBlobGuard(bool postgres);
 QStringList restoreBlobGuard(bool postgres);
 
+// PostgreSQL: what `library grant` runs to let a role read the library (write false) or read
+// and add to it (write true), on the tables there are and, through default privileges, on
+// those a later schema version adds. Placeholders, each filled with a quoted identifier:
+// %1 the database, %2 the schema, %3 the tables' owner (who runs the migrations), %4 the role.
+QStringList accessStatements(bool write);
+
 } // namespace vl

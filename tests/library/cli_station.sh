@@ -80,6 +80,11 @@ printf '# the dock by the door\nfolder = %s\nlibrary = %s\nstop = yes\nrescan = 
 "$cli" --demo station --count 1 >"$dir/e.out" 2>"$dir/e.err" || fail "station from station.conf: $(cat "$dir/e.err")"
 [ "$(records "$dir/e")" -eq 1 ] || fail "station.conf's folder not used: $(cat "$dir/e.out")"
 grep -q ' recording stopped$' "$dir/e.out" || fail "station.conf's stop not used: $(cat "$dir/e.out")"
+# Emulated loggers archive into the demo library, never into the one station.conf names.
+[ ! -e "$dir/e.sqlite" ] || fail "a demo station archived into station.conf's library"
+"$cli" library list --library "$XDG_DATA_HOME/Ventrolog/demo-library.sqlite" >"$dir/e.list" ||
+    fail "no demo library: $(cat "$dir/e.out")"
+[ "$(grep -c "Demo warehouse" "$dir/e.list")" -eq 1 ] || fail "the demo library lacks the download: $(cat "$dir/e.list")"
 "$cli" --demo station --count 1 --folder "$dir/e2" >/dev/null 2>&1 || fail "--folder with station.conf"
 [ "$(records "$dir/e2")" -eq 1 ] || fail "--folder does not win over station.conf"
 printf 'folder = %s\ncolour = red\n' "$dir/e" >"$conf"

@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
+
+#include <fstream>
 
 #include <sys/mount.h>
 
@@ -95,10 +98,14 @@ TEST_P(LibraryCli, ImportListExportHistoryVerify) {
 }
 
 TEST_P(LibraryCli, BadInputIsRefused) {
+    QDir().mkpath(path("empty"));
+    ASSERT_EQ(run("import " + p("empty")).exitCode, 0);
     EXPECT_EQ(run("list --verdict maybe").exitCode, 2);
     EXPECT_EQ(run("list --from 2024-01-01").exitCode, 2);
     EXPECT_EQ(run("list --from 2024-13-01 --to 2024-12-01").exitCode, 2);
     EXPECT_EQ(run("frobnicate").exitCode, 2);
+    for (const char *grant : {"grant", "grant someone", "grant a --read --write", "grant a b --read"})
+        EXPECT_EQ(run(grant).exitCode, 2) << grant;
     vlt::CliRun r = run("import " + p("nowhere"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("is not a folder"), std::string::npos);
@@ -346,6 +353,135 @@ TEST_P(LibraryCli, ReadOnlyPostgresRole) {
     EXPECT_NE(r.err.find("permission denied"), std::string::npos) << r.err;
 }
 
+// A command that only reads never creates a library: a mistyped --library (no file, an empty
+// file, a database without the library's tables) is "no library at ..." with exit 1, and leaves
+// nothing behind. A command that writes creates it.
+TEST_P(LibraryCli, ReadingCommandsRefuseAMissingLibrary) {
+    if (GetParam() == Engine::Sqlite)
+        url = path("typo/library.sqlite");
+    const QString display = parseLibraryLocation(url).displayUrl();
+    std::ofstream(dir.file("hashes.json"))
+        << "{\"name\": \"S\", \"channel\": \"Temp\", \"low\": 2, \"high\": 8, \"members\": [{\"sha256\": \""
+        << std::string(64, 'c') << "\", \"position\": \"P\"}]}";
+    const std::string commands[] = {"library list",
+                                    "library history",
+                                    "library verify",
+                                    "library export EM1000 -o " + p("out"),
+                                    "study list",
+                                    "study export S -o " + p("s.json"),
+                                    "study stats " + p("hashes.json")};
+    auto nothingMade = [&] {
+        if (GetParam() == Engine::Sqlite)
+            return !QFileInfo::exists(path("typo"));
+        return vlt::RawConnection(url).tables().isEmpty();
+    };
+    for (int emptyFile = 0; emptyFile < (GetParam() == Engine::Sqlite ? 2 : 1); ++emptyFile) {
+        if (emptyFile) {
+            QDir().mkpath(path("typo"));
+            std::ofstream(dir.file("typo/library.sqlite"));
+        }
+        for (const std::string &command : commands) {
+            SCOPED_TRACE(command);
+            const vlt::CliRun r =
+                vlt::runCliWith("", VENTROLOG_CLI, command + " --library '" + url.toStdString() + "'", dir);
+            EXPECT_EQ(r.exitCode, 1) << r.out;
+            EXPECT_EQ(r.err, "ventrolog-cli: no library at " + display.toStdString() + "\n");
+            EXPECT_TRUE(emptyFile || nothingMade());
+            EXPECT_FALSE(QFileInfo::exists(path("out")) || QFileInfo::exists(path("s.json")));
+        }
+        if (emptyFile) {
+            EXPECT_EQ(QFileInfo(path("typo/library.sqlite")).size(), 0) << "reading wrote into the file";
+        }
+    }
+    QDir(path("typo")).removeRecursively();
+    QDir().mkpath(path("dat"));
+    vlt::CliRun r = run("import " + p("dat"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    r = run("list");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// A second site's roles on a shared library. Without rights, the server's own words say what
+// is missing; `grant --read` lets a role list but not import, `grant --write` lets it import,
+// and both keep working on tables a later schema version adds. The role names are quoted as
+// they stand: a role with a quote and a space is granted, a name holding SQL names no role.
+TEST_P(LibraryCli, GrantReadAndWriteToASecondSite) {
+    if (GetParam() != Engine::Postgres) {
+        const vlt::CliRun r = run("grant someone --read");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("an SQLite library has no roles"), std::string::npos) << r.err;
+        return;
+    }
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    ASSERT_EQ(run("import " + p("dat")).exitCode, 0);
+    const QString reader = QStringLiteral("site \"b\" reader"), writer = QStringLiteral("vl_site_writer");
+    {
+        vlt::RawConnection admin(url);
+        for (const QString &role : {QStringLiteral("\"site \"\"b\"\" reader\""), writer})
+            ASSERT_EQ(
+                admin.run(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object "
+                                         "THEN NULL; END $$")
+                              .arg(role)),
+                QString());
+    }
+    auto urlOf = [&](const QString &role) {
+        return QString(url).replace(QLatin1String("user=ventrolog"),
+                                    QStringLiteral("user=") +
+                                        QString::fromLatin1(QUrl::toPercentEncoding(role)));
+    };
+    auto runAs = [&](const QString &role, const std::string &args) {
+        return vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI,
+                               "library " + args + " --library '" + urlOf(role).toStdString() + "'", dir);
+    };
+    vlt::writeRecord(path("dat2/b.QDRec"), {.serial = "EM2000"});
+
+    vlt::CliRun r = runAs(writer, "list");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot read the library's schema version: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("permission denied for table schema_versions"), std::string::npos) << r.err;
+
+    r = run("grant '" + reader.toStdString() + "' --read");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, reader.toStdString() + " may now read the library " +
+                         parseLibraryLocation(url).displayUrl().toStdString() + "\n");
+    ASSERT_EQ(run("grant " + writer.toStdString() + " --write").exitCode, 0);
+
+    r = runAs(reader, "list");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("EM1000"), std::string::npos) << r.out;
+    r = runAs(reader, "import " + p("dat2"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot archive " + dir.file("dat2/b.QDRec") + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("permission denied for table blobs"), std::string::npos) << r.err;
+
+    r = runAs(writer, "import " + p("dat2"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1 archived, 0 already in the library, 0 differ from the archive, 0 not record files\n");
+    r = runAs(reader, "list");
+    EXPECT_NE(r.out.find("EM2000"), std::string::npos) << r.out;
+
+    // The rights reach a table the owner adds later, as a newer schema version would.
+    {
+        vlt::RawConnection owner(url);
+        ASSERT_EQ(owner.run(QStringLiteral("CREATE TABLE later_version (x INTEGER)")), QString());
+    }
+    {
+        vlt::RawConnection w(urlOf(writer)), rd(urlOf(reader));
+        EXPECT_EQ(w.run(QStringLiteral("INSERT INTO later_version VALUES (1)")), QString());
+        EXPECT_EQ(rd.count(QStringLiteral("later_version")), 1);
+        EXPECT_NE(rd.run(QStringLiteral("INSERT INTO later_version VALUES (2)")), QString());
+        // Append-only stays append-only, and the schema version is the owner's.
+        EXPECT_NE(w.run(QStringLiteral("DELETE FROM events")), QString());
+        EXPECT_NE(w.run(QStringLiteral("INSERT INTO schema_versions VALUES (99, 0)")), QString());
+    }
+
+    const std::string hostile = "x\" TO PUBLIC; DROP TABLE blobs; --";
+    r = run("grant '" + hostile + "' --write");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("the server has no role \"" + hostile + "\""), std::string::npos) << r.err;
+    EXPECT_NE(run("list").out.find("EM2000"), std::string::npos) << "blobs is still there";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LibraryCli, testing::Values(Engine::Sqlite, Engine::Postgres),
                          vlt::engineName);
 
@@ -444,7 +580,9 @@ TEST(LibraryFaults, CopyWrittenBesideAnUnwritableLibrary) {
     std::vector<std::string> libraries = {record + "/library.sqlite"};
     SmallMount mount(dir.file("ro"), "size=8m");
     const std::string readOnly = dir.file("ro/lib/library.sqlite");
-    ASSERT_EQ(vlt::runCliWith("", VENTROLOG_CLI, "library list --library '" + readOnly + "'", dir).exitCode,
+    ASSERT_EQ(vlt::runCliWith("", VENTROLOG_CLI,
+                              "library import '" + dir.file("ro") + "' --library '" + readOnly + "'", dir)
+                  .exitCode,
               0);
     if (mount.mounted() ? mount.makeReadOnly() : ::geteuid() != 0) {
         if (!mount.mounted())
@@ -541,6 +679,50 @@ TEST(LibraryFaults, SqliteWalStaysSmall) {
     EXPECT_LT(QFileInfo(QString::fromStdString(dir.file("lib.sqlite-wal"))).size(), 64 * 1024);
 }
 
+// Emulated loggers archive into the demo library in the data folder, never into the library
+// the setting or $VENTROLOG_LIBRARY names (an append-only archive keeps whatever reaches it);
+// --library still names one.
+TEST(LibraryCliUrl, DemoLoggersUseTheDemoLibrary) {
+    vlt::TempDir dir;
+    const std::string env =
+        "XDG_DATA_HOME='" + dir.file("data") + "' VENTROLOG_LIBRARY='" + dir.file("real.sqlite") + "' ";
+    vlt::CliRun r = vlt::runCliWith(
+        env, VENTROLOG_CLI, "--demo=1 --yes download -o '" + dir.file("d.QDRec") + "' </dev/null", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(vlt::runCliWith(env, VENTROLOG_CLI, "--demo=3 --yes stop </dev/null", dir).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.file("real.sqlite"))));
+    r = vlt::runCliWith(
+        "", VENTROLOG_CLI,
+        "library history --json --library '" + dir.file("data/Ventrolog/demo-library.sqlite") + "'", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array().size(), 2) << r.out;
+}
+
+// A missing SQL driver names the Debian package that brings it: the tool run from a copy
+// whose qt.conf points at a plugin folder without drivers.
+TEST(LibraryCliUrl, MissingDriverNamesItsPackage) {
+    vlt::TempDir dir;
+    const std::string tool = dir.file("ventrolog-cli");
+    std::filesystem::copy_file(VENTROLOG_CLI, tool);
+    std::filesystem::create_directories(dir.file("no-plugins"));
+    std::ofstream(dir.file("qt.conf")) << "[Paths]\nPlugins = " << dir.file("no-plugins") << "\n";
+    const struct {
+        std::string library, message;
+    } cases[] = {
+        {"postgresql:///lab?host=/tmp",
+         "the Qt SQL driver QPSQL is not installed (Debian package libqt6sql6-psql)"},
+        {dir.file("lib.sqlite"),
+         "the Qt SQL driver QSQLITE is not installed (Debian package libqt6sql6-sqlite)"},
+    };
+    for (const auto &c : cases) {
+        const vlt::CliRun r =
+            vlt::runCliWith("QT_PLUGIN_PATH= ", tool,
+                            "library import '" + dir.path() + "' --library '" + c.library + "'", dir);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "ventrolog-cli: " + c.message + "\n");
+    }
+}
+
 TEST(LibraryCliUrl, UnknownSchemeAndHiddenPassword) {
     vlt::TempDir dir;
     vlt::CliRun r = vlt::runCliWith("", VENTROLOG_CLI, "library list --library mysql://h/db", dir);
@@ -553,8 +735,8 @@ TEST(LibraryCliUrl, UnknownSchemeAndHiddenPassword) {
     // VENTROLOG_LIBRARY names the library when --library does not.
     r = vlt::runCliWith("VENTROLOG_LIBRARY=" + dir.file("env.sqlite") + " ", VENTROLOG_CLI, "library list",
                         dir);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.file("env.sqlite"))));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ventrolog-cli: no library at " + dir.file("env.sqlite") + "\n");
 }
 
 } // namespace
