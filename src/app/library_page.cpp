@@ -1,5 +1,7 @@
 #include "app/library_page.h"
 
+#include "app/library_settings_dialog.h"
+
 #include "browser/compare_view.h"
 #include "browser/study_view.h"
 #include "device/demo_cold_room.h"
@@ -219,7 +221,7 @@ Library *LibraryPage::library() {
         return QInputDialog::getText(this, tr("Library Password"), tr("Password for %1:").arg(url),
                                      QLineEdit::Password);
     };
-    if (!lib->open(chooseLibraryUrl({}, url_), ask)) {
+    if (!lib->open(chooseLibraryUrl(demoUrl_, url_), ask)) {
         error_ = lib->lastError();
         return nullptr;
     }
@@ -230,6 +232,13 @@ Library *LibraryPage::library() {
 
 void LibraryPage::setLibraryUrl(const QString &url) {
     url_ = url;
+    library_.reset();
+    if (isVisible())
+        refresh();
+}
+
+void LibraryPage::useDemoLibrary() {
+    demoUrl_ = demoLibraryPath();
     library_.reset();
     if (isVisible())
         refresh();
@@ -713,22 +722,17 @@ void LibraryPage::recordCopyWritten(const char *kind, const QString &recordPath,
 }
 
 QString LibraryPage::askLibraryUrl() {
-    bool ok = false;
     const QString current = parseLibraryLocation(chooseLibraryUrl({}, url_)).displayUrl();
-    const QString text = QInputDialog::getText(
-        this, tr("Library Settings"),
-        tr("Library: an SQLite file, or a shared PostgreSQL library such as postgresql://user@host/dbname.\n"
-           "Leave empty for the default file %1.\nPasswords come from ~/.pgpass or are asked for; none is "
-           "stored.")
-            .arg(defaultLibraryPath()),
-        QLineEdit::Normal, current == defaultLibraryPath() ? QString() : current, &ok);
-    if (!ok)
+    const QString note = demoUrl_.isEmpty()
+                             ? QString()
+                             : tr("Demo mode records into a library of its own, %1. The library set here "
+                                  "is used when the program runs without --demo.")
+                                   .arg(demoUrl_);
+    LibrarySettingsDialog dialog(current == defaultLibraryPath() ? QString() : current, note, this);
+    if (dialog.exec() != QDialog::Accepted)
         return url_;
-    const LibraryLocation loc = parseLibraryLocation(text.isEmpty() ? defaultLibraryPath() : text);
-    if (!loc.isValid()) {
-        QMessageBox::warning(this, tr("Library Settings"), loc.error);
-        return url_;
-    }
-    setLibraryUrl(text.trimmed()); // a typed password serves this session only
-    return text.isEmpty() ? QString() : loc.displayUrl();
+    // Checked by the dialog; a typed password serves this session only.
+    const QString text = dialog.libraryText();
+    setLibraryUrl(text);
+    return text.isEmpty() ? QString() : parseLibraryLocation(text).displayUrl();
 }

@@ -39,6 +39,9 @@ class LibraryPage : public QWidget {
     // Names another library (the setting's URL, possibly with a password for this session).
     void setLibraryUrl(const QString &url);
     QString libraryUrl() const { return url_; }
+    // Demo mode: the demo library is used, whatever the setting and $VENTROLOG_LIBRARY name;
+    // Library Settings still edits the setting, for the runs without --demo.
+    void useDemoLibrary();
 
     // Before a record file is opened: true to go on, with the path to open (the file, or the
     // archived copy when the user picks it after the differs warning).
@@ -91,6 +94,7 @@ class LibraryPage : public QWidget {
     QStringList selectedShas() const;
 
     QString url_;
+    QString demoUrl_; // set in demo mode
     QString error_;
     std::unique_ptr<vl::Library> library_;
     QLineEdit *search_ = nullptr;

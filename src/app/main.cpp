@@ -2,6 +2,7 @@
 //   ventrolog [--demo[=MODEL,...]] [RECORD.QDRec]
 #include "app/application.h"
 #include "app/demo_mode.h"
+#include "app/library_page.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "app/ui_language.h"
@@ -151,6 +152,9 @@ int main(int argc, char **argv) {
         transport = std::make_unique<vl::HidapiTransport>();
 
     MainWindow frame(app, *transport, clock);
+    // Emulated loggers and the demo study never reach the real archive, which keeps all it takes.
+    if (!demoModels.empty())
+        frame.libraryView()->useDemoLibrary();
     frame.show();
     if (!demoModels.empty())
         frame.statusBar()->showMessage(QObject::tr("Demo mode: emulated loggers attached"), 8000);

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/demo_mode.h"
 #include "app/library_page.h"
+#include "app/library_settings_dialog.h"
 #include "browser/compare_view.h"
 #include "browser/study_view.h"
 #include "controls/series_chart.h"
@@ -28,9 +29,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -656,6 +659,81 @@ TEST_F(LibraryGui, DemoModeOffersAWholeMappingStudy) {
         }
     EXPECT_EQ(reported, 1);
     view->close();
+}
+
+// Demo mode keeps to a library of its own: the demo study and its twelve tests go there, the
+// configured library gets nothing, and Library Settings says which library this session uses.
+TEST_F(LibraryGui, DemoModeKeepsToItsOwnLibrary) {
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    f.libraryView()->useDemoLibrary();
+    QObject::connect(f.libraryView(), &LibraryPage::studyShown, [](QWidget *w) { w->close(); });
+    f.action("DemoMappingStudyAction")->trigger();
+    {
+        vl::Library demo;
+        ASSERT_TRUE(demo.openExisting(vl::parseLibraryLocation(vl::demoLibraryPath())))
+            << demo.lastError().toStdString();
+        EXPECT_EQ(demo.findTests({}).size(), 12u);
+        EXPECT_EQ(vl::StudyStore(demo).list().size(), 1u);
+    }
+    vl::Library configured;
+    EXPECT_FALSE(configured.openExisting(vl::parseLibraryLocation(path("lib/library.sqlite"))) &&
+                 !configured.findTests({}).empty());
+
+    QString note;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<LibrarySettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (auto *label = dialog->findChild<QLabel *>("LibraryNote"))
+            note = label->text();
+        EXPECT_EQ(dialog->libraryText(), path("lib/library.sqlite"));
+        dialog->reject();
+    });
+    f.action("LibrarySettingsAction")->trigger();
+    EXPECT_TRUE(note.contains(vl::demoLibraryPath())) << note.toStdString();
+}
+
+// Library Settings: Browse picks a file; a library that is not there yet is created only once
+// the user says so ("No" keeps the dialog open and creates nothing); the setting then names it.
+TEST_F(LibraryGui, LibrarySettingsBrowsesAndAsksBeforeCreating) {
+    vl::EmulatedBus bus(clock);
+    ScriptedWindow &f = frame(bus);
+    const QString fresh = path("new folder/lab.sqlite");
+    ShownBox no, yes;
+    bool browsed = false, keptOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<LibrarySettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *edit = dialog->findChild<QLineEdit *>("LibraryUrlEdit");
+        QTimer::singleShot(0, [&] {
+            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            browsed = true;
+            files->selectFile(path("picked.sqlite"));
+            static_cast<QDialog *>(files)->accept(); // QFileDialog's own, which checks the name
+        });
+        dialog->findChild<QPushButton *>("LibraryBrowseButton")->click();
+        EXPECT_EQ(edit->text(), path("picked.sqlite"));
+
+        edit->setText(fresh);
+        QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        answerNextBox(no, "&No");
+        ok->click();
+        keptOpen = dialog->isVisible() && !QFileInfo::exists(path("new folder"));
+        answerNextBox(yes, "&Yes");
+        ok->click();
+    });
+    f.action("LibrarySettingsAction")->trigger();
+    EXPECT_TRUE(browsed);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(no.text, QStringLiteral("There is no library at %1, and no folder %2.\n\nCreate the folder and "
+                                      "a new, empty library there?")
+                           .arg(fresh, path("new folder")));
+    EXPECT_TRUE(yes.seen);
+    EXPECT_EQ(app->store().value(QLatin1String(vl::kLibraryUrlKey)).toString(), fresh);
+    vl::Library *lib = f.libraryView()->library();
+    ASSERT_NE(lib, nullptr) << f.libraryView()->lastError().toStdString();
+    EXPECT_EQ(lib->displayUrl(), fresh);
 }
 
 // Pixels of exactly this colour inside the chart's plot.
