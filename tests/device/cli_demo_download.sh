@@ -4,7 +4,7 @@ set -u
 cli="$1"
 dir=$(mktemp -d)
 # The downloads and stops are recorded in a library of this run, not the user's.
-export VENTROLOG_LIBRARY="$dir/library.sqlite"
+export VENTROLOG_LIBRARY="$dir/library.sqlite" XDG_DATA_HOME="$dir/data"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -22,8 +22,9 @@ struct CliRun {
 inline CliRun runCliWith(const std::string &envPrefix, const std::string &tool, const std::string &args,
                          const TempDir &dir) {
     const std::string errFile = dir.file("stderr.txt");
-    const std::string cmd = "VENTROLOG_LIBRARY='" + dir.file("cli-library.sqlite") + "' " + envPrefix + tool +
-                            " " + args + " 2>" + errFile;
+    // Demo loggers go to the demo library in the data folder: that of dir too.
+    const std::string cmd = "VENTROLOG_LIBRARY='" + dir.file("cli-library.sqlite") + "' XDG_DATA_HOME='" +
+                            dir.file("data") + "' " + envPrefix + tool + " " + args + " 2>" + errFile;
     CliRun r{};
     FILE *p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;

@@ -9,7 +9,7 @@ record=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # The demo downloads are archived: into a library of this run, never the user's.
-export VENTROLOG_LIBRARY="$dir/library.sqlite"
+export VENTROLOG_LIBRARY="$dir/library.sqlite" XDG_DATA_HOME="$dir/data"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 run() { # TAG LANG LANGUAGE

@@ -74,7 +74,7 @@ if "$cli" --help | grep -q -- '--version'; then
     "$cli" --version >"$dir/version" || fail "ventrolog-cli --version"
     grep -q "$(dpkg-deb -f "$deb" Version)" "$dir/version" || fail "--version is not the package's"
 fi
-VENTROLOG_LIBRARY="$dir/library.sqlite" "$cli" --demo=6 download -o "$dir/demo.QDRec" --yes </dev/null >/dev/null 2>&1 || fail "ventrolog-cli --demo download"
+XDG_DATA_HOME="$dir/data" "$cli" --demo=6 download -o "$dir/demo.QDRec" --yes </dev/null >/dev/null 2>&1 || fail "ventrolog-cli --demo download"
 "$cli" info "$dir/demo.QDRec" >/dev/null || fail "ventrolog-cli info on its own download"
 
 # The installed window keeps its data under the documents folder, never beside itself.
