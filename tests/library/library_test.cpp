@@ -566,6 +566,44 @@ TEST_P(Lib, TwoLibrariesSeeEachOthersImports) {
     EXPECT_EQ(b.events({}, third).size(), 1u);
 }
 
+// Another program holding the library's write lock past the wait: the library is busy, not
+// read-only, and where the database tells, the message names who holds it.
+TEST_P(Lib, ALockHeldElsewhereIsBusyNotReadOnly) {
+    const bool pg = GetParam() == Engine::Postgres;
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    Library lib;
+    lib.setBusyTimeout(300);
+    ASSERT_TRUE(lib.open(url)) << lib.lastError().toStdString();
+    {
+        vlt::RawConnection other(url);
+        ASSERT_EQ(other.run(QStringLiteral("BEGIN")), QString());
+        ASSERT_EQ(other.run(pg ? QStringLiteral("LOCK TABLE blobs IN EXCLUSIVE MODE")
+                               : QStringLiteral("INSERT INTO events (at, kind, serial, host, os_user, detail)"
+                                                " VALUES (0, 'open', '', '', '', '')")),
+                  QString());
+        const ArchiveResult r = lib.importFile(path("dat/a.QDRec"));
+        EXPECT_TRUE(r.databaseFailed);
+        EXPECT_NE(r.error.indexOf(QStringLiteral(" is busy: ")), -1) << r.error.toStdString();
+        EXPECT_EQ(r.error.indexOf(QStringLiteral("can only be read")), -1) << r.error.toStdString();
+        if (pg) {
+            EXPECT_NE(r.error.indexOf(QStringLiteral("held by ventrolog (on this server, process ")), -1)
+                << r.error.toStdString();
+        }
+        // A second program opening it meanwhile is told the same, or (PostgreSQL, whose schema
+        // needs no lock to be read) opens it for writing.
+        Library second;
+        second.setBusyTimeout(300);
+        if (second.open(url)) {
+            EXPECT_FALSE(second.isReadOnly());
+        } else {
+            EXPECT_NE(second.lastError().indexOf(QStringLiteral(" is busy: ")), -1)
+                << second.lastError().toStdString();
+        }
+        ASSERT_EQ(other.run(QStringLiteral("ROLLBACK")), QString());
+    }
+    EXPECT_TRUE(lib.importFile(path("dat/a.QDRec")).ok) << lib.lastError().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Lib, testing::Values(Engine::Sqlite, Engine::Postgres), vlt::engineName);
 
 // Library texts and URLs that need no database.
