@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -318,7 +319,24 @@ QString Library::osUserName() {
     return qEnvironmentVariable("USER");
 }
 
+namespace {
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Qt's PostgreSQL driver warns once for each prepared statement it cannot free after the
+// server has gone; the failure itself is reported once, in the server's words.
+void dropStatementNoise(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Unable to free statement:")))
+        return;
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
+
+} // namespace
+
 Library::Library() : summary_(statisticsSummary), statements_(std::make_unique<StatementCache>()) {
+    static std::once_flag filter;
+    std::call_once(filter, [] { previousMessageHandler = qInstallMessageHandler(dropStatementNoise); });
     static std::atomic<int> counter{0};
     connection_ = QStringLiteral("ventrolog-library-%1").arg(++counter);
 }
