@@ -324,7 +324,7 @@ void LibraryPage::updateTroubleText() {
     if (!trouble_.isEmpty())
         text = tr("Nothing is being recorded in the library: %1").arg(trouble_);
     if (waiting > 0)
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) +
                 tr("%n records wait to be written to the library.", nullptr, waiting);
     troubleText_->setText(text);
     troubleText_->setVisible(!text.isEmpty());

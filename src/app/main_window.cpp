@@ -131,15 +131,14 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     // in the data folder.
     auto *notRecording = new QLabel(statusBar());
     notRecording->setObjectName(QStringLiteral("LibraryTroubleStatus"));
-    // A long reason is cut rather than widening the window; the tooltip holds all of it.
+    // A long reason is cut rather than widening the window; the tooltip holds all of it. Never
+    // hidden by hand, so that a passing status message covers it and gives it back.
     notRecording->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    notRecording->hide();
     statusBar()->insertWidget(1, notRecording, 3);
     connect(libraryView_, &LibraryPage::recordingTroubleChanged, notRecording, [notRecording](const QString &why) {
         const QString text = why.isEmpty() ? QString() : tr("Nothing is being recorded in the library: %1").arg(why);
         notRecording->setText(text);
         notRecording->setToolTip(text);
-        notRecording->setVisible(!why.isEmpty());
     });
     libraryView_->setPendingFile(QDir(app_.dataFolder).filePath(QStringLiteral("library-queue.jsonl")));
     opener_ = new RecordOpener(app_, session, *this, *fileMenu_, recentAnchor_, this);

@@ -283,7 +283,7 @@ void LibraryGui::recordWhileUnwritable(const QString &url, const std::function<v
     ASSERT_NE(page->library(), nullptr) << page->lastError().toStdString();
     auto *status = f.findChild<QLabel *>("LibraryTroubleStatus");
     ASSERT_NE(status, nullptr);
-    EXPECT_FALSE(status->isVisible());
+    EXPECT_TRUE(status->text().isEmpty());
 
     stop();
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
@@ -295,7 +295,6 @@ void LibraryGui::recordWhileUnwritable(const QString &url, const std::function<v
     f.action("DataDownloadAction")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(f.session().recordLoaded, 10000);
     ASSERT_TRUE(QFileInfo::exists(saved));
-    EXPECT_TRUE(status->isVisible());
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("Nothing is being recorded in the library: ")))
         << status->text().toStdString();
     f.exportPath = QFile::encodeName(path("out.txt")).toStdString();
@@ -310,7 +309,7 @@ void LibraryGui::recordWhileUnwritable(const QString &url, const std::function<v
     QTest::qWait(300); // tries that find the library still unwritable change nothing
     const qint64 restarted = QDateTime::currentMSecsSinceEpoch();
     start();
-    QTRY_VERIFY_WITH_TIMEOUT(!status->isVisible(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().isEmpty(), 15000);
     EXPECT_FALSE(QFileInfo::exists(queue));
     f.action("DisconnectAction")->trigger();
 

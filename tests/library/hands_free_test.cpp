@@ -15,11 +15,14 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QThread>
+
+#include <filesystem>
 #include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -445,6 +448,72 @@ INSTANTIATE_TEST_SUITE_P(Engines, Station, testing::Values(Engine::Sqlite, Engin
 
 INSTANTIATE_TEST_SUITE_P(Engines, HandsFree, testing::Values(Engine::Sqlite, Engine::Postgres),
                          vlt::engineName);
+
+// An SQLite library that can only be read (a read-only mount; without root, a read-only
+// folder) is said at start, and once it can be written again within the retry it gets the
+// download it missed.
+TEST(StationLibraryFaults, AReadOnlySqliteLibraryIsSaidAtStartAndTriedAgain) {
+    TempDir dir;
+    const std::string folder = dir.file("ro");
+    std::filesystem::create_directories(folder);
+    const bool root = ::geteuid() == 0;
+    if (root && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8m") != 0)
+        GTEST_SKIP() << "no tmpfs to make read-only";
+    const auto writable = [&](bool yes) {
+        if (root)
+            return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) == 0;
+        std::filesystem::permissions(folder, yes ? std::filesystem::perms::owner_all
+                                                 : std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_exec);
+        return true;
+    };
+    struct Unmount {
+        std::string folder;
+        bool root;
+        ~Unmount() {
+            if (root)
+                ::umount2(folder.c_str(), MNT_DETACH);
+            else
+                std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        }
+    } unmount{folder, root};
+    const QString url = QString::fromStdString(folder + "/library.sqlite");
+    {
+        Library made;
+        ASSERT_TRUE(made.open(url)) << made.lastError().toStdString();
+    }
+    ASSERT_TRUE(writable(false));
+
+    ManualClock clock{kNow};
+    EmulatedBus bus{clock};
+    Library library;
+    HandsFreeDownloader downloader{bus, clock, &library};
+    downloader.options.enabled = true;
+    downloader.options.folder = QString::fromStdString(dir.file("data"));
+    std::vector<std::pair<QString, bool>> said;
+    StationLibrary reach(parseLibraryLocation(url), library, downloader, clock,
+                         [&](const QString &line, bool error) { said.push_back({line, error}); });
+    settle(reach);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].second);
+    EXPECT_NE(said[0].first.indexOf(QStringLiteral("can only be read, downloads are only saved: ")), -1)
+        << said[0].first.toStdString();
+
+    attachDemoLogger(bus, 1, kNow);
+    for (const DeviceChange &c : bus.takeDeviceChanges())
+        downloader.onDeviceChange(c);
+    downloader.lookForLoggers();
+    downloader.processQueue();
+    ASSERT_TRUE(downloader.hasUnarchived());
+    ASSERT_TRUE(writable(true));
+    clock.sleepMs(reach.retryMs);
+    settle(reach);
+    settle(reach);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1].first, QStringLiteral("library reached: ") + url);
+    EXPECT_FALSE(library.isReadOnly());
+    EXPECT_EQ(library.testsOfSerial(QStringLiteral("EM10001111")).size(), 1u);
+}
 
 // A server that takes the connection and never answers: the station's loop goes on while the
 // attempt waits for the server's time-out.
