@@ -794,8 +794,8 @@ PendingRecord archiveRecord(const char *source, const QString &path, const QStri
     return r;
 }
 
-PendingRecord eventRecord(const char *kind, const QString &serial, const QString &sha256, const QString &detail,
-                          qint64 at) {
+PendingRecord eventRecord(const char *kind, const QString &serial, const QString &sha256,
+                          const QString &detail, qint64 at) {
     PendingRecord r;
     r.op = PendingRecord::Op::Event;
     r.at = at;
@@ -807,23 +807,25 @@ PendingRecord eventRecord(const char *kind, const QString &serial, const QString
 }
 
 // The file archived as an import (it names the test of the event), then the event.
-std::vector<PendingRecord> importAndEvent(const char *kind, const QString &recordPath, const QString &detail) {
+std::vector<PendingRecord> importAndEvent(const char *kind, const QString &recordPath,
+                                          const QString &detail) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::optional<QByteArray> bytes = recordBytes(recordPath);
     const std::optional<RecordingIndex> ix = bytes ? indexRecordBytes(*bytes) : std::nullopt;
     std::vector<PendingRecord> records;
     if (ix)
         records.push_back(archiveRecord(event::kImport, recordPath, {}, std::move(*bytes), now));
-    records.push_back(eventRecord(kind, ix ? ix->serial : QString(), ix ? ix->sha256 : QString(), detail, now));
+    records.push_back(
+        eventRecord(kind, ix ? ix->serial : QString(), ix ? ix->sha256 : QString(), detail, now));
     return records;
 }
 
 } // namespace
 
 QString LibraryPage::readOnlyText(const Library &lib) {
-    return lib.readOnlyReason().isEmpty() ? tr("the library %1 can only be read").arg(lib.displayUrl())
-                                          : tr("the library %1 can only be read: %2")
-                                                .arg(lib.displayUrl(), lib.readOnlyReason());
+    return lib.readOnlyReason().isEmpty()
+               ? tr("the library %1 can only be read").arg(lib.displayUrl())
+               : tr("the library %1 can only be read: %2").arg(lib.displayUrl(), lib.readOnlyReason());
 }
 
 void LibraryPage::recordOpened(const QString &path) {

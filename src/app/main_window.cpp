@@ -135,11 +135,13 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     // hidden by hand, so that a passing status message covers it and gives it back.
     notRecording->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->insertWidget(1, notRecording, 3);
-    connect(libraryView_, &LibraryPage::recordingTroubleChanged, notRecording, [notRecording](const QString &why) {
-        const QString text = why.isEmpty() ? QString() : tr("Nothing is being recorded in the library: %1").arg(why);
-        notRecording->setText(text);
-        notRecording->setToolTip(text);
-    });
+    connect(libraryView_, &LibraryPage::recordingTroubleChanged, notRecording,
+            [notRecording](const QString &why) {
+                const QString text =
+                    why.isEmpty() ? QString() : tr("Nothing is being recorded in the library: %1").arg(why);
+                notRecording->setText(text);
+                notRecording->setToolTip(text);
+            });
     libraryView_->setPendingFile(QDir(app_.dataFolder).filePath(QStringLiteral("library-queue.jsonl")));
     opener_ = new RecordOpener(app_, session, *this, *fileMenu_, recentAnchor_, this);
     opener_->setLibrary(libraryView_);

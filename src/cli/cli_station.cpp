@@ -283,8 +283,8 @@ int runStation(const StationOptions &o) {
     reach.poll();
     // A library that answers at once is there before the first logger; one that does not is
     // not waited for, and a signal is answered meanwhile.
-    for (int64_t until = clock->nowMs() + kLibraryFirstWaitMs; reach.connecting() && !stopSignal &&
-                                                              clock->nowMs() < until;) {
+    for (int64_t until = clock->nowMs() + kLibraryFirstWaitMs;
+         reach.connecting() && !stopSignal && clock->nowMs() < until;) {
         clock->sleepMs(50);
         reach.poll();
     }

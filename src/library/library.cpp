@@ -375,7 +375,8 @@ QString errorLine(const QSqlError &e) {
 // SQLite's SQLITE_BUSY and SQLITE_LOCKED, PostgreSQL's lock_not_available (lock_timeout ran out).
 bool isBusy(const QSqlError &e, bool postgres) {
     const QString code = e.nativeErrorCode();
-    return postgres ? code == QLatin1String("55P03") : code == QLatin1String("5") || code == QLatin1String("6");
+    return postgres ? code == QLatin1String("55P03")
+                    : code == QLatin1String("5") || code == QLatin1String("6");
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace {
 
 QJsonObject toJson(const PendingRecord &r) {
     QJsonObject o;
-    o[QStringLiteral("op")] = r.op == PendingRecord::Op::Archive ? QStringLiteral("archive") : QStringLiteral("event");
+    o[QStringLiteral("op")] =
+        r.op == PendingRecord::Op::Archive ? QStringLiteral("archive") : QStringLiteral("event");
     // Milliseconds fit a double exactly.
     o[QStringLiteral("at")] = static_cast<double>(r.at);
     o[QStringLiteral("kind")] = r.kind;
@@ -41,8 +42,8 @@ bool fromJson(const QByteArray &line, PendingRecord &r) {
     r.serial = o.value(QStringLiteral("serial")).toString();
     r.sha256 = o.value(QStringLiteral("sha256")).toString();
     if (r.op == PendingRecord::Op::Archive) {
-        const auto decoded = QByteArray::fromBase64Encoding(o.value(QStringLiteral("bytes")).toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            o.value(QStringLiteral("bytes")).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return false;
         r.bytes = *decoded;
@@ -129,7 +130,8 @@ bool PendingRecords::writeInto(Library &lib, QString &error) {
     bool written = true;
     while (!queue_.empty()) {
         if (lib.isReadOnly()) {
-            error = QStringLiteral("the library %1 can only be read: %2").arg(lib.displayUrl(), lib.readOnlyReason());
+            error = QStringLiteral("the library %1 can only be read: %2")
+                        .arg(lib.displayUrl(), lib.readOnlyReason());
             written = false;
             break;
         }

@@ -18,8 +18,8 @@ struct StationLibrary::Attempt {
     QString why; // the error, or why the library can only be read
 };
 
-StationLibrary::StationLibrary(const LibraryLocation &location, Library &library, HandsFreeDownloader &downloader,
-                               DeviceClock &clock, Say say)
+StationLibrary::StationLibrary(const LibraryLocation &location, Library &library,
+                               HandsFreeDownloader &downloader, DeviceClock &clock, Say say)
     : location_(location), library_(library), downloader_(downloader), clock_(clock), say_(std::move(say)) {}
 
 StationLibrary::~StationLibrary() = default;
@@ -91,7 +91,8 @@ void StationLibrary::finish(bool opened, bool readOnly, const QString &why) {
                         why.contains(QLatin1String("password"), Qt::CaseInsensitive);
     if (opened || askNow) {
         if (!library_.open(location_, ask)) {
-            trouble(QStringLiteral("library not reachable, downloads are only saved: %1").arg(library_.lastError()));
+            trouble(QStringLiteral("library not reachable, downloads are only saved: %1")
+                        .arg(library_.lastError()));
             return;
         }
         readOnly = library_.isReadOnly();

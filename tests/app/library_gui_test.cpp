@@ -348,7 +348,8 @@ TEST_F(LibraryGui, WhatASqliteLibraryRefusedIsWrittenLater) {
         },
         [&] {
             for (const char *table : {"tests", "events"})
-                ASSERT_EQ(admin.run(QStringLiteral("DROP TRIGGER refuse_%1").arg(QLatin1String(table))), QString());
+                ASSERT_EQ(admin.run(QStringLiteral("DROP TRIGGER refuse_%1").arg(QLatin1String(table))),
+                          QString());
         });
 }
 

@@ -16,8 +16,8 @@
 #include <QSemaphore>
 #include <QThread>
 
-#include <filesystem>
 #include <QTimer>
+#include <filesystem>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -409,7 +409,9 @@ TEST_P(Station, ADownloadTheLibraryRefusedIsArchivedAtTheNextTry) {
     const bool pg = GetParam() == Engine::Postgres;
     std::vector<std::pair<QString, bool>> said;
     StationLibrary reach(parseLibraryLocation(url), library, downloader, clock,
-                         [&](const QString &line, bool error) { said.push_back({line, error}); });
+                         [&](const QString &line, bool error) {
+                             said.push_back({line, error});
+                         });
     settle(reach);
     EXPECT_TRUE(said.empty());
     RawConnection admin(url);
@@ -428,7 +430,8 @@ TEST_P(Station, ADownloadTheLibraryRefusedIsArchivedAtTheNextTry) {
     const QString serial = QStringLiteral("EM10001111");
     ASSERT_EQ(files().size(), 1);
     EXPECT_TRUE(library.testsOfSerial(serial).empty());
-    ASSERT_EQ(admin.run(pg ? QStringLiteral("DROP TRIGGER refuse ON tests") : QStringLiteral("DROP TRIGGER refuse")),
+    ASSERT_EQ(admin.run(pg ? QStringLiteral("DROP TRIGGER refuse ON tests")
+                           : QStringLiteral("DROP TRIGGER refuse")),
               QString());
     clock.sleepMs(reach.retryMs);
     settle(reach);
@@ -461,7 +464,8 @@ TEST(StationLibraryFaults, AReadOnlySqliteLibraryIsSaidAtStartAndTriedAgain) {
         GTEST_SKIP() << "no tmpfs to make read-only";
     const auto writable = [&](bool yes) {
         if (root)
-            return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) == 0;
+            return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) ==
+                   0;
         std::filesystem::permissions(folder, yes ? std::filesystem::perms::owner_all
                                                  : std::filesystem::perms::owner_read |
                                                        std::filesystem::perms::owner_exec);
@@ -492,7 +496,9 @@ TEST(StationLibraryFaults, AReadOnlySqliteLibraryIsSaidAtStartAndTriedAgain) {
     downloader.options.folder = QString::fromStdString(dir.file("data"));
     std::vector<std::pair<QString, bool>> said;
     StationLibrary reach(parseLibraryLocation(url), library, downloader, clock,
-                         [&](const QString &line, bool error) { said.push_back({line, error}); });
+                         [&](const QString &line, bool error) {
+                             said.push_back({line, error});
+                         });
     settle(reach);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_TRUE(said[0].second);
@@ -527,7 +533,8 @@ TEST(StationLibraryFaults, AnUnansweringServerDoesNotHoldTheLoop) {
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
     ASSERT_EQ(::listen(listener, 4), 0);
     ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    const QString url = QStringLiteral("postgresql://ventrolog@127.0.0.1:%1/lab").arg(ntohs(address.sin_port));
+    const QString url =
+        QStringLiteral("postgresql://ventrolog@127.0.0.1:%1/lab").arg(ntohs(address.sin_port));
 
     TempDir dir;
     ManualClock clock{kNow};

@@ -327,8 +327,8 @@ TEST_P(LibraryCli, ARefusedRepairOrPathFails) {
             return run(args);
         const QString as = QString(url).replace(QLatin1String("user=ventrolog"),
                                                 QLatin1String("user=") + QLatin1String(role));
-        return vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI, "library " + args + " --library '" + as.toStdString() + "'",
-                               dir);
+        return vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI,
+                               "library " + args + " --library '" + as.toStdString() + "'", dir);
     };
 
     // The repair refused.
