@@ -7,6 +7,7 @@
 #include "device/demo_cold_room.h"
 #include "dialogs/study_editor_dialog.h"
 #include "library/logger_audit.h"
+#include "library/recording_index.h"
 #include "library/study_store.h"
 
 #include "model/model_table.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 using namespace vl;
 
@@ -167,6 +169,14 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     compare_->setToolTip(
         tr("Show one channel of the selected tests on one time axis, with their statistics"));
     compare_->setEnabled(false);
+    troubleText_ = new QLabel(this);
+    troubleText_->setObjectName(QStringLiteral("LibraryTrouble"));
+    troubleText_->setWordWrap(true);
+    troubleText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    troubleText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    troubleText_->setStyleSheet(QStringLiteral("color: #b00000"));
+    troubleText_->hide();
+    layout->addWidget(troubleText_);
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(status_, 1);
     bottomRow->addWidget(studies_, 0, Qt::AlignTop);
@@ -209,6 +219,10 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     connect(newStudy_, &QPushButton::clicked, this, &LibraryPage::newStudy);
     connect(compare_, &QPushButton::clicked, this, [this] { compareSelected(); });
     connect(historyScope_, &QComboBox::currentIndexChanged, this, &LibraryPage::refreshHistory);
+
+    retry_ = new QTimer(this);
+    retry_->setInterval(kRetryMs);
+    connect(retry_, &QTimer::timeout, this, &LibraryPage::retryPending);
 }
 
 LibraryPage::~LibraryPage() = default;
@@ -223,11 +237,99 @@ Library *LibraryPage::library() {
     };
     if (!lib->open(chooseLibraryUrl(demoUrl_, url_), ask)) {
         error_ = lib->lastError();
+        setTrouble(error_);
         return nullptr;
     }
     error_.clear();
     library_ = std::move(lib);
+    if (library_->isReadOnly())
+        setTrouble(readOnlyText(*library_));
+    else if (!pending_ || pending_->isEmpty())
+        setTrouble({});
+    else
+        retry_->start(); // written at the next try, not in the middle of whatever asked
     return library_.get();
+}
+
+void LibraryPage::setPendingFile(const QString &file) {
+    pending_ = std::make_unique<PendingRecords>(file);
+    if (!pending_->loadError().isEmpty())
+        qWarning("%s", qPrintable(pending_->loadError()));
+    // Kept from an earlier session: written as soon as the library takes them.
+    if (!pending_->isEmpty())
+        retry_->start();
+}
+
+void LibraryPage::setRetryInterval(int ms) {
+    retry_->setInterval(ms);
+}
+
+PendingRecords &LibraryPage::pending() {
+    if (!pending_)
+        pending_ = std::make_unique<PendingRecords>(
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/Ventrolog/library-queue.jsonl"));
+    return *pending_;
+}
+
+void LibraryPage::record(std::vector<PendingRecord> records) {
+    Library *lib = library();
+    QString why = lib ? QString() : error_;
+    if (lib && lib->isReadOnly()) {
+        why = readOnlyText(*lib);
+        lib = nullptr;
+    }
+    if (pending().record(lib, records, why)) {
+        if (lib && pending().isEmpty())
+            setTrouble({});
+    } else {
+        setTrouble(why);
+        retry_->start();
+    }
+    updateTroubleText();
+}
+
+void LibraryPage::retryPending() {
+    if (pending().isEmpty() && trouble_.isEmpty()) {
+        retry_->stop();
+        return;
+    }
+    // A fresh connection: the one that failed may have gone with its server.
+    library_.reset();
+    Library *lib = library();
+    if (!lib || lib->isReadOnly())
+        return; // library() said why
+    QString why;
+    if (!pending().writeInto(*lib, why)) {
+        setTrouble(why);
+        updateTroubleText();
+        return;
+    }
+    retry_->stop();
+    setTrouble({});
+    updateTroubleText();
+    if (isVisible())
+        refresh();
+}
+
+void LibraryPage::setTrouble(const QString &why) {
+    if (why == trouble_)
+        return;
+    trouble_ = why;
+    updateTroubleText();
+    emit recordingTroubleChanged(why);
+}
+
+void LibraryPage::updateTroubleText() {
+    const int waiting = pending_ ? pending_->size() : 0;
+    QString text;
+    if (!trouble_.isEmpty())
+        text = tr("Nothing is being recorded in the library: %1").arg(trouble_);
+    if (waiting > 0)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) +
+                tr("%n records wait to be written to the library.", nullptr, waiting);
+    troubleText_->setText(text);
+    troubleText_->setVisible(!text.isEmpty());
 }
 
 void LibraryPage::setLibraryUrl(const QString &url) {
@@ -677,46 +779,90 @@ bool LibraryPage::confirmOpen(const QString &path, QString &openPath) {
     return box.clickedButton() == file;
 }
 
+namespace {
+
+// The bytes of a record file the window just read or wrote; nothing when it cannot be read.
+std::optional<QByteArray> recordBytes(const QString &path) {
+    QFile f(path);
+    // Record files are at most about 128 KB; a much larger file is no record file.
+    constexpr qint64 kLargest = 16 << 20;
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kLargest)
+        return std::nullopt;
+    return f.readAll();
+}
+
+PendingRecord archiveRecord(const char *source, const QString &path, const QString &serial, QByteArray bytes,
+                            qint64 at) {
+    PendingRecord r;
+    r.op = PendingRecord::Op::Archive;
+    r.at = at;
+    r.kind = QString::fromLatin1(source);
+    r.path = QFileInfo(path).absoluteFilePath();
+    r.serial = serial;
+    r.bytes = std::move(bytes);
+    return r;
+}
+
+PendingRecord eventRecord(const char *kind, const QString &serial, const QString &sha256,
+                          const QString &detail, qint64 at) {
+    PendingRecord r;
+    r.op = PendingRecord::Op::Event;
+    r.at = at;
+    r.kind = QString::fromLatin1(kind);
+    r.serial = serial;
+    r.sha256 = sha256;
+    r.path = detail;
+    return r;
+}
+
+// The file archived as an import (it names the test of the event), then the event.
+std::vector<PendingRecord> importAndEvent(const char *kind, const QString &recordPath,
+                                          const QString &detail) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::optional<QByteArray> bytes = recordBytes(recordPath);
+    const std::optional<RecordingIndex> ix = bytes ? indexRecordBytes(*bytes) : std::nullopt;
+    std::vector<PendingRecord> records;
+    if (ix)
+        records.push_back(archiveRecord(event::kImport, recordPath, {}, std::move(*bytes), now));
+    records.push_back(
+        eventRecord(kind, ix ? ix->serial : QString(), ix ? ix->sha256 : QString(), detail, now));
+    return records;
+}
+
+} // namespace
+
+QString LibraryPage::readOnlyText(const Library &lib) {
+    return lib.readOnlyReason().isEmpty()
+               ? tr("the library %1 can only be read").arg(lib.displayUrl())
+               : tr("the library %1 can only be read: %2").arg(lib.displayUrl(), lib.readOnlyReason());
+}
+
 void LibraryPage::recordOpened(const QString &path) {
-    Library *lib = library();
-    if (!lib)
+    if (!recordBytes(path))
         return;
-    // The whole file, as an import reads it, so the open is audited with the test's serial.
-    const ArchiveResult r = lib->importFile(path);
-    if (r.unreadable)
-        return;
-    lib->logEvent(QString::fromLatin1(event::kOpen), r.index.serial,
-                  r.ok || r.differs ? r.index.sha256 : QString(), path);
+    record(importAndEvent(event::kOpen, path, path));
     if (isVisible())
         refresh();
 }
 
 void LibraryPage::recordDownloaded(const QString &path, const QString &loggerSerial) {
-    Library *lib = library();
-    if (!lib)
+    std::optional<QByteArray> bytes = recordBytes(path);
+    if (!bytes)
         return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    lib->archive(f.read(1 << 20), QString::fromLatin1(event::kDownload), path, loggerSerial);
+    record({archiveRecord(event::kDownload, path, loggerSerial, std::move(*bytes),
+                          QDateTime::currentMSecsSinceEpoch())});
     if (isVisible())
         refresh();
 }
 
 void LibraryPage::recordLoggerCommand(const char *kind, const MeterParam &block, const QString &detail) {
-    Library *lib = library();
-    if (!lib)
-        return;
-    lib->logEvent(QString::fromLatin1(kind), loggerSerial(block), {}, detail);
+    record({eventRecord(kind, loggerSerial(block), {}, detail, QDateTime::currentMSecsSinceEpoch())});
     if (isVisible())
         refreshHistory();
 }
 
 void LibraryPage::recordCopyWritten(const char *kind, const QString &recordPath, const QString &written) {
-    Library *lib = library();
-    if (!lib)
-        return;
-    logCopyWritten(*lib, kind, recordPath, written);
+    record(importAndEvent(kind, recordPath, written));
     if (isVisible())
         refreshHistory();
 }

@@ -5,11 +5,13 @@
 
 #include "controls/chart_theme.h"
 #include "library/library.h"
+#include "library/pending_records.h"
 #include "model/meter_param.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QCheckBox;
@@ -35,6 +37,13 @@ class LibraryPage : public QWidget {
 
     // The library, opened on first use; nullptr (with the reason in lastError) when it cannot be.
     vl::Library *library();
+    // Where what cannot be recorded now waits for the library (a file in the data folder);
+    // what it already holds is written as soon as the library can take it.
+    void setPendingFile(const QString &file);
+    // Why nothing is being recorded; empty while everything is.
+    QString recordingTrouble() const { return trouble_; }
+    // How often a library that could not take a record is tried again.
+    void setRetryInterval(int ms);
     QString lastError() const { return error_; }
     // Names another library (the setting's URL, possibly with a password for this session).
     void setLibraryUrl(const QString &url);
@@ -81,11 +90,23 @@ class LibraryPage : public QWidget {
     void studySaved(const QString &name);
     // A study's window was opened.
     void studyShown(QWidget *view);
+    // Nothing is being recorded, and why; empty once everything is again.
+    void recordingTroubleChanged(const QString &why);
 
   protected:
     void showEvent(QShowEvent *event) override;
 
   private:
+    // How often what waits is tried again.
+    static constexpr int kRetryMs = 30000;
+    // Records now, or keeps for later what the library cannot take.
+    void record(std::vector<vl::PendingRecord> records);
+    // Writes what waits, once the library can be written again.
+    void retryPending();
+    void setTrouble(const QString &why);
+    void updateTroubleText();
+    vl::PendingRecords &pending();
+    static QString readOnlyText(const vl::Library &lib);
     void refreshHistory();
     void chooseImportFolder();
     void openSelected();
@@ -97,6 +118,9 @@ class LibraryPage : public QWidget {
     QString demoUrl_; // set in demo mode
     QString error_;
     std::unique_ptr<vl::Library> library_;
+    std::unique_ptr<vl::PendingRecords> pending_;
+    QString trouble_;
+    QTimer *retry_ = nullptr;
     QLineEdit *search_ = nullptr;
     QComboBox *model_ = nullptr;
     QCheckBox *dates_ = nullptr;
@@ -108,6 +132,7 @@ class LibraryPage : public QWidget {
     QComboBox *historyScope_ = nullptr;
     QTableWidget *history_ = nullptr;
     QLabel *status_ = nullptr;
+    QLabel *troubleText_ = nullptr;
     QPushButton *newStudy_ = nullptr;
     QPushButton *studies_ = nullptr;
     QPushButton *compare_ = nullptr;

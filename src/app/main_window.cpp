@@ -127,6 +127,22 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     connect(output_, &RecordOutput::statisticsChanged, this, &MainWindow::refreshSummary);
     // A copy of the test left the program: the audit trail says where.
     connect(output_, &RecordOutput::copyWritten, libraryView_, &LibraryPage::recordCopyWritten);
+    // While the library cannot be written, the status bar says so once; what it misses waits
+    // in the data folder.
+    auto *notRecording = new QLabel(statusBar());
+    notRecording->setObjectName(QStringLiteral("LibraryTroubleStatus"));
+    // A long reason is cut rather than widening the window; the tooltip holds all of it. Never
+    // hidden by hand, so that a passing status message covers it and gives it back.
+    notRecording->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->insertWidget(1, notRecording, 3);
+    connect(libraryView_, &LibraryPage::recordingTroubleChanged, notRecording,
+            [notRecording](const QString &why) {
+                const QString text =
+                    why.isEmpty() ? QString() : tr("Nothing is being recorded in the library: %1").arg(why);
+                notRecording->setText(text);
+                notRecording->setToolTip(text);
+            });
+    libraryView_->setPendingFile(QDir(app_.dataFolder).filePath(QStringLiteral("library-queue.jsonl")));
     opener_ = new RecordOpener(app_, session, *this, *fileMenu_, recentAnchor_, this);
     opener_->setLibrary(libraryView_);
     connect(opener_, &RecordOpener::recordRead, this, [this] { testLoaded(device_->session().testData()); });

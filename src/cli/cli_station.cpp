@@ -10,6 +10,7 @@
 #include "device/logger_emulator.h"
 #include "library/hands_free_station.h"
 #include "library/library.h"
+#include "library/station_library.h"
 #ifdef VENTROLOG_CLI_PRINT
 #include "controls/offscreen_application.h"
 #include "output/record_file_report.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr int kDemoPlugPauseMs = 1000;
 // How often a library that could not be reached is tried again.
 constexpr int kLibraryRetryMs = 30000;
+// How long the first connection may take before the station starts without it.
+constexpr int kLibraryFirstWaitMs = 2000;
 
 struct StationOptions {
     std::optional<QString> folder, library;
@@ -271,26 +274,20 @@ int runStation(const StationOptions &o) {
 
     say(*clock, QStringLiteral("waiting for loggers; saving to %1, archiving in %2")
                     .arg(folder, location.displayUrl()));
-    // Downloads saved while the library could not be reached are archived once it can be.
-    int64_t nextLibraryTry = clock->nowMs();
-    QString libraryTrouble; // said once, not at every try
-    auto reachLibrary = [&] {
-        if (library.isOpen() || clock->nowMs() < nextLibraryTry)
-            return;
-        nextLibraryTry = clock->nowMs() + kLibraryRetryMs;
-        if (library.open(location, askLibraryPassword)) {
-            if (!libraryTrouble.isEmpty())
-                say(*clock, QStringLiteral("library reached: %1").arg(location.displayUrl()));
-            libraryTrouble.clear();
-            downloader.archiveLeftovers();
-        } else if (library.lastError() != libraryTrouble) {
-            libraryTrouble = library.lastError();
-            say(*clock,
-                QStringLiteral("library not reachable, downloads are only saved: %1").arg(libraryTrouble),
-                true);
-        }
-    };
-    reachLibrary();
+    // Downloads saved while the library could not be reached or written are archived once it
+    // can be.
+    StationLibrary reach(location, library, downloader, *clock,
+                         [&clock](const QString &line, bool error) { say(*clock, line, error); });
+    reach.retryMs = kLibraryRetryMs;
+    reach.ask = askLibraryPassword;
+    reach.poll();
+    // A library that answers at once is there before the first logger; one that does not is
+    // not waited for, and a signal is answered meanwhile.
+    for (int64_t until = clock->nowMs() + kLibraryFirstWaitMs;
+         reach.connecting() && !stopSignal && clock->nowMs() < until;) {
+        clock->sleepMs(50);
+        reach.poll();
+    }
 
     HandsFreeStation station(*transport, *clock, downloader);
     station.count = o.count;
@@ -300,7 +297,7 @@ int runStation(const StationOptions &o) {
     int64_t plugAt = clock->nowMs();
     bool justPlugged = false;
     station.idle = [&] {
-        reachLibrary();
+        reach.poll();
         if (!bus || nextDemo >= bus->size())
             return;
         // The station is idle again only once the logger plugged in last has been handled.
@@ -314,6 +311,12 @@ int runStation(const StationOptions &o) {
     };
     const int saved = station.run();
     say(*clock, QStringLiteral("stopped after %1 download(s)").arg(saved));
+    if (reach.connecting()) {
+        // A connection attempt still waiting for its server must not meet the program's
+        // teardown; nothing is left to write.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }
 

@@ -197,10 +197,13 @@ int HandsFreeDownloader::archiveLeftovers() {
     if (!library || !library->isOpen() || options.folder.isEmpty())
         return 0;
     int archived = 0;
+    unarchived_ = false;
     const QDir dir(options.folder);
     for (const QString &name : dir.entryList({QStringLiteral("*.QDRec")}, QDir::Files, QDir::Name)) {
-        if (stopHere())
+        if (stopHere()) {
+            unarchived_ = true;
             break;
+        }
         const QString path = dir.filePath(name);
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
@@ -218,6 +221,7 @@ int HandsFreeDownloader::archiveLeftovers() {
             note(ix->serial, Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "archived %1")).arg(name, path),
                  path);
         } else {
+            unarchived_ = true;
             note(ix->serial,
                  Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "%1 not archived: %2"))
                      .arg(name, path)
@@ -297,11 +301,13 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
         if (a.ok)
             note(serial, Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "archived")).withPath(target),
                  target);
-        else
+        else {
+            unarchived_ = true;
             note(serial,
                  Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "not archived: %1"))
                      .arg(a.error.isEmpty() ? library->lastError() : a.error),
                  target, true);
+        }
         if (stopHere()) {
             session.disconnectCommand();
             return;

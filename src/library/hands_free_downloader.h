@@ -83,6 +83,9 @@ class HandsFreeDownloader {
     // Archives the record files of the folder that the library lacks: downloads saved while
     // it could not be reached. Returns how many were archived.
     int archiveLeftovers();
+    // Whether a download saved since the last archiveLeftovers() (or one of its files) could
+    // not be archived.
+    bool hasUnarchived() const { return unarchived_; }
 
     // Every line so far; read it while no queue is being processed.
     const QStringList &log() const { return log_; }
@@ -102,6 +105,7 @@ class HandsFreeDownloader {
     std::atomic<bool> running_{false};
     std::set<std::string> attached_; // loggers seen by the last lookForLoggers
     QStringList log_;
+    bool unarchived_ = false;
 };
 
 } // namespace vl

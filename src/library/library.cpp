@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -383,7 +384,24 @@ QString Library::osUserName() {
     return qEnvironmentVariable("USER");
 }
 
+namespace {
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Qt's PostgreSQL driver warns once for each prepared statement it cannot free after the
+// server has gone; the failure itself is reported once, in the server's words.
+void dropStatementNoise(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Unable to free statement:")))
+        return;
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
+
+} // namespace
+
 Library::Library() : summary_(statisticsSummary), statements_(std::make_unique<StatementCache>()) {
+    static std::once_flag filter;
+    std::call_once(filter, [] { previousMessageHandler = qInstallMessageHandler(dropStatementNoise); });
     static std::atomic<int> counter{0};
     connection_ = QStringLiteral("ventrolog-library-%1").arg(++counter);
 }
@@ -407,9 +425,78 @@ bool Library::isOpen() const {
     return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
 }
 
+namespace {
+
+// The database's own words on one line: a driver's message runs over several lines, and its
+// closing words ("Unable to create query") say nothing the server did not.
+QString errorLine(const QSqlError &e) {
+    QString text = e.databaseText().simplified();
+    if (text.isEmpty())
+        text = e.driverText().simplified();
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
+    return text.remove(severity);
+}
+
+// SQLite's SQLITE_BUSY and SQLITE_LOCKED, PostgreSQL's lock_not_available (lock_timeout ran out).
+bool isBusy(const QSqlError &e, bool postgres) {
+    const QString code = e.nativeErrorCode();
+    return postgres ? code == QLatin1String("55P03")
+                    : code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+} // namespace
+
 bool Library::setError(const QString &what, const QSqlError &e) {
-    error_ = what + QStringLiteral(": ") + e.text();
+    if (isBusy(e, postgres_)) {
+        busy_ = true;
+        error_ = busyText();
+        return false;
+    }
+    error_ = what + QStringLiteral(": ") + errorLine(e);
     return false;
+}
+
+QString Library::busyText() {
+    const QString seconds = QString::number(busyTimeoutMs_ / 1000.0, 'g', 3);
+    if (!postgres_)
+        // SQLite does not say which program holds its lock.
+        return QStringLiteral("the library %1 is busy: another program has held it for writing for more than "
+                              "%2 s; try again later")
+            .arg(displayUrl_, seconds);
+    // Asked on a connection of its own: this one may sit in a failed transaction.
+    QStringList holders;
+    const QString name = connection_ + QStringLiteral("-busy");
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(connection_, name);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (q.exec(QStringLiteral(
+                    "SELECT DISTINCT a.usename, a.application_name,"
+                    " COALESCE(a.client_hostname, host(a.client_addr), 'this server'), a.pid"
+                    " FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                    " WHERE l.granted AND l.pid <> pg_backend_pid()"
+                    " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                    " AND (l.locktype = 'advisory' OR l.mode IN ('ShareLock', 'ShareRowExclusiveLock',"
+                    " 'ExclusiveLock', 'AccessExclusiveLock'))"
+                    " ORDER BY a.pid")))
+                while (q.next()) {
+                    const QString program = q.value(1).toString();
+                    holders << QStringLiteral("%1 (%2on %3, process %4)")
+                                   .arg(q.value(0).toString(),
+                                        program.isEmpty() ? QString() : QStringLiteral("%1 ").arg(program),
+                                        q.value(2).toString(), q.value(3).toString());
+                }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QString text = QStringLiteral("the library %1 is busy: another session has held a lock on it for more "
+                                  "than %2 s")
+                       .arg(displayUrl_, seconds);
+    if (!holders.isEmpty())
+        text += QStringLiteral(", held by ") + holders.join(QStringLiteral(", "));
+    return text + QStringLiteral("; try again later");
 }
 
 bool Library::open(const QString &url, const PasswordPrompt &ask) {
@@ -442,7 +529,7 @@ bool canWrite(const QString &path) {
 bool Library::connect(bool readOnly, bool immutable) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     // Another process importing at the same time holds the write lock for one file.
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=60000");
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_);
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     if (immutable) {
@@ -471,6 +558,8 @@ bool Library::connect(bool readOnly, bool immutable) {
 // The library for reading only; nothing is recorded.
 bool Library::openReadOnly(int targetVersion) {
     const QString writeError = error_;
+    if (readOnlyReason_.isEmpty())
+        readOnlyReason_ = writeError;
     for (const bool immutable : {false, true}) {
         close();
         error_.clear();
@@ -527,6 +616,8 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
     close();
     error_.clear();
     readOnly_ = false;
+    readOnlyReason_.clear();
+    busy_ = false;
     displayUrl_ = loc.displayUrl();
     postgres_ = loc.engine == LibraryLocation::Engine::Postgres;
     if (!loc.isValid()) {
@@ -548,7 +639,10 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
             db.setPort(loc.port);
         db.setDatabaseName(loc.database);
         db.setUserName(loc.user);
-        QString options = QStringLiteral("connect_timeout=15;application_name=ventrolog");
+        // A lock held by another session ends the wait after busyTimeoutMs_, as SQLite's does.
+        QString options = QStringLiteral("connect_timeout=15;application_name=ventrolog;"
+                                         "options='-c lock_timeout=%1'")
+                              .arg(busyTimeoutMs_);
         if (!loc.sslMode.isEmpty())
             options += QStringLiteral(";sslmode=") + loc.sslMode;
         db.setConnectOptions(options);
@@ -581,23 +675,27 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
         }
         // SQLite writes its journal beside the file, so a file in a folder this user cannot
         // write is read-only even when the file itself is writable.
-        if (file.exists() && (!canWrite(file.absoluteFilePath()) || !canWrite(file.absolutePath())))
+        if (file.exists() && (!canWrite(file.absoluteFilePath()) || !canWrite(file.absolutePath()))) {
+            readOnlyReason_ = canWrite(file.absoluteFilePath())
+                                  ? QStringLiteral("cannot write to the folder %1").arg(file.absolutePath())
+                                  : QStringLiteral("cannot write to %1").arg(file.absoluteFilePath());
             return openReadOnly(targetVersion);
+        }
         if (!QDir().mkpath(file.absolutePath())) {
             error_ = QStringLiteral("cannot create the folder %1").arg(file.absolutePath());
             close();
             return false;
         }
         if (!connect(false, false)) {
-            // A full disk: what is there can still be read.
-            if (file.exists())
+            // A full disk: what is there can still be read. A busy library is only busy.
+            if (file.exists() && !busy_)
                 return openReadOnly(targetVersion);
             close();
             return false;
         }
     }
     if (!migrate(targetVersion < 0 ? kLibrarySchemaVersion : targetVersion)) {
-        if (!postgres_ && QFileInfo::exists(loc.sqlitePath))
+        if (!postgres_ && !busy_ && QFileInfo::exists(loc.sqlitePath))
             return openReadOnly(targetVersion);
         close();
         return false;
@@ -618,6 +716,8 @@ bool Library::openCopyOf(const Library &other) {
     displayUrl_ = other.displayUrl_;
     postgres_ = other.postgres_;
     readOnly_ = other.readOnly_;
+    readOnlyReason_ = other.readOnlyReason_;
+    busyTimeoutMs_ = other.busyTimeoutMs_;
     sqlitePath_ = other.sqlitePath_;
     summary_ = other.summary_;
     searchIndex_ = other.searchIndex_;
@@ -791,7 +891,7 @@ ArchiveResult Library::importFile(const std::string &path) {
 }
 
 ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, const QString &path,
-                               const QString &loggerSerial) {
+                               const QString &loggerSerial, qint64 at) {
     ArchiveResult r;
     std::optional<RecordingIndex> ix = indexRecordBytes(bytes, summary_);
     if (!ix) {
@@ -815,7 +915,7 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
             return r;
         }
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = at > 0 ? at : QDateTime::currentMSecsSinceEpoch();
     const QString host = hostName(), user = osUserName();
     const QString name = file.isEmpty() ? QStringLiteral("the downloaded test") : file;
     // The database failed, not the file.
@@ -988,14 +1088,15 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
         return r;
     }();
     if (r.databaseFailed) {
-        // A commit whose reply was lost may have landed: after reconnecting, bytes found
-        // archived count as archived.
         const QString message = error_;
-        if (reconnect()) {
+        // A server that still answers refused the commit; only one whose reply was lost on the
+        // way may have kept it, and only what this transaction wrote shows that it did.
+        const bool replyLost = failedAtCommit && !exec(QStringLiteral("SELECT 1"));
+        if (reconnect() && replyLost) {
             error_.clear();
-            if (test(ix->sha256) && error_.isEmpty()) {
+            const bool event = r.added || r.repaired || source == QLatin1String(event::kDownload);
+            if (landed(ix->sha256, file, r.repaired, now, event)) {
                 r.ok = true;
-                r.added = failedAtCommit && r.added;
                 r.databaseFailed = false;
                 r.error.clear();
             }
@@ -1003,6 +1104,31 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
         error_ = message;
     }
     return r;
+}
+
+// Whether a transaction of archive(), begun at `at`, was committed: each leaves a row stamped
+// with its own time (the path, or its event), and a repair leaves intact bytes.
+bool Library::landed(const QString &sha256, const QString &path, bool repaired, qint64 at, bool event) {
+    const std::optional<ArchivedRecording> t = test(sha256);
+    if (!t || !error_.isEmpty())
+        return false;
+    if (repaired && !content(sha256))
+        return false;
+    if (path.isEmpty() && !event)
+        return true;
+    Statement q(*this);
+    if (!path.isEmpty()) {
+        q.prepare(QStringLiteral("SELECT 1 FROM paths WHERE host = :host AND path = :path AND sha256 = :sha"
+                                 " AND seen_at = :at"));
+        q.bindValue(QStringLiteral(":host"), text(hostName()));
+        q.bindValue(QStringLiteral(":path"), text(path));
+    } else {
+        q.prepare(QStringLiteral("SELECT 1 FROM events WHERE sha256 = :sha AND at = :at AND host = :host"));
+        q.bindValue(QStringLiteral(":host"), text(hostName()));
+    }
+    q.bindValue(QStringLiteral(":sha"), sha256);
+    q.bindValue(QStringLiteral(":at"), at);
+    return q.exec() && q.next();
 }
 
 ImportSummary Library::importFolder(const QString &dir, const Progress &progress) {
@@ -1222,12 +1348,12 @@ QStringList Library::knownPaths(const QString &sha256) {
 }
 
 bool Library::logEvent(const QString &kind, const QString &serial, const QString &sha256,
-                       const QString &detail) {
+                       const QString &detail, qint64 at) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("INSERT INTO events (at, kind, serial, sha256, host, os_user, detail)"
                              " VALUES (:at, :kind, :serial, :sha, :host, :user, :detail)"));
-    q.bindValue(QStringLiteral(":at"), QDateTime::currentMSecsSinceEpoch());
+    q.bindValue(QStringLiteral(":at"), at > 0 ? at : QDateTime::currentMSecsSinceEpoch());
     q.bindValue(QStringLiteral(":kind"), text(kind));
     q.bindValue(QStringLiteral(":serial"), text(serial));
     q.bindValue(QStringLiteral(":sha"),

@@ -119,10 +119,15 @@ class Library {
     // An SQLite library in a folder or on a mount this user cannot write, or on a full disk,
     // is opened for reading: lists, history, export and verify work, nothing is recorded.
     bool isReadOnly() const { return readOnly_; }
+    // Why it can only be read (the database's or the file system's words).
+    QString readOnlyReason() const { return readOnlyReason_; }
     QString displayUrl() const { return displayUrl_; }
     // The Qt SQL connection, for stores of their own over the same database and transaction.
     QString connectionName() const { return connection_; }
     QString lastError() const { return error_; }
+    // How long a write waits for a lock another program holds before it fails as busy; set
+    // before open().
+    void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
     int schemaVersion();
     // Whether free-text searches of three characters or more use the substring index; when
     // not, searchIndexError() says why and they scan every test (same rows, slower).
@@ -134,8 +139,10 @@ class Library {
     // Archives a record file's bytes. path (may be empty) is remembered as a known path on
     // this host. An import whose name matches an archived test of other bytes is refused
     // (differs), so the reference copy stays the reference; a download always archives.
+    // at: when it happened (ms since 1970 UTC), for what was kept while the library was away;
+    // 0 for now.
     ArchiveResult archive(const QByteArray &bytes, const QString &source, const QString &path = {},
-                          const QString &loggerSerial = {});
+                          const QString &loggerSerial = {}, qint64 at = 0);
     ArchiveResult importFile(const QString &path);
     // path's bytes as the file system has them, for names that are not UTF-8.
     ArchiveResult importFile(const std::string &path);
@@ -151,7 +158,7 @@ class Library {
     QStringList knownPaths(const QString &sha256);
 
     bool logEvent(const QString &kind, const QString &serial, const QString &sha256 = {},
-                  const QString &detail = {});
+                  const QString &detail = {}, qint64 at = 0 /* now */);
     // Newest first; empty filters match all.
     std::vector<LibraryEvent> events(const QString &serial = {}, const QString &sha256 = {}, int limit = -1);
 
@@ -186,7 +193,9 @@ class Library {
     bool searchIndexExists();
     void makeSearchIndex();
     FileCheck checkBytes(const QString &path, const QString &sha, const QString &serial);
+    bool landed(const QString &sha256, const QString &path, bool repaired, qint64 at, bool event);
     bool setError(const QString &what, const QSqlError &e);
+    QString busyText();
 
     QString connection_;
     QString displayUrl_;
@@ -194,6 +203,9 @@ class Library {
     bool postgres_ = false;
     bool readOnly_ = false;
     bool refuseMissing_ = false; // openExisting under way
+    QString readOnlyReason_;
+    bool busy_ = false; // the last failure was a lock another program held past busyTimeoutMs_
+    int busyTimeoutMs_ = 60000;
     QString sqlitePath_;
     bool searchIndex_ = false;
     QString searchIndexError_;

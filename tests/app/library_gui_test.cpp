@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -49,7 +50,9 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -115,6 +118,8 @@ class LibraryGui : public ::testing::Test {
         return f.libraryView();
     }
     QString path(const QString &name) const { return dir.filePath(name); }
+    void recordWhileUnwritable(const QString &url, const std::function<void()> &stop,
+                               const std::function<void()> &start);
     QTableWidget *table() const { return frame_->libraryView()->findChild<QTableWidget *>("LibraryTests"); }
     // One column of the table, top to bottom.
     QStringList column(int c) const {
@@ -266,6 +271,110 @@ TEST_F(LibraryGui, AReadOnlyLibraryIsListedAndSaysSo) {
     const QString status = f.libraryView()->findChild<QLabel *>("LibraryStatus")->text();
     EXPECT_TRUE(status.endsWith(QStringLiteral(" - read only: nothing will be recorded")))
         << status.toStdString();
+}
+
+// The window downloads and exports while its library cannot be written: the status bar and the
+// Library page say so, what the library missed waits in the data folder, and it lands in the
+// library, in order and with its own times, once the library takes writes again.
+void LibraryGui::recordWhileUnwritable(const QString &url, const std::function<void()> &stop,
+                                       const std::function<void()> &start) {
+    app->store().setValue(QLatin1String(vl::kLibraryUrlKey), url);
+    auto bus = vl::makeDemoBus(clock, {1}, 0);
+    ScriptedWindow &f = frame(*bus);
+    LibraryPage *page = f.libraryView();
+    page->setRetryInterval(100);
+    ASSERT_NE(page->library(), nullptr) << page->lastError().toStdString();
+    auto *status = f.findChild<QLabel *>("LibraryTroubleStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().isEmpty());
+
+    stop();
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    f.action("ConnectAction")->trigger();
+    ASSERT_TRUE(f.session().isConnected());
+    clock.advanceMs(10 * 60 * 1000);
+    const QString saved = path("Cold room.QDRec");
+    f.savePath = QFile::encodeName(saved).toStdString();
+    f.action("DataDownloadAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(f.session().recordLoaded, 10000);
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Nothing is being recorded in the library: ")))
+        << status->text().toStdString();
+    f.exportPath = QFile::encodeName(path("out.txt")).toStdString();
+    f.action("ExportAction")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path("out.txt")));
+    const auto *onPage = page->findChild<QLabel *>("LibraryTrouble");
+    EXPECT_TRUE(onPage->text().contains(QStringLiteral("3 records wait to be written to the library.")))
+        << onPage->text().toStdString();
+    const QString queue = QDir(app->dataFolder).filePath(QStringLiteral("library-queue.jsonl"));
+    EXPECT_TRUE(QFileInfo::exists(queue));
+
+    QTest::qWait(300); // tries that find the library still unwritable change nothing
+    const qint64 restarted = QDateTime::currentMSecsSinceEpoch();
+    start();
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().isEmpty(), 15000);
+    EXPECT_FALSE(QFileInfo::exists(queue));
+    f.action("DisconnectAction")->trigger();
+
+    vl::Library lib;
+    ASSERT_TRUE(lib.open(url)) << lib.lastError().toStdString();
+    const QString sha = vl::sha256Hex(fileBytes(saved));
+    std::vector<vl::LibraryEvent> events = lib.events({}, sha);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, vl::event::kExport);
+    EXPECT_EQ(events[0].detail, path("out.txt"));
+    EXPECT_EQ(events[1].kind, vl::event::kDownload);
+    for (const vl::LibraryEvent &e : events) {
+        EXPECT_GE(e.at, before);
+        EXPECT_LT(e.at, restarted) << "recorded at the time it happened";
+    }
+    ASSERT_TRUE(lib.test(sha));
+    EXPECT_EQ(lib.test(sha)->source, QStringLiteral("download"));
+}
+
+// SQLite: a library that refuses writes (as a full disk does) and later takes them.
+TEST_F(LibraryGui, WhatASqliteLibraryRefusedIsWrittenLater) {
+    const QString url = path("lib/library.sqlite");
+    {
+        vl::Library lib;
+        ASSERT_TRUE(lib.open(url)) << lib.lastError().toStdString();
+    }
+    vlt::RawConnection admin(url);
+    recordWhileUnwritable(
+        url,
+        [&] {
+            for (const char *table : {"tests", "events"})
+                ASSERT_EQ(admin.run(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN"
+                                                   " SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                        .arg(QLatin1String(table))),
+                          QString());
+        },
+        [&] {
+            for (const char *table : {"tests", "events"})
+                ASSERT_EQ(admin.run(QStringLiteral("DROP TRIGGER refuse_%1").arg(QLatin1String(table))),
+                          QString());
+        });
+}
+
+// PostgreSQL: the server stopped during the download and the export, and started again.
+TEST_F(LibraryGui, WhatAStoppedPostgresServerMissedIsWrittenLater) {
+    const std::string server = "/tmp/vl-pgw-" + std::to_string(::getpid());
+    const std::string script = std::string("sh ") + VENTROLOG_PG_SERVER + " ";
+    if (std::system((script + "start " + server + " >/dev/null").c_str()) != 0 ||
+        !QFileInfo::exists(QString::fromStdString(server + "/ready"))) {
+        std::system((script + "stop " + server).c_str());
+        if (vlt::ciRun())
+            FAIL() << "PostgreSQL run required under CI=true";
+        GTEST_SKIP() << "no PostgreSQL server";
+    }
+    struct Stop {
+        std::string command;
+        ~Stop() { std::system(command.c_str()); }
+    } stop{script + "stop " + server};
+    recordWhileUnwritable(
+        QStringLiteral("postgresql:///postgres?host=%1&user=ventrolog").arg(QString::fromStdString(server)),
+        [&] { ASSERT_EQ(std::system((script + "halt " + server).c_str()), 0); },
+        [&] { ASSERT_EQ(std::system((script + "resume " + server).c_str()), 0); });
 }
 
 // A file whose bytes differ from the archived copy of its name: the warning says so, and the

@@ -4,6 +4,7 @@
 #include "library/hands_free_downloader.h"
 #include "library/hands_free_runner.h"
 #include "library/hands_free_station.h"
+#include "library/station_library.h"
 #include "library_fixtures.h"
 #include "model/record_file.h"
 #include "model/record_name.h"
@@ -13,7 +14,17 @@
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
+#include <QThread>
+
 #include <QTimer>
+#include <filesystem>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace vl;
 using namespace vlt;
@@ -383,11 +394,173 @@ TEST_P(Station, FindsALoggerWithoutAPlugEventWithinTheRescan) {
     EXPECT_LE(connected - appeared, station.rescanMs + 1500);
 }
 
+// Lets a connection attempt of the station's library end, as the station's loop would.
+void settle(StationLibrary &reach) {
+    reach.poll();
+    for (int i = 0; i < 1000 && reach.connecting(); ++i) {
+        QThread::msleep(10);
+        reach.poll();
+    }
+}
+
+// A library that refuses the download's archive (a full disk, a revoked right) gets it within
+// the retry once it takes writes again, without a restart.
+TEST_P(Station, ADownloadTheLibraryRefusedIsArchivedAtTheNextTry) {
+    const bool pg = GetParam() == Engine::Postgres;
+    std::vector<std::pair<QString, bool>> said;
+    StationLibrary reach(parseLibraryLocation(url), library, downloader, clock,
+                         [&](const QString &line, bool error) {
+                             said.push_back({line, error});
+                         });
+    settle(reach);
+    EXPECT_TRUE(said.empty());
+    RawConnection admin(url);
+    const QStringList refuse =
+        pg ? QStringList{QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS"
+                                        " $$ BEGIN RAISE EXCEPTION 'no space left on device'; END $$"),
+                         QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tests FOR EACH ROW"
+                                        " EXECUTE FUNCTION refuse()")}
+           : QStringList{QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tests BEGIN"
+                                        " SELECT RAISE(ABORT, 'no space left on device'); END")};
+    for (const QString &sql : refuse)
+        ASSERT_EQ(admin.run(sql), QString());
+
+    EmulatedLogger &l = attachDemoLogger(bus, 1, kNow);
+    plug({&l});
+    const QString serial = QStringLiteral("EM10001111");
+    ASSERT_EQ(files().size(), 1);
+    EXPECT_TRUE(library.testsOfSerial(serial).empty());
+    ASSERT_EQ(admin.run(pg ? QStringLiteral("DROP TRIGGER refuse ON tests")
+                           : QStringLiteral("DROP TRIGGER refuse")),
+              QString());
+    clock.sleepMs(reach.retryMs);
+    settle(reach);
+    EXPECT_EQ(library.testsOfSerial(serial).size(), 1u);
+    // Said once per refusal, with the database's words, each on one line.
+    for (const auto &[line, error] : said)
+        EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();
+    EXPECT_NE(std::find_if(steps.begin(), steps.end(),
+                           [](const HandsFreeStep &s) {
+                               return s.error && s.step.contains(QLatin1String("no space left on device"));
+                           }),
+              steps.end());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Station, testing::Values(Engine::Sqlite, Engine::Postgres),
                          vlt::engineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, HandsFree, testing::Values(Engine::Sqlite, Engine::Postgres),
                          vlt::engineName);
+
+// An SQLite library that can only be read (a read-only mount; without root, a read-only
+// folder) is said at start, and once it can be written again within the retry it gets the
+// download it missed.
+TEST(StationLibraryFaults, AReadOnlySqliteLibraryIsSaidAtStartAndTriedAgain) {
+    TempDir dir;
+    const std::string folder = dir.file("ro");
+    std::filesystem::create_directories(folder);
+    const bool root = ::geteuid() == 0;
+    if (root && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8m") != 0)
+        GTEST_SKIP() << "no tmpfs to make read-only";
+    const auto writable = [&](bool yes) {
+        if (root)
+            return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) ==
+                   0;
+        std::filesystem::permissions(folder, yes ? std::filesystem::perms::owner_all
+                                                 : std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_exec);
+        return true;
+    };
+    struct Unmount {
+        std::string folder;
+        bool root;
+        ~Unmount() {
+            if (root)
+                ::umount2(folder.c_str(), MNT_DETACH);
+            else
+                std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        }
+    } unmount{folder, root};
+    const QString url = QString::fromStdString(folder + "/library.sqlite");
+    {
+        Library made;
+        ASSERT_TRUE(made.open(url)) << made.lastError().toStdString();
+    }
+    ASSERT_TRUE(writable(false));
+
+    ManualClock clock{kNow};
+    EmulatedBus bus{clock};
+    Library library;
+    HandsFreeDownloader downloader{bus, clock, &library};
+    downloader.options.enabled = true;
+    downloader.options.folder = QString::fromStdString(dir.file("data"));
+    std::vector<std::pair<QString, bool>> said;
+    StationLibrary reach(parseLibraryLocation(url), library, downloader, clock,
+                         [&](const QString &line, bool error) {
+                             said.push_back({line, error});
+                         });
+    settle(reach);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].second);
+    EXPECT_NE(said[0].first.indexOf(QStringLiteral("can only be read, downloads are only saved: ")), -1)
+        << said[0].first.toStdString();
+
+    attachDemoLogger(bus, 1, kNow);
+    for (const DeviceChange &c : bus.takeDeviceChanges())
+        downloader.onDeviceChange(c);
+    downloader.lookForLoggers();
+    downloader.processQueue();
+    ASSERT_TRUE(downloader.hasUnarchived());
+    ASSERT_TRUE(writable(true));
+    clock.sleepMs(reach.retryMs);
+    settle(reach);
+    settle(reach);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1].first, QStringLiteral("library reached: ") + url);
+    EXPECT_FALSE(library.isReadOnly());
+    EXPECT_EQ(library.testsOfSerial(QStringLiteral("EM10001111")).size(), 1u);
+}
+
+// A server that takes the connection and never answers: the station's loop goes on while the
+// attempt waits for the server's time-out.
+TEST(StationLibraryFaults, AnUnansweringServerDoesNotHoldTheLoop) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const QString url =
+        QStringLiteral("postgresql://ventrolog@127.0.0.1:%1/lab").arg(ntohs(address.sin_port));
+
+    TempDir dir;
+    ManualClock clock{kNow};
+    EmulatedBus bus{clock};
+    Library library;
+    HandsFreeDownloader downloader{bus, clock, &library};
+    downloader.options.enabled = true;
+    downloader.options.folder = QString::fromStdString(dir.file("data"));
+    StationLibrary reach(parseLibraryLocation(url), library, downloader, clock, [](const QString &, bool) {});
+    reach.poll();
+    EXPECT_TRUE(reach.connecting());
+    EXPECT_FALSE(library.isOpen());
+    // A logger is served meanwhile; its file waits for the library.
+    attachDemoLogger(bus, 1, kNow);
+    for (const DeviceChange &c : bus.takeDeviceChanges())
+        downloader.onDeviceChange(c);
+    downloader.lookForLoggers();
+    downloader.processQueue();
+    EXPECT_EQ(QDir(downloader.options.folder).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(downloader.hasUnarchived());
+    reach.poll();
+    EXPECT_TRUE(reach.connecting());
+    // The attempt is left waiting for the server's answer, as the station leaves it at exit.
+    pollfd pending{listener, POLLIN, 0};
+    EXPECT_EQ(::poll(&pending, 1, 10000), 1) << "the attempt never reached the server";
+}
 
 } // namespace
 

@@ -10,6 +10,8 @@
 
 #include <fstream>
 
+#include <algorithm>
+
 #include <sys/mount.h>
 
 using namespace vl;
@@ -294,6 +296,83 @@ TEST_P(LibraryCli, VerifyFailsOnEveryFindingAndImportRepairs) {
     EXPECT_NE(r.out.find(R"("kind": "repair")"), std::string::npos) << r.out;
 }
 
+// A repair or a new path that the database refuses is a failure with the database's words:
+// after a refusal the look-up that saves a commit whose reply was lost must not count bytes
+// that were there before as done. SQLite refuses through a trigger; PostgreSQL through a role
+// that may write rows but does not own the tables, and one that may only read.
+TEST_P(LibraryCli, ARefusedRepairOrPathFails) {
+    const bool pg = GetParam() == Engine::Postgres;
+    const QByteArray a = vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    ASSERT_EQ(run("import " + p("dat")).exitCode, 0);
+    vlt::RawConnection admin(url);
+    ASSERT_EQ(admin.run(pg ? QStringLiteral("ALTER TABLE blobs DISABLE TRIGGER blobs_append_only")
+                           : QStringLiteral("DROP TRIGGER blobs_no_update")),
+              QString());
+    {
+        QByteArray damaged = a;
+        damaged[100] = static_cast<char>(damaged[100] ^ 0x04);
+        QSqlQuery q(QSqlDatabase::database(admin.name(), false));
+        q.prepare(QStringLiteral("UPDATE blobs SET content = :c WHERE sha256 = :s"));
+        q.bindValue(QStringLiteral(":c"), damaged);
+        q.bindValue(QStringLiteral(":s"), sha256Hex(a));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    for (const QString &sql : restoreBlobGuard(pg))
+        ASSERT_EQ(admin.run(sql), QString());
+    if (pg) {
+        for (const char *sql : {"DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'vl_clerk')"
+                                " THEN CREATE ROLE vl_clerk LOGIN; END IF;"
+                                " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'vl_reader')"
+                                " THEN CREATE ROLE vl_reader LOGIN; END IF; END $$",
+                                "GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA public TO vl_clerk",
+                                "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO vl_clerk",
+                                "GRANT SELECT ON ALL TABLES IN SCHEMA public TO vl_reader"})
+            ASSERT_EQ(admin.run(QString::fromLatin1(sql)), QString());
+    }
+    auto runAs = [&](const char *role, const std::string &args) {
+        if (!pg)
+            return run(args);
+        const QString as = QString(url).replace(QLatin1String("user=ventrolog"),
+                                                QLatin1String("user=") + QLatin1String(role));
+        return vlt::runCliWith("TZ=UTC ", VENTROLOG_CLI,
+                               "library " + args + " --library '" + as.toStdString() + "'", dir);
+    };
+
+    // The repair refused.
+    if (!pg) {
+        ASSERT_EQ(admin.run(QStringLiteral("CREATE TRIGGER refuse_repair BEFORE UPDATE ON blobs BEGIN"
+                                           " SELECT RAISE(ABORT, 'repairs refused here'); END")),
+                  QString());
+    }
+    vlt::CliRun r = runAs("vl_clerk", "import " + p("dat"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "0 archived, 0 already in the library, 0 differ from the archive, 0 not record files\n");
+    EXPECT_NE(r.err.find("cannot archive " + dir.file("dat/a.QDRec") + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(pg ? "must be owner of table blobs" : "repairs refused here"), std::string::npos)
+        << r.err;
+    r = run("verify " + p("dat"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("DAMAGED    archived copy " + sha256Hex(a).toStdString()), std::string::npos)
+        << r.out;
+
+    // A known file at a new path, where the path cannot be noted.
+    if (!pg) {
+        ASSERT_EQ(admin.run(QStringLiteral("DROP TRIGGER refuse_repair")), QString());
+        ASSERT_EQ(admin.run(QStringLiteral("CREATE TRIGGER refuse_paths BEFORE INSERT ON paths BEGIN"
+                                           " SELECT RAISE(ABORT, 'no new paths'); END")),
+                  QString());
+    }
+    QDir().mkpath(path("more"));
+    ASSERT_TRUE(QFile::copy(path("dat/a.QDRec"), path("more/a.QDRec")));
+    r = runAs("vl_reader", "import " + p("more"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "0 archived, 0 already in the library, 0 differ from the archive, 0 not record files\n");
+    EXPECT_NE(r.err.find(pg ? "permission denied for table blobs" : "no new paths"), std::string::npos)
+        << r.err;
+    // One line per failure: the reason and what was left undone.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+}
+
 // File and folder names are bytes; the ones that are not UTF-8 are archived and shown as \xNN.
 TEST_P(LibraryCli, NamesThatAreNotUtf8) {
     const std::string folder = dir.file("d\xff");
@@ -347,9 +426,9 @@ TEST_P(LibraryCli, ReadOnlyPostgresRole) {
     vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000"});
     r = runAs("import " + p("dat"));
     EXPECT_EQ(r.exitCode, 1);
-    // Bytes already archived are in the library, whether or not their path could be noted.
-    EXPECT_EQ(r.out, "0 archived, 1 already in the library, 0 differ from the archive, 0 not record files\n");
-    EXPECT_NE(r.err.find("cannot archive " + dir.file("dat/b.QDRec") + ": "), std::string::npos) << r.err;
+    // Not even the bytes already archived count: their path could not be noted.
+    EXPECT_EQ(r.out, "0 archived, 0 already in the library, 0 differ from the archive, 0 not record files\n");
+    EXPECT_NE(r.err.find("cannot archive " + dir.file("dat/a.QDRec") + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("permission denied"), std::string::npos) << r.err;
 }
 

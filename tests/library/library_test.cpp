@@ -1,6 +1,7 @@
 // The record library on both engines: one table of tests, run against an SQLite file and
 // against a throwaway PostgreSQL server.
 #include "library/library_schema.h"
+#include "library/pending_records.h"
 #include "library_fixtures.h"
 
 #include <QProcess>
@@ -564,6 +565,92 @@ TEST_P(Lib, TwoLibrariesSeeEachOthersImports) {
     const QString third = archive(a, "third", {.serial = "SNC", .start = 1434200000u});
     ASSERT_TRUE(b.test(third));
     EXPECT_EQ(b.events({}, third).size(), 1u);
+}
+
+// Another program holding the library's write lock past the wait: the library is busy, not
+// read-only, and where the database tells, the message names who holds it.
+TEST_P(Lib, ALockHeldElsewhereIsBusyNotReadOnly) {
+    const bool pg = GetParam() == Engine::Postgres;
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    Library lib;
+    lib.setBusyTimeout(300);
+    ASSERT_TRUE(lib.open(url)) << lib.lastError().toStdString();
+    {
+        vlt::RawConnection other(url);
+        ASSERT_EQ(other.run(QStringLiteral("BEGIN")), QString());
+        ASSERT_EQ(other.run(pg ? QStringLiteral("LOCK TABLE blobs IN EXCLUSIVE MODE")
+                               : QStringLiteral("INSERT INTO events (at, kind, serial, host, os_user, detail)"
+                                                " VALUES (0, 'open', '', '', '', '')")),
+                  QString());
+        const ArchiveResult r = lib.importFile(path("dat/a.QDRec"));
+        EXPECT_TRUE(r.databaseFailed);
+        EXPECT_NE(r.error.indexOf(QStringLiteral(" is busy: ")), -1) << r.error.toStdString();
+        EXPECT_EQ(r.error.indexOf(QStringLiteral("can only be read")), -1) << r.error.toStdString();
+        if (pg) {
+            EXPECT_NE(r.error.indexOf(QStringLiteral("held by ventrolog (on this server, process ")), -1)
+                << r.error.toStdString();
+        }
+        // A second program opening it meanwhile is told the same, or (PostgreSQL, whose schema
+        // needs no lock to be read) opens it for writing.
+        Library second;
+        second.setBusyTimeout(300);
+        if (second.open(url)) {
+            EXPECT_FALSE(second.isReadOnly());
+        } else {
+            EXPECT_NE(second.lastError().indexOf(QStringLiteral(" is busy: ")), -1)
+                << second.lastError().toStdString();
+        }
+        ASSERT_EQ(other.run(QStringLiteral("ROLLBACK")), QString());
+    }
+    EXPECT_TRUE(lib.importFile(path("dat/a.QDRec")).ok) << lib.lastError().toStdString();
+}
+
+// What waited for the library survives a restart (a new reader of the same file), a line that
+// cannot be read is put aside, and the rest lands in order with the times it happened at.
+TEST_P(Lib, WhatWaitedSurvivesARestartAndLandsInOrderWithItsTimes) {
+    const QByteArray a = vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    const QString file = path("data/library-queue.jsonl");
+    QDir().mkpath(path("data"));
+    {
+        PendingRecords pending(file);
+        PendingRecord download;
+        download.op = PendingRecord::Op::Archive;
+        download.at = 1700000000000;
+        download.kind = QString::fromLatin1(event::kDownload);
+        download.path = path("dat/a.QDRec");
+        download.serial = QStringLiteral("EM1000");
+        download.bytes = a;
+        PendingRecord command;
+        command.at = 1700000060000;
+        command.kind = QString::fromLatin1(event::kSetTime);
+        command.serial = QStringLiteral("EM1000");
+        QString why = QStringLiteral("the server is down");
+        EXPECT_FALSE(pending.record(nullptr, {download, command}, why));
+        EXPECT_EQ(pending.size(), 2);
+    }
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("{\"op\": \"archive\", \"at\": 1, \"kind\": \"download\", \"bytes\": \"!!\"}\n");
+    }
+    PendingRecords pending(file);
+    EXPECT_EQ(pending.size(), 2);
+    EXPECT_NE(pending.loadError().indexOf(QStringLiteral("1 lines could not be read")), -1)
+        << pending.loadError().toStdString();
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".unreadable")));
+    Library lib;
+    ASSERT_TRUE(lib.open(url)) << lib.lastError().toStdString();
+    QString why;
+    ASSERT_TRUE(pending.writeInto(lib, why)) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    const std::vector<LibraryEvent> events = lib.events(QStringLiteral("EM1000"));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, QLatin1String(event::kSetTime));
+    EXPECT_EQ(events[0].at, 1700000060000);
+    EXPECT_EQ(events[1].kind, QLatin1String(event::kDownload));
+    EXPECT_EQ(events[1].at, 1700000000000);
+    ASSERT_TRUE(lib.test(sha256Hex(a)));
+    EXPECT_EQ(lib.test(sha256Hex(a))->archivedAt, 1700000000000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Lib, testing::Values(Engine::Sqlite, Engine::Postgres), vlt::engineName);
