@@ -6,7 +6,8 @@
 
 namespace vl {
 
-QString savePathIn(const QSettings *store, const char *key, const QString &fallbackFolder, const QString &name) {
+QString savePathIn(const QSettings *store, const char *key, const QString &fallbackFolder,
+                   const QString &name) {
     const QString last = store ? store->value(QLatin1String(key)).toString() : QString();
     // A folder since removed or unmounted would open the dialog somewhere unrelated.
     const QString folder = !last.isEmpty() && QFileInfo(last).isDir() ? last : fallbackFolder;

@@ -15,7 +15,8 @@ inline constexpr const char *kReadingsFolderKey = "SAVE/ReadingsFolder";
 
 // `name` in the folder remembered under key while that folder exists, else in fallbackFolder.
 // Without a store, always in fallbackFolder.
-QString savePathIn(const QSettings *store, const char *key, const QString &fallbackFolder, const QString &name);
+QString savePathIn(const QSettings *store, const char *key, const QString &fallbackFolder,
+                   const QString &name);
 // Remembers the folder of a file just written.
 void rememberSaveFolder(QSettings *store, const char *key, const QString &writtenPath);
 
