@@ -129,6 +129,7 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     historyScope_->addItem(tr("Everything"));
     historyLayout->addWidget(historyScope_, 0, Qt::AlignLeft);
     history_ = new QTableWidget(0, 6, historyPage);
+    history_->setObjectName(QStringLiteral("LibraryHistory"));
     history_->setHorizontalHeaderLabels(
         {tr("Time"), tr("Event"), tr("Logger"), tr("User"), tr("Host"), tr("Detail")});
     history_->verticalHeader()->hide();
@@ -619,8 +620,14 @@ void LibraryPage::refresh() {
     tests_->horizontalHeader()->setStretchLastSection(false);
     tests_->horizontalHeader()->setStretchLastSection(true);
     tests_->setUpdatesEnabled(true);
-    if (reselect >= 0)
+    // The test selected before, where it still is; a test the filter took out leaves nothing
+    // selected rather than whichever test now fills its row.
+    if (reselect >= 0) {
         tests_->selectRow(reselect);
+    } else {
+        tests_->clearSelection();
+        tests_->setCurrentItem(nullptr);
+    }
     status_->setText(
         tr("%n tests shown%1 - library %2", nullptr, static_cast<int>(rows.size()))
             .arg(rows.size() >= static_cast<size_t>(kRowLimit) ? tr(" (first %1)").arg(kRowLimit) : QString())
@@ -638,10 +645,11 @@ void LibraryPage::refreshHistory() {
         return;
     const QString sha = selectedSha();
     std::vector<LibraryEvent> events;
-    // With no test selected the whole trail is shown.
-    if (historyScope_->currentIndex() == 2 || sha.isEmpty())
+    // "Everything" is the whole trail; the other scopes show nothing while no test is selected,
+    // never the events of a test that merely took the selected one's row.
+    if (historyScope_->currentIndex() == 2)
         events = lib->events({}, {}, kRowLimit);
-    else {
+    else if (!sha.isEmpty()) {
         if (historyScope_->currentIndex() == 0)
             events = lib->events({}, sha, kRowLimit);
         else if (std::optional<ArchivedRecording> t = lib->test(sha))

@@ -12,6 +12,7 @@
 #include "app/ui_language.h"
 #include "app/window_placement.h"
 #include "browser/summary_panel.h"
+#include "controls/save_folder.h"
 #include "controls/report_list.h"
 #include "dialogs/device_picker_dialog.h"
 #include "dialogs/dialog_texts.h"
@@ -145,12 +146,13 @@ MainWindow::MainWindow(Application &app, vl::HidTransport &transport, vl::Device
     libraryView_->setPendingFile(QDir(app_.dataFolder).filePath(QStringLiteral("library-queue.jsonl")));
     opener_ = new RecordOpener(app_, session, *this, *fileMenu_, recentAnchor_, this);
     opener_->setLibrary(libraryView_);
-    connect(opener_, &RecordOpener::recordRead, this, [this] { testLoaded(device_->session().testData()); });
+    connect(opener_, &RecordOpener::recordRead, this, [this] {
+        testLoaded(device_->session().testData());
+        switchPage(1); // an opened file is shown, from whichever page it was opened
+    });
     connect(libraryView_, &LibraryPage::openRequested, this, [this](const QString &path) {
-        if (openRecordFile(path)) {
+        if (openRecordFile(path))
             addRecentFile(path);
-            switchPage(1); // the test is wanted in the Data View, not the library
-        }
     });
 
     connect(monitorView_, &vl::MonitorPage::autoRefreshToggled, this, [this](bool on) {
@@ -562,8 +564,8 @@ void MainWindow::refreshSummary() {
     summaryPanel_->setStatistics(*stats, table.devType, table.units, shown);
 }
 
-void MainWindow::showExcursion(int firstRow, int lastRow) {
-    dataView_->showRows(firstRow, lastRow);
+void MainWindow::showExcursion(int channel, int firstRow, int lastRow) {
+    dataView_->showExcursion(channel, firstRow, lastRow);
 }
 
 void MainWindow::createShortcutsBar() {
@@ -642,8 +644,13 @@ void MainWindow::switchPage(int page) {
     if (page < 0 || page >= kPageCount || !pages_[page] || page == currentPage_)
         return;
     currentPage_ = page;
+    // The window must never hold the old page's dock and the new page at once: a window manager
+    // gives it that room and keeps it. A dock leaving with the last page goes before the new page
+    // asks for its room; one coming with the new page comes after the stack has let go of the
+    // last page's.
+    if (summaryDock_->isVisible() && page != 1)
+        updateSummaryDock();
     stack_->setCurrentIndex(page);
-    // The dock comes after the stack has let go of the last page's room, else the window grows.
     fitStackToCurrentPage();
     updateSummaryDock();
     pages_[page]->setFocus();
@@ -882,9 +889,9 @@ std::optional<vl::MeterParam> MainWindow::editSettingBlock(const vl::MeterParam 
 }
 
 QString MainWindow::proposedRecordPath() const {
-    return QDir(app_.dataFolder)
-        .filePath(QString::fromStdString(
-            vl::proposedRecordName(device_->session().testBlock, device_->session().link.devType)));
+    return vl::savePathIn(&app_.store(), vl::kRecordFolderKey, app_.dataFolder,
+                          QString::fromStdString(vl::proposedRecordName(device_->session().testBlock,
+                                                                        device_->session().link.devType)));
 }
 
 std::optional<std::string> MainWindow::chooseRecordSavePath(const std::string &) {
@@ -959,6 +966,7 @@ void MainWindow::showMonitorPage() {
 
 void MainWindow::recordSaved(const std::string &path) {
     app_.settings.datRecFile = fromStd(path);
+    vl::rememberSaveFolder(&app_.store(), vl::kRecordFolderKey, fromStd(path));
     addRecentFile(QFile::decodeName(QByteArray::fromStdString(path)));
     if (libraryView_)
         libraryView_->recordDownloaded(QFile::decodeName(QByteArray::fromStdString(path)), {});

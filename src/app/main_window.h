@@ -163,7 +163,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void updateCaptionPicture();
     void refreshSummary();
     void updateSummaryDock();
-    void showExcursion(int firstRow, int lastRow);
+    void showExcursion(int channel, int firstRow, int lastRow);
     void startHandsFree();
     // The logger commands that the library records.
     void setParameters();

@@ -4,6 +4,7 @@
 #include "app/frame_prompts.h"
 #include "browser/data_view_page.h"
 #include "controls/report_list.h"
+#include "controls/save_folder.h"
 #include "controls/series_chart.h"
 #include "device/device_session.h"
 #include "dialogs/dialog_texts.h"
@@ -170,8 +171,8 @@ void RecordOutput::exportReport() {
     if (!session_.recordLoaded)
         return;
     const QString title = recordFileTitle().isEmpty() ? QStringLiteral("Untitled") : recordFileTitle();
-    QString path =
-        prompts_.chooseReportPath(QDir(app_.dataFolder).filePath(title + QStringLiteral(" Report.pdf")));
+    QString path = prompts_.chooseReportPath(
+        vl::savePathIn(&app_.store(), vl::kReportFolderKey, app_.dataFolder, title + QStringLiteral(" Report.pdf")));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -182,6 +183,7 @@ void RecordOutput::exportReport() {
 bool RecordOutput::exportReportTo(const QString &path) {
     const std::optional<vl::RecordingStatistics> stats = currentStatistics();
     if (stats && makeReport(*stats)->writePdf(path)) {
+        vl::rememberSaveFolder(&app_.store(), vl::kReportFolderKey, path);
         emit copyWritten(vl::event::kReport, QFile::decodeName(session_.recordPath.c_str()), path);
         return true;
     }

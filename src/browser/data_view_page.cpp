@@ -828,18 +828,21 @@ std::unique_ptr<ListSource> DataViewPage::exportRecordSource(const ListSource &s
     });
 }
 
-void DataViewPage::visibleDataRange(int ch, double *lo, double *hi) const {
+void DataViewPage::visibleDataRange(int axis, double *lo, double *hi) const {
     *lo = INFINITY;
     *hi = -INFINITY;
     const SeriesChartModel &m = chart_->model();
-    if (ch >= m.seriesCount())
-        return;
-    const ChartSeries &s = m.series(ch);
     const TimeWindow w = m.viewport().window();
-    double l = 0, h = 0;
-    if (s.valueRange(s.rangeBetween(w.start, w.end), &l, &h)) {
-        *lo = l;
-        *hi = h;
+    // Every curve drawn on the axis (a dew point on its temperature's scale), else its own channel.
+    for (int i = 0; i < m.seriesCount(); ++i) {
+        const ChartSeries &s = m.series(i);
+        if (m.axisOf(i) != axis || (i != axis && !s.visible))
+            continue;
+        double l = 0, h = 0;
+        if (s.valueRange(s.rangeBetween(w.start, w.end), &l, &h)) {
+            *lo = std::min(*lo, l);
+            *hi = std::max(*hi, h);
+        }
     }
 }
 
@@ -1058,16 +1061,23 @@ void DataViewPage::onPaneChecks() {
 }
 
 void DataViewPage::onRecordDoubleClicked(int row) {
+    markRow(row, -1);
+}
+
+void DataViewPage::markRow(int row, int series) {
     if (f_.selectedCount == 0 || row < 0 || row >= table_->rowCount())
         return;
-    // The marker sits on the first shown curve; the window moves only as far as it must.
+    // The marker sits on the given curve when it is shown, else on the first shown one; the
+    // window moves only as far as it must.
     SeriesChartModel &m = chart_->model();
-    int series = 0;
-    for (int ch = 0; ch < m.seriesCount(); ++ch)
-        if (m.series(ch).visible) {
-            series = ch;
-            break;
-        }
+    if (series < 0 || series >= m.seriesCount() || !m.series(series).visible) {
+        series = 0;
+        for (int ch = 0; ch < m.seriesCount(); ++ch)
+            if (m.series(ch).visible) {
+                series = ch;
+                break;
+            }
+    }
     m.selection = {series, row};
     m.viewport().reveal(int64_t{table_->times[static_cast<size_t>(row)]} * 1000);
     refreshChart();
@@ -1085,7 +1095,17 @@ void DataViewPage::onSampleSelected(int series, qint64 sample) {
     recordList_->selectRow(row);
 }
 
-void DataViewPage::showRows(int first, int last) {
+void DataViewPage::showExcursion(int channel, int first, int last) {
+    // An excursion of a channel not shown: its box is ticked, so its curve shows it.
+    for (size_t k = 0; k < slots_.size() && k < channelChecks_.size(); ++k)
+        if (slots_[k] == channel && !channelChecks_[k]->isChecked()) {
+            channelChecks_[k]->setChecked(true);
+            applyChannelChecks();
+        }
+    showRows(first, last, channel);
+}
+
+void DataViewPage::showRows(int first, int last, int channel) {
     const int n = table_->rowCount();
     if (f_.selectedCount == 0 || first < 0 || first >= n)
         return;
@@ -1099,7 +1119,7 @@ void DataViewPage::showRows(int first, int last) {
     ChartViewport &vp = chart_->model().viewport();
     vp.pushView();
     vp.setWindow({t0, std::max(t1, t0 + ChartViewport::kMinSpan)});
-    onRecordDoubleClicked(first);
+    markRow(first, channel);
     // A window the zoom boxes did not give: they say so, as after a gesture.
     syncZoomBoxes();
     const QModelIndex index = recordList_->listModel()->index(first, 0);

@@ -154,8 +154,11 @@ class DataViewPage : public QWidget {
     // A double click on the chart selected a sample: its row is selected and shown.
     void onSampleSelected(int series, qint64 sample);
     // Zooms the chart onto rows first..last with as much again around them (at least ten
-    // samples wide) and selects the first: an excursion chosen in the summary.
-    void showRows(int first, int last);
+    // samples wide) and selects the first, marked on the channel's curve when it is shown.
+    void showRows(int first, int last, int channel = -1);
+    // An excursion chosen in the summary: its channel is ticked if it was not, and its rows shown
+    // and marked on that channel's curve.
+    void showExcursion(int channel, int first, int last);
     // Print, direct print and preview: handed on only while a record is loaded.
     void requestPrint(PrintCommand command);
     bool printEnabled() const { return recordLoaded(); }
@@ -223,13 +226,15 @@ class DataViewPage : public QWidget {
     void resetZoomBoxes();
     // The checked channels' curves, in one pane or a pane each, at the Y zoom of the box.
     void showCheckedChannels();
+    // Selects a row's sample on a series' curve (the first shown when that one is not).
+    void markRow(int row, int series);
     // The chart after a change of its model: painted now, or once at the end of a fill.
     void refreshChart();
     class ChartBatch;
     // After a gesture on the chart: each zoom box names the zoom the chart shows, or "Custom".
     void syncZoomBoxes();
-    // Lowest and highest finite value of a channel in the chart's visible window.
-    void visibleDataRange(int ch, double *lo, double *hi) const;
+    // Lowest and highest finite value the curves of a value axis have in the chart's visible window.
+    void visibleDataRange(int axis, double *lo, double *hi) const;
     // An empty selection says so and gives the record's span, over the chart.
     void showEmptyMessage(bool empty);
     bool recordLoaded() const;

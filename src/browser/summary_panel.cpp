@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kFirstRowRole = Qt::UserRole;
 constexpr int kLastRowRole = Qt::UserRole + 1;
+constexpr int kChannelRole = Qt::UserRole + 2;
 
 QTableWidget *makeTable(QWidget *parent) {
     auto *t = new QTableWidget(parent);
@@ -95,7 +96,8 @@ SummaryPanel::SummaryPanel(QWidget *parent) : QWidget(parent) {
     connect(excursions_, &QTableWidget::cellClicked, this, [this](int row, int) {
         const QTableWidgetItem *item = excursions_->item(row, 0);
         if (item)
-            emit excursionActivated(item->data(kFirstRowRole).toInt(), item->data(kLastRowRole).toInt());
+            emit excursionActivated(item->data(kChannelRole).toInt(), item->data(kFirstRowRole).toInt(),
+                                    item->data(kLastRowRole).toInt());
     });
     clear();
 }
@@ -131,11 +133,13 @@ void SummaryPanel::setStatistics(const RecordingStatistics &stats, int devType, 
                               QString::fromStdString(statisticNumber(stats.mktActivationEnergy))));
 
     fill(table_, transposed(vl::statisticsTable(shown, devType, units)));
-    fill(excursions_, vl::excursionTable(shown, devType, units), 1);
+    // Every excursion the verdict counts, also those of channels not shown: a click shows it.
+    fill(excursions_, vl::excursionTable(stats, devType, units), 1);
     int row = 0;
-    for (const ChannelStatistics &c : shown.channels)
+    for (const ChannelStatistics &c : stats.channels)
         for (const Excursion &e : c.excursions) {
             if (QTableWidgetItem *item = excursions_->item(row++, 0)) {
+                item->setData(kChannelRole, c.channel);
                 item->setData(kFirstRowRole, e.firstRow);
                 item->setData(kLastRowRole, e.lastRow);
             }

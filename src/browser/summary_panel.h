@@ -22,7 +22,7 @@ class SummaryPanel : public QWidget {
     explicit SummaryPanel(QWidget *parent = nullptr);
 
     // Shows the statistics of the channels in shownChannels (browser channel indices); the
-    // verdict counts every channel of the list, shown or not.
+    // verdict and the excursion list take every channel of the list, shown or not.
     void setStatistics(const RecordingStatistics &stats, int devType, const RecordingUnits &units,
                        const std::vector<int> &shownChannels);
     // No record: an empty panel.
@@ -34,8 +34,8 @@ class SummaryPanel : public QWidget {
     QTableWidget *excursionList() const { return excursions_; }
 
   signals:
-    // Rows of the record table that the clicked excursion spans.
-    void excursionActivated(int firstRow, int lastRow);
+    // The clicked excursion: its channel (browser index) and the rows of the record table it spans.
+    void excursionActivated(int channel, int firstRow, int lastRow);
 
   private:
     QLabel *verdict_ = nullptr;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <ctime>
 #include <numeric>
+#include <optional>
 
 namespace vl {
 
@@ -842,8 +843,11 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
 
 std::vector<ReadoutItem> cursorReadout(const SeriesChartModel &m, int64_t time) {
     std::vector<ReadoutItem> items;
-    items.push_back({formatTime(time, m.timeFormat), QColor()});
+    items.push_back({QString(), QColor()});
     const TimeWindow w = m.viewport().window();
+    // The values are samples, not the cursor's moment: the strip opens with the time of the
+    // first value shown, and a curve whose sample is of another time says its own.
+    std::optional<QString> leadTime;
     for (int i = 0; i < m.seriesCount(); ++i) {
         const ChartSeries &s = m.series(i);
         if (!s.visible)
@@ -851,14 +855,23 @@ std::vector<ReadoutItem> cursorReadout(const SeriesChartModel &m, int64_t time) 
         // The sample nearest the cursor, if the window shows one.
         double value = NAN;
         const long k = s.nearestSample(time);
-        if (k >= 0 && s.times()[static_cast<size_t>(k)] >= w.start &&
-            s.times()[static_cast<size_t>(k)] <= w.end)
+        const bool shown = k >= 0 && s.times()[static_cast<size_t>(k)] >= w.start &&
+                           s.times()[static_cast<size_t>(k)] <= w.end;
+        if (shown)
             value = s.values()[static_cast<size_t>(k)];
         QString text = s.name + QLatin1Char(' ') + formatValue(value, s.decimals);
         if (!s.unit.isEmpty())
             text += QLatin1Char(' ') + s.unit;
+        if (shown) {
+            const QString own = formatTime(s.times()[static_cast<size_t>(k)], m.timeFormat);
+            if (!leadTime)
+                leadTime = own;
+            else if (own != *leadTime)
+                text += QStringLiteral(" (") + own + QLatin1Char(')');
+        }
         items.push_back({text, s.colour});
     }
+    items.front().text = leadTime ? *leadTime : formatTime(time, m.timeFormat);
     return items;
 }
 

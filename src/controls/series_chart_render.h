@@ -110,7 +110,8 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
                         const ColumnSpan *columns = nullptr);
 
 // The cursor overlay over a rendered picture: a vertical line at column x through every pane
-// and, in the read-out strip, the time and every visible series' value at that time.
+// and, in the read-out strip, every visible series' sample nearest that time: the first sample's
+// time, then each value, with its own time where that differs.
 struct ReadoutItem {
     QString text;
     QColor colour;

@@ -3,6 +3,7 @@
 
 #include "controls/cell_font.h"
 #include "controls/report_list.h"
+#include "controls/save_folder.h"
 #include "monitor/live_trend.h"
 #include "output/workbook_export.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -292,14 +294,16 @@ bool MonitorPage::saveReadings() {
     }
     bool workbook = false;
     QString path;
+    const QString proposed =
+        savePathIn(store_, kReadingsFolderKey, QDir::currentPath(), QStringLiteral("readings.csv"));
     if (savePathHook) {
-        path = savePathHook(&workbook);
+        path = savePathHook(proposed, &workbook);
     } else {
         const QString csv = QStringLiteral("CSV (*.csv)");
         const QString xlsx = tr("Excel Workbook (*.xlsx)");
         QString filter = csv;
-        path = QFileDialog::getSaveFileName(this, tr("Save Readings"), QStringLiteral("readings.csv"),
-                                            csv + QStringLiteral(";;") + xlsx, &filter);
+        path = QFileDialog::getSaveFileName(this, tr("Save Readings"), proposed, csv + QStringLiteral(";;") + xlsx,
+                                            &filter);
         workbook = filter == xlsx;
         if (!path.isEmpty()) {
             const QString suffix = workbook ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
@@ -310,8 +314,10 @@ bool MonitorPage::saveReadings() {
     if (path.isEmpty())
         return false;
     QString error;
-    if (writeReadings(*s.trace, path, workbook, &error))
+    if (writeReadings(*s.trace, path, workbook, &error)) {
+        rememberSaveFolder(store_, kReadingsFolderKey, path);
         return true;
+    }
     QMessageBox::warning(this, QString(), tr("The readings could not be saved to %1.\n%2").arg(path, error));
     return false;
 }

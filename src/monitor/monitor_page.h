@@ -75,7 +75,7 @@ class MonitorPage : public QWidget {
     // The writing part: the workbook when asked, otherwise CSV. Error text on failure.
     static bool writeReadings(const ReadingTrace &trace, const QString &path, bool workbook, QString *error);
     // Replaces the save dialog (tests): returns the path and sets workbook, empty for cancel.
-    std::function<QString(bool *workbook)> savePathHook;
+    std::function<QString(const QString &proposed, bool *workbook)> savePathHook;
 
     // For tests and screenshots.
     const QImage &panelImage() const { return panel_; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vl {
 namespace {
@@ -41,8 +42,6 @@ RecordingChartFill fillRecordingChart(SeriesChartModel &m, const RecordTable &ta
         fill = computeTrendFill(table, block, {}, initialAxisMax());
         out.axisMin = fill.axisMin;
         out.axisMax = fill.axisMax;
-        out.leftAxisSeries = fill.leftAxisSeries;
-        out.rightAxisSeries = fill.rightAxisSeries;
     } else {
         out.axisMax = initialAxisMax();
     }
@@ -121,33 +120,42 @@ void applyRecordingTheme(SeriesChartModel &m, ChartTheme theme) {
 }
 
 void arrangeRecordingPanes(SeriesChartModel &m, const RecordingChartFill &fill, bool multiPane) {
-    int pane = 0;
-    for (int ch = 0; ch < m.axisCount() && ch < m.seriesCount(); ++ch) {
+    const int n = std::min(m.axisCount(), m.seriesCount());
+    // Curves of one unit and one 1x range (a temperature and its dew point) share one scale;
+    // every other curve gets its own, labelled, so no value is read against another's numbers.
+    std::vector<std::vector<int>> scales;
+    for (int ch = 0; ch < n; ++ch) {
+        ChartSeries &s = m.series(ch);
+        s.axis = ch;
         ValueAxis &a = m.axis(ch);
-        if (multiPane) {
-            // Hidden channels share the last pane, unlabelled, so they take no room.
-            a.side = AxisSide::Left;
-            a.labelled = m.series(ch).visible;
-            a.pane = m.series(ch).visible ? pane++ : 0;
-        } else {
-            a.pane = 0;
-            a.side = ch == fill.rightAxisSeries && ch != fill.leftAxisSeries ? AxisSide::Right : AxisSide::Left;
-            // A scale is shown for a curve that is drawn.
-            a.labelled = m.series(ch).visible && (ch == fill.leftAxisSeries || ch == fill.rightAxisSeries);
-        }
+        a.pane = 0;
+        a.side = AxisSide::Left;
+        a.labelled = false;
+        if (!s.visible)
+            continue;
+        auto sameScale = [&](const std::vector<int> &scale) {
+            const auto first = static_cast<size_t>(scale.front());
+            const auto c = static_cast<size_t>(ch);
+            return !multiPane && m.series(scale.front()).unit == s.unit && fill.axisMin[first] == fill.axisMin[c] &&
+                   fill.axisMax[first] == fill.axisMax[c];
+        };
+        const auto shared = std::find_if(scales.begin(), scales.end(), sameScale);
+        if (shared != scales.end())
+            shared->push_back(ch);
+        else
+            scales.push_back({ch});
     }
-    if (multiPane)
-        return;
-    // Without the left axis' channel the first channel shown takes the left scale.
-    bool left = false;
-    for (int ch = 0; ch < m.axisCount(); ++ch)
-        left = left || (m.axis(ch).labelled && m.axis(ch).side == AxisSide::Left);
-    for (int ch = 0; !left && ch < m.axisCount() && ch < m.seriesCount(); ++ch)
-        if (m.series(ch).visible && !m.axis(ch).labelled) {
-            m.axis(ch).side = AxisSide::Left;
-            m.axis(ch).labelled = true;
-            left = true;
-        }
+    // Two scales fit one pane, left and right; more get a pane each, top to bottom in channel order.
+    const bool onePane = !multiPane && scales.size() <= 2;
+    for (size_t k = 0; k < scales.size(); ++k) {
+        const int owner = scales[k].front();
+        ValueAxis &a = m.axis(owner);
+        a.labelled = true;
+        a.pane = onePane ? 0 : static_cast<int>(k);
+        a.side = onePane && k == 1 ? AxisSide::Right : AxisSide::Left;
+        for (int ch : scales[k])
+            m.series(ch).axis = owner;
+    }
 }
 
 void paintChartOnPaper(QPainter &p, const QRect &rect, const SeriesChartModel &m, const QFont &font) {

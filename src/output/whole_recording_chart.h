@@ -19,11 +19,9 @@ namespace vl {
 
 class SeriesChartModel;
 
-// What the chart was given beyond its series: each channel's range at 1x and the channels whose
-// axes are labelled, left and right, when they share one pane.
+// What the chart was given beyond its series: each channel's range at 1x.
 struct RecordingChartFill {
     std::array<float, kChannelCount> axisMin{}, axisMax{};
-    int leftAxisSeries = 0, rightAxisSeries = 1;
 };
 
 // Replaces the model's series and axes with the table's channels and shows the whole test. Only
@@ -35,9 +33,9 @@ RecordingChartFill fillRecordingChart(SeriesChartModel &m, const RecordTable &ta
 // Curve colours of the channels on a theme; paper keeps the light theme's.
 void applyRecordingTheme(SeriesChartModel &m, ChartTheme theme);
 
-// One pane whose left and right axes are labelled where their channels are shown (the first
-// channel shown takes the left one otherwise), or a pane of its own for every visible channel,
-// top to bottom in channel order.
+// Every visible curve on a labelled scale. Curves of one unit and one 1x range share a scale;
+// up to two scales share one pane (left and right), more get a pane each. With multiPane every
+// visible channel has a pane of its own. Panes run top to bottom in channel order.
 void arrangeRecordingPanes(SeriesChartModel &m, const RecordingChartFill &fill, bool multiPane);
 
 // Paints the chart on paper (a page, the preview, a PDF) into rect, in the painter's current

@@ -212,6 +212,35 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     EXPECT_EQ(QString::fromStdString(f.session().recordPath), path("dat/a.QDRec"));
 }
 
+// A selected test that the search takes out of the list leaves nothing selected: no other
+// test takes its place, and the History shows no events of one.
+TEST_F(LibraryGui, ASelectionTheFilterRemovesLeavesNothingSelected) {
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000", .name = u"Cellar", .start = 1434000000u});
+    vlt::writeRecord(path("dat/b.QDRec"), {.serial = "EM2000", .name = u"Freezer", .start = 1434100000u});
+    vlt::writeRecord(path("dat/c.QDRec"), {.serial = "AB3000", .name = u"Van", .start = 1434200000u});
+    vl::EmulatedBus bus(clock);
+    LibraryPage *page = importedLibraryPage(bus);
+    auto *history = page->findChild<QTableWidget *>("LibraryHistory");
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(column(kColName), (QStringList{"Van", "Freezer", "Cellar"}));
+    table()->selectRow(1);
+    ASSERT_GT(history->rowCount(), 0);
+    for (int r = 0; r < history->rowCount(); ++r)
+        EXPECT_EQ(history->item(r, 2)->text(), "EM2000");
+
+    auto *search = page->findChild<QLineEdit *>("LibrarySearch");
+    for (const QString &text : {QStringLiteral("a"), QStringLiteral("van")}) {
+        SCOPED_TRACE(text.toStdString());
+        search->setText(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !column(kColName).contains("Freezer"); }, 3000));
+        EXPECT_TRUE(table()->selectedItems().isEmpty());
+        EXPECT_EQ(history->rowCount(), 0);
+        search->clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return table()->rowCount() == 3; }, 3000));
+        table()->selectRow(1);
+    }
+}
+
 // A file longer than its model's largest test opens, so it is archived, and its open is
 // audited with the test's own serial.
 TEST_F(LibraryGui, AFileTheReaderOpensIsArchivedAndItsOpenAudited) {

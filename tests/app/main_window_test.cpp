@@ -153,13 +153,15 @@ TEST_F(MainWindowTest, OpeningARecordFromTheMonitorPageShowsDataViewWithItsName)
     EXPECT_EQ(app->settings.datRecFile, path);
     EXPECT_TRUE(f.session().recordLoaded);
 
-    // From the Help page the page stays; its title keeps the plain page name.
-    f.switchPage(2);
-    ASSERT_TRUE(f.openRecordFile(writeRecord("Other.QDRec", 6, 4)));
-    EXPECT_EQ(f.currentPage(), 2);
-    EXPECT_EQ(f.documentTitle(), "Help");
-    f.switchPage(1);
-    EXPECT_EQ(f.documentTitle(), "Data View[Other]");
+    // From every other page too, File > Open shows the file in the Data View.
+    for (int page : {2, 3, 0}) {
+        SCOPED_TRACE(page);
+        f.switchPage(page);
+        f.answers = {MessageAnswer::Ok};
+        ASSERT_TRUE(f.openRecordFile(writeRecord(QStringLiteral("Other%1.QDRec").arg(page), 6, 4)));
+        EXPECT_EQ(f.currentPage(), 1);
+        EXPECT_EQ(f.documentTitle(), QStringLiteral("Data View[Other%1]").arg(page));
+    }
 }
 
 TEST_F(MainWindowTest, OutputCommandsFollowTheLoadedRecord) {
@@ -415,6 +417,50 @@ TEST_F(MainWindowTest, ExportFolderIsRememberedAcrossRecordsAndSessions) {
     f.trigger("ExportAction");
     ASSERT_FALSE(f.exportProposed.empty());
     EXPECT_EQ(QString::fromStdString(f.exportProposed.back()), exports + "/Second.xlsx");
+}
+
+// Save Record File and Export Report start where the last file of their kind went, in this run
+// and the next; a folder since removed gives way to the data folder.
+TEST_F(MainWindowTest, SaveDialogsStartInTheFolderLastUsed) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("records"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("reports"));
+    const QString record = writeRecord("Cellar.QDRec", 1, 12);
+    {
+        ScriptedWindow &f = frame();
+        ASSERT_TRUE(f.openRecordFile(record));
+        EXPECT_EQ(QFileInfo(f.proposedRecordPath()).absolutePath(), app->dataFolder);
+        ASSERT_TRUE(QFile::copy(record, dir.filePath("records/first.QDRec")));
+        f.recordSaved(QFile::encodeName(dir.filePath("records/first.QDRec")).toStdString());
+        f.reportPath = dir.filePath("reports/first.pdf");
+        f.trigger("ExportReportAction");
+        ASSERT_TRUE(QFile::exists(f.reportPath));
+        f.reportPath.clear(); // Cancel
+        f.trigger("ExportReportAction");
+        ASSERT_EQ(f.reportProposed.size(), 2);
+        EXPECT_EQ(f.reportProposed[1], dir.filePath("reports/Cellar Report.pdf"));
+        EXPECT_EQ(QFileInfo(f.proposedRecordPath()).absolutePath(), dir.filePath("records"));
+        f.answers = {MessageAnswer::Ok};
+        ASSERT_TRUE(f.close());
+    }
+    frame_.reset();
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed);
+        if (removed) {
+            ASSERT_TRUE(QDir(dir.filePath("records")).removeRecursively());
+            ASSERT_TRUE(QDir(dir.filePath("reports")).removeRecursively());
+        }
+        Application next(std::make_unique<QSettings>(dir.filePath("QD_ENU.ini"), QSettings::IniFormat));
+        next.loadSettings();
+        next.initDataFolder(dir.path(), dir.path());
+        ScriptedWindow f(next, bus, clock);
+        ASSERT_TRUE(f.openRecordFile(record));
+        f.trigger("ExportReportAction");
+        ASSERT_EQ(f.reportProposed.size(), 1);
+        const QString folder = removed ? next.dataFolder : dir.filePath("reports");
+        EXPECT_EQ(f.reportProposed[0], QDir(folder).filePath("Cellar Report.pdf"));
+        EXPECT_EQ(QFileInfo(f.proposedRecordPath()).absolutePath(),
+                  removed ? next.dataFolder : dir.filePath("records"));
+    }
 }
 
 // The default window holds its whole layout; the status bar has no lock-key panes that
@@ -945,7 +991,7 @@ TEST_F(MainWindowTest, ExcursionZoomShowsInTheXZoomBox) {
     ASSERT_TRUE(f.openRecordFile(writeRecord("Excursions.QDRec", 1, 12)));
     auto *summary = f.findChild<vl::SummaryPanel *>();
     ASSERT_NE(summary, nullptr);
-    emit summary->excursionActivated(3, 5);
+    emit summary->excursionActivated(0, 3, 5);
     // The run of three and as much again around it, at least ten samples.
     const vl::SeriesChartModel &m = f.dataView()->chart()->model();
     const vl::TimeWindow w = m.viewport().window();

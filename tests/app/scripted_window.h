@@ -32,6 +32,9 @@ class ScriptedWindow : public MainWindow {
     std::optional<std::string> exportPath;
     std::vector<std::string> exportProposed;
     QStringList exportMessages;
+    // Export Report's save dialog: the paths it offered, and its answer (empty: Cancel).
+    QStringList reportProposed;
+    QString reportPath;
 
     // The window's actions by objectName, as a menu item or a key runs them.
     QAction *action(const char *name) const { return findChild<QAction *>(QLatin1String(name)); }
@@ -51,6 +54,10 @@ class ScriptedWindow : public MainWindow {
     }
 
   protected:
+    QString chooseReportPath(const QString &proposed) override {
+        reportProposed << proposed;
+        return reportPath;
+    }
     std::unique_ptr<vl::ExportUi> makeExportUi() override {
         struct Ui : vl::ExportUi {
             ScriptedWindow &f;

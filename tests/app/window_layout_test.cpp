@@ -76,7 +76,11 @@ class WindowLayoutTest : public ::testing::Test {
     vl::EmulatedBus bus{clock};
 };
 
+// Also run under a window manager (xcb), which gives a window the room its layout asks for at
+// once: a page change that asks for a moment for the old page's dock and the new page together
+// widens the window there for good.
 TEST_F(WindowLayoutTest, EveryPageAndDockKeepsTheDefaultSizeInEveryLanguage) {
+    const bool managed = QGuiApplication::platformName() == QStringLiteral("xcb");
     const QString record = recordFile();
     bus.attach(8);
     for (const char *code : {"en", "de", "zh_CN"}) {
@@ -85,6 +89,9 @@ TEST_F(WindowLayoutTest, EveryPageAndDockKeepsTheDefaultSizeInEveryLanguage) {
         ScriptedWindow f(*app, bus, clock);
         f.resize(1000, 700);
         f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        if (managed)
+            QTest::qWait(300);
         QApplication::processEvents();
         ASSERT_TRUE(f.openRecordFile(record));
         auto *handsFree = f.findChild<QDockWidget *>(QStringLiteral("HandsFreeLog"));
@@ -101,6 +108,8 @@ TEST_F(WindowLayoutTest, EveryPageAndDockKeepsTheDefaultSizeInEveryLanguage) {
                     SCOPED_TRACE(testing::Message() << "page " << page << " hands-free " << handsFreeOpen
                                                     << " summary " << summaryOn);
                     f.switchPage(page);
+                    if (managed) // the window manager answers a moment later
+                        QTest::qWait(150);
                     QApplication::processEvents();
                     EXPECT_EQ(f.size(), QSize(1000, 700));
                     EXPECT_EQ(summary->isVisible(), page == 1 && summaryOn);

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 
 using namespace vl;
 using vlt::signal;
@@ -341,7 +342,6 @@ TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
     load(vlt::makeTest(8, p, {signal(20, 40, 400), signal(22, 60, 900)}));
     EXPECT_FLOAT_EQ(range(7).lo, 300);
     EXPECT_FLOAT_EQ(range(7).hi, 1000);
-    // With every channel shown, temperature has the left scale and CO2 the right one.
     auto showAll = [this] {
         for (size_t k = 0; k < view_.channelSlotMap().size(); ++k)
             if (!view_.channelCheck(static_cast<int>(k))->isChecked())
@@ -349,17 +349,21 @@ TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
     };
     showAll();
     const SeriesChartModel &m = view_.chart()->model();
-    EXPECT_EQ(m.axis(0).side, AxisSide::Left);
+    // Temperature and CO2 alone: one pane, a scale on each side.
+    for (int k : {1, 2})
+        view_.channelCheck(k)->click();
+    EXPECT_EQ(m.paneCount(), 1);
     EXPECT_TRUE(m.axis(0).labelled);
-    EXPECT_EQ(m.axis(7).side, AxisSide::Right);
+    EXPECT_EQ(m.axis(0).side, AxisSide::Left);
     EXPECT_TRUE(m.axis(7).labelled);
-    EXPECT_FALSE(m.axis(1).labelled);
-    // Temperature off: humidity, on the same range, takes the left scale.
-    view_.channelCheck(0)->click();
-    EXPECT_FALSE(m.axis(0).labelled);
-    EXPECT_TRUE(m.axis(1).labelled);
-    EXPECT_EQ(m.axis(1).side, AxisSide::Left);
-    view_.channelCheck(0)->click();
+    EXPECT_EQ(m.axis(7).side, AxisSide::Right);
+    // With every channel shown, the dew point reads on the temperature's scale, and humidity
+    // and CO2 each on their own: three scales, a pane each.
+    showAll();
+    EXPECT_EQ(m.axisOf(2), 0);
+    EXPECT_EQ(m.paneCount(), 3);
+    for (int ch : {0, 1, 7})
+        EXPECT_TRUE(m.axis(ch).labelled) << ch;
     // Temperature 0..60 and humidity 0..80 share one range.
     EXPECT_FLOAT_EQ(view_.fields().axisMax[0], 80);
     EXPECT_FLOAT_EQ(view_.fields().axisMax[1], 80);
@@ -378,10 +382,9 @@ TEST_F(DataViewTest, GasAxesAndThreeGroupMerge) {
     EXPECT_EQ(view_.recordList()->columnTitle(5).toStdString(), "HCHO(mg/m3)");
     EXPECT_EQ(series(7).decimals, 2);
 
-    // Model 5: the pressure axis is the right one.
+    // Model 5: the pressure has a scale of its own.
     load(vlt::makeTest(5, vlt::block(0, 60, 1433000000), {signal(20), signal(21)}));
     showAll();
-    EXPECT_EQ(m.axis(3).side, AxisSide::Right);
     EXPECT_TRUE(m.axis(3).labelled);
     EXPECT_FALSE(m.axis(7).labelled);
     EXPECT_FLOAT_EQ(view_.fields().axisMax[0], view_.fields().axisMax[1]);
@@ -630,6 +633,52 @@ TEST_P(EveryModel, DownloadedRecordFileShowsListParametersChartAndLegend) {
     }
 }
 
+// Every channel of the model shown, with the list and without: each curve is drawn against a
+// labelled scale of its own unit (a differential pressure never reads on the noise's numbers),
+// no pane side carries two scales, and every scale holds its curves' samples.
+TEST_P(EveryModel, EveryShownCurveReadsAgainstALabelledScaleOfItsUnit) {
+    const int model = GetParam();
+    vlt::TempDir dir;
+    const std::string path = dir.file("model" + std::to_string(model) + ".QDRec");
+    ASSERT_TRUE(vlt::downloadRecordFile(model, path));
+    auto buffer = std::make_unique<DownloadBuffer>();
+    auto test = std::make_unique<RecordingData>();
+    ASSERT_EQ(loadRecordFile(path, *buffer, *test).model, model);
+    int64_t now = 1700000000;
+    FakeHost frame;
+    frame.loaded = true;
+    TestView view(&frame, &now);
+    view.loadTest(test.get());
+    for (size_t k = 0; k < view.channelSlotMap().size(); ++k)
+        if (!view.channelCheck(static_cast<int>(k))->isChecked())
+            view.channelCheck(static_cast<int>(k))->click();
+    for (bool list : {true, false}) {
+        SCOPED_TRACE(list ? "list and trend" : "trend only");
+        if (view.listCheck()->isChecked() != list)
+            view.listCheck()->click();
+        const SeriesChartModel &m = view.chart()->model();
+        std::set<std::pair<int, AxisSide>> sides;
+        for (int a = 0; a < m.axisCount(); ++a) {
+            if (m.axis(a).labelled) {
+                EXPECT_TRUE(sides.insert({m.axis(a).pane, m.axis(a).side}).second) << "axis " << a;
+            }
+        }
+        for (int ch : view.channelSlotMap()) {
+            const ChartSeries &s = m.series(ch);
+            ASSERT_TRUE(s.visible) << ch;
+            const int a = m.axisOf(ch);
+            EXPECT_TRUE(m.axis(a).labelled) << "channel " << ch;
+            EXPECT_EQ(s.unit, m.series(a).unit) << "channel " << ch << " on the scale of " << a;
+            double lo = 0, hi = 0;
+            if (s.valueRange(s.rangeBetween(s.firstTime(), s.lastTime()), &lo, &hi)) {
+                const ValueRange r = m.viewport().range(static_cast<size_t>(a));
+                EXPECT_LE(r.lo, lo) << "channel " << ch;
+                EXPECT_GE(r.hi, hi) << "channel " << ch;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::Range(1, kModelCount + 1));
 
 // ---------------------------------------------------------------------------------------------
@@ -710,6 +759,30 @@ TEST_F(DataViewTest, ListSelectionOfTheLastRowKeepsTheChartInsideTheData) {
     EXPECT_EQ(w.end, m.series(0).lastTime());
     EXPECT_GE(w.start, m.series(0).firstTime());
     EXPECT_EQ(m.selection.sample, 499);
+}
+
+// An excursion chosen in the summary whose channel is not shown: the channel is ticked and the
+// excursion's first sample marked on its curve, not on the curve that happened to be shown.
+TEST_F(DataViewTest, AnExcursionOfAHiddenChannelTicksItAndMarksItsCurve) {
+    std::vector<LoggerSignals> v;
+    for (int i = 0; i < 30; ++i)
+        v.push_back(signal(20 + (i >= 12 && i <= 14 ? 20 : 0), 50));
+    load(vlt::makeTest(1, vlt::block(0, 60, 1433000000), v));
+    ASSERT_GE(view_.channelSlotMap().size(), 2u);
+    ASSERT_EQ(view_.channelSlotMap()[1], 1);
+    view_.channelCheck(1)->click();
+    view_.channelCheck(0)->click();
+    ASSERT_FALSE(series(0).visible);
+    view_.showExcursion(0, 12, 14);
+    EXPECT_TRUE(view_.channelCheck(0)->isChecked());
+    EXPECT_TRUE(series(0).visible);
+    EXPECT_TRUE(series(1).visible);
+    EXPECT_EQ(view_.chart()->model().selection, (ChartSelection{0, 12}));
+    EXPECT_EQ(view_.recordList()->currentIndex().row(), 12);
+    // An excursion of a shown channel changes no box.
+    view_.showExcursion(1, 3, 4);
+    EXPECT_EQ(view_.chart()->model().selection, (ChartSelection{1, 3}));
+    EXPECT_TRUE(view_.channelCheck(0)->isChecked());
 }
 
 TEST_F(DataViewTest, DatesSettingReachesListChartReadoutAndCaption) {

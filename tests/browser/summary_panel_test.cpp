@@ -64,14 +64,22 @@ TEST(SummaryPanel, ShowsTheVerdictShownChannelsAndExcursions) {
     const QRect cell = runs->visualItemRect(runs->item(0, 0));
     QTest::mouseClick(runs->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(clicked.size(), 1);
-    EXPECT_EQ(clicked[0][0].toInt(), 2);
-    EXPECT_EQ(clicked[0][1].toInt(), 3);
+    EXPECT_EQ(clicked[0][0].toInt(), 0); // the temperature's
+    EXPECT_EQ(clicked[0][1].toInt(), 2);
+    EXPECT_EQ(clicked[0][2].toInt(), 3);
 
-    // Humidity alone: its figures, no excursions listed, the verdict still the test's.
+    // Humidity alone: its figures, the verdict still the test's, and the temperature's
+    // excursions still listed, each naming its channel for the click.
     panel.setStatistics(stats, table.devType, table.units, {1});
     EXPECT_EQ(panel.statisticsTable()->columnCount(), 2);
-    EXPECT_EQ(panel.excursionList()->rowCount(), 0);
     EXPECT_EQ(panel.verdictLabel()->text(), "ALARM");
+    runs = panel.excursionList();
+    ASSERT_EQ(runs->rowCount(), 2);
+    EXPECT_EQ(runs->item(1, 1)->text(), "low");
+    QTest::mouseClick(runs->viewport(), Qt::LeftButton, {}, runs->visualItemRect(runs->item(1, 0)).center());
+    ASSERT_EQ(clicked.size(), 2);
+    EXPECT_EQ(clicked[1][0].toInt(), 0);
+    EXPECT_EQ(clicked[1][1].toInt(), 5);
 
     panel.clear();
     EXPECT_EQ(panel.statisticsTable()->rowCount(), 0);

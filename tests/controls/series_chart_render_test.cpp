@@ -175,6 +175,43 @@ TEST(SeriesChartRender, OverlayPutsEverySampleAtTheColumnOfItsTime) {
     }
 }
 
+// The read-out gives the samples' times, not the cursor's: the strip opens with the time of the
+// first value it shows, and a curve whose nearest sample is of another time says its own.
+TEST(SeriesChartRender, CursorReadoutShowsEachSamplesOwnTime) {
+    SeriesChartModel m;
+    m.timeFormat = "%H:%M:%S";
+    // A every minute from noon, B every minute from 18 s past; C shares A's times.
+    m.addSeries(flatSeries(QStringLiteral("A"), Qt::red, kNoon, 60 * kS, 20, 32.2f));
+    m.addSeries(flatSeries(QStringLiteral("B"), Qt::blue, kNoon + 18 * kS, 60 * kS, 20, 45.0f));
+    m.addSeries(flatSeries(QStringLiteral("C"), Qt::green, kNoon, 60 * kS, 20, 7.0f));
+    m.update();
+    m.viewport().fitAll();
+    m.update();
+    auto at = [&](int64_t t) { return formatTime(t, m.timeFormat); };
+    struct Case {
+        int64_t cursor;
+        bool othersShown; // A and C
+        QStringList texts;
+    } cases[] = {
+        // 9:13 past noon: A and C at 9:00, B at 9:18.
+        {kNoon + 553 * kS, true,
+         {at(kNoon + 540 * kS), "A 32.2", "B 45.0 (" + at(kNoon + 558 * kS) + ")", "C 7.0"}},
+        // 9:40: A and C at 10:00, B at 9:18.
+        {kNoon + 580 * kS, true,
+         {at(kNoon + 600 * kS), "A 32.2", "B 45.0 (" + at(kNoon + 558 * kS) + ")", "C 7.0"}},
+        // Only B shown: its own time opens the strip.
+        {kNoon + 553 * kS, false, {at(kNoon + 558 * kS), "B 45.0"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.texts.join(' ').toStdString());
+        m.series(0).visible = m.series(2).visible = c.othersShown;
+        QStringList texts;
+        for (const ReadoutItem &it : cursorReadout(m, c.cursor))
+            texts << it.text;
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
 TEST(SeriesChartRender, PlotTakesTheThemeAndPaperIsWhite) {
     SeriesChartModel m;
     ChartSeries a = flatSeries(QStringLiteral("A"), Qt::red, kNoon, 60 * kS, 30, 5.0f);

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -551,32 +553,55 @@ TEST(MonitorTrend, SplitterKeepsTheFaceWholeAndItsSizesAreRemembered) {
     EXPECT_EQ(again.view->splitter()->sizes(), moved);
 }
 
-TEST(MonitorTrend, SaveReadingsWritesTheChosenType) {
-    PageBench b(8);
-    ASSERT_TRUE(b.session.connectCommand());
-    b.poll(3);
+TEST(MonitorTrend, SaveReadingsWritesTheChosenTypeAndRemembersTheFolder) {
     QTemporaryDir dir;
-    const QString csv = dir.filePath("r.csv"), xlsx = dir.filePath("r.xlsx");
-    b.view->savePathHook = [&](bool *workbook) {
-        *workbook = false;
-        return csv;
-    };
-    ASSERT_TRUE(b.view->saveReadings());
-    std::ifstream in(csv.toStdString(), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, traceCsv(b.session.trace));
-    EXPECT_TRUE(text.starts_with("Time,Temp(℃),Humi(%RH),CO2(PPM)\r\n"));
+    QSettings store(dir.filePath("settings.ini"), QSettings::IniFormat);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+    const QString csv = dir.filePath("sub/r.csv"), xlsx = dir.filePath("sub/r.xlsx");
+    {
+        PageBench b(8);
+        b.view->setSettingsStore(&store);
+        ASSERT_TRUE(b.session.connectCommand());
+        b.poll(3);
+        QString proposed;
+        b.view->savePathHook = [&](const QString &offered, bool *workbook) {
+            proposed = offered;
+            *workbook = false;
+            return csv;
+        };
+        ASSERT_TRUE(b.view->saveReadings());
+        EXPECT_EQ(QFileInfo(proposed).fileName(), "readings.csv");
+        std::ifstream in(csv.toStdString(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, traceCsv(b.session.trace));
+        EXPECT_TRUE(text.starts_with("Time,Temp(℃),Humi(%RH),CO2(PPM)\r\n"));
 
-    b.view->savePathHook = [&](bool *workbook) {
-        *workbook = true;
-        return xlsx;
+        // The next save starts in the folder of the last one.
+        b.view->savePathHook = [&](const QString &offered, bool *workbook) {
+            proposed = offered;
+            *workbook = true;
+            return xlsx;
+        };
+        ASSERT_TRUE(b.view->saveReadings());
+        EXPECT_EQ(proposed, dir.filePath("sub/readings.csv"));
+        std::ifstream wb(xlsx.toStdString(), std::ios::binary);
+        char magic[2] = {};
+        wb.read(magic, 2);
+        EXPECT_EQ(std::string(magic, 2), "PK"); // a zip container: the workbook
+        EXPECT_FALSE(QFile::exists(xlsx + ".part"));
+    }
+    // And so does the first save of the next run.
+    PageBench next(8);
+    next.view->setSettingsStore(&store);
+    ASSERT_TRUE(next.session.connectCommand());
+    next.poll(3);
+    QString proposed;
+    next.view->savePathHook = [&](const QString &offered, bool *) {
+        proposed = offered;
+        return QString(); // Cancel
     };
-    ASSERT_TRUE(b.view->saveReadings());
-    std::ifstream wb(xlsx.toStdString(), std::ios::binary);
-    char magic[2] = {};
-    wb.read(magic, 2);
-    EXPECT_EQ(std::string(magic, 2), "PK"); // a zip container: the workbook
-    EXPECT_FALSE(QFile::exists(xlsx + ".part"));
+    EXPECT_FALSE(next.view->saveReadings());
+    EXPECT_EQ(proposed, dir.filePath("sub/readings.csv"));
 }
 
 } // namespace
