@@ -34,7 +34,8 @@ class LibraryPage : public QWidget {
     ~LibraryPage() override;
 
     // The library, opened on first use; nullptr (with the reason in lastError) when it cannot be.
-    vl::Library *library();
+    // mayAsk false: no password is asked for (nobody may be there to answer).
+    vl::Library *library(bool mayAsk = true);
     QString lastError() const { return error_; }
     // Names another library (the setting's URL, possibly with a password for this session).
     void setLibraryUrl(const QString &url);
