@@ -123,6 +123,9 @@ void ProgressDialog::setProgress(const QString &text, int position) {
         repaint(0, 0, width(), height() - kBarHeight + 1);
     // The bar's position is clamped to its range, as the platform bar does.
     bar_->setValue(std::clamp(position, bar_->minimum(), bar_->maximum()));
+    // The bar's own repaint on setValue did not reach the screen under a window manager while
+    // the frame was disabled; a queued update does.
+    bar_->update();
 }
 
 void ProgressDialog::startWait(QWidget *over, const QString &title, int total) {
