@@ -969,12 +969,14 @@ void MainWindow::runTransfer(const std::function<void()> &work) {
     // hears the wait dialog's Cancel while the worker talks to the logger. The poll and the
     // hands-free downloads keep off the bus meanwhile (the session's poll is not allowed).
     transferring_ = true;
+    waitDialog_->setHeld(true);
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create(work));
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
     worker->wait();
+    waitDialog_->setHeld(false);
     transferring_ = false;
 }
 

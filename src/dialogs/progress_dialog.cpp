@@ -145,7 +145,7 @@ void ProgressDialog::tick() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             cursorShown_ = true;
         }
-        if (total_ != 0 && position_ >= total_) {
+        if (total_ != 0 && position_ >= total_ && !held_) {
             finished_ = true;
             timer_.start(300);
         }

@@ -55,6 +55,9 @@ class ProgressDialog : public QDialog {
     // Line 1 = text, position = position; repainted at once so a blocking transfer shows it.
     void setProgress(const QString &text, int position);
     void markFinished() { finished_ = true; }
+    // While a transfer runs on another thread the wait ends only by markFinished: reaching the
+    // total early (the bar runs a page ahead) must not give the frame back mid-transfer.
+    void setHeld(bool held) { held_ = held; }
     // Set by the Cancel button until the next wait begins; read from any thread.
     bool cancelRequested() const { return cancelRequested_; }
     QPushButton *cancelButton() const { return cancel_; }
@@ -86,6 +89,7 @@ class ProgressDialog : public QDialog {
     int position_ = 0;
     int total_ = 0;
     bool finished_ = false;
+    bool held_ = false;
     bool cursorShown_ = false;
     QFont font_;
     QProgressBar *bar_;
