@@ -730,21 +730,28 @@ TEST_F(MainWindowTest, DownloadLeavesTheWindowLiveAndCancels) {
     const QString target = dir.filePath("x.QDRec");
     f.savePath = QFile::encodeName(target).toStdString();
 
+    // Looks, from this thread's event loop, for the wait dialog while the first page is held.
     bool served = false, windowDisabled = false;
     QString progress;
-    QTimer::singleShot(300, [&] {
-        served = f.waitDialog()->isVisible();
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!f.waitDialog()->isVisible() || f.waitDialog()->line(1).isEmpty())
+            return;
+        look.stop();
+        served = !gated.open;
         windowDisabled = !f.isEnabled();
         progress = f.waitDialog()->line(1);
         if (auto *cancel = f.waitDialog()->findChild<QPushButton *>(QStringLiteral("CancelButton")))
             cancel->click();
         gated.open = true;
     });
+    look.start();
     f.messages.clear();
     f.trigger("DataDownloadAction");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.device().downloadPending() && f.isEnabled(); }, 20000));
     QTest::qWait(400);
-    EXPECT_TRUE(served) << "the wait dialog was not up while the page was on its way";
+    EXPECT_TRUE(served) << "the wait dialog showed no progress while the first page was on its way";
     EXPECT_TRUE(windowDisabled);
     EXPECT_TRUE(progress.startsWith(QLatin1String("1%("))) << progress.toStdString();
     EXPECT_FALSE(QFile::exists(target)) << "a cancelled download was saved";
