@@ -7,11 +7,14 @@
 #include "output/record_file_report.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStatusBar>
 
 namespace {
 const char *const kHandsFreeKeys[] = {"HANDSFREE/Enabled", "HANDSFREE/WriteReport",
@@ -42,6 +45,7 @@ HandsFreeController::HandsFreeController(vl::SerializedTransport &transport, vl:
             *flag = on;
             // Arrivals are queued on this thread; the other options reach the worker when it starts.
             runner_->downloader().options.enabled = options_.enabled;
+            stateLabel_->setVisible(options_.enabled);
             store.setValue(key, on);
         });
     }
@@ -71,18 +75,37 @@ HandsFreeController::HandsFreeController(vl::SerializedTransport &transport, vl:
     menu->addSeparator();
     menu->addAction(dock_->toggleViewAction());
 
-    connect(runner_.get(), &vl::HandsFreeRunner::logLine, this, [this, &window](const QString &line) {
-        if (dock_->isHidden()) {
-            dock_->show();
-            // A few lines' height, leaving the page most of the window.
-            window.resizeDocks({dock_}, {log_->fontMetrics().lineSpacing() * 7}, Qt::Vertical);
-        }
-        log_->appendPlainText(line);
-    });
+    // Whether loggers are taken as they come is seen at a glance, whatever the dock shows.
+    stateLabel_ = new QLabel(tr("Hands-free on"), &window);
+    stateLabel_->setObjectName(QStringLiteral("HandsFreeState"));
+    stateLabel_->setToolTip(tr("Loggers plugged in are downloaded: Tools > Hands-free Downloads"));
+    window.statusBar()->addPermanentWidget(stateLabel_);
+    stateLabel_->setVisible(options_.enabled);
+
+    connect(runner_.get(), &vl::HandsFreeRunner::logLine, this, &HandsFreeController::showLine);
     connect(runner_.get(), &vl::HandsFreeRunner::saved, this, &HandsFreeController::saved);
     connect(runner_.get(), &vl::HandsFreeRunner::finished, this, &HandsFreeController::finished);
     o.folder = dataFolder;
     runner_->downloader().options = o;
+    // Loggers plugged in before the start have sent no arrival: they are queued now, and taken
+    // once the window's first poll finds the bus free.
+    if (o.enabled)
+        runner_->downloader().lookForLoggers();
+}
+
+void HandsFreeController::showLine(const QString &line) {
+    if (dock_->isHidden()) {
+        dock_->show();
+        // A few lines' height, leaving the page most of the window.
+        if (auto *window = qobject_cast<QMainWindow *>(parent()))
+            window->resizeDocks({dock_}, {log_->fontMetrics().lineSpacing() * 7}, Qt::Vertical);
+    }
+    log_->appendPlainText(line);
+}
+
+void HandsFreeController::logNote(const QString &text) {
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+    showLine(QStringLiteral("%1 - %2").arg(time, QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 }
 
 HandsFreeController::~HandsFreeController() {

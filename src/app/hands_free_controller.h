@@ -1,5 +1,6 @@
 // HandsFreeController: downloads of loggers as they are plugged in, on a worker thread.
-// It owns the runner, the Tools > Hands-free Downloads menu and the dock that logs each step.
+// It owns the runner, the Tools > Hands-free Downloads menu, the dock that logs each step and
+// the status bar's "Hands-free on". Turned on at start, it takes the loggers already plugged in.
 #pragma once
 
 #include "library/hands_free_downloader.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 class QDockWidget;
+class QLabel;
 class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
@@ -33,6 +35,11 @@ class HandsFreeController : public QObject {
     ~HandsFreeController() override;
 
     bool busy() const;
+    // Loggers plugged in are downloaded (Tools > Hands-free Downloads > Download Loggers When
+    // Plugged In).
+    bool enabled() const { return options_.enabled; }
+    // A line of the window's own in the log ("HH:mm:ss - text"), shown as the steps are.
+    void logNote(const QString &text);
     void onDeviceChange(const vl::DeviceChange &change);
     // Starts on the queued loggers unless a run is under way; the reports use mktDeltaH. The
     // library is asked for only then: opening a shared one may ask for its password.
@@ -44,8 +51,11 @@ class HandsFreeController : public QObject {
     void finished();
 
   private:
+    void showLine(const QString &line);
+
     vl::HandsFreeOptions options_;
     std::unique_ptr<vl::HandsFreeRunner> runner_;
     QDockWidget *dock_ = nullptr;
     QPlainTextEdit *log_ = nullptr;
+    QLabel *stateLabel_ = nullptr;
 };

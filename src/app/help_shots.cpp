@@ -140,7 +140,11 @@ int main(int argc, char **argv) {
     settle(300);
     ok &= save(&params, out, "dialog-setparameters.png");
     params.hide();
-    vl::DevicePickerDialog picker({QStringLiteral("Meter 1"), QStringLiteral("Meter 2")}, &frame);
+    vl::DevicePickerDialog picker({{QStringLiteral("QD4899"), QStringLiteral("EM10006666"),
+                                    QStringLiteral("Demo warehouse"), QStringLiteral("recording")},
+                                   {QStringLiteral("QD4899"), QStringLiteral("EM10106666"),
+                                    QStringLiteral("Demo cold room"), QStringLiteral("stopped")}},
+                                  &frame);
     picker.show();
     settle(200);
     ok &= save(&picker, out, "dialog-devicepicker.png");

@@ -228,11 +228,13 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
 
 LibraryPage::~LibraryPage() = default;
 
-Library *LibraryPage::library() {
+Library *LibraryPage::library(bool mayAsk) {
     if (library_)
         return library_.get();
     auto lib = std::make_unique<Library>();
-    auto ask = [this](const QString &url) {
+    auto ask = [this, mayAsk](const QString &url) {
+        if (!mayAsk)
+            return QString();
         return QInputDialog::getText(this, tr("Library Password"), tr("Password for %1:").arg(url),
                                      QLineEdit::Password);
     };

@@ -36,7 +36,8 @@ class LibraryPage : public QWidget {
     ~LibraryPage() override;
 
     // The library, opened on first use; nullptr (with the reason in lastError) when it cannot be.
-    vl::Library *library();
+    // mayAsk false: no password is asked for (nobody may be there to answer).
+    vl::Library *library(bool mayAsk = true);
     // Where what cannot be recorded now waits for the library (a file in the data folder);
     // what it already holds is written as soon as the library can take it.
     void setPendingFile(const QString &file);

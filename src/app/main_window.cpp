@@ -20,6 +20,7 @@
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
 #include "device/logger_emulator.h"
+#include "device/logger_survey.h"
 #include "library/library.h"
 #include "library/logger_audit.h"
 #include "library/recording_index.h"
@@ -36,6 +37,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -45,6 +47,7 @@
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -615,13 +618,14 @@ void MainWindow::createHandsFree() {
     device_->busBusy = [this] { return handsFree_ && handsFree_->busy(); };
     connect(device_, &DeviceController::deviceChanged, handsFree_, &HandsFreeController::onDeviceChange);
     connect(device_, &DeviceController::busIdle, this, &MainWindow::startHandsFree);
+    // Hands-free never waits on a box: the library is not asked for its password here.
     connect(handsFree_, &HandsFreeController::saved, this, [this](const QString &path) {
         addRecentFile(path);
-        if (libraryView_->isVisible())
+        if (libraryView_->isVisible() && libraryView_->library(false))
             libraryView_->refresh();
     });
     connect(handsFree_, &HandsFreeController::finished, this, [this] {
-        if (libraryView_->isVisible())
+        if (libraryView_->isVisible() && libraryView_->library(false))
             libraryView_->refresh();
         startHandsFree(); // loggers plugged in during the last run
         updateActions();
@@ -629,11 +633,12 @@ void MainWindow::createHandsFree() {
 }
 
 void MainWindow::startHandsFree() {
-    // Not while the window's own download waits for its trigger: one conversation at a time.
-    if (!handsFree_ || device_->downloadPending())
+    // Not while the window's own download waits for its trigger or runs: one conversation at
+    // a time.
+    if (!handsFree_ || device_->downloadPending() || transferring_)
         return;
     const bool wasBusy = handsFree_->busy();
-    handsFree_->startPending([this] { return libraryView_->library(); }, app_.settings.mktDeltaH);
+    handsFree_->startPending([this] { return libraryView_->library(false); }, app_.settings.mktDeltaH);
     if (handsFree_->busy() != wasBusy)
         updateActions();
 }
@@ -838,6 +843,11 @@ QString MainWindow::chooseReportPath(const QString &proposed) {
 // ---------------------------------------------------------------- closing
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    // A download under way has the link; its Cancel ends it first.
+    if (transferring_) {
+        event->ignore();
+        return;
+    }
     if (showMessageBox(tr("Are you sure to exit?"), windowTitle(), vl::MessageIcon::Question) !=
         vl::MessageAnswer::Ok) {
         event->ignore();
@@ -880,8 +890,49 @@ vl::MessageAnswer MainWindow::messageBox(const std::string &text, vl::MessageIco
     return showMessageBox(vl::shownMessage(text, "DeviceSession"), QString::fromLatin1(kAppTitle), icon);
 }
 
+bool MainWindow::unattended() {
+    return handsFree_ && handsFree_->enabled();
+}
+
+void MainWindow::tell(const std::string &text, vl::MessageIcon icon) {
+    if (!unattended()) {
+        messageBox(text, icon);
+        return;
+    }
+    const QString shown = vl::shownMessage(text, "DeviceSession");
+    statusBar()->showMessage(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    handsFree_->logNote(shown);
+}
+
 int MainWindow::chooseDevice(const std::vector<std::string> &names) {
-    return vl::chooseDeviceDialog(this, names);
+    // The link has just enumerated the loggers these names belong to; each is asked what it
+    // holds, as loggers of one model look alike by name (a few tenths of a second each).
+    const vl::HidLink &link = device_->session().link;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::vector<vl::LoggerSummary> loggers =
+        vl::surveyLoggers(device_->transport(), clock_, link.candidateIndices, names);
+    QApplication::restoreOverrideCursor();
+    QList<vl::DevicePickerDialog::Entry> entries;
+    for (const vl::LoggerSummary &l : loggers) {
+        QString state;
+        switch (l.state) {
+        case vl::LoggerState::Recording:
+            state = tr("recording");
+            break;
+        case vl::LoggerState::Stopped:
+            state = tr("stopped");
+            break;
+        case vl::LoggerState::NoTest:
+            state = tr("no test");
+            break;
+        case vl::LoggerState::NoAnswer:
+            state = tr("not answering");
+            break;
+        }
+        entries.append({QString::fromStdString(l.product), QString::fromStdString(l.serial),
+                        QString::fromStdString(l.testName), state});
+    }
+    return vl::chooseDeviceDialog(this, entries);
 }
 
 std::optional<vl::MeterParam> MainWindow::editSettingBlock(const vl::MeterParam &block, int devType) {
@@ -926,9 +977,34 @@ void MainWindow::beginWait(const std::string &title, int total) {
 }
 
 void MainWindow::setProgress(const std::string &text, int position) {
-    // The dialog repaints at once; the event loop must not run here, or the wait dialog's
-    // own timer would tick in the middle of the download.
+    // From the transfer's thread the dialog is told through this thread's event loop.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, shown = fromStd(text), position] { waitDialog_->setProgress(shown, position); },
+            Qt::QueuedConnection);
+        return;
+    }
     waitDialog_->setProgress(fromStd(text), position);
+}
+
+void MainWindow::runTransfer(const std::function<void()> &work) {
+    // The window stays disabled by the caller; this loop repaints it, runs its clocks and
+    // hears the wait dialog's Cancel while the worker talks to the logger. The poll and the
+    // hands-free downloads keep off the bus meanwhile (the session's poll is not allowed).
+    transferring_ = true;
+    waitDialog_->setHeld(true);
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create(work));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    waitDialog_->setHeld(false);
+    transferring_ = false;
+}
+
+bool MainWindow::transferCancelled() {
+    return waitDialog_->cancelRequested();
 }
 
 void MainWindow::markFinished() {
@@ -941,6 +1017,9 @@ void MainWindow::setFrameEnabled(bool enabled) {
     // The whole window, so that the save dialog that follows a download opens usable even
     // before the wait dialog's next tick gives the frame back.
     setEnabled(enabled);
+    // The wait dialog is a window of its own: its Cancel stays usable.
+    if (!enabled)
+        waitDialog_->setEnabled(true);
 }
 
 void MainWindow::showSettingBlock(const vl::MeterParam *block, int devType) {

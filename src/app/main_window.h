@@ -86,6 +86,11 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
 
     // DeviceUi
     vl::MessageAnswer messageBox(const std::string &text, vl::MessageIcon icon) override;
+    // While hands-free downloads are on, nobody need be at the window: a logger plugged back in
+    // is taken back without a box, and what it brings goes to the status bar and the log.
+    bool unattended() override;
+    void tell(const std::string &text, vl::MessageIcon icon) override;
+    // Lists each logger with its serial, test name and state, asked of it first.
     int chooseDevice(const std::vector<std::string> &names) override;
     std::optional<vl::MeterParam> editSettingBlock(const vl::MeterParam &block, int devType) override;
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
@@ -99,6 +104,10 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     void beginWait(const std::string &title, int total) override;
     void setProgress(const std::string &text, int position) override;
     void markFinished() override;
+    // The page loop on a worker thread while this thread serves the screen and Cancel.
+    void runTransfer(const std::function<void()> &work) override;
+    bool transferCancelled() override;
+    bool transferring() const { return transferring_; }
     void setFrameEnabled(bool enabled) override;
     void showSettingBlock(const vl::MeterParam *block, int devType) override;
     void showTestBlock(const vl::MeterParam *block, int devType) override;
@@ -205,6 +214,7 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     QLabel *deviceText_ = nullptr;
 
     vl::ProgressDialog *waitDialog_ = nullptr;
+    bool transferring_ = false;
     QDockWidget *summaryDock_ = nullptr;
     vl::SummaryPanel *summaryPanel_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "device/hidapi_transport.h"
 #include "device/logger_emulator.h"
 #include "device/logger_protocol.h"
+#include "device/logger_survey.h"
 #include "device/reading_watch.h"
 #include "device/saved_tests.h"
 #include "model/file_io.h"
@@ -420,11 +421,15 @@ int run(const Options &o) {
             std::cerr << "ventrolog-cli: Not found a valid device!\n";
             return 1;
         }
-        for (size_t i = 0; i < session.link.candidateNames.size(); ++i) {
-            const std::string &name = session.link.candidateNames[i];
-            int type = devTypeFromProduct(name);
-            std::cout << i << "\t" << name << "\t"
-                      << (type ? "model " + std::to_string(type) : "unknown model") << "\n";
+        // Loggers of one model are told apart by what each says of itself, as Select Device does.
+        const std::vector<LoggerSummary> loggers = surveyLoggers(
+            *transport, *clock, session.link.candidateIndices, session.link.candidateNames);
+        for (size_t i = 0; i < loggers.size(); ++i) {
+            const LoggerSummary &l = loggers[i];
+            int type = devTypeFromProduct(l.product);
+            std::cout << i << "\t" << l.product << "\t"
+                      << (type ? "model " + std::to_string(type) : "unknown model") << "\t" << l.serial << "\t"
+                      << l.testName << "\t" << loggerStateWord(l.state) << "\n";
         }
         return 0;
     }
@@ -468,13 +473,12 @@ int run(const Options &o) {
     }
     if (o.command == "stop") {
         if (!session.stopRecordingCommand()) {
+            // A logger that answered has had its say ("still recording", "not recording").
             if (!session.statusOk)
                 std::cerr << "ventrolog-cli: the logger did not answer the status query\n";
-            else if (session.status.recordingActive)
-                std::cerr << "ventrolog-cli: recording not stopped\n";
             return 1;
         }
-        std::cout << "Recording stopped.\n";
+        // The session has printed "Recording stopped." from the logger's answer.
         audit(o, Audited::StopRecording, loggerSerialOf(session));
         return 0;
     }

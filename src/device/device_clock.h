@@ -3,6 +3,7 @@
 // benchmarks run the waits in no time and pin the host time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace vl {
@@ -25,7 +26,8 @@ class SystemClock : public DeviceClock {
 };
 
 // A clock that only moves when told to or when slept on. utcSeconds follows the
-// millisecond clock from a chosen start, so a sleep also advances the calendar.
+// millisecond clock from a chosen start, so a sleep also advances the calendar. A transfer on
+// a worker thread sleeps on it while the window's timers read it, so its counts are atomic.
 class ManualClock : public DeviceClock {
   public:
     explicit ManualClock(uint32_t utcStart = 1700000000) : utcStart_(utcStart) {}
@@ -47,9 +49,9 @@ class ManualClock : public DeviceClock {
     bool skipSleeps = false;
 
   private:
-    int64_t ms_ = 0;
-    int64_t slept_ = 0;
-    int64_t utcStart_;
+    std::atomic<int64_t> ms_ = 0;
+    std::atomic<int64_t> slept_ = 0;
+    std::atomic<int64_t> utcStart_;
 };
 
 // The host's offset UTC minus local time in minutes (UTC+8 gives -480), now.

@@ -67,9 +67,13 @@ bool DeviceSession::queryStatus() {
 }
 
 bool DeviceSession::connectCommand() {
+    return connect({});
+}
+
+bool DeviceSession::connect(const std::string &samePath) {
     // A download confirmed for the previous logger must not start on this one.
     downloadPending = false;
-    bool ok = link.connect(ui_);
+    bool ok = link.connect(ui_, samePath);
     // A new connection starts a new trace; a failed one leaves the last trace to look at.
     if (ok)
         trace.clear();
@@ -81,11 +85,18 @@ bool DeviceSession::connectCommand() {
     ui_.updateControls();
     if (ok) {
         ui_.showMonitorPage();
-        ui_.messageBox(VL_UI_TEXT("DeviceSession", "Connected to the device."), MessageIcon::Information);
+        inform(VL_UI_TEXT("DeviceSession", "Connected to the device."), MessageIcon::Information);
     } else {
-        ui_.messageBox(VL_UI_TEXT("DeviceSession", "Not found a valid device!"), MessageIcon::Warning);
+        inform(VL_UI_TEXT("DeviceSession", "Not found a valid device!"), MessageIcon::Warning);
     }
     return ok;
+}
+
+void DeviceSession::inform(const std::string &text, MessageIcon icon) {
+    if (unattendedChange_)
+        ui_.tell(text, icon);
+    else
+        ui_.messageBox(text, icon);
 }
 
 void DeviceSession::disconnectCommand() {
@@ -111,8 +122,8 @@ bool DeviceSession::readParametersCommand() {
     if (f == 2)
         ui_.showSettingBlock(nullptr, link.devType);
     if (f == 0) {
-        ui_.messageBox(VL_UI_TEXT("DeviceSession", "Instrument has no parameters, \nit may be a new device!"),
-                       MessageIcon::Warning);
+        inform(VL_UI_TEXT("DeviceSession", "Instrument has no parameters, \nit may be a new device!"),
+               MessageIcon::Warning);
         return false;
     }
     if (f & 0x01) {
@@ -186,9 +197,11 @@ bool DeviceSession::setTimeCommand() {
     if (!link.isConnected || !queryStatus())
         return false;
     if (status.recordingActive != 0) {
-        ui_.messageBox(
-            VL_UI_TEXT("DeviceSession", "The instrument is doing sampling work,\ncan not set the time!"),
-            MessageIcon::Warning);
+        // The clock of a running test is not changed; the way on is to stop it first.
+        ui_.messageBox(VL_UI_TEXT("DeviceSession", "The instrument is doing sampling work,\ncan not set the "
+                                                   "time!\nStop the recording first (Stop Recording), then "
+                                                   "set the time."),
+                       MessageIcon::Warning);
         return false;
     }
     if (setClock(link, clock_.utcSeconds(), hostZoneMinutes)) {
@@ -212,7 +225,7 @@ bool DeviceSession::stopRecordingCommand() {
         if (ui_.messageBox(VL_UI_TEXT("DeviceSession", "Are you sure to stop recording?"),
                            MessageIcon::Question) == MessageAnswer::Ok) {
             MeterParam scratch;
-            stopped = readParamBlock(link, kStopAndReadTestBlock, scratch);
+            stopped = readParamBlock(link, kStopAndReadTestBlock, scratch) && showStoppedState();
         }
     } else {
         ui_.messageBox(
@@ -221,6 +234,33 @@ bool DeviceSession::stopRecordingCommand() {
     }
     pollAllowed = true;
     return stopped;
+}
+
+bool DeviceSession::showStoppedState() {
+    // What the logger says now, not what was asked of it: the readings, the record parameters
+    // and the controls show its state, and the user is told whether it stopped.
+    MeterParam held;
+    const bool answered =
+        updateStatusOk() && (!status.holdsTest() || readParamBlock(link, kReadTestBlock, held));
+    if (answered && status.holdsTest()) {
+        testBlock = held;
+        ui_.showTestBlock(&testBlock, link.devType);
+    }
+    ui_.updateControls();
+    if (!answered) {
+        ui_.messageBox(VL_UI_TEXT("DeviceSession",
+                                  "The stop was sent, but the logger did not answer. Read the parameters "
+                                  "to see whether it stopped."),
+                       MessageIcon::Warning);
+        return false;
+    }
+    if (status.recordingActive != 0) {
+        ui_.messageBox(VL_UI_TEXT("DeviceSession", "The logger is still recording. Try Stop Recording again."),
+                       MessageIcon::Warning);
+        return false;
+    }
+    ui_.messageBox(VL_UI_TEXT("DeviceSession", "Recording stopped."), MessageIcon::Information);
+    return true;
 }
 
 bool DeviceSession::dataDownloadCommand() {
@@ -277,35 +317,46 @@ DownloadResult DeviceSession::recvTestData(bool stopFirst) {
     ui_.setFrameEnabled(false);
     ui_.setProgress("", 0);
 
-    int lastPercent = -1;
-    int done = 0;
-    uint8_t page[kPageDataSize];
-    for (int i = 0; i < pages; ++i) {
-        const bool last = i == pages - 1;
-        int count = c;
-        if (last && n % c != 0)
-            count = n % c;
-        const int reached = done + count;
-        const int percent = downloadPercent(reached, n);
-        ui_.setProgress(progressText(percent, reached, n), reached + c);
-        if (percent != lastPercent || last) {
-            lastPercent = percent;
-            clock_.sleepMs(pacingWaitMs(pages, last));
+    // The page loop may run on another thread (the window's screen stays alive meanwhile): it
+    // touches only the link, the clock, the buffer and the progress.
+    enum class PagesEnd { Done, Failed, Cancelled };
+    PagesEnd end = PagesEnd::Done;
+    ui_.runTransfer([&] {
+        int lastPercent = -1;
+        int done = 0;
+        uint8_t page[kPageDataSize];
+        for (int i = 0; i < pages; ++i) {
+            if (ui_.transferCancelled()) {
+                end = PagesEnd::Cancelled;
+                return;
+            }
+            const bool last = i == pages - 1;
+            int count = c;
+            if (last && n % c != 0)
+                count = n % c;
+            const int reached = done + count;
+            const int percent = downloadPercent(reached, n);
+            ui_.setProgress(progressText(percent, reached, n), reached + c);
+            if (percent != lastPercent || last) {
+                lastPercent = percent;
+                clock_.sleepMs(pacingWaitMs(pages, last));
+            }
+            if (!readPage(link, i, page)) {
+                end = PagesEnd::Failed;
+                return;
+            }
+            std::memcpy(buf.data() + kTestHeaderSize + static_cast<size_t>(i) * c * s, page,
+                        static_cast<size_t>(count * s));
+            done += c;
         }
-        if (!readPage(link, i, page)) {
-            ui_.markFinished();
-            pollAllowed = true;
-            ui_.messageBox(VL_UI_TEXT("DeviceSession", "Download Error!"), MessageIcon::Warning);
-            ui_.setFrameEnabled(true);
-            return DownloadResult::Failed;
-        }
-        std::memcpy(buf.data() + kTestHeaderSize + static_cast<size_t>(i) * c * s, page,
-                    static_cast<size_t>(count * s));
-        done += c;
-    }
+    });
     ui_.markFinished();
-    ui_.setFrameEnabled(true);
     pollAllowed = true;
+    if (end == PagesEnd::Failed)
+        ui_.messageBox(VL_UI_TEXT("DeviceSession", "Download Error!"), MessageIcon::Warning);
+    ui_.setFrameEnabled(true);
+    if (end != PagesEnd::Done)
+        return end == PagesEnd::Failed ? DownloadResult::Failed : DownloadResult::Cancelled;
 
     // The test is only in memory now: it is thrown away only when the user says so.
     std::optional<std::string> path;
@@ -359,10 +410,15 @@ void DeviceSession::onPollTimer(bool autoRead, int intervalSeconds) {
 void DeviceSession::onDeviceChange(const DeviceChange &change) {
     if (!link.isConnected || !link.isOwnPath(change.path))
         return;
-    if (change.kind == DeviceChangeKind::Arrival)
-        connectCommand();
-    else
+    if (change.kind != DeviceChangeKind::Arrival) {
         link.closeHandle();
+        return;
+    }
+    // With nobody there to answer, the same logger is taken back and what it brings is told
+    // without a box that would hold everything up until someone clicks it.
+    unattendedChange_ = ui_.unattended();
+    connect(unattendedChange_ ? std::string(link.devicePath) : std::string());
+    unattendedChange_ = false;
 }
 
 void DeviceSession::processDeviceChanges() {

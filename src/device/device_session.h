@@ -24,6 +24,7 @@ constexpr int kDownloadTriggerMs = 50;
 enum class DownloadResult {
     NotStarted,    // not connected, or the test block could not be read (silent)
     Failed,        // a page failed: "Download Error!"
+    Cancelled,     // the user cancelled it between pages; nothing saved
     SaveCancelled, // downloaded, but the save dialog was cancelled
     SaveFailed,    // downloaded, but the file could not be written
     Saved,         // saved, decoded and handed to the browser
@@ -95,6 +96,13 @@ class DeviceSession {
     void processDeviceChanges();
 
   private:
+    // Connect; given samePath, to the logger at that path without asking.
+    bool connect(const std::string &samePath);
+    // A message of Connect and Read Parameters: a box, or told when a plug event ran them
+    // with nobody there to answer.
+    void inform(const std::string &text, MessageIcon icon);
+    // After a stop request: reads the state back, shows it and says whether the logger stopped.
+    bool showStoppedState();
     // Before settings that start a new test are written: true when no readings would be lost,
     // or once they are saved by a download, or the user chose to write over them.
     bool readyToReplaceTest();
@@ -102,6 +110,7 @@ class DeviceSession {
     DeviceUi &ui_;
     DeviceClock &clock_;
     bool polling_ = false;
+    bool unattendedChange_ = false;
     std::unique_ptr<DownloadMemory> ownMemory_;
     DownloadMemory &memory_;
 };

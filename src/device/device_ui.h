@@ -7,6 +7,7 @@
 #include "model/recording_data.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ class DeviceUi {
 
     // Modal box with the application title; questions offer OK and Cancel, the others OK.
     virtual MessageAnswer messageBox(const std::string &text, MessageIcon icon) = 0;
+    // Whether nobody may be there to answer a box (the window while hands-free downloads are
+    // on). A logger plugged back in is then taken back without asking, and what that brings
+    // is told through tell() instead of a box.
+    virtual bool unattended() { return false; }
+    // A message no one has to answer: by default the same box.
+    virtual void tell(const std::string &text, MessageIcon icon) { messageBox(text, icon); }
     // Select Device: position of the chosen name, or -1 for cancel or no choice.
     virtual int chooseDevice(const std::vector<std::string> &names) = 0;
     // Set Parameters on a copy of the setting block; nullopt when cancelled.
@@ -51,6 +58,12 @@ class DeviceUi {
     virtual void beginWait(const std::string &title, int total) { (void)title, (void)total; }
     virtual void setProgress(const std::string &text, int position) { (void)text, (void)position; }
     virtual void markFinished() {}
+    // Runs work (a download's page loop) and returns once it is done. A window runs it on
+    // another thread and serves its screen meanwhile; setProgress and transferCancelled are
+    // then called from that thread.
+    virtual void runTransfer(const std::function<void()> &work) { work(); }
+    // Asked before each page: true ends the download, nothing saved.
+    virtual bool transferCancelled() { return false; }
     virtual void setFrameEnabled(bool enabled) { (void)enabled; }
 
     // Monitor page: a null block clears the list's contents.

@@ -7,6 +7,17 @@
 
 namespace vl {
 
+namespace {
+
+// Device paths name the same device whatever their letters' case.
+bool pathsEqual(const std::string &a, const std::string &b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
 int devTypeFromProduct(const std::string &product) {
     // Longer prefixes first where one model's prefix starts another's.
     static const struct {
@@ -20,6 +31,17 @@ int devTypeFromProduct(const std::string &product) {
         if (product.starts_with(p.prefix))
             return p.devType;
     return 0;
+}
+
+std::string candidatePath(HidTransport &transport, int index) {
+    HidHandle h = kNoHandle;
+    if (!transport.open(index, kLoggerVendorId, kLoggerProductId, h))
+        return {};
+    std::string path;
+    if (!transport.devicePath(h, path))
+        path.clear();
+    transport.close(h);
+    return path;
 }
 
 bool HidLink::enumerateLoggers() {
@@ -40,7 +62,7 @@ bool HidLink::enumerateLoggers() {
     return true;
 }
 
-bool HidLink::connect(DeviceUi &ui) {
+bool HidLink::connect(DeviceUi &ui, const std::string &samePath) {
     closeHandle();
     isConnected = false;
     deviceIndex = -1;
@@ -49,7 +71,14 @@ bool HidLink::connect(DeviceUi &ui) {
     if (candidateNames.empty())
         return false;
     size_t chosen = 0;
-    if (candidateNames.size() > 1) {
+    if (!samePath.empty() && candidateNames.size() > 1) {
+        chosen = candidateNames.size();
+        for (size_t i = 0; i < candidateNames.size() && chosen == candidateNames.size(); ++i)
+            if (pathsEqual(candidatePath(transport_, candidateIndices[i]), samePath))
+                chosen = i;
+        if (chosen == candidateNames.size())
+            return false;
+    } else if (candidateNames.size() > 1) {
         int sel = ui.chooseDevice(candidateNames);
         if (sel < 0 || static_cast<size_t>(sel) >= candidateNames.size())
             return false;
@@ -96,11 +125,7 @@ void HidLink::disconnect() {
 }
 
 bool HidLink::isOwnPath(const std::string &path) const {
-    return path.size() == devicePath.size() &&
-           std::equal(path.begin(), path.end(), devicePath.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
+    return pathsEqual(path, devicePath);
 }
 
 bool HidLink::handleIsOpened() {

@@ -42,6 +42,9 @@ constexpr int kOpenSettleMs = 300;
 // The model code from a product string; 0 for a "QD" string of no known model.
 int devTypeFromProduct(const std::string &product);
 
+// The device path of enumeration index; empty when it cannot be opened.
+std::string candidatePath(HidTransport &transport, int index);
+
 class HidLink {
   public:
     HidLink(HidTransport &transport, DeviceClock &clock) : transport_(transport), clock_(clock) {}
@@ -59,8 +62,9 @@ class HidLink {
 
     // Refills the candidates: devices with the loggers' IDs whose product string starts with "QD".
     bool enumerateLoggers();
-    // Drops any identification, enumerates and lets the user choose when several answer.
-    bool connect(DeviceUi &ui);
+    // Drops any identification, enumerates and lets the user choose when several answer;
+    // given samePath, takes the logger at that path instead of asking (false when it is gone).
+    bool connect(DeviceUi &ui, const std::string &samePath = {});
     bool ensureOpen();
     void closeHandle();
     // The link part of Disconnect: closed, no longer connected, the model kept.

@@ -567,6 +567,11 @@ std::vector<DeviceChange> EmulatedBus::takeDeviceChanges() {
 // ---- demonstration loggers -----------------------------------------------------------
 
 EmulatedLogger &attachDemoLogger(EmulatedBus &bus, int devType, uint32_t hostUtc, int hostZoneMinutes) {
+    // Loggers of one model differ as real ones do: serial, test name, and the third has stopped.
+    int twin = 0;
+    for (size_t i = 0; i < bus.size(); ++i)
+        twin += bus.logger(i).devType() == devType ? 1 : 0;
+    static const char16_t *const kTestNames[] = {u"Demo warehouse", u"Demo cold room", u"Demo loading bay"};
     EmulatedLogger &l = bus.attach(devType);
     if (hasTimeZoneField(devType)) {
         // These models keep local wall-clock time.
@@ -575,8 +580,8 @@ EmulatedLogger &attachDemoLogger(EmulatedBus &bus, int devType, uint32_t hostUtc
     }
     MeterParam s;
     s.address = 1;
-    setSerialNumber(s, "EM" + std::to_string(10000000 + devType * 1111));
-    setTestName(s, u"Demo warehouse");
+    setSerialNumber(s, "EM" + std::to_string(10000000 + devType * 1111 + twin * 100000));
+    setTestName(s, kTestNames[twin % 3]);
     s.timeZoneMinutes = hasTimeZoneField(devType) ? static_cast<int16_t>(hostZoneMinutes) : 0;
     s.totalRecords = static_cast<uint16_t>(std::max(largestRecordCount(devType), 1));
     s.intervalValue = 1;
@@ -613,6 +618,8 @@ EmulatedLogger &attachDemoLogger(EmulatedBus &bus, int devType, uint32_t hostUtc
     l.settingBlock = s;
     l.holdsSetting = true;
     l.startRecording(s, started);
+    if (twin % 3 == 2)
+        l.stopRecording(started + 86400);
     l.advance(hostUtc);
     return l;
 }

@@ -208,7 +208,8 @@ class EmulatedBus : public HidTransport {
 };
 
 // A set-up logger for demonstrations: a plausible setting block and a test that has run
-// for a while and is still recording (model 2: in cycle mode, its memory wrapped).
+// for a while and is still recording (model 2: in cycle mode, its memory wrapped). Loggers of
+// one model on the bus get serials and test names of their own, and every third has stopped.
 EmulatedLogger &attachDemoLogger(EmulatedBus &bus, int devType, uint32_t hostUtc, int hostZoneMinutes = 0);
 
 } // namespace vl

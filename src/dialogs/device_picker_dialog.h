@@ -1,14 +1,17 @@
-// DevicePickerDialog: "Select Device", opened by Connect when several loggers answer. Offers the
-// loggers' product strings and returns the position of the chosen one.
+// DevicePickerDialog: "Select Device", opened by Connect when several loggers answer. Lists each
+// logger with its serial, test name and state, so that loggers of one model can be told
+// apart, and returns the position of the chosen one.
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <string>
 #include <vector>
 
-class QComboBox;
+class QTreeWidget;
 
 namespace vl {
 
@@ -16,19 +19,25 @@ class DevicePickerDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit DevicePickerDialog(const QStringList &deviceNames, QWidget *parent = nullptr);
+    // One logger as the list shows it; the fields a logger did not tell stay empty.
+    struct Entry {
+        QString product, serial, testName, state;
+    };
 
-    QStringList deviceNames;
+    explicit DevicePickerDialog(const QList<Entry> &loggers, QWidget *parent = nullptr);
+
+    QStringList deviceNames; // the product strings, in order
     int selectedIndex = -1;
 
-    QComboBox *deviceList() const { return list_; }
+    QTreeWidget *deviceList() const { return list_; }
     void accept() override;
 
   private:
-    QComboBox *list_;
+    QTreeWidget *list_;
 };
 
 // Runs the dialog modally: the chosen position, or -1 for Cancel or no choice.
+int chooseDeviceDialog(QWidget *parent, const QList<DevicePickerDialog::Entry> &loggers);
 int chooseDeviceDialog(QWidget *parent, const std::vector<std::string> &names);
 
 } // namespace vl

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QHBoxLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -34,7 +36,8 @@ WaitLayout waitLayout(const QRect &client, int barHeight, int lineCount) {
 }
 
 ProgressDialog::ProgressDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), bar_(new QProgressBar(this)) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), bar_(new QProgressBar(this)),
+      cancel_(new QPushButton(tr("Cancel"), this)) {
     setModal(false);
     setFixedSize(kWidth, kHeight);
     // The paint covers the whole text area; nothing to erase first.
@@ -45,8 +48,20 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(bar_);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(bar_, 1);
+    row->addWidget(cancel_);
+    column->addLayout(row);
     bar_->setFixedHeight(kBarHeight);
+    cancel_->setObjectName(QStringLiteral("CancelButton"));
+    cancel_->setFixedHeight(kBarHeight);
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        cancelRequested_ = true;
+        cancel_->setEnabled(false);
+    });
     bar_->setTextVisible(false);
     bar_->setRange(0, 100);
     bar_->setValue(0);
@@ -77,13 +92,15 @@ void ProgressDialog::centerOver(QWidget *window) {
 void ProgressDialog::beginWait(int total) {
     if (QWidget *p = parentWidget())
         p->setEnabled(false);
+    // A window of its own stays usable while its parent is disabled, so Cancel can be clicked.
+    setEnabled(true);
+    cancelRequested_ = false;
+    cancel_->setEnabled(true);
     timer_.stop();
     if (!cursorShown_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorShown_ = true;
     }
-    if (isVisible() && QWidget::mouseGrabber() != this)
-        grabMouse();
     position_ = 0;
     total_ = total;
     finished_ = false;
@@ -106,6 +123,9 @@ void ProgressDialog::setProgress(const QString &text, int position) {
         repaint(0, 0, width(), height() - kBarHeight + 1);
     // The bar's position is clamped to its range, as the platform bar does.
     bar_->setValue(std::clamp(position, bar_->minimum(), bar_->maximum()));
+    // The bar's own repaint on setValue did not reach the screen under a window manager while
+    // the frame was disabled; a queued update does.
+    bar_->update();
 }
 
 void ProgressDialog::startWait(QWidget *over, const QString &title, int total) {
@@ -117,19 +137,15 @@ void ProgressDialog::startWait(QWidget *over, const QString &title, int total) {
     show();
     raise();
     activateWindow();
-    if (QWidget::mouseGrabber() != this)
-        grabMouse();
 }
 
 void ProgressDialog::tick() {
     if (!finished_) {
-        if (isVisible() && QWidget::mouseGrabber() != this)
-            grabMouse();
         if (!cursorShown_) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             cursorShown_ = true;
         }
-        if (total_ != 0 && position_ >= total_) {
+        if (total_ != 0 && position_ >= total_ && !held_) {
             finished_ = true;
             timer_.start(300);
         }
@@ -139,8 +155,6 @@ void ProgressDialog::tick() {
 }
 
 void ProgressDialog::release() {
-    if (QWidget::mouseGrabber() == this)
-        releaseMouse();
     hide();
     timer_.stop();
     if (cursorShown_) {

@@ -1,7 +1,8 @@
 // ProgressDialog: the captionless wait window of long transfers. One or two text lines over a
-// white-to-blue gradient and a progress bar; while running it disables its parent, holds the
-// mouse and shows the wait cursor, and it gives all of that back on its own timer after the
-// wait is marked finished (or the position reached the total).
+// white-to-blue gradient and a progress bar; while running it disables its parent and shows the
+// wait cursor (it does not take the mouse, which its Cancel button needs), and it gives that
+// back on its own timer after the wait is marked finished (or the position reached the total).
+// Its Cancel button asks the transfer to stop; the transfer reads that between its steps.
 #pragma once
 
 #include <QDialog>
@@ -10,9 +11,12 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
+
 #include <vector>
 
 class QProgressBar;
+class QPushButton;
 
 namespace vl {
 
@@ -51,6 +55,12 @@ class ProgressDialog : public QDialog {
     // Line 1 = text, position = position; repainted at once so a blocking transfer shows it.
     void setProgress(const QString &text, int position);
     void markFinished() { finished_ = true; }
+    // While a transfer runs on another thread the wait ends only by markFinished: reaching the
+    // total early (the bar runs a page ahead) must not give the frame back mid-transfer.
+    void setHeld(bool held) { held_ = held; }
+    // Set by the Cancel button until the next wait begins; read from any thread.
+    bool cancelRequested() const { return cancelRequested_; }
+    QPushButton *cancelButton() const { return cancel_; }
 
     // The usual start: centred over the frame, title line and empty progress line, shown.
     void startWait(QWidget *over, const QString &title, int total);
@@ -79,9 +89,12 @@ class ProgressDialog : public QDialog {
     int position_ = 0;
     int total_ = 0;
     bool finished_ = false;
+    bool held_ = false;
     bool cursorShown_ = false;
     QFont font_;
     QProgressBar *bar_;
+    QPushButton *cancel_;
+    std::atomic<bool> cancelRequested_ = false;
     QTimer timer_;
 };
 

@@ -23,18 +23,6 @@ QString fromStd(const std::string &s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
 }
 
-// The device path of candidate index; empty when it cannot be opened.
-std::string pathOfCandidate(HidTransport &transport, int index) {
-    HidHandle h = kNoHandle;
-    if (!transport.open(index, kLoggerVendorId, kLoggerProductId, h))
-        return {};
-    std::string path;
-    if (!transport.devicePath(h, path))
-        path.clear();
-    transport.close(h);
-    return path;
-}
-
 } // namespace
 
 // A step's words: in the window's language for its log, in English for the step sink.
@@ -84,7 +72,7 @@ class HandsFreeDownloader::Ui : public DeviceUi {
         if (!candidates)
             return -1;
         for (size_t i = 0; i < names.size() && i < candidates->size(); ++i)
-            if (pathOfCandidate(transport_, (*candidates)[i]) == devicePath_)
+            if (candidatePath(transport_, (*candidates)[i]) == devicePath_)
                 return static_cast<int>(i);
         return -1;
     }
@@ -125,7 +113,7 @@ void HandsFreeDownloader::lookForLoggers(const std::vector<DeviceChange> &change
     link.enumerateLoggers();
     std::set<std::string> now;
     for (int index : link.candidateIndices) {
-        const std::string path = pathOfCandidate(transport_, index);
+        const std::string path = candidatePath(transport_, index);
         if (!path.empty())
             now.insert(path);
     }

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,7 +50,7 @@ TEST(DemoRun, ConnectReadSetDownloadAndBrowse) {
         selectSeen = true;
         int i = int(dlg->deviceNames.indexOf("QD4899"));
         ASSERT_GE(i, 0) << dlg->deviceNames.join(',').toStdString();
-        dlg->deviceList()->setCurrentIndex(i);
+        dlg->deviceList()->setCurrentItem(dlg->deviceList()->topLevelItem(i));
         dlg->accept();
     });
     f.action("ConnectAction")->trigger();

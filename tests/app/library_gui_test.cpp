@@ -43,6 +43,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -485,6 +486,51 @@ TEST_F(LibraryGui, HandsFreeMenuAndDock) {
     ASSERT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(table()->item(0, kColSerial)->text(),
               log->toPlainText().section(QLatin1Char(' '), 1, 1)); // the logger's serial
+}
+
+// The window connected to a logger, hands-free on, the logger unplugged and plugged back in:
+// the window takes it back without a box (nobody need be there to click one), says so in the
+// status bar and the log, and the hands-free download goes ahead at once.
+TEST_F(LibraryGui, HandsFreeNeverWaitsOnABox) {
+    auto bus = vl::makeDemoBus(clock, {1}, 0);
+    ScriptedWindow &f = frame(*bus);
+    f.trigger("ConnectAction");
+    ASSERT_TRUE(f.session().isConnected());
+    f.action("HandsFreeEnabledAction")->trigger();
+    f.messages.clear();
+    f.action("ReplugDemoLoggersAction")->trigger();
+    auto *log = f.findChild<QDockWidget *>("HandsFreeLog")->findChild<QPlainTextEdit *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->toPlainText().endsWith(QLatin1String(" done")); }, 30000))
+        << log->toPlainText().toStdString();
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(log->toPlainText().contains(QLatin1String(" - Connected to the device.")))
+        << log->toPlainText().toStdString();
+    EXPECT_EQ(f.statusBar()->currentMessage(), QStringLiteral("Connected to the device."));
+    EXPECT_TRUE(f.session().isConnected());
+    frame_.reset(); // the window closes its logger before the bus goes
+}
+
+// Hands-free left on at the last run: the status bar says so from the start, and the logger
+// plugged in before the start is downloaded without being plugged in again.
+TEST_F(LibraryGui, HandsFreeLeftOnShowsAndTakesTheLoggersPresentAtStart) {
+    app->store().setValue(QStringLiteral("HANDSFREE/Enabled"), true);
+    auto bus = vl::makeDemoBus(clock, {1}, 0);
+    ScriptedWindow &f = frame(*bus);
+    auto *state = f.findChild<QLabel *>(QStringLiteral("HandsFreeState"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(state->text(), QStringLiteral("Hands-free on"));
+    auto *log = f.findChild<QDockWidget *>("HandsFreeLog")->findChild<QPlainTextEdit *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->toPlainText().endsWith(QLatin1String(" done")); }, 30000))
+        << log->toPlainText().toStdString();
+    const vl::EmulatedLogger &logger = bus->logger(0);
+    EXPECT_TRUE(QFile::exists(QDir(app->dataFolder)
+                                  .filePath(QString::fromStdString(
+                                      vl::proposedRecordName(logger.testBlock, logger.devType())))));
+    // Turned off, the status bar says nothing of it.
+    f.action("HandsFreeEnabledAction")->trigger();
+    EXPECT_FALSE(state->isVisible());
+    frame_.reset();
 }
 
 // Set Parameters on a logger holding readings no file holds asks, naming their count.

@@ -9,8 +9,10 @@
 #include "browser/summary_panel.h"
 #include "controls/report_list.h"
 #include "controls/series_chart.h"
+#include "dialogs/progress_dialog.h"
 #include "device/device_clock.h"
 #include "device/logger_emulator.h"
+#include "device/saved_tests.h"
 #include "library/library.h"
 #include "model/model_table.h"
 #include "model/record_file.h"
@@ -46,12 +48,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -708,6 +714,99 @@ TEST_F(MainWindowTest, ConnectWithSeveralLoggersAsksWhichOne) {
     ASSERT_TRUE(f.session().isConnected());
     EXPECT_EQ(f.session().devType(), 6);
     EXPECT_EQ(f.currentPage(), 0);
+}
+
+// Three loggers of one model: Select Device lists each with its serial, test name and state,
+// and the one chosen is the one connected.
+TEST_F(MainWindowTest, SelectDeviceTellsLookAlikeLoggersApart) {
+    for (int i = 0; i < 3; ++i)
+        vl::attachDemoLogger(bus, 1, clock.utcSeconds());
+    ScriptedWindow &f = frame();
+    QStringList rows;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto *list = dlg->findChild<QTreeWidget *>(QStringLiteral("DeviceList"));
+        if (!list) {
+            dlg->reject();
+            return;
+        }
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->topLevelItem(r)->text(c);
+            rows << cells.join(QLatin1Char(' '));
+        }
+        list->setCurrentItem(list->topLevelItem(1));
+        dlg->accept();
+    });
+    f.trigger("ConnectAction");
+    EXPECT_EQ(rows, (QStringList{"QD310 EM10001111 Demo warehouse recording", "QD310 EM10101111 Demo cold room recording",
+                                 "QD310 EM10201111 Demo loading bay stopped"}));
+    ASSERT_TRUE(f.session().isConnected());
+    EXPECT_EQ(vl::serialOf(f.session().testBlock), "EM10101111");
+}
+
+// A bus whose page answers wait until the test lets them through, or 3 s have passed.
+class GatedBus : public vl::EmulatedBus {
+  public:
+    using EmulatedBus::EmulatedBus;
+    std::atomic<bool> open{false};
+    bool getInputReport(vl::HidHandle h, uint8_t *buffer, int length) override {
+        if (buffer[0] == vl::kReportPageData && !open) {
+            for (int i = 0; !open && i < 300; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            open = true;
+        }
+        return EmulatedBus::getInputReport(h, buffer, length);
+    }
+};
+
+// The download runs off the window's thread: while the first page is on its way the window
+// serves its events, the wait dialog already shows that page's progress, and its Cancel ends
+// the download with nothing saved. The next download runs through and is shown.
+TEST_F(MainWindowTest, DownloadLeavesTheWindowLiveAndCancels) {
+    GatedBus gated(clock);
+    vl::attachDemoLogger(gated, 1, clock.utcSeconds());
+    ScriptedWindow f(*app, gated, clock);
+    f.resize(1000, 700);
+    f.show();
+    f.trigger("ConnectAction");
+    ASSERT_TRUE(f.session().isConnected());
+    const QString target = dir.filePath("x.QDRec");
+    f.savePath = QFile::encodeName(target).toStdString();
+
+    // Looks, from this thread's event loop, for the wait dialog while the first page is held.
+    bool served = false, windowDisabled = false;
+    QString progress;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!f.waitDialog()->isVisible() || f.waitDialog()->line(1).isEmpty())
+            return;
+        look.stop();
+        served = !gated.open;
+        windowDisabled = !f.isEnabled();
+        progress = f.waitDialog()->line(1);
+        if (auto *cancel = f.waitDialog()->findChild<QPushButton *>(QStringLiteral("CancelButton")))
+            cancel->click();
+        gated.open = true;
+    });
+    look.start();
+    f.messages.clear();
+    f.trigger("DataDownloadAction");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.device().downloadPending() && f.isEnabled(); }, 20000));
+    QTest::qWait(400);
+    EXPECT_TRUE(served) << "the wait dialog showed no progress while the first page was on its way";
+    EXPECT_TRUE(windowDisabled);
+    EXPECT_TRUE(progress.startsWith(QLatin1String("1%("))) << progress.toStdString();
+    EXPECT_FALSE(QFile::exists(target)) << "a cancelled download was saved";
+    EXPECT_EQ(f.messages, QStringList{"Are you sure to download data?"});
+    EXPECT_FALSE(f.session().recordLoaded);
+
+    f.trigger("DataDownloadAction");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target) && f.session().recordLoaded; }, 20000));
+    EXPECT_EQ(f.currentPage(), 1);
 }
 
 TEST_F(MainWindowTest, StatusPictureBlinksWhileTheLinkIsGood) {

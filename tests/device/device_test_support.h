@@ -37,6 +37,11 @@ class ScriptedUi : public DeviceUi {
     std::vector<int> unsavedAsked;
     // What a library would hold of the logger's test.
     int libraryReadings = 0;
+    // Nobody at the window (hands-free downloads on): what is told without a box lands in told.
+    bool isUnattended = false;
+    std::vector<Shown> told;
+    // transferCancelled() turns true once this many pages' progress has been shown (-1: never).
+    int cancelAfterPages = -1;
 
     std::vector<std::pair<std::string, int>> progress;
     int waitTotal = -1;
@@ -53,6 +58,17 @@ class ScriptedUi : public DeviceUi {
         MessageAnswer a = answers.front();
         answers.pop_front();
         return a;
+    }
+    bool unattended() override { return isUnattended; }
+    void tell(const std::string &text, MessageIcon icon) override {
+        if (isUnattended)
+            told.push_back({text, icon});
+        else
+            messageBox(text, icon);
+    }
+    bool transferCancelled() override {
+        // The progress of the first page is shown before the loop (an empty text).
+        return cancelAfterPages >= 0 && static_cast<int>(progress.size()) > cancelAfterPages;
     }
     int chooseDevice(const std::vector<std::string> &names) override {
         choiceLists.push_back(names);

@@ -254,6 +254,28 @@ TEST_F(DownloadTest, CancelledSaveChangesNothingShown) {
     EXPECT_TRUE(b.session.pollAllowed);
 }
 
+// Cancel between pages: no more pages are asked for, nothing is offered or saved, no error is
+// shown, and the window and the poll are given back.
+TEST_F(DownloadTest, CancelStopsBetweenPagesAndSavesNothing) {
+    EmulatedLogger &l = b.attach(1);
+    finishedTest(1, 45, l);
+    ASSERT_TRUE(b.link());
+    b.ui.cancelAfterPages = 2;
+    EXPECT_EQ(download(), DownloadResult::Cancelled);
+    int pageRequests = 0;
+    for (const Exchange &e : b.bus.transfers())
+        pageRequests += e.kind == Exchange::Kind::Send && e.bytes[0] == 4 ? 1 : 0;
+    EXPECT_EQ(pageRequests, 2);
+    EXPECT_TRUE(b.ui.saveOffers.empty());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(b.ui.messages.size() == 1 && b.ui.messages[0].icon == MessageIcon::Question)
+        << "only the download question";
+    EXPECT_EQ(b.ui.finished, 1);
+    EXPECT_EQ(b.ui.frameEnabled, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(b.session.pollAllowed);
+    EXPECT_FALSE(b.session.recordLoaded);
+}
+
 TEST_F(DownloadTest, UnwritablePathIsReportedAndNothingShown) {
     EmulatedLogger &l = b.attach(1);
     finishedTest(1, 45, l);

@@ -1,5 +1,6 @@
 // Discovery, identification, the lazy open and the failure rule.
 #include "device/logger_protocol.h"
+#include "device/logger_survey.h"
 #include "device_test_support.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,77 @@ TEST(DeviceChange, RemovalClosesAndReplugRunsConnectAgain) {
     EXPECT_EQ(b.ui.messages.back(), (Shown{"Connected to the device.", MessageIcon::Information}));
     EXPECT_EQ(b.session.devType(), 5);
     EXPECT_TRUE(b.session.link.isOpen) << "Connect re-read the parameters";
+}
+
+// With nobody to answer (hands-free downloads on), a replugged logger among look-alikes is
+// taken back by its path without the Select Device question, and Connect's message is told,
+// not shown in a box that would hold everything up.
+TEST(DeviceChange, UnattendedReplugTakesTheSameLoggerWithoutABox) {
+    Bench b;
+    attachDemoLogger(b.bus, 1, b.clock.utcSeconds());
+    EmulatedLogger &second = attachDemoLogger(b.bus, 1, b.clock.utcSeconds());
+    attachDemoLogger(b.bus, 1, b.clock.utcSeconds());
+    b.ui.choice = 1;
+    ASSERT_TRUE(b.session.connectCommand());
+    const std::string path = b.session.link.devicePath;
+    b.ui.isUnattended = true;
+    b.ui.messages.clear();
+    b.ui.choiceLists.clear();
+    b.ui.choice = 2; // a question would take another logger
+    b.bus.unplug(second);
+    b.bus.replug(second);
+    b.session.processDeviceChanges();
+    EXPECT_TRUE(b.ui.choiceLists.empty()) << "asked which logger";
+    EXPECT_TRUE(b.ui.messages.empty()) << b.ui.messages.front().text;
+    EXPECT_EQ(b.ui.told, (std::vector<Shown>{{"Connected to the device.", MessageIcon::Information}}));
+    ASSERT_TRUE(b.session.isConnected());
+    EXPECT_EQ(b.session.link.devicePath, path);
+
+    // The logger gone again by the time it is looked for: told too, and not connected.
+    b.ui.told.clear();
+    b.session.link.closeHandle();
+    b.bus.unplug(second);
+    b.session.onDeviceChange({DeviceChangeKind::Arrival, path});
+    EXPECT_FALSE(b.session.isConnected());
+    EXPECT_TRUE(b.ui.messages.empty());
+    EXPECT_EQ(b.ui.told, (std::vector<Shown>{{"Not found a valid device!", MessageIcon::Warning}}));
+}
+
+// Three demo loggers of one model differ as real ones do, and the survey that the Select
+// Device list shows tells them apart: serial, test name and state, in enumeration order.
+TEST(Survey, TellsLookAlikeLoggersApart) {
+    Bench b;
+    for (int i = 0; i < 3; ++i)
+        attachDemoLogger(b.bus, 1, b.clock.utcSeconds());
+    b.bus.attach(4); // a new logger: no blocks at all
+    b.session.link.enumerateLoggers();
+    const std::vector<LoggerSummary> found = surveyLoggers(b.bus, b.clock, b.session.link.candidateIndices,
+                                                            b.session.link.candidateNames);
+    ASSERT_EQ(found.size(), 4u);
+    const struct {
+        const char *product, *serial, *testName;
+        LoggerState state;
+    } expected[] = {
+        {"QD310", "EM10001111", "Demo warehouse", LoggerState::Recording},
+        {"QD310", "EM10101111", "Demo cold room", LoggerState::Recording},
+        {"QD310", "EM10201111", "Demo loading bay", LoggerState::Stopped},
+        {"QD310B", "", "", LoggerState::NoTest},
+    };
+    for (size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(found[i].product, expected[i].product);
+        EXPECT_EQ(found[i].serial, expected[i].serial);
+        EXPECT_EQ(found[i].testName, expected[i].testName);
+        EXPECT_EQ(found[i].state, expected[i].state);
+    }
+    EXPECT_EQ(b.bus.openHandles(), 0) << "every logger is closed again";
+
+    // A logger that does not answer is listed as such.
+    b.bus.injectFault(FaultKind::FailTransfer, 1, 100);
+    const std::vector<LoggerSummary> silent = surveyLoggers(b.bus, b.clock, {0}, {"QD310"});
+    ASSERT_EQ(silent.size(), 1u);
+    EXPECT_EQ(silent[0].state, LoggerState::NoAnswer);
+    EXPECT_STREQ(loggerStateWord(silent[0].state), "not answering");
 }
 
 TEST(DeviceChange, OtherPathsAndDisconnectedLinksChangeNothing) {

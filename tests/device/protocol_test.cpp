@@ -417,8 +417,11 @@ TEST(SetTime, RefusedWhileRecordingReportedOtherwise) {
     s.intervalValue = 1;
     l.startRecording(s, b.clock.utcSeconds());
     EXPECT_FALSE(b.session.setTimeCommand());
+    // The refusal says what to do.
     EXPECT_EQ(b.ui.messages.back(),
-              (Shown{"The instrument is doing sampling work,\ncan not set the time!", MessageIcon::Warning}));
+              (Shown{"The instrument is doing sampling work,\ncan not set the time!\nStop the recording first "
+                     "(Stop Recording), then set the time.",
+                     MessageIcon::Warning}));
     EXPECT_EQ(b.bus.transferCount(), 1) << "only the status query";
 
     l.stopRecording(b.clock.utcSeconds());
@@ -439,7 +442,9 @@ TEST(SetTime, RefusedWhileRecordingReportedOtherwise) {
     EXPECT_TRUE(b.session.statusOk) << "and leaves statusOk alone";
 }
 
-TEST(StopRecording, AsksThenSendsStopAndReadsTheTestBlock) {
+// A confirmed stop is followed by the logger's own answer: its status and test block are read
+// back, the record parameters and controls show them, and the user is told it stopped.
+TEST(StopRecording, AsksSendsStopAndShowsTheStateReadBack) {
     Bench b;
     EmulatedLogger &l = b.attach(1);
     MeterParam s;
@@ -453,21 +458,35 @@ TEST(StopRecording, AsksThenSendsStopAndReadsTheTestBlock) {
     EXPECT_EQ(b.bus.transferCount(), 1);
 
     b.session.pollAllowed = false;
+    const int shownBefore = b.ui.testShows, updatesBefore = b.ui.controlsUpdated;
     ASSERT_TRUE(b.session.stopRecordingCommand());
     EXPECT_TRUE(b.session.pollAllowed);
     EXPECT_FALSE(l.recording);
     EXPECT_EQ(+l.testBlock.testRecords, 101);
     std::vector<Exchange> t = b.bus.transfers();
-    ASSERT_EQ(t.size(), 5u);
+    ASSERT_EQ(t.size(), 8u) << "status, stop, test block, then status and test block again";
     EXPECT_EQ(t[2].kind, Exchange::Kind::Send);
     EXPECT_EQ(t[2].bytes, frame({3, 0}, 64)) << "report 3 goes with the output report length";
     EXPECT_EQ(t[3].bytes[0], 7);
-    EXPECT_EQ(b.ui.messages.back(), (Shown{"Are you sure to stop recording?", MessageIcon::Question}));
-    EXPECT_EQ(+b.session.testBlock.testRecords, 0) << "the scratch block is discarded";
+    EXPECT_EQ(t[5].bytes[0], 5);
+    EXPECT_EQ(b.ui.messages[b.ui.messages.size() - 2],
+              (Shown{"Are you sure to stop recording?", MessageIcon::Question}));
+    EXPECT_EQ(b.ui.messages.back(), (Shown{"Recording stopped.", MessageIcon::Information}));
+    EXPECT_EQ(+b.session.testBlock.testRecords, 101) << "the record parameters read back";
+    EXPECT_EQ(b.ui.testShows, shownBefore + 1);
+    EXPECT_GT(b.ui.controlsUpdated, updatesBefore);
+    EXPECT_EQ(b.session.status.recordingActive, 0);
 
     EXPECT_FALSE(b.session.stopRecordingCommand());
     EXPECT_EQ(b.ui.messages.back(),
               (Shown{"The instrument is not recording,\nyou do not need to stop!", MessageIcon::Warning}));
+
+    // A stop sent but not answered afterwards says so rather than claim it worked.
+    l.startRecording(s, b.clock.utcSeconds() - 100);
+    b.bus.injectFault(FaultKind::FailTransfer, 5, 3);
+    EXPECT_FALSE(b.session.stopRecordingCommand());
+    EXPECT_EQ(b.ui.messages.back().icon, MessageIcon::Warning);
+    EXPECT_NE(b.ui.messages.back().text.find("did not answer"), std::string::npos) << b.ui.messages.back().text;
 }
 
 } // namespace
