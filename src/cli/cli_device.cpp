@@ -17,6 +17,7 @@
 #include "model/file_io.h"
 #include "model/model_table.h"
 #include "model/texts.h"
+#include "model/utf.h"
 
 #include <csignal>
 #include <cstdio>
@@ -181,7 +182,7 @@ class CliUi : public DeviceUi {
             return -1;
         }
         for (size_t i = 0; i < names.size(); ++i)
-            std::cerr << "  " << i << ": " << names[i] << "\n";
+            std::cerr << "  " << i << ": " << lineSafeText(names[i]) << "\n";
         std::cerr << "Device [" << names.size() - 1 << "]: " << std::flush;
         std::string line;
         if (!std::getline(std::cin, line))
@@ -256,7 +257,7 @@ void printBlock(const char *title, const MeterParam *block, int devType) {
     }
     ParamTexts texts = formatParamTexts(block, devType);
     for (const ParamRow &row : paramRows(&texts, devType))
-        std::cout << "  " << row.name << ": " << row.text << "\n";
+        std::cout << "  " << row.name << ": " << lineSafeText(row.text) << "\n";
 }
 
 void printStatus(const MeterStatus &s, int devType) {
@@ -421,7 +422,7 @@ int run(const Options &o) {
         for (size_t i = 0; i < session.link.candidateNames.size(); ++i) {
             const std::string &name = session.link.candidateNames[i];
             int type = devTypeFromProduct(name);
-            std::cout << i << "\t" << name << "\t"
+            std::cout << i << "\t" << lineSafeText(name) << "\t"
                       << (type ? "model " + std::to_string(type) : "unknown model") << "\n";
         }
         return 0;

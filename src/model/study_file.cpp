@@ -1,6 +1,7 @@
 #include "model/study_file.h"
 
 #include "model/json_reader.h"
+#include "model/json_writer.h"
 #include "model/local_clock.h"
 #include "model/record_file.h"
 #include "model/record_table.h"
@@ -64,21 +65,7 @@ std::string numberText(double v) {
 }
 
 void appendString(std::string &out, const std::string &s) {
-    out += '"';
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            out += esc;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    appendJsonString(out, s);
 }
 
 bool isHash(const std::string &s) {
@@ -96,6 +83,14 @@ std::string lowerAscii(std::string_view s) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+// UTF-8 characters; a stray byte counts as one.
+size_t characterCount(std::string_view s) {
+    size_t n = 0;
+    for (const char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
 }
 
 // Reads the fields of one JSON object against the keys it may have, so a misspelt key
@@ -116,12 +111,18 @@ class Fields {
         return {};
     }
     // Each returns an error text, empty when the field was absent (and optional) or read.
-    std::string text(std::string_view key, std::string &out, bool required) const {
+    // A text longer than maxCharacters is refused: names, positions and labels go into every
+    // table and report line.
+    std::string text(std::string_view key, std::string &out, bool required,
+                     size_t maxCharacters = kStudyTextLimit) const {
         const JsonValue *v = o_.find(key);
         if (!v)
             return required ? at(o_.line, what_ + " has no \"" + std::string(key) + "\"") : std::string();
         if (!v->isString() || (required && v->text.empty()))
             return at(v->line, "\"" + std::string(key) + "\" must be a text");
+        if (characterCount(v->text) > maxCharacters)
+            return at(v->line, "\"" + std::string(key) + "\" is longer than " + std::to_string(maxCharacters) +
+                                   " characters");
         out = v->text;
         return {};
     }
@@ -168,7 +169,7 @@ std::string readMember(const JsonValue &v, int index, StudyMember &m) {
     m.line = v.line;
     const Fields f(v, what, {"file", "sha256", "position", "row", "column", "level", "offset"});
     std::string e;
-    if (!(e = f.unknownKey()).empty() || !(e = f.text("file", m.file, false)).empty() ||
+    if (!(e = f.unknownKey()).empty() || !(e = f.text("file", m.file, false, kStudyPathLimit)).empty() ||
         !(e = f.text("sha256", m.sha256, false)).empty() ||
         !(e = f.text("position", m.position, false)).empty() || !(e = f.integer("row", m.row)).empty() ||
         !(e = f.integer("column", m.column)).empty() || !(e = f.integer("level", m.level)).empty() ||
@@ -443,10 +444,11 @@ LoadedStudy loadStudyMembers(const StudyDefinition &d, const std::string &studyD
             const std::string path = studyMemberPath(m, studyDir);
             read = readRecordFile(*buffer, path);
             if (read.model == 0) {
-                std::FILE *f = std::fopen(path.c_str(), "rb");
-                if (f)
-                    std::fclose(f);
-                out.error = who + ": " + (f ? path + " is not a record file" : "cannot open " + path);
+                // The reader says what the file is ("is not a regular file"), or why the system
+                // could not open it.
+                out.error = who + ": " +
+                            (read.error.rfind("is ", 0) == 0 ? path + " " + read.error
+                                                             : "cannot open " + path + ": " + read.error);
                 return out;
             }
         } else {
