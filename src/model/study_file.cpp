@@ -6,6 +6,7 @@
 #include "model/record_file.h"
 #include "model/record_table.h"
 #include "model/text_export.h"
+#include "model/utf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,6 +49,12 @@ int64_t daysFromCivil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
+// A time the study file's form writes back in local time with four-digit years: from 1970
+// UTC (an offset east of it could reach back into 1969) to the last day of 9999.
+bool withinIsoYears(int64_t t) {
+    return t >= 0 && t <= int64_t(253402214400); // 9999-12-31T00:00:00Z
+}
+
 int daysInMonth(int y, int m) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -85,12 +92,18 @@ std::string lowerAscii(std::string_view s) {
     return out;
 }
 
-// UTF-8 characters; a stray byte counts as one.
+// Characters as the study file is written again: a byte that is no part of a UTF-8 character
+// is written as "\xNN", four, so that a study read once can always be read again.
 size_t characterCount(std::string_view s) {
     size_t n = 0;
-    for (const char c : s)
+    for (const char c : escapeInvalidUtf8(s))
         n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
+}
+
+// No character takes more than four bytes, so a longer text is refused without a look at it.
+bool longerThan(std::string_view s, size_t characters) {
+    return s.size() > 4 * characters || characterCount(s) > characters;
 }
 
 // Reads the fields of one JSON object against the keys it may have, so a misspelt key
@@ -120,7 +133,7 @@ class Fields {
             return required ? at(o_.line, what_ + " has no \"" + std::string(key) + "\"") : std::string();
         if (!v->isString() || (required && v->text.empty()))
             return at(v->line, "\"" + std::string(key) + "\" must be a text");
-        if (characterCount(v->text) > maxCharacters)
+        if (longerThan(v->text, maxCharacters))
             return at(v->line, "\"" + std::string(key) + "\" is longer than " + std::to_string(maxCharacters) +
                                    " characters");
         out = v->text;
@@ -270,7 +283,7 @@ std::optional<int64_t> parseIsoTime(std::string_view s) {
         tm.tm_sec = sec;
         tm.tm_isdst = -1;
         const time_t t = std::mktime(&tm);
-        if (t == static_cast<time_t>(-1))
+        if (t == static_cast<time_t>(-1) || !withinIsoYears(t))
             return std::nullopt;
         return static_cast<int64_t>(t);
     }
@@ -289,7 +302,8 @@ std::optional<int64_t> parseIsoTime(std::string_view s) {
     } else {
         return std::nullopt;
     }
-    return daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec - offset;
+    const int64_t t = daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec - offset;
+    return withinIsoYears(t) ? std::optional<int64_t>(t) : std::nullopt;
 }
 
 StudyDefinitionRead parseStudyDefinition(std::string_view json) {

@@ -236,9 +236,10 @@ class LibraryStderr {
                 if (end == std::string::npos)
                     end = text.size();
                 std::string line = text.substr(start, end - start);
-                if (line.rfind("[ERROR]", 0) == 0 || line.rfind("[WARNING]", 0) == 0)
-                    if (const size_t colon = line.find("]: "); colon != std::string::npos)
-                        line = line.substr(colon + 3);
+                // "[ERROR][./src/packager.c:123]: " or "[ERROR] ": the tags, not the words.
+                while (!line.empty() && line[0] == '[' && line.find(']') != std::string::npos)
+                    line.erase(0, line.find(']') + 1);
+                line.erase(0, std::min(line.find_first_not_of(": "), line.size()));
                 if (!line.empty())
                     said_ += (said_.empty() ? "" : "; ") + line;
                 start = end + 1;

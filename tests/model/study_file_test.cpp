@@ -181,6 +181,9 @@ TEST_F(StudyFileTest, IsoTimes) {
         {"2026-07-01T24:00:00Z", std::nullopt},  {"2026-07-01T06:00Z", std::nullopt},
         {"2026-07-01T06:00:00+2", std::nullopt}, {"2026-07-01T06:00:00Z ", std::nullopt},
         {"1969-12-31T23:59:59Z", std::nullopt},  {"", std::nullopt},
+        // Times the study's own form could not write back: before 1970 UTC, past 9999.
+        {"1970-01-01T00:00:00+01:00", std::nullopt}, {"1970-01-01T00:00:00Z", 0},
+        {"9999-12-31T23:00:00-02:00", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parseIsoTime(c.text), c.t) << c.text;
