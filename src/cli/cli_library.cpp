@@ -325,7 +325,7 @@ int runExport(Library &lib, const QStringList &rest) {
                              static_cast<size_t>(bytes->size()), &why))
             return failed(QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(why.c_str())));
         if (!lib.isReadOnly() && !lib.logEvent(QString::fromLatin1(event::kExport), t.serial, t.sha256, path))
-            std::cerr << "ventrolog-cli: warning: the export of " << path.toStdString()
+            std::cerr << "ventrolog-cli: warning: the export of " << lineSafeText(path.toStdString())
                       << " was not recorded in the library's audit trail: " << lib.lastError().toStdString()
                       << "\n";
         print(oneLine(path) + QLatin1Char('\n'));

@@ -250,7 +250,7 @@ int runStation(const StationOptions &o) {
                   << folderLock.error() << "\n";
     }
     // What a station before this one was writing when it was killed.
-    removeStaleTemporaries(folderBytes);
+    removeStaleTemporaries(folderBytes, {".QDRec", ".pdf"});
     const LibraryLocation location = parseLibraryLocation(cliLibraryUrl(o.library.value_or(QString())));
     if (!location.isValid())
         return usageError(location.error.toStdString());

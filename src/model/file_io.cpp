@@ -120,6 +120,9 @@ extern "C" void removeTemporariesAndStop(int signal) {
     ::raise(signal);
 }
 
+// What mkstemp puts in place of its XXXXXX.
+constexpr const char *kTemporaryLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string pidText() {
     return std::to_string(static_cast<long>(::getpid()));
 }
@@ -309,7 +312,7 @@ void removeTemporariesOnSignal() {
     }
 }
 
-int removeStaleTemporaries(const std::string &folder) {
+int removeStaleTemporaries(const std::string &folder, const std::vector<std::string> &extensions) {
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return 0;
@@ -323,7 +326,15 @@ int removeStaleTemporaries(const std::string &folder) {
         if (dot == std::string::npos || dot < 2 || dot + 1 == name.size() - 7)
             continue;
         const std::string digits = name.substr(dot + 1, name.size() - 7 - dot - 1);
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            name.find_first_not_of(kTemporaryLetters, name.size() - 6) != std::string::npos)
+            continue;
+        // Only the outputs asked about: a user's own ".notes.2024.backup" is no temporary.
+        const std::string target = name.substr(1, dot - 1);
+        bool ours = false;
+        for (const std::string &e : extensions)
+            ours = ours || (target.size() > e.size() && target.compare(target.size() - e.size(), e.size(), e) == 0);
+        if (!ours)
             continue;
         const pid_t pid = static_cast<pid_t>(std::stol(digits));
         // Only a writer that is gone: a live one (a window saving into the folder) is at work.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vl {
 
@@ -72,8 +73,9 @@ std::string numberedPath(const std::string &path, int n);
 void removeTemporariesOnSignal();
 
 // Removes the temporaries in folder whose writers are gone (a temporary's name carries the
-// pid of its writer, so those of a process killed outright can be found); returns how many.
-int removeStaleTemporaries(const std::string &folder);
+// pid of its writer, so those of a process killed outright can be found), of outputs whose
+// names end in one of extensions (".QDRec"); returns how many.
+int removeStaleTemporaries(const std::string &folder, const std::vector<std::string> &extensions);
 
 // A lock on a folder, held while the object lives and released by the system when the
 // process ends however it ends. It is taken on the folder itself, so nothing is added to it.

@@ -204,8 +204,11 @@ TEST(OutputFile, SignalsAndStaleTemporariesLeaveNoneBehind) {
     ASSERT_TRUE(mine.open(target));
     std::ofstream(dir.file("rec.QDRec")) << "saved";
     std::ofstream(dir.file(".notes.txt")) << "a user's";
-    EXPECT_EQ(removeStaleTemporaries(dir.path()), 1);
-    EXPECT_EQ(names(dir.path()), (std::set<std::string>{"rec.QDRec", ".notes.txt",
+    // A user's file that looks like one, of a process that is gone too, but of no output asked for.
+    const std::string look = ".notes." + std::to_string(child) + ".backup";
+    std::ofstream(dir.file(look)) << "a user's";
+    EXPECT_EQ(removeStaleTemporaries(dir.path(), {".csv", ".QDRec"}), 1);
+    EXPECT_EQ(names(dir.path()), (std::set<std::string>{"rec.QDRec", ".notes.txt", look,
                                                         fs::path(mine.tempPath()).filename().string()}));
 }
 
