@@ -323,7 +323,8 @@ int runExport(Library &lib, const QStringList &rest) {
         std::string why;
         if (!writeFileAtomic(QFile::encodeName(path).toStdString(), bytes->constData(),
                              static_cast<size_t>(bytes->size()), &why))
-            return failed(QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(why.c_str())));
+            return failed(
+                QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(why.c_str())));
         if (!lib.isReadOnly() && !lib.logEvent(QString::fromLatin1(event::kExport), t.serial, t.sha256, path))
             std::cerr << "ventrolog-cli: warning: the export of " << lineSafeText(path.toStdString())
                       << " was not recorded in the library's audit trail: " << lib.lastError().toStdString()
@@ -391,7 +392,8 @@ int runVerify(Library &lib, const std::vector<std::string> &rest) {
         case FileCheck::Status::Archived:
             continue;
         case FileCheck::Status::Differs:
-            print(QStringLiteral("DIFFERS    %1: %2\n").arg(oneLine(c.path), oneLine(tamperWarningText(c.archived))));
+            print(QStringLiteral("DIFFERS    %1: %2\n")
+                      .arg(oneLine(c.path), oneLine(tamperWarningText(c.archived))));
             break;
         case FileCheck::Status::Unknown:
             print(QStringLiteral("UNARCHIVED %1\n").arg(oneLine(c.path)));

@@ -26,8 +26,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -215,9 +215,10 @@ QString isoTime(uint32_t utc) {
 
 void printStep(const HandsFreeStep &s) {
     // A serial or file name from outside stays within its line.
-    const std::string line = (isoTime(s.utc) + QLatin1Char(' ')).toStdString() +
-                             lineSafeText((s.serial.isEmpty() ? QStringLiteral("-") : s.serial).toStdString()) +
-                             ' ' + lineSafeText(s.step.toStdString()) + '\n';
+    const std::string line =
+        (isoTime(s.utc) + QLatin1Char(' ')).toStdString() +
+        lineSafeText((s.serial.isEmpty() ? QStringLiteral("-") : s.serial).toStdString()) + ' ' +
+        lineSafeText(s.step.toStdString()) + '\n';
     // One line at a time, as it happens: the journal and a pipe see each step at once.
     FILE *out = s.error ? stderr : stdout;
     std::fwrite(line.data(), 1, line.size(), out);

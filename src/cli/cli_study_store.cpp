@@ -206,7 +206,8 @@ int runExport(StudyLibrarySession &s, const std::vector<std::string> &rest) {
     const QByteArray bytes = study->definition.toUtf8();
     std::string why;
     if (!writeFileAtomic(out, bytes.constData(), static_cast<size_t>(bytes.size()), &why))
-        return fail(QStringLiteral("cannot write %1: %2").arg(QString::fromStdString(out), QString::fromStdString(why)));
+        return fail(QStringLiteral("cannot write %1: %2")
+                        .arg(QString::fromStdString(out), QString::fromStdString(why)));
     return 0;
 }
 

@@ -140,8 +140,8 @@ DemoStudyWritten writeDemoColdRoom(const std::string &folder, uint32_t hostUtc) 
     std::error_code ec;
     // The folders this call makes, deepest first, so that a failure takes them back too.
     std::vector<fs::path> made;
-    for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(fs::symlink_status(p, ec));
-         p = p.parent_path()) {
+    for (fs::path p = fs::path(folder).lexically_normal();
+         !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
         made.push_back(p);
         if (p == p.parent_path())
             break;

@@ -202,7 +202,8 @@ QString HandsFreeDownloader::savedCopy(const MeterParam &block, int model) const
     const int held = downloadSampleCount(block, model);
     const size_t whole = kTestHeaderSize + static_cast<size_t>(held) * static_cast<size_t>(sampleSize(model));
     const std::string first =
-        QFile::encodeName(QDir(options.folder).filePath(fromStd(proposedRecordName(block, model)))).toStdString();
+        QFile::encodeName(QDir(options.folder).filePath(fromStd(proposedRecordName(block, model))))
+            .toStdString();
     // The names the downloads of this test were saved under: the proposed one, then -2, -3.
     for (int n = 1; n < 10000; ++n) {
         const std::string path = n == 1 ? first : numberedPath(first, n);

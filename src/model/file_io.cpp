@@ -333,7 +333,8 @@ int removeStaleTemporaries(const std::string &folder, const std::vector<std::str
         const std::string target = name.substr(1, dot - 1);
         bool ours = false;
         for (const std::string &e : extensions)
-            ours = ours || (target.size() > e.size() && target.compare(target.size() - e.size(), e.size(), e) == 0);
+            ours = ours ||
+                   (target.size() > e.size() && target.compare(target.size() - e.size(), e.size(), e) == 0);
         if (!ours)
             continue;
         const pid_t pid = static_cast<pid_t>(std::stol(digits));

@@ -19,7 +19,8 @@ size_t largestFileSizeRead(int devType); // 96 + cap x sample size
 // the samples. The file is written beside the target and renamed into place, so a
 // failed write never leaves a truncated file under the name.
 // error (when given) gets the reason of a failure in the system's words.
-bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType, std::string *error = nullptr);
+bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType,
+                     std::string *error = nullptr);
 // The same, but a file already under the name is never replaced: the file is saved under the
 // first free name of path, path-2, path-3, ... and savedAs gets the name used.
 bool writeNewRecordFile(const std::string &path, DownloadBuffer &buffer, int devType, std::string &savedAs,
@@ -29,8 +30,8 @@ bool writeNewRecordFile(const std::string &path, DownloadBuffer &buffer, int dev
 size_t prepareRecordFile(DownloadBuffer &buffer, int devType);
 
 struct RecordFileRead {
-    int model = 0;    // 0: the file could not be opened or its tag is unknown
-    size_t bytes = 0; // bytes of the file now at the start of the buffer
+    int model = 0;     // 0: the file could not be opened or its tag is unknown
+    size_t bytes = 0;  // bytes of the file now at the start of the buffer
     std::string error; // why model is 0: "is not a regular file", "is not a record file", ...
 };
 // Reads a record file into the buffer, at most the tag's largest file size. The rest

@@ -134,8 +134,8 @@ class Fields {
         if (!v->isString() || (required && v->text.empty()))
             return at(v->line, "\"" + std::string(key) + "\" must be a text");
         if (longerThan(v->text, maxCharacters))
-            return at(v->line, "\"" + std::string(key) + "\" is longer than " + std::to_string(maxCharacters) +
-                                   " characters");
+            return at(v->line, "\"" + std::string(key) + "\" is longer than " +
+                                   std::to_string(maxCharacters) + " characters");
         out = v->text;
         return {};
     }

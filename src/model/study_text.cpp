@@ -188,7 +188,8 @@ std::string studySummaryText(const StudyDefinition &d, const LoadedStudy &l, con
     const auto spot = [](const std::optional<StudySpotText> &t) {
         if (!t)
             return std::string("-");
-        return lineSafeText(t->position) + "  " + t->value + (t->time.empty() ? std::string() : " at " + t->time);
+        return lineSafeText(t->position) + "  " + t->value +
+               (t->time.empty() ? std::string() : " at " + t->time);
     };
     std::string s;
     // Names from the study file stay within their lines.

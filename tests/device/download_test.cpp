@@ -262,8 +262,9 @@ TEST_F(DownloadTest, UnwritablePathIsReportedAndNothingShown) {
     b.ui.savePath = bad;
     EXPECT_EQ(download(), DownloadResult::SaveFailed);
     // The reason in the system's words follows the outcome.
-    EXPECT_EQ(b.ui.messages.back(), (Shown{"File:" + bad + "\nCan not be saved!\ncannot create a file: No such "
-                                           "file or directory",
+    EXPECT_EQ(b.ui.messages.back(), (Shown{"File:" + bad +
+                                               "\nCan not be saved!\ncannot create a file: No such "
+                                               "file or directory",
                                            MessageIcon::Warning}));
     EXPECT_FALSE(b.session.recordLoaded);
     EXPECT_TRUE(b.session.recordPath.empty());

@@ -271,7 +271,8 @@ TEST_P(HandsFree, ATestSavedWholeIsNotDownloadedAgain) {
     plug({&l});
     EXPECT_EQ(files(), QStringList{nameOf(l)});
     EXPECT_EQ(library.testsOfSerial(serial).size(), 1u);
-    EXPECT_EQ(logLines(serial, QStringLiteral("downloading")), 1) << downloader.log().join('\n').toStdString();
+    EXPECT_EQ(logLines(serial, QStringLiteral("downloading")), 1)
+        << downloader.log().join('\n').toStdString();
     EXPECT_EQ(logLines(serial, QStringLiteral("already saved ") + nameOf(l)), 2);
 }
 

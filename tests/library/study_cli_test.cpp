@@ -243,8 +243,9 @@ TEST_P(StudyCli, OutsideStudyFilesAreCheckedBeforeTheyAreTrusted) {
     ASSERT_EQ(::mkfifo(dir.file("pipe.json").c_str(), 0600), 0);
     for (const std::string &file : {dir.file("pipe.json"), std::string("/dev/zero")})
         for (const char *command : {"study stats ", "study save "}) {
-            const vlt::CliRun r = vlt::runCliWith("TZ=UTC timeout 20 ", VENTROLOG_CLI,
-                                                  command + file + " --library '" + url.toStdString() + "'", dir);
+            const vlt::CliRun r =
+                vlt::runCliWith("TZ=UTC timeout 20 ", VENTROLOG_CLI,
+                                command + file + " --library '" + url.toStdString() + "'", dir);
             EXPECT_EQ(r.exitCode, 1) << command << file;
             EXPECT_NE(r.err.find("cannot open the study file " + file + ": is not a regular file"),
                       std::string::npos)
@@ -255,11 +256,13 @@ TEST_P(StudyCli, OutsideStudyFilesAreCheckedBeforeTheyAreTrusted) {
     write("long.json", "{\"name\": \"" + std::string(10 << 20, 'x') + "\", \"channel\": \"Temp\"}");
     vlt::CliRun r = run("study stats " + p("long.json"));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("long.json: line 1: \"name\" is longer than 256 characters"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("long.json: line 1: \"name\" is longer than 256 characters"), std::string::npos)
+        << r.err;
 
-    write("forged.json", "{\"name\": \"Cold\xff room\", \"channel\": \"Temp\", \"low\": 2, \"high\": 8,\n"
-                         " \"members\": [{\"file\": \"dat/door.QDRec\", \"position\": \"Door\\n\\u001b[2JFAKE\"},\n"
-                         "  {\"file\": \"dat/centre.QDRec\", \"position\": \"Centre\"}]}");
+    write("forged.json",
+          "{\"name\": \"Cold\xff room\", \"channel\": \"Temp\", \"low\": 2, \"high\": 8,\n"
+          " \"members\": [{\"file\": \"dat/door.QDRec\", \"position\": \"Door\\n\\u001b[2JFAKE\"},\n"
+          "  {\"file\": \"dat/centre.QDRec\", \"position\": \"Centre\"}]}");
     r = run("study stats " + p("forged.json") + " --json");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isValidUtf8(r.out)) << r.out;
@@ -278,7 +281,8 @@ TEST_P(StudyCli, OutsideStudyFilesAreCheckedBeforeTheyAreTrusted) {
     ASSERT_EQ(run("study save " + p("plain.json")).exitCode, 0);
     r = run("study export 'Cold room' -o " + p("nowhere/study.json"));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("nowhere/study.json: cannot create a file: No such file or directory"), std::string::npos)
+    EXPECT_NE(r.err.find("nowhere/study.json: cannot create a file: No such file or directory"),
+              std::string::npos)
         << r.err;
     // Folders the system takes, but no file inside them: the name would pass PATH_MAX.
     std::string deep = dir.file("demo");

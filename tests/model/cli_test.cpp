@@ -155,10 +155,12 @@ TEST_F(CliTest, PipesAndDevicesAreRefusedWithTheReason) {
     for (const std::string &input : {fifo, std::string("/dev/zero")}) {
         for (const std::string &args :
              {"info " + input, "stats " + input, "export " + input + " -o " + dir.file("x.csv"),
-              "report " + input + " -o " + dir.file("x.pdf"), "print " + input + " --list -o " + dir.file("x.pdf")}) {
+              "report " + input + " -o " + dir.file("x.pdf"),
+              "print " + input + " --list -o " + dir.file("x.pdf")}) {
             const CliRun r = vlt::runCliWith("TZ=UTC timeout 20 ", VENTROLOG_CLI, args, dir);
             EXPECT_EQ(r.exitCode, 1) << args;
-            EXPECT_NE(r.err.find("File:" + input + "\nCan not be opened!\nis not a regular file\n"), std::string::npos)
+            EXPECT_NE(r.err.find("File:" + input + "\nCan not be opened!\nis not a regular file\n"),
+                      std::string::npos)
                 << args << "\n"
                 << r.err;
         }

@@ -97,7 +97,8 @@ TEST(InputFile, OnlyRegularFilesWithinTheLimitAreRead) {
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     std::ofstream(dir.file("small")) << "bytes";
     // Sparse: a size over the limit without the disk it would take.
-    ASSERT_EQ(::truncate((std::ofstream(dir.file("large")), dir.file("large")).c_str(), kInputFileLimit + 1), 0);
+    ASSERT_EQ(::truncate((std::ofstream(dir.file("large")), dir.file("large")).c_str(), kInputFileLimit + 1),
+              0);
     ASSERT_EQ(::truncate((std::ofstream(dir.file("limit")), dir.file("limit")).c_str(), kInputFileLimit), 0);
     fs::create_symlink(dir.file("pipe"), dir.file("link-to-pipe"));
     const struct {

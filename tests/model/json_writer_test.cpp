@@ -99,7 +99,8 @@ TEST(JsonWriter, EveryStringIsValidUtf8AndLinesStayLines) {
         {"surrogate \xed\xa0\x80", R"("surrogate \\xED\\xA0\\x80")", "surrogate \\xED\\xA0\\x80"},
         {"a\nUNARCHIVED fake", R"("a\u000aUNARCHIVED fake")", "a\\nUNARCHIVED fake"},
         {"tab\tcr\r", R"("tab\u0009cr\u000d")", "tab\\tcr\\r"},
-        {"esc\x1b[2J del\x7f csi\xc2\x9b", "\"esc\\u001b[2J del\x7f csi\xc2\x9b\"", "esc\\x1B[2J del\\x7F csi\\xC2\\x9B"},
+        {"esc\x1b[2J del\x7f csi\xc2\x9b", "\"esc\\u001b[2J del\x7f csi\xc2\x9b\"",
+         "esc\\x1B[2J del\\x7F csi\\xC2\\x9B"},
         {std::string_view("nul\0x", 5), R"("nul\u0000x")", "nul\\x00x"},
     };
     for (const auto &c : cases) {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,15 +174,22 @@ TEST_F(StudyFileTest, IsoTimes) {
         const char *text;
         std::optional<int64_t> t;
     } cases[] = {
-        {"2026-07-01T08:00:00+02:00", kStart},   {"2026-07-01T06:00:00Z", kStart},
-        {"2026-07-01 03:30:00-0230", kStart},    {"2026-07-01T06:00:00.250Z", kStart},
+        {"2026-07-01T08:00:00+02:00", kStart},
+        {"2026-07-01T06:00:00Z", kStart},
+        {"2026-07-01 03:30:00-0230", kStart},
+        {"2026-07-01T06:00:00.250Z", kStart},
         {"2026-07-01T06:00:00", kStart}, // local time; the test runs in UTC
-        {"2024-02-29T00:00:00Z", 1709164800},    {"2026-02-29T00:00:00Z", std::nullopt},
-        {"2026-07-01T24:00:00Z", std::nullopt},  {"2026-07-01T06:00Z", std::nullopt},
-        {"2026-07-01T06:00:00+2", std::nullopt}, {"2026-07-01T06:00:00Z ", std::nullopt},
-        {"1969-12-31T23:59:59Z", std::nullopt},  {"", std::nullopt},
+        {"2024-02-29T00:00:00Z", 1709164800},
+        {"2026-02-29T00:00:00Z", std::nullopt},
+        {"2026-07-01T24:00:00Z", std::nullopt},
+        {"2026-07-01T06:00Z", std::nullopt},
+        {"2026-07-01T06:00:00+2", std::nullopt},
+        {"2026-07-01T06:00:00Z ", std::nullopt},
+        {"1969-12-31T23:59:59Z", std::nullopt},
+        {"", std::nullopt},
         // Times the study's own form could not write back: before 1970 UTC, past 9999.
-        {"1970-01-01T00:00:00+01:00", std::nullopt}, {"1970-01-01T00:00:00Z", 0},
+        {"1970-01-01T00:00:00+01:00", std::nullopt},
+        {"1970-01-01T00:00:00Z", 0},
         {"9999-12-31T23:00:00-02:00", std::nullopt},
     };
     for (const auto &c : cases)
