@@ -95,7 +95,7 @@ test-asan: deps
 # libFuzzer targets (clang): the core only, instrumented for coverage, with ASan and UBSan.
 # A target is tests/fuzz/fuzz_<name>.cpp, a line in tests/fuzz/CMakeLists.txt, its name here
 # and its seeds in tests/fuzz/seeds/<name>; FUZZ_ARGS_<name> adds its own libFuzzer options.
-FUZZ_TARGETS := record_file param_block status_block device_link help_reader statistics library_import
+FUZZ_TARGETS := record_file param_block status_block device_link help_reader statistics library_import study_file
 # Record files run up to 128 KB; the blocks are 88 and 31 bytes; a device script takes
 # a byte per transfer; help documents are kept small, as their structure is what is tested.
 # A dictionary of the MHTML header names and keywords gives the help reader more features
@@ -107,6 +107,8 @@ FUZZ_ARGS_device_link := -max_len=4096
 FUZZ_ARGS_help_reader := -max_len=16384 -dict=tests/fuzz/help_reader.dict
 FUZZ_ARGS_statistics := -max_len=16384
 FUZZ_ARGS_library_import := -max_len=131200
+# Study files are small; a text longer than the readers take is refused at its first bytes.
+FUZZ_ARGS_study_file := -max_len=8192
 .PHONY: $(addprefix fuzz-,$(FUZZ_TARGETS))
 
 $(FUZZ_BUILD)/build.ninja: | deps
@@ -143,7 +145,8 @@ $(addprefix fuzz-,$(FUZZ_TARGETS)): fuzz-%: fuzz-build
 # Run `make fuzz fuzz-coverage` for the coverage a CI-length run reaches.
 FUZZ_COVERAGE_SOURCES := src/model/record_file.cpp src/model/recording_data.cpp src/model/meter_param.cpp \
   src/model/meter_status.cpp src/app/mhtml_reader.cpp src/device/logger_protocol.cpp src/device/hid_link.cpp \
-  src/model/recording_statistics.cpp src/library/library.cpp src/library/recording_index.cpp
+  src/model/recording_statistics.cpp src/library/library.cpp src/library/recording_index.cpp \
+  src/model/study_file.cpp src/model/json_reader.cpp src/model/json_writer.cpp
 COVERAGE_FLAGS := -fprofile-instr-generate -fcoverage-mapping
 
 $(COVERAGE_BUILD)/build.ninja: | deps

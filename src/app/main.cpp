@@ -8,6 +8,7 @@
 #include "app/ui_language.h"
 #include "device/device_clock.h"
 #include "device/hidapi_transport.h"
+#include "model/file_io.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -112,6 +113,8 @@ int main(int argc, char **argv) {
     QElapsedTimer started;
     started.start();
     QApplication qapp(argc, argv);
+    // A stop while a file is written leaves no hidden temporary beside it.
+    vl::removeTemporariesOnSignal();
     setApplicationNames();
     QApplication::setDesktopFileName(QStringLiteral("ventrolog"));
     QApplication::setWindowIcon(vl::applicationIcon());

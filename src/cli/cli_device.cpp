@@ -18,6 +18,7 @@
 #include "model/file_io.h"
 #include "model/model_table.h"
 #include "model/texts.h"
+#include "model/utf.h"
 
 #include <csignal>
 #include <cstdio>
@@ -182,7 +183,7 @@ class CliUi : public DeviceUi {
             return -1;
         }
         for (size_t i = 0; i < names.size(); ++i)
-            std::cerr << "  " << i << ": " << names[i] << "\n";
+            std::cerr << "  " << i << ": " << lineSafeText(names[i]) << "\n";
         std::cerr << "Device [" << names.size() - 1 << "]: " << std::flush;
         std::string line;
         if (!std::getline(std::cin, line))
@@ -257,7 +258,7 @@ void printBlock(const char *title, const MeterParam *block, int devType) {
     }
     ParamTexts texts = formatParamTexts(block, devType);
     for (const ParamRow &row : paramRows(&texts, devType))
-        std::cout << "  " << row.name << ": " << row.text << "\n";
+        std::cout << "  " << row.name << ": " << lineSafeText(row.text) << "\n";
 }
 
 void printStatus(const MeterStatus &s, int devType) {
@@ -427,9 +428,9 @@ int run(const Options &o) {
         for (size_t i = 0; i < loggers.size(); ++i) {
             const LoggerSummary &l = loggers[i];
             int type = devTypeFromProduct(l.product);
-            std::cout << i << "\t" << l.product << "\t"
-                      << (type ? "model " + std::to_string(type) : "unknown model") << "\t" << l.serial << "\t"
-                      << l.testName << "\t" << loggerStateWord(l.state) << "\n";
+            std::cout << i << "\t" << lineSafeText(l.product) << "\t"
+                      << (type ? "model " + std::to_string(type) : "unknown model") << "\t" << lineSafeText(l.serial) << "\t"
+                      << lineSafeText(l.testName) << "\t" << loggerStateWord(l.state) << "\n";
         }
         return 0;
     }

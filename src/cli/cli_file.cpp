@@ -8,6 +8,7 @@
 #include "model/record_file.h"
 #include "model/recording_statistics.h"
 #include "model/statistics_text.h"
+#include "model/utf.h"
 #include "output/export_formats.h"
 #ifdef VENTROLOG_CLI_LIBRARY
 #include "cli/cli_library.h"
@@ -77,8 +78,8 @@ struct LoadedFile {
 
 std::unique_ptr<LoadedFile> openRecord(const std::string &path) {
     auto f = std::make_unique<LoadedFile>();
-    if (vl::loadRecordFile(path, f->buffer, f->test).model == 0) {
-        std::cerr << "File:" << path << "\nCan not be opened!\n";
+    if (const vl::RecordFileRead r = vl::loadRecordFile(path, f->buffer, f->test); r.model == 0) {
+        std::cerr << "File:" << path << "\nCan not be opened!\n" << r.error << "\n";
         return nullptr;
     }
     return f;
@@ -93,7 +94,7 @@ int runInfo(const std::vector<std::string> &args) {
     const vl::MeterParam p = f->test.param();
     const vl::ParamTexts texts = vl::formatParamTexts(&p, f->test.devType);
     for (const vl::ParamRow &row : vl::paramRows(&texts, f->test.devType))
-        std::cout << row.name << '\t' << row.text << '\n';
+        std::cout << row.name << '\t' << vl::lineSafeText(row.text) << '\n';
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "library/logger_audit.h"
 #include "model/file_io.h"
 #include "model/json_writer.h"
+#include "model/utf.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -107,6 +108,11 @@ std::string utf8(const QString &s) {
     return s.toStdString();
 }
 
+// A name, serial, path or text from outside, within one line of the output.
+QString oneLine(const QString &s) {
+    return QString::fromStdString(lineSafeText(s.toStdString()));
+}
+
 std::optional<std::string> optionalText(const QString &s) {
     return s.isEmpty() ? std::nullopt : std::optional<std::string>(s.toStdString());
 }
@@ -163,7 +169,7 @@ int runImport(Library &lib, const std::vector<std::string> &rest) {
             QStringLiteral("cannot archive into the library %1: it can only be read").arg(lib.displayUrl()));
     const ImportSummary s = lib.importFolder(rest[0]);
     for (const QString &m : s.messages)
-        std::cerr << m.toStdString() << "\n";
+        std::cerr << lineSafeText(m.toStdString()) << "\n";
     QString line =
         QStringLiteral(
             "%1 archived, %2 already in the library, %3 differ from the archive, %4 not record files")
@@ -244,13 +250,13 @@ int runList(Library &lib, const QStringList &rest) {
             t.summary && !t.summary->verdict.isEmpty() ? t.summary->verdict : QStringLiteral("-");
         print(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
                   .arg(t.sha256.left(12), -12)
-                  .arg(t.modelPrefix, -5)
-                  .arg(t.serial, -10)
+                  .arg(oneLine(t.modelPrefix), -5)
+                  .arg(oneLine(t.serial), -10)
                   .arg(timeText(t.startTime), -19)
                   .arg(timeText(t.endTime), -19)
                   .arg(t.samples, 7)
                   .arg(verdict, -7)
-                  .arg(t.testName));
+                  .arg(oneLine(t.testName)));
     }
     return 0;
 }
@@ -290,23 +296,43 @@ int runExport(Library &lib, const QStringList &rest) {
             chosen.insert(chosen.end(), ts.begin(), ts.end());
         }
     }
-    // Made only now, so a name that is not archived leaves no folder behind.
-    if (!QDir().mkpath(out))
-        return fail(QStringLiteral("cannot create the folder %1").arg(out));
+    // Made only now, so a name that is not archived leaves no folder behind; the folders made
+    // here, deepest first, are taken back when nothing could be written into them.
+    namespace fs = std::filesystem;
+    std::vector<fs::path> made;
+    std::error_code ec;
+    for (fs::path p = fs::path(QFile::encodeName(out).toStdString()).lexically_normal();
+         !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+        made.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    auto failed = [&made](const QString &why) {
+        std::error_code ignored;
+        for (const fs::path &p : made)
+            fs::remove(p, ignored); // only while empty
+        return fail(why);
+    };
+    fs::create_directories(QFile::encodeName(out).toStdString(), ec);
+    if (ec)
+        return failed(QStringLiteral("cannot create the folder %1: %2")
+                          .arg(out, QString::fromLocal8Bit(ec.message().c_str())));
     int written = 0;
     for (const ArchivedRecording &t : chosen) {
         const std::optional<QByteArray> bytes = lib.content(t.sha256);
         if (!bytes)
-            return fail(lib.lastError());
+            return failed(lib.lastError());
         const QString path = uniqueFilePath(out, recordFileName(t));
+        std::string why;
         if (!writeFileAtomic(QFile::encodeName(path).toStdString(), bytes->constData(),
-                             static_cast<size_t>(bytes->size())))
-            return fail(QStringLiteral("cannot write %1").arg(path));
+                             static_cast<size_t>(bytes->size()), &why))
+            return failed(
+                QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(why.c_str())));
         if (!lib.isReadOnly() && !lib.logEvent(QString::fromLatin1(event::kExport), t.serial, t.sha256, path))
-            std::cerr << "ventrolog-cli: warning: the export of " << path.toStdString()
+            std::cerr << "ventrolog-cli: warning: the export of " << lineSafeText(path.toStdString())
                       << " was not recorded in the library's audit trail: " << lib.lastError().toStdString()
                       << "\n";
-        print(path + QLatin1Char('\n'));
+        print(oneLine(path) + QLatin1Char('\n'));
         ++written;
     }
     return 0;
@@ -344,8 +370,8 @@ int runHistory(Library &lib, const QStringList &rest) {
                 QStringLiteral("%1  %2  %3  %4@%5  %6\n")
                     .arg(QDateTime::fromMSecsSinceEpoch(e.at).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                     .arg(e.kind, -14)
-                    .arg(e.serial, -10)
-                    .arg(e.osUser, e.host, e.detail));
+                    .arg(oneLine(e.serial), -10)
+                    .arg(oneLine(e.osUser), oneLine(e.host), oneLine(e.detail)));
     }
     w.endArray();
     if (json)
@@ -369,16 +395,17 @@ int runVerify(Library &lib, const std::vector<std::string> &rest) {
         case FileCheck::Status::Archived:
             continue;
         case FileCheck::Status::Differs:
-            print(QStringLiteral("DIFFERS    %1: %2\n").arg(c.path, tamperWarningText(c.archived)));
+            print(QStringLiteral("DIFFERS    %1: %2\n")
+                      .arg(oneLine(c.path), oneLine(tamperWarningText(c.archived))));
             break;
         case FileCheck::Status::Unknown:
-            print(QStringLiteral("UNARCHIVED %1\n").arg(c.path));
+            print(QStringLiteral("UNARCHIVED %1\n").arg(oneLine(c.path)));
             break;
         case FileCheck::Status::NotRecord:
-            print(QStringLiteral("NOT RECORD %1\n").arg(c.path));
+            print(QStringLiteral("NOT RECORD %1\n").arg(oneLine(c.path)));
             break;
         case FileCheck::Status::Unreadable:
-            print(QStringLiteral("MISSING    %1\n").arg(c.path));
+            print(QStringLiteral("MISSING    %1\n").arg(oneLine(c.path)));
             break;
         }
         ++differences;

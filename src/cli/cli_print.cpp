@@ -71,8 +71,8 @@ int runPrintCommand(const std::vector<std::string> &args) {
 
     auto buffer = std::make_unique<vl::DownloadBuffer>();
     auto test = std::make_unique<vl::RecordingData>();
-    if (vl::loadRecordFile(file, *buffer, *test).model == 0) {
-        std::cerr << "File:" << file << "\nCan not be opened!\n";
+    if (const vl::RecordFileRead r = vl::loadRecordFile(file, *buffer, *test); r.model == 0) {
+        std::cerr << "File:" << file << "\nCan not be opened!\n" << r.error << "\n";
         return 1;
     }
 
@@ -150,8 +150,8 @@ int runReportCommand(const std::vector<std::string> &args) {
 
     auto buffer = std::make_unique<vl::DownloadBuffer>();
     auto test = std::make_unique<vl::RecordingData>();
-    if (vl::loadRecordFile(sel.file, *buffer, *test).model == 0) {
-        std::cerr << "File:" << sel.file << "\nCan not be opened!\n";
+    if (const vl::RecordFileRead r = vl::loadRecordFile(sel.file, *buffer, *test); r.model == 0) {
+        std::cerr << "File:" << sel.file << "\nCan not be opened!\n" << r.error << "\n";
         return 1;
     }
     vl::OffscreenApplication app;

@@ -11,6 +11,8 @@
 #include "library/hands_free_station.h"
 #include "library/library.h"
 #include "library/station_library.h"
+#include "model/file_io.h"
+#include "model/utf.h"
 #ifdef VENTROLOG_CLI_PRINT
 #include "controls/offscreen_application.h"
 #include "output/record_file_report.h"
@@ -26,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -197,11 +200,14 @@ QString defaultFolder() {
         .filePath(QStringLiteral("Ventrolog/DAT"));
 }
 
-bool folderWritable(const QString &folder) {
-    if (!QDir().mkpath(folder))
-        return false;
+// Empty when the station can save into folder, else why not in the system's words.
+QString folderTrouble(const QString &folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec);
+    if (ec)
+        return QString::fromLocal8Bit(ec.message().c_str());
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".station-XXXXXX")));
-    return probe.open();
+    return probe.open() ? QString() : probe.errorString();
 }
 
 // Local time with its offset, so that the journal and a reader elsewhere agree.
@@ -211,13 +217,14 @@ QString isoTime(uint32_t utc) {
 }
 
 void printStep(const HandsFreeStep &s) {
-    const QByteArray line =
-        (isoTime(s.utc) + QLatin1Char(' ') + (s.serial.isEmpty() ? QStringLiteral("-") : s.serial) +
-         QLatin1Char(' ') + s.step + QLatin1Char('\n'))
-            .toUtf8();
+    // A serial or file name from outside stays within its line.
+    const std::string line =
+        (isoTime(s.utc) + QLatin1Char(' ')).toStdString() +
+        lineSafeText((s.serial.isEmpty() ? QStringLiteral("-") : s.serial).toStdString()) + ' ' +
+        lineSafeText(s.step.toStdString()) + '\n';
     // One line at a time, as it happens: the journal and a pipe see each step at once.
     FILE *out = s.error ? stderr : stdout;
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), out);
+    std::fwrite(line.data(), 1, line.size(), out);
     std::fflush(out);
 }
 
@@ -227,10 +234,27 @@ void say(DeviceClock &clock, const QString &step, bool error = false) {
 
 int runStation(const StationOptions &o) {
     const QString folder = QDir(o.folder.value_or(defaultFolder())).absolutePath();
-    if (!folderWritable(folder)) {
-        std::cerr << "ventrolog-cli: cannot write to the folder " << folder.toStdString() << "\n";
+    if (const QString trouble = folderTrouble(folder); !trouble.isEmpty()) {
+        std::cerr << "ventrolog-cli: cannot write to the folder " << folder.toStdString() << ": "
+                  << trouble.toStdString() << "\n";
         return 1;
     }
+    // One station per folder: two would take the same names and archive each other's files.
+    // The lock goes with the process, however it ends.
+    const std::string folderBytes = QFile::encodeName(folder).toStdString();
+    FolderLock folderLock;
+    if (!folderLock.lock(folderBytes)) {
+        if (folderLock.inUse()) {
+            std::cerr << "ventrolog-cli: the folder " << folder.toStdString()
+                      << " is in use by another station\n";
+            return 1;
+        }
+        // A filesystem without locks: the station still works, two of them would collide.
+        std::cerr << "ventrolog-cli: warning: cannot lock the folder " << folder.toStdString() << ": "
+                  << folderLock.error() << "\n";
+    }
+    // What a station before this one was writing when it was killed.
+    removeStaleTemporaries(folderBytes, {".QDRec", ".pdf"});
     const LibraryLocation location = parseLibraryLocation(cliLibraryUrl(o.library.value_or(QString())));
     if (!location.isValid())
         return usageError(location.error.toStdString());

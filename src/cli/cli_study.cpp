@@ -1,10 +1,12 @@
 #include "cli/cli_study.h"
 
 #include "device/demo_cold_room.h"
+#include "model/file_io.h"
 #include "model/mapping_study.h"
 #include "model/statistics_text.h"
 #include "model/study_file.h"
 #include "model/study_text.h"
+#include "model/utf.h"
 #ifdef VENTROLOG_CLI_LIBRARY
 #include "cli/cli_study_store.h"
 #endif
@@ -12,10 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -41,7 +40,8 @@ int usage(const std::string &why) {
 }
 
 int fail(const std::string &why) {
-    std::cerr << "ventrolog-cli: " << why << "\n";
+    // Names and labels from the study file stay within the message's line.
+    std::cerr << "ventrolog-cli: " << vl::lineSafeText(why) << "\n";
     return 1;
 }
 
@@ -64,12 +64,9 @@ int studyUsage(const std::string &why) {
 
 int loadCliStudy(const std::string &file, const std::string &url, double mktActivationEnergy,
                  LoadedCliStudy &out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return fail("cannot open the study file " + file);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return fail("cannot read the study file " + file);
+    std::string text, why;
+    if (!vl::readInputFile(file, vl::kInputFileLimit, text, why))
+        return fail("cannot open the study file " + file + ": " + why);
     const vl::StudyDefinitionRead read = vl::parseStudyDefinition(text);
     if (!read.ok())
         return fail(file + ": " + read.error);

@@ -13,9 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 using namespace vl;
 
@@ -107,10 +105,10 @@ int runSave(StudyLibrarySession &s, const std::vector<std::string> &rest) {
     if (rest.size() != 1 || rest[0].empty() || rest[0][0] == '-')
         return usage("save takes one study file");
     const std::string &file = rest[0];
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return fail(QStringLiteral("cannot open the study file %1").arg(QString::fromStdString(file)));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, why;
+    if (!readInputFile(file, kInputFileLimit, text, why))
+        return fail(QStringLiteral("cannot open the study file %1: %2")
+                        .arg(QString::fromStdString(file), QString::fromStdString(why)));
     StudyDefinitionRead read = parseStudyDefinition(text);
     if (!read.ok())
         return fail(QString::fromStdString(file + ": " + read.error));
@@ -208,8 +206,10 @@ int runExport(StudyLibrarySession &s, const std::vector<std::string> &rest) {
                 ? QStringLiteral("no study named \"%1\" in the library").arg(QString::fromStdString(name))
                 : store.lastError());
     const QByteArray bytes = study->definition.toUtf8();
-    if (!writeFileAtomic(out, bytes.constData(), static_cast<size_t>(bytes.size())))
-        return fail(QStringLiteral("cannot write %1").arg(QString::fromStdString(out)));
+    std::string why;
+    if (!writeFileAtomic(out, bytes.constData(), static_cast<size_t>(bytes.size()), &why))
+        return fail(QStringLiteral("cannot write %1: %2")
+                        .arg(QString::fromStdString(out), QString::fromStdString(why)));
     return 0;
 }
 

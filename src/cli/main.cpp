@@ -7,6 +7,7 @@
 #include "cli/cli_station.h"
 #endif
 #include "cli/cli_usage.h"
+#include "model/file_io.h"
 #ifdef VENTROLOG_CLI_PRINT
 #include "cli/cli_print.h"
 #endif
@@ -16,6 +17,8 @@
 #include <vector>
 
 int main(int argc, char **argv) {
+    // Ctrl+C or a stop while a file is written leaves no hidden temporary beside it.
+    vl::removeTemporariesOnSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command;
 #ifdef VENTROLOG_CLI_LIBRARY

@@ -138,8 +138,19 @@ DemoStudyWritten writeDemoColdRoom(const std::string &folder, uint32_t hostUtc) 
     const DemoTimes times = demoTimes(hostUtc);
     namespace fs = std::filesystem;
     std::error_code ec;
+    // The folders this call makes, deepest first, so that a failure takes them back too.
+    std::vector<fs::path> made;
+    for (fs::path p = fs::path(folder).lexically_normal();
+         !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+        made.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
     fs::create_directories(fs::path(folder), ec);
     if (ec) {
+        std::error_code ignored;
+        for (const fs::path &p : made)
+            fs::remove(p, ignored);
         out.error = "cannot make the folder " + folder + ": " + ec.message();
         return out;
     }
@@ -155,10 +166,12 @@ DemoStudyWritten writeDemoColdRoom(const std::string &folder, uint32_t hostUtc) 
         }
 
     // A half-written demo is of no use and would block the next try: take back what was written.
-    auto undo = [&out](std::string why) {
+    auto undo = [&out, &made](std::string why) {
         std::error_code ignored;
         for (const std::string &f : out.files)
             fs::remove(f, ignored);
+        for (const fs::path &p : made)
+            fs::remove(p, ignored); // only while empty: nothing but ours is taken
         out.files.clear();
         out.error = std::move(why);
         return out;
@@ -182,8 +195,9 @@ DemoStudyWritten writeDemoColdRoom(const std::string &folder, uint32_t hostUtc) 
             b.alarmHigh = static_cast<uint16_t>(std::lround((kHigh + 40.0) * 10.0));
         };
         emulatedDownload(kModel, collected, test, *buffer);
-        if (!writeRecordFile(paths[static_cast<size_t>(i)], *buffer, kModel))
-            return undo("cannot write " + paths[static_cast<size_t>(i)]);
+        std::string why;
+        if (!writeRecordFile(paths[static_cast<size_t>(i)], *buffer, kModel, &why))
+            return undo("cannot write " + paths[static_cast<size_t>(i)] + ": " + why);
         out.files.push_back(paths[static_cast<size_t>(i)]);
     }
 

@@ -362,10 +362,13 @@ DownloadResult DeviceSession::recvTestData(bool stopFirst) {
     std::optional<std::string> path;
     for (;;) {
         path = ui_.chooseRecordSavePath(recordPath);
-        if (path && writeRecordFile(*path, buf, model))
+        saveError.clear();
+        if (path && (keepExistingFiles ? writeNewRecordFile(*path, buf, model, *path, &saveError)
+                                       : writeRecordFile(*path, buf, model, &saveError)))
             break;
         if (path)
-            ui_.messageBox(formatText("File:%s\nCan not be saved!", *path), MessageIcon::Warning);
+            ui_.messageBox(formatText("File:%s\nCan not be saved!", *path) + "\n" + saveError,
+                           MessageIcon::Warning);
         if (ui_.discardDownload())
             return path ? DownloadResult::SaveFailed : DownloadResult::SaveCancelled;
     }

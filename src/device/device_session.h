@@ -58,6 +58,11 @@ class DeviceSession {
     int hostZoneMinutes = 0;
     std::string recordPath;
     bool recordLoaded = false;
+    // A download is saved under a free name, never over a file already there: the chosen name
+    // in use gets -2, -3 (hands-free downloads, where no one chose to replace anything).
+    bool keepExistingFiles = false;
+    // Why the last save of a download failed, in the system's words.
+    std::string saveError;
     // Every good status query of this connection; kept after Disconnect.
     ReadingTrace trace;
     // Tests downloaded and saved by this session, whichever logger they came from.

@@ -23,9 +23,12 @@ QString shownMessage(const std::string &text, const char *context) {
     const QString whole = QString::fromStdString(text);
     const qsizetype newline = whole.indexOf(QLatin1Char('\n'));
     if (whole.startsWith(QLatin1String("File:")) && newline > 0) {
-        const QString outcome = whole.mid(newline + 1);
+        // The outcome may be followed by its reason, in the system's words.
+        const qsizetype reason = whole.indexOf(QLatin1Char('\n'), newline + 1);
+        const QString outcome = whole.mid(newline + 1, reason < 0 ? -1 : reason - newline - 1);
         return QCoreApplication::translate("FileMessages", "File:%1").arg(whole.mid(5, newline - 5)) +
-               QLatin1Char('\n') + QCoreApplication::translate("FileMessages", outcome.toUtf8().constData());
+               QLatin1Char('\n') + QCoreApplication::translate("FileMessages", outcome.toUtf8().constData()) +
+               (reason < 0 ? QString() : whole.mid(reason));
     }
     return QCoreApplication::translate(context, text.c_str());
 }

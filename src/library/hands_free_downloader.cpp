@@ -4,6 +4,8 @@
 #include "library/library.h"
 #include "library/logger_audit.h"
 #include "library/recording_index.h"
+#include "model/file_io.h"
+#include "model/model_table.h"
 #include "model/record_name.h"
 #include "model/record_table.h"
 
@@ -181,6 +183,32 @@ bool HandsFreeDownloader::isArchived(const MeterParam &block, int model) {
     return false;
 }
 
+QString HandsFreeDownloader::savedCopy(const MeterParam &block, int model) const {
+    if (options.folder.isEmpty())
+        return {};
+    const qint64 start = sampleTime(block, model, 0);
+    const int held = downloadSampleCount(block, model);
+    const size_t whole = kTestHeaderSize + static_cast<size_t>(held) * static_cast<size_t>(sampleSize(model));
+    const std::string first =
+        QFile::encodeName(QDir(options.folder).filePath(fromStd(proposedRecordName(block, model))))
+            .toStdString();
+    // The names the downloads of this test were saved under: the proposed one, then -2, -3.
+    for (int n = 1; n < 10000; ++n) {
+        const std::string path = n == 1 ? first : numberedPath(first, n);
+        if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path))))
+            break;
+        std::string bytes, error;
+        if (!readInputFile(path, kInputFileLimit, bytes, error) || bytes.size() < whole)
+            continue;
+        const std::optional<RecordingIndex> ix =
+            indexRecordBytes(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        if (ix && ix->model == model && ix->serial == loggerSerial(block) && ix->startTime == start &&
+            ix->samples >= held)
+            return QFile::decodeName(QByteArray::fromStdString(path));
+    }
+    return {};
+}
+
 int HandsFreeDownloader::archiveLeftovers() {
     if (!library || !library->isOpen() || options.folder.isEmpty())
         return 0;
@@ -248,28 +276,45 @@ void HandsFreeDownloader::handle(const std::string &devicePath) {
         session.disconnectCommand();
         return;
     }
+    // Saved but not archived (the station was stopped in between): that file is archived
+    // when the library can be written, and the test is not downloaded a second time.
+    if (const QString copy = savedCopy(block, model); !copy.isEmpty()) {
+        note(serial,
+             Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "already saved %1"))
+                 .arg(QFileInfo(copy).fileName(), copy),
+             copy);
+        archiveLeftovers();
+        session.disconnectCommand();
+        return;
+    }
     if (stopHere()) {
         session.disconnectCommand();
         return;
     }
 
     QDir().mkpath(options.folder);
-    const QString target = uniqueFilePath(options.folder, fromStd(proposedRecordName(block, model)));
-    const QString targetName = QFileInfo(target).fileName();
+    QString target = uniqueFilePath(options.folder, fromStd(proposedRecordName(block, model)));
     ui.savePath = QFile::encodeName(target).toStdString();
+    // Another station or window may take the same name at the same moment: the save takes the
+    // next free one then, and never replaces a file.
+    session.keepExistingFiles = true;
     note(serial, Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "downloading")));
     // The recording goes on during the download, so a failure leaves the logger as it was.
     const DownloadResult result = session.recvTestData(false);
     if (result != DownloadResult::Saved) {
-        Words why =
-            result == DownloadResult::SaveFailed
-                ? Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not save %1")).arg(targetName, target)
-                : Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "download failed"));
+        Words why = result == DownloadResult::SaveFailed
+                        ? Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "could not save %1"))
+                              .arg(QFileInfo(target).fileName(), target)
+                        : Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "download failed"));
+        if (result == DownloadResult::SaveFailed && !session.saveError.empty())
+            why += Words("%1").arg(QStringLiteral(": ") + fromStd(session.saveError));
         why += Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "; the logger was left as it was"));
         note(serial, why, {}, true);
         session.disconnectCommand();
         return;
     }
+    target = fromStd(session.recordPath);
+    const QString targetName = QFileInfo(target).fileName();
     note(serial, Words(QT_TRANSLATE_NOOP("HandsFreeDownloader", "saved %1")).arg(targetName, target), target);
     if (saved)
         saved(target);

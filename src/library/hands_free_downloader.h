@@ -94,6 +94,9 @@ class HandsFreeDownloader {
     class Ui;
     void handle(const std::string &devicePath);
     bool isArchived(const MeterParam &block, int model);
+    // A file of the folder that holds the logger's whole test as it is now (saved before a
+    // station was stopped between saving and archiving); empty when there is none.
+    QString savedCopy(const MeterParam &block, int model) const;
     struct Words;
     void note(const QString &serial, const Words &words, const QString &file = {}, bool error = false);
     bool stopHere() const { return cancelled && cancelled(); }

@@ -1,5 +1,7 @@
 #include "model/json_writer.h"
 
+#include "model/utf.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -72,6 +74,25 @@ double readingCellValue(float value) {
     return d;
 }
 
+void appendJsonString(std::string &out, std::string_view s) {
+    const std::string text = isValidUtf8(s) ? std::string(s) : escapeInvalidUtf8(s);
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
 void JsonWriter::newline() {
     out_ += '\n';
     out_.append(4 * empty_.size(), ' ');
@@ -136,21 +157,7 @@ JsonWriter &JsonWriter::key(std::string_view name) {
 
 JsonWriter &JsonWriter::string(std::string_view s) {
     beforeValue();
-    out_ += '"';
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out_ += '\\';
-            out_ += c;
-        } else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            out_ += esc;
-        } else {
-            out_ += c;
-        }
-    }
-    out_ += '"';
+    appendJsonString(out_, s);
     return *this;
 }
 

@@ -21,6 +21,10 @@ std::string shortestDecimal(double value);
 // The double that reads as shortestDecimal(value), for workbook cells.
 double readingCellValue(float value);
 
+// s as a JSON string, quotes included. JSON must be UTF-8, so a byte of s that is not part of
+// a UTF-8 character is written as the text "\xNN", as file names are shown.
+void appendJsonString(std::string &out, std::string_view s);
+
 // Streams one JSON document. Compact output puts ", " and ": " between items on one line;
 // indented output puts each item of an object or array on a line of its own.
 class JsonWriter {

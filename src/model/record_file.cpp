@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vl {
 namespace {
@@ -67,9 +68,21 @@ size_t prepareRecordFile(DownloadBuffer &buffer, int devType) {
     return std::min(kDownloadBufferSize, kTestHeaderSize + static_cast<size_t>(n) * sampleSize(devType));
 }
 
-bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType) {
+bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType, std::string *error) {
     const size_t size = prepareRecordFile(buffer, devType);
-    return writeFileAtomic(path, buffer.data(), size);
+    return writeFileAtomic(path, buffer.data(), size, error);
+}
+
+bool writeNewRecordFile(const std::string &path, DownloadBuffer &buffer, int devType, std::string &savedAs,
+                        std::string *error) {
+    const size_t size = prepareRecordFile(buffer, devType);
+    OutputFile out;
+    const bool ok = out.open(path) && out.write(buffer.data(), size) && out.commitNew();
+    if (ok)
+        savedAs = out.path();
+    else if (error)
+        *error = out.error();
+    return ok;
 }
 
 namespace {
@@ -79,11 +92,13 @@ namespace {
 template <class Read> RecordFileRead readRecord(DownloadBuffer &buffer, size_t available, Read read) {
     RecordFileRead result;
     uint8_t tagBytes[4];
+    result.error = "is not a record file";
     if (read(tagBytes, 4) != 4)
         return result;
     const int model = modelFromTag(readLE32(tagBytes));
     if (model == 0)
         return result;
+    result.error.clear();
     const size_t want = std::min(available, largestFileSizeRead(model));
     std::memcpy(buffer.data(), tagBytes, 4);
     const size_t got = want > 4 ? read(buffer.data() + 4, want - 4) : 0;
@@ -96,12 +111,16 @@ template <class Read> RecordFileRead readRecord(DownloadBuffer &buffer, size_t a
 } // namespace
 
 RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return {};
-    struct stat st {};
     RecordFileRead result;
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode))
+    const int fd = openInputFile(path, kInputFileLimit, result.error);
+    std::FILE *f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0)
+            ::close(fd);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0)
         result = readRecord(buffer, static_cast<size_t>(st.st_size),
                             [f](uint8_t *dst, size_t n) { return std::fread(dst, 1, n, f); });
     std::fclose(f);

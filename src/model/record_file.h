@@ -18,17 +18,25 @@ size_t largestFileSizeRead(int devType); // 96 + cap x sample size
 // oversized testRecords in the buffer's block to the cap, so the header agrees with
 // the samples. The file is written beside the target and renamed into place, so a
 // failed write never leaves a truncated file under the name.
-bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType);
+// error (when given) gets the reason of a failure in the system's words.
+bool writeRecordFile(const std::string &path, DownloadBuffer &buffer, int devType,
+                     std::string *error = nullptr);
+// The same, but a file already under the name is never replaced: the file is saved under the
+// first free name of path, path-2, path-3, ... and savedAs gets the name used.
+bool writeNewRecordFile(const std::string &path, DownloadBuffer &buffer, int devType, std::string &savedAs,
+                        std::string *error = nullptr);
 // The header fix-up of writeRecordFile on its own: afterwards the file is exactly the first
 // bytes of the buffer, and the returned size says how many.
 size_t prepareRecordFile(DownloadBuffer &buffer, int devType);
 
 struct RecordFileRead {
-    int model = 0;    // 0: the file could not be opened or its tag is unknown
-    size_t bytes = 0; // bytes of the file now at the start of the buffer
+    int model = 0;     // 0: the file could not be opened or its tag is unknown
+    size_t bytes = 0;  // bytes of the file now at the start of the buffer
+    std::string error; // why model is 0: "is not a regular file", "is not a record file", ...
 };
 // Reads a record file into the buffer, at most the tag's largest file size. The rest
-// of the buffer is zeroed, so a short file never shows bytes of an earlier one.
+// of the buffer is zeroed, so a short file never shows bytes of an earlier one. Only a
+// regular file of at most kInputFileLimit bytes is read.
 RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path);
 // The same for a file's bytes already in memory.
 RecordFileRead readRecordFile(DownloadBuffer &buffer, const uint8_t *data, size_t size);

@@ -165,7 +165,12 @@ TextTable excursionTable(const RecordingStatistics &s, int devType, const Record
     return t;
 }
 
-std::string alignedText(const TextTable &t) {
+std::string alignedText(const TextTable &table) {
+    // A cell from outside (a position, a label) stays within its line and column.
+    TextTable t = table;
+    for (auto &row : t.rows)
+        for (std::string &cell : row)
+            cell = lineSafeText(cell);
     std::vector<size_t> widths(t.headers.size(), 0);
     auto measure = [&](const std::vector<std::string> &row) {
         for (size_t i = 0; i < row.size() && i < widths.size(); ++i)

@@ -1,10 +1,12 @@
 #include "model/study_file.h"
 
 #include "model/json_reader.h"
+#include "model/json_writer.h"
 #include "model/local_clock.h"
 #include "model/record_file.h"
 #include "model/record_table.h"
 #include "model/text_export.h"
+#include "model/utf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,6 +49,12 @@ int64_t daysFromCivil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
+// A time the study file's form writes back in local time with four-digit years: from 1970
+// UTC (an offset east of it could reach back into 1969) to the last day of 9999.
+bool withinIsoYears(int64_t t) {
+    return t >= 0 && t <= int64_t(253402214400); // 9999-12-31T00:00:00Z
+}
+
 int daysInMonth(int y, int m) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -64,21 +72,7 @@ std::string numberText(double v) {
 }
 
 void appendString(std::string &out, const std::string &s) {
-    out += '"';
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            out += esc;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    appendJsonString(out, s);
 }
 
 bool isHash(const std::string &s) {
@@ -96,6 +90,20 @@ std::string lowerAscii(std::string_view s) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+// Characters as the study file is written again: a byte that is no part of a UTF-8 character
+// is written as "\xNN", four, so that a study read once can always be read again.
+size_t characterCount(std::string_view s) {
+    size_t n = 0;
+    for (const char c : escapeInvalidUtf8(s))
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// No character takes more than four bytes, so a longer text is refused without a look at it.
+bool longerThan(std::string_view s, size_t characters) {
+    return s.size() > 4 * characters || characterCount(s) > characters;
 }
 
 // Reads the fields of one JSON object against the keys it may have, so a misspelt key
@@ -116,12 +124,18 @@ class Fields {
         return {};
     }
     // Each returns an error text, empty when the field was absent (and optional) or read.
-    std::string text(std::string_view key, std::string &out, bool required) const {
+    // A text longer than maxCharacters is refused: names, positions and labels go into every
+    // table and report line.
+    std::string text(std::string_view key, std::string &out, bool required,
+                     size_t maxCharacters = kStudyTextLimit) const {
         const JsonValue *v = o_.find(key);
         if (!v)
             return required ? at(o_.line, what_ + " has no \"" + std::string(key) + "\"") : std::string();
         if (!v->isString() || (required && v->text.empty()))
             return at(v->line, "\"" + std::string(key) + "\" must be a text");
+        if (longerThan(v->text, maxCharacters))
+            return at(v->line, "\"" + std::string(key) + "\" is longer than " +
+                                   std::to_string(maxCharacters) + " characters");
         out = v->text;
         return {};
     }
@@ -168,7 +182,7 @@ std::string readMember(const JsonValue &v, int index, StudyMember &m) {
     m.line = v.line;
     const Fields f(v, what, {"file", "sha256", "position", "row", "column", "level", "offset"});
     std::string e;
-    if (!(e = f.unknownKey()).empty() || !(e = f.text("file", m.file, false)).empty() ||
+    if (!(e = f.unknownKey()).empty() || !(e = f.text("file", m.file, false, kStudyPathLimit)).empty() ||
         !(e = f.text("sha256", m.sha256, false)).empty() ||
         !(e = f.text("position", m.position, false)).empty() || !(e = f.integer("row", m.row)).empty() ||
         !(e = f.integer("column", m.column)).empty() || !(e = f.integer("level", m.level)).empty() ||
@@ -269,7 +283,7 @@ std::optional<int64_t> parseIsoTime(std::string_view s) {
         tm.tm_sec = sec;
         tm.tm_isdst = -1;
         const time_t t = std::mktime(&tm);
-        if (t == static_cast<time_t>(-1))
+        if (t == static_cast<time_t>(-1) || !withinIsoYears(t))
             return std::nullopt;
         return static_cast<int64_t>(t);
     }
@@ -288,7 +302,8 @@ std::optional<int64_t> parseIsoTime(std::string_view s) {
     } else {
         return std::nullopt;
     }
-    return daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec - offset;
+    const int64_t t = daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec - offset;
+    return withinIsoYears(t) ? std::optional<int64_t>(t) : std::nullopt;
 }
 
 StudyDefinitionRead parseStudyDefinition(std::string_view json) {
@@ -443,10 +458,11 @@ LoadedStudy loadStudyMembers(const StudyDefinition &d, const std::string &studyD
             const std::string path = studyMemberPath(m, studyDir);
             read = readRecordFile(*buffer, path);
             if (read.model == 0) {
-                std::FILE *f = std::fopen(path.c_str(), "rb");
-                if (f)
-                    std::fclose(f);
-                out.error = who + ": " + (f ? path + " is not a record file" : "cannot open " + path);
+                // The reader says what the file is ("is not a regular file"), or why the system
+                // could not open it.
+                out.error = who + ": " +
+                            (read.error.rfind("is ", 0) == 0 ? path + " " + read.error
+                                                             : "cannot open " + path + ": " + read.error);
                 return out;
             }
         } else {

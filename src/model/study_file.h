@@ -19,6 +19,11 @@
 
 namespace vl {
 
+// The longest name, channel, position or event label a study file may hold, in characters,
+// and the longest member file name.
+constexpr size_t kStudyTextLimit = 256;
+constexpr size_t kStudyPathLimit = 4096;
+
 struct StudyMember {
     std::string file;   // as written in the study, relative to the study file; or empty
     std::string sha256; // lower-case hex of an archived test; or empty

@@ -2,6 +2,7 @@
 
 #include "model/json_writer.h"
 #include "model/text_export.h"
+#include "model/utf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,10 +188,12 @@ std::string studySummaryText(const StudyDefinition &d, const LoadedStudy &l, con
     const auto spot = [](const std::optional<StudySpotText> &t) {
         if (!t)
             return std::string("-");
-        return t->position + "  " + t->value + (t->time.empty() ? std::string() : " at " + t->time);
+        return lineSafeText(t->position) + "  " + t->value +
+               (t->time.empty() ? std::string() : " at " + t->time);
     };
     std::string s;
-    s += "Study: " + d.name + "\n";
+    // Names from the study file stay within their lines.
+    s += "Study: " + lineSafeText(d.name) + "\n";
     s += "Channel: " + f.channel + unit + "  Range: " + f.low + " .. " + f.high + unit + "\n";
     s += "Window: " + f.from + " - " + f.to + "\n";
     s += std::string("Verdict: ") + r.verdict() + "\n";

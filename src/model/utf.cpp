@@ -65,7 +65,68 @@ size_t decodeUtf8(std::string_view s, size_t i, char32_t &c) {
     return len;
 }
 
+// One character at s[i]: its length, 0 when the byte there starts no valid character.
+size_t validLength(std::string_view s, size_t i, char32_t &c) {
+    const size_t len = decodeUtf8(s, i, c);
+    return c == 0xFFFD && len == 1 ? 0 : len;
+}
+
+void appendHexByte(std::string &out, unsigned char b) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+}
+
+std::string escaped(std::string_view s, bool controls) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        char32_t c;
+        const size_t len = validLength(s, i, c);
+        if (len == 0) {
+            appendHexByte(out, static_cast<unsigned char>(s[i]));
+            ++i;
+            continue;
+        }
+        if (controls && (c < 0x20 || (c >= 0x7F && c <= 0x9F))) {
+            if (c == '\n')
+                out += "\\n";
+            else if (c == '\t')
+                out += "\\t";
+            else if (c == '\r')
+                out += "\\r";
+            else
+                for (size_t k = 0; k < len; ++k)
+                    appendHexByte(out, static_cast<unsigned char>(s[i + k]));
+        } else {
+            out.append(s.substr(i, len));
+        }
+        i += len;
+    }
+    return out;
+}
+
 } // namespace
+
+bool isValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        char32_t c;
+        const size_t len = validLength(s, i, c);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string escapeInvalidUtf8(std::string_view s) {
+    return escaped(s, false);
+}
+
+std::string lineSafeText(std::string_view s) {
+    return escaped(s, true);
+}
 
 std::string utf16ToUtf8(std::u16string_view s) {
     std::string out;

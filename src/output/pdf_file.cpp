@@ -6,25 +6,30 @@
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace vl {
 namespace {
 
-// A write that reached the disk only in part (the disk filled up in the middle of it) is
-// reported by Qt as a short count, not as an error; QSaveFile would still commit the file.
-class CheckedSaveFile : public QSaveFile {
+// The PDF writer's bytes into an OutputFile: the temporary beside the name, renamed onto it,
+// so a symbolic link under the name is replaced and never followed. The first failed write
+// is kept and fails every later one.
+class OutputFileDevice : public QIODevice {
   public:
-    using QSaveFile::QSaveFile;
-    bool shortWrite = false;
+    explicit OutputFileDevice(OutputFile &file) : file_(file) {}
+    bool failed = false;
 
   protected:
+    qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 len) override {
-        const qint64 n = QSaveFile::writeData(data, len);
-        if (n != len)
-            shortWrite = true;
-        return n;
+        if (failed || !file_.write(data, static_cast<size_t>(len))) {
+            failed = true;
+            return -1;
+        }
+        return len;
     }
+
+  private:
+    OutputFile &file_;
 };
 
 } // namespace
@@ -36,18 +41,14 @@ bool writePdfFile(const QString &path, const PdfSetup &setup,
             *error = why;
         return false;
     };
-    // A device node or a folder under the name would be replaced by the rename.
-    if (const std::string refused = outputTargetError(QFile::encodeName(path).toStdString());
-        !refused.empty())
-        return failed(QString::fromStdString(refused));
-    // QSaveFile keeps the first failed write and refuses to commit after it; commit flushes to
-    // disk before the rename.
-    CheckedSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
+    OutputFile file;
+    if (!file.open(QFile::encodeName(path).toStdString()))
+        return failed(QString::fromLocal8Bit(file.error().c_str()));
+    OutputFileDevice device(file);
+    device.open(QIODevice::WriteOnly);
     bool painted;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&device);
         writer.setResolution(setup.resolution);
         writer.setPageLayout(setup.layout);
         if (!setup.title.isEmpty())
@@ -55,14 +56,17 @@ bool writePdfFile(const QString &path, const PdfSetup &setup,
         writer.setCreator(setup.creator);
         painted = job(writer);
     }
-    if (!painted || file.shortWrite) {
-        file.cancelWriting();
-        file.commit();
-        return failed(painted ? QStringLiteral("the file was written only in part (the disk may be full)")
-                              : QStringLiteral("the pages could not be drawn"));
+    device.close();
+    if (!painted || device.failed) {
+        const QString why = !painted ? QStringLiteral("the pages could not be drawn")
+                            : file.error().empty()
+                                ? QStringLiteral("the file was written only in part (the disk may be full)")
+                                : QString::fromLocal8Bit(file.error().c_str());
+        file.discard();
+        return failed(why);
     }
     if (!file.commit())
-        return failed(file.errorString());
+        return failed(QString::fromLocal8Bit(file.error().c_str()));
     return true;
 }
 

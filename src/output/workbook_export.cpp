@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -196,6 +197,64 @@ struct Sheet {
     int textColumn;
 };
 
+// libxlsxwriter prints its own failures ("[ERROR][./src/packager.c:…]: Error creating …") on
+// stderr, where they would stand beside our message and in another voice. While it works,
+// stderr goes into memory; what it said becomes part of our message.
+class LibraryStderr {
+  public:
+    LibraryStderr() {
+        std::fflush(stderr);
+        capture_ = ::memfd_create("xlsxwriter-stderr", MFD_CLOEXEC);
+        saved_ = capture_ >= 0 ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || ::dup2(capture_, STDERR_FILENO) < 0)
+            restore();
+    }
+    ~LibraryStderr() { restore(); }
+
+    // What the library said, one line, without its "[ERROR][file:line]: " prefixes.
+    std::string said() {
+        restore();
+        return said_;
+    }
+
+  private:
+    void restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+            std::string text;
+            char chunk[1024];
+            ssize_t n;
+            ::lseek(capture_, 0, SEEK_SET);
+            while ((n = ::read(capture_, chunk, sizeof chunk)) > 0 && text.size() < 65536)
+                text.append(chunk, static_cast<size_t>(n));
+            size_t start = 0;
+            while (start < text.size()) {
+                size_t end = text.find('\n', start);
+                if (end == std::string::npos)
+                    end = text.size();
+                std::string line = text.substr(start, end - start);
+                // "[ERROR][./src/packager.c:123]: " or "[ERROR] ": the tags, not the words.
+                while (!line.empty() && line[0] == '[' && line.find(']') != std::string::npos)
+                    line.erase(0, line.find(']') + 1);
+                line.erase(0, std::min(line.find_first_not_of(": "), line.size()));
+                if (!line.empty())
+                    said_ += (said_.empty() ? "" : "; ") + line;
+                start = end + 1;
+            }
+        }
+        if (capture_ >= 0) {
+            ::close(capture_);
+            capture_ = -1;
+        }
+    }
+
+    int capture_ = -1, saved_ = -1;
+    std::string said_;
+};
+
 bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, std::string *error,
                    const RecordingStatistics *summary = nullptr) {
     namespace fs = std::filesystem;
@@ -213,10 +272,13 @@ bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, st
     std::string tmpdir = folder.empty() ? std::string(".") : folder.string();
     options.tmpdir = tmpdir.data();
 
+    LibraryStderr library;
     lxw_workbook *wb = workbook_new_opt(out.tempPath().c_str(), &options);
     if (!wb) {
-        if (error)
-            *error = "The workbook could not be created.";
+        if (error) {
+            const std::string said = library.said();
+            *error = "The workbook could not be created." + (said.empty() ? std::string() : " " + said);
+        }
         return false;
     }
     lxw_error result = LXW_NO_ERROR;
@@ -241,11 +303,12 @@ bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, st
         result = e.code;
     }
     const lxw_error closed = workbook_close(wb);
+    const std::string said = library.said();
     if (result == LXW_NO_ERROR)
         result = closed;
     if (result != LXW_NO_ERROR) {
         if (error)
-            *error = lxw_strerror(result);
+            *error = std::string(lxw_strerror(result)) + (said.empty() ? std::string() : " (" + said + ")");
         return false;
     }
     if (!out.commit()) {

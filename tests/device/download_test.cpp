@@ -283,9 +283,30 @@ TEST_F(DownloadTest, UnwritablePathIsReportedAndNothingShown) {
     std::string bad = (dir / "missing" / "x.QDRec").string();
     b.ui.savePath = bad;
     EXPECT_EQ(download(), DownloadResult::SaveFailed);
-    EXPECT_EQ(b.ui.messages.back(), (Shown{"File:" + bad + "\nCan not be saved!", MessageIcon::Warning}));
+    // The reason in the system's words follows the outcome.
+    EXPECT_EQ(b.ui.messages.back(), (Shown{"File:" + bad +
+                                               "\nCan not be saved!\ncannot create a file: No such "
+                                               "file or directory",
+                                           MessageIcon::Warning}));
     EXPECT_FALSE(b.session.recordLoaded);
     EXPECT_TRUE(b.session.recordPath.empty());
+}
+
+// Hands-free saves never replace a file: a name taken meanwhile (by another station) gets -2.
+TEST_F(DownloadTest, AKeptFileIsNeverReplaced) {
+    EmulatedLogger &l = b.attach(1);
+    finishedTest(1, 45, l);
+    ASSERT_TRUE(b.link());
+    const std::string taken = (dir / "EM1.QDRec").string();
+    std::ofstream(taken) << "another station's";
+    b.ui.savePath = taken;
+    b.session.keepExistingFiles = true;
+    EXPECT_EQ(download(), DownloadResult::Saved);
+    EXPECT_EQ(b.session.recordPath, (dir / "EM1-2.QDRec").string());
+    std::ifstream in(taken);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another station's");
+    DownloadBuffer back{};
+    EXPECT_EQ(readRecordFile(back, b.session.recordPath).model, 1);
 }
 
 // A download confirmed just before Disconnect must not start on the next logger.

@@ -68,6 +68,30 @@ connect=$(grep -n ' connected$' "$dir/c2.out" | head -1 | cut -d: -f1)
 "$cli" library list --library "$dir/c/blocker/lib.sqlite" >"$dir/c.list" || fail "library list"
 [ "$(grep -c "Demo warehouse" "$dir/c.list")" -eq 2 ] || fail "both downloads archived expected: $(cat "$dir/c.list")"
 
+# A second station on a folder in use says so and exits 1, and the first goes on; the lock goes
+# with the first. A temporary left by a writer killed outright is removed at the next start.
+"$cli" --demo station --folder "$dir/f" --library "$dir/f.sqlite" >"$dir/f.out" 2>"$dir/f.err" &
+pid=$!
+i=0
+until grep -q 'waiting for loggers' "$dir/f.out"; do
+    i=$((i + 1))
+    [ $i -lt 600 ] || fail "the first station did not start: $(cat "$dir/f.out" "$dir/f.err")"
+    sleep 0.1
+done
+"$cli" --demo station --count 1 --folder "$dir/f" --library "$dir/f.sqlite" >"$dir/f2.out" 2>"$dir/f2.err"
+[ $? -eq 1 ] || fail "a second station on the folder does not exit 1: $(cat "$dir/f2.out")"
+grep -q "the folder $dir/f is in use by another station" "$dir/f2.err" || fail "unclear message: $(cat "$dir/f2.err")"
+kill -TERM "$pid"
+wait "$pid"
+pid=""
+sh -c 'exit 0' &
+gone=$!
+wait "$gone"
+: >"$dir/f/.EM10001111_x.QDRec.$gone.AbC123"
+"$cli" --demo station --count 1 --folder "$dir/f" --library "$dir/f.sqlite" >"$dir/f3.out" 2>"$dir/f3.err" ||
+    fail "the next station on the folder: $(cat "$dir/f3.err")"
+[ ! -e "$dir/f/.EM10001111_x.QDRec.$gone.AbC123" ] || fail "a temporary of a writer that is gone stays"
+
 # An unwritable folder: a clear message and exit 1.
 "$cli" --demo station --folder /dev/null/dat --library "$dir/d.sqlite" >/dev/null 2>"$dir/d.err"
 [ $? -eq 1 ] || fail "an unwritable folder does not exit 1"

@@ -267,6 +267,26 @@ TEST_P(HandsFree, ALibraryThatIsDownGetsTheFileAtTheNextStart) {
     EXPECT_EQ(downloader.archiveLeftovers(), 0);
 }
 
+// Saved but not archived (a station stopped in between, a library down): plugged in again, the
+// test is not downloaded a second time; the file already there is archived once it can be.
+TEST_P(HandsFree, ATestSavedWholeIsNotDownloadedAgain) {
+    EmulatedLogger &l = attachDemoLogger(bus, 1, kNow);
+    const QString serial = QStringLiteral("EM10001111");
+    Library down; // never opened
+    downloader.library = &down;
+    plug({&l});
+    ASSERT_EQ(files(), QStringList{nameOf(l)});
+    plug({&l});
+    EXPECT_EQ(files(), QStringList{nameOf(l)});
+    downloader.library = &library;
+    plug({&l});
+    EXPECT_EQ(files(), QStringList{nameOf(l)});
+    EXPECT_EQ(library.testsOfSerial(serial).size(), 1u);
+    EXPECT_EQ(logLines(serial, QStringLiteral("downloading")), 1)
+        << downloader.log().join('\n').toStdString();
+    EXPECT_EQ(logLines(serial, QStringLiteral("already saved ") + nameOf(l)), 2);
+}
+
 // The station's loop, on the emulated bus and a clock that moves only when slept on.
 class Station : public HandsFree {
   protected:

@@ -393,6 +393,38 @@ TEST_P(LibraryCli, NamesThatAreNotUtf8) {
     }
 }
 
+// A file name, serial or test name from outside is text within its line: it can neither print
+// a line that looks like the program's own nor move the terminal's cursor.
+TEST_P(LibraryCli, NamesCannotForgeLines) {
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM\x1b[2J1", .name = u"Van\n7"});
+    ASSERT_EQ(run("import " + p("dat")).exitCode, 0);
+    vlt::writeRecord(path("new/a\nUNARCHIVED fake.QDRec"), {.serial = "EM2000"});
+    const vlt::CliRun list = run("list");
+    EXPECT_NE(list.out.find("EM\\x1B[2J1"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("  Van\\n7\n"), std::string::npos) << list.out;
+    const vlt::CliRun verify = run("verify " + p("new"));
+    EXPECT_EQ(verify.out, "UNARCHIVED " + dir.file("new/a\\nUNARCHIVED fake.QDRec") +
+                              "\n1 files checked, 1 differences\n");
+    for (const vlt::CliRun &r : {list, verify, run("history")})
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+}
+
+// An export that fails says why, and takes back the folders it made for it.
+TEST_P(LibraryCli, AFailedExportSaysWhyAndLeavesNoFolder) {
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "EM1000"});
+    ASSERT_EQ(run("import " + p("dat")).exitCode, 0);
+    // Folders the system takes, but no file inside them: the name would pass PATH_MAX.
+    std::string deep = dir.file("out");
+    while (deep.size() < 4070)
+        deep += "/" + std::string(std::min<size_t>(200, 4070 - deep.size()), 'd');
+    const vlt::CliRun r = run("export EM1000 -o '" + deep + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("EM1000_Cold room_20150611-0520.QDRec: cannot create a file: File name too long"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(QFileInfo::exists(path("out")));
+}
+
 // A role that may read but not write: reads work, the export is not recorded and says so,
 // an import fails as a database failure that names the file.
 TEST_P(LibraryCli, ReadOnlyPostgresRole) {

@@ -4,13 +4,17 @@
 #include "library/recording_index.h"
 #include "library_fixtures.h"
 #include "model/text_export.h"
+#include "model/utf.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QFileInfo>
+
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace vl;
 using vlt::Engine;
@@ -233,6 +237,63 @@ TEST_P(StudyCli, ErrorsSayWhatAndExitOne) {
 
 // The report of the demo cold room, read back from the PDF: what a reviewer looks for on paper,
 // every member's hash, the page numbers, and the report in the library's audit trail.
+// A study file from outside: a pipe or a device is refused at once, a text of megabytes at its
+// line, and its names reach the terminal and the JSON as text of their own line.
+TEST_P(StudyCli, OutsideStudyFilesAreCheckedBeforeTheyAreTrusted) {
+    ASSERT_EQ(::mkfifo(dir.file("pipe.json").c_str(), 0600), 0);
+    for (const std::string &file : {dir.file("pipe.json"), std::string("/dev/zero")})
+        for (const char *command : {"study stats ", "study save "}) {
+            const vlt::CliRun r =
+                vlt::runCliWith("TZ=UTC timeout 20 ", VENTROLOG_CLI,
+                                command + file + " --library '" + url.toStdString() + "'", dir);
+            EXPECT_EQ(r.exitCode, 1) << command << file;
+            EXPECT_NE(r.err.find("cannot open the study file " + file + ": is not a regular file"),
+                      std::string::npos)
+                << r.err;
+        }
+
+    twoLoggers();
+    write("long.json", "{\"name\": \"" + std::string(10 << 20, 'x') + "\", \"channel\": \"Temp\"}");
+    vlt::CliRun r = run("study stats " + p("long.json"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("long.json: line 1: \"name\" is longer than 256 characters"), std::string::npos)
+        << r.err;
+
+    write("forged.json",
+          "{\"name\": \"Cold\xff room\", \"channel\": \"Temp\", \"low\": 2, \"high\": 8,\n"
+          " \"members\": [{\"file\": \"dat/door.QDRec\", \"position\": \"Door\\n\\u001b[2JFAKE\"},\n"
+          "  {\"file\": \"dat/centre.QDRec\", \"position\": \"Centre\"}]}");
+    r = run("study stats " + p("forged.json") + " --json");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(isValidUtf8(r.out)) << r.out;
+    const QJsonObject o = json(r);
+    EXPECT_EQ(o[QStringLiteral("name")].toString(), QStringLiteral("Cold\\xFF room"));
+    EXPECT_EQ(o[QStringLiteral("positions")].toArray()[0].toObject()[QStringLiteral("position")].toString(),
+              QStringLiteral("Door\n\x1b[2JFAKE"));
+    r = run("study stats " + p("forged.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Study: Cold\\xFF room\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Door\\n\\x1B[2JFAKE"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+
+    // A failure says why, and a demo that could not be written leaves no folder of its own.
+    write("plain.json", study(kMembers));
+    ASSERT_EQ(run("study save " + p("plain.json")).exitCode, 0);
+    r = run("study export 'Cold room' -o " + p("nowhere/study.json"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("nowhere/study.json: cannot create a file: No such file or directory"),
+              std::string::npos)
+        << r.err;
+    // Folders the system takes, but no file inside them: the name would pass PATH_MAX.
+    std::string deep = dir.file("demo");
+    while (deep.size() < 4070)
+        deep += "/" + std::string(std::min<size_t>(200, 4070 - deep.size()), 'd');
+    r = run("study demo '" + deep + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("File name too long"), std::string::npos) << r.err;
+    EXPECT_FALSE(QFileInfo::exists(path("demo"))) << "the folders it made are taken back";
+}
+
 TEST_P(StudyCli, ReportOfTheDemoStudy) {
     vlt::CliRun r = run("study demo " + p("demo"));
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace vl;
@@ -145,6 +146,43 @@ TEST_F(CliTest, ErrorsExitNonZeroWithTheMessage) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.dat"))) << "a refused name gets no file";
+}
+
+// A pipe under the name used to hold the command until killed, and a device never ended.
+TEST_F(CliTest, PipesAndDevicesAreRefusedWithTheReason) {
+    const std::string fifo = dir.file("pipe.QDRec");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &input : {fifo, std::string("/dev/zero")}) {
+        for (const std::string &args :
+             {"info " + input, "stats " + input, "export " + input + " -o " + dir.file("x.csv"),
+              "report " + input + " -o " + dir.file("x.pdf"),
+              "print " + input + " --list -o " + dir.file("x.pdf")}) {
+            const CliRun r = vlt::runCliWith("TZ=UTC timeout 20 ", VENTROLOG_CLI, args, dir);
+            EXPECT_EQ(r.exitCode, 1) << args;
+            EXPECT_NE(r.err.find("File:" + input + "\nCan not be opened!\nis not a regular file\n"),
+                      std::string::npos)
+                << args << "\n"
+                << r.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.pdf")));
+}
+
+// A test name or serial from the logger holding control characters cannot start a line of
+// its own or move the terminal's cursor.
+TEST_F(CliTest, NamesStayWithinTheirLine) {
+    MeterParam p = vlt::basicParam(4);
+    setTestName(p, u"Cold\nFAKE\t\x1b[2J");
+    setSerialNumber(p, "SN\r1");
+    const auto b = vlt::rawTest(1, p, std::vector<std::vector<uint8_t>>(4, vlt::compact(600, 500)));
+    ASSERT_TRUE(writeRecordFile(dir.file("forged.QDRec"), *b, 1));
+    const CliRun r = runCli("info " + dir.file("forged.QDRec"), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\tCold\\nFAKE\\t\\x1B[2J\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\tSN\\r1\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.out.find("\nFAKE"), std::string::npos);
 }
 
 namespace {

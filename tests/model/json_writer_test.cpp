@@ -1,5 +1,6 @@
 // The numbers and JSON that files and the command-line tool write.
 #include "model/json_writer.h"
+#include "model/utf.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,33 @@ TEST(JsonWriter, CompactAndIndented) {
                                "        2\n"
                                "    ]\n"
                                "}");
+}
+
+// JSON is UTF-8: a byte that is no part of a character becomes the text "\xNN", as file names
+// are shown; a line of a terminal gets the control characters written out as well.
+TEST(JsonWriter, EveryStringIsValidUtf8AndLinesStayLines) {
+    const struct {
+        std::string_view in;
+        const char *json, *line;
+    } cases[] = {
+        {"Cold room ℃", R"("Cold room ℃")", "Cold room ℃"},
+        {"bad\xff\xfe end", R"("bad\\xFF\\xFE end")", "bad\\xFF\\xFE end"},
+        {"cut \xe2\x84", R"("cut \\xE2\\x84")", "cut \\xE2\\x84"},
+        {"overlong \xc0\xaf", R"("overlong \\xC0\\xAF")", "overlong \\xC0\\xAF"},
+        {"surrogate \xed\xa0\x80", R"("surrogate \\xED\\xA0\\x80")", "surrogate \\xED\\xA0\\x80"},
+        {"a\nUNARCHIVED fake", R"("a\u000aUNARCHIVED fake")", "a\\nUNARCHIVED fake"},
+        {"tab\tcr\r", R"("tab\u0009cr\u000d")", "tab\\tcr\\r"},
+        {"esc\x1b[2J del\x7f csi\xc2\x9b", "\"esc\\u001b[2J del\x7f csi\xc2\x9b\"",
+         "esc\\x1B[2J del\\x7F csi\\xC2\\x9B"},
+        {std::string_view("nul\0x", 5), R"("nul\u0000x")", "nul\\x00x"},
+    };
+    for (const auto &c : cases) {
+        JsonWriter w;
+        w.string(c.in);
+        EXPECT_EQ(w.text(), c.json) << c.in;
+        EXPECT_TRUE(isValidUtf8(w.text())) << c.in;
+        EXPECT_EQ(lineSafeText(c.in), c.line) << c.in;
+    }
 }
 
 } // namespace

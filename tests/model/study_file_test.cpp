@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +141,29 @@ TEST_F(StudyFileTest, MalformedFilesNameTheLine) {
         EXPECT_FALSE(r.ok()) << c.json;
         EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.json << "\n -> " << r.error;
     }
+    // Names, positions and labels go into every table and line: 256 characters at most,
+    // counted as characters, and a text of megabytes is refused at its line.
+    const auto study = [](const std::string &name, const std::string &position, const std::string &label) {
+        return "{\"name\": \"" + name + "\", \"channel\": \"Temp\", \"low\": 2, \"high\": 8,\n" +
+               "\"members\": [{\"file\": \"x\",\n\"position\": \"" + position + "\"}],\n" +
+               "\"events\": [{\"time\": \"2026-07-01T08:00:00Z\",\n\"label\": \"" + label + "\"}]}";
+    };
+    std::string umlauts;
+    for (int i = 0; i < 256; ++i)
+        umlauts += "ä";
+    const std::string x256(256, 'x'), x257(257, 'x'), huge(10 << 20, 'x');
+    EXPECT_TRUE(parseStudyDefinition(study(x256, umlauts, x256)).ok());
+    const struct {
+        std::string json;
+        const char *error;
+    } texts[] = {
+        {study(x257, "p", "l"), "line 1: \"name\" is longer than 256 characters"},
+        {study("a", umlauts + "ä", "l"), "line 3: \"position\" is longer than 256 characters"},
+        {study("a", "p", huge), "line 5: \"label\" is longer than 256 characters"},
+    };
+    for (const auto &t : texts)
+        EXPECT_EQ(parseStudyDefinition(t.json).error, t.error);
+
     // A hostile nesting is refused, not followed down the stack.
     const StudyDefinitionRead deep = parseStudyDefinition(std::string(100000, '['));
     EXPECT_NE(deep.error.find("nested too deeply"), std::string::npos) << deep.error;
@@ -151,13 +174,23 @@ TEST_F(StudyFileTest, IsoTimes) {
         const char *text;
         std::optional<int64_t> t;
     } cases[] = {
-        {"2026-07-01T08:00:00+02:00", kStart},   {"2026-07-01T06:00:00Z", kStart},
-        {"2026-07-01 03:30:00-0230", kStart},    {"2026-07-01T06:00:00.250Z", kStart},
+        {"2026-07-01T08:00:00+02:00", kStart},
+        {"2026-07-01T06:00:00Z", kStart},
+        {"2026-07-01 03:30:00-0230", kStart},
+        {"2026-07-01T06:00:00.250Z", kStart},
         {"2026-07-01T06:00:00", kStart}, // local time; the test runs in UTC
-        {"2024-02-29T00:00:00Z", 1709164800},    {"2026-02-29T00:00:00Z", std::nullopt},
-        {"2026-07-01T24:00:00Z", std::nullopt},  {"2026-07-01T06:00Z", std::nullopt},
-        {"2026-07-01T06:00:00+2", std::nullopt}, {"2026-07-01T06:00:00Z ", std::nullopt},
-        {"1969-12-31T23:59:59Z", std::nullopt},  {"", std::nullopt},
+        {"2024-02-29T00:00:00Z", 1709164800},
+        {"2026-02-29T00:00:00Z", std::nullopt},
+        {"2026-07-01T24:00:00Z", std::nullopt},
+        {"2026-07-01T06:00Z", std::nullopt},
+        {"2026-07-01T06:00:00+2", std::nullopt},
+        {"2026-07-01T06:00:00Z ", std::nullopt},
+        {"1969-12-31T23:59:59Z", std::nullopt},
+        {"", std::nullopt},
+        // Times the study's own form could not write back: before 1970 UTC, past 9999.
+        {"1970-01-01T00:00:00+01:00", std::nullopt},
+        {"1970-01-01T00:00:00Z", 0},
+        {"9999-12-31T23:00:00-02:00", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parseIsoTime(c.text), c.t) << c.text;

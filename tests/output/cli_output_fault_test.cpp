@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -128,6 +129,9 @@ TEST_F(CliOutput, AFullDiskUnderEachWriterLeavesNoFileAndFails) {
         const CliRun r = runCli(withTarget(w, target), dir);
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
+        // The reason in our message, and no library's own line beside it.
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("[ERROR]"), std::string::npos) << r.err;
         EXPECT_EQ(contents(target), "earlier");
         EXPECT_EQ(contents(target + ".part"), "mine");
         for (const auto &entry : fs::directory_iterator(dir.file("disk"))) {
@@ -173,6 +177,38 @@ TEST_F(CliOutput, ATargetThatIsNoRegularFileIsRefused) {
         EXPECT_TRUE(name.starts_with("pipe-") || name.starts_with("folder-") || name.starts_with("node-") ||
                     name == "cold.QDRec" || name == "stderr.txt")
             << "left behind: " << name;
+    }
+}
+
+// Root writes into a world-writable sticky folder where another user planted a link under the
+// output's name: the link is replaced, its target never written; a dangling link is no error.
+TEST_F(CliOutput, ALinkPlantedUnderTheNameIsReplacedNotFollowed) {
+    const passwd *other = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !other)
+        GTEST_SKIP() << "needs root and a second user";
+    const std::string sticky = dir.file("sticky"), victim = dir.file("victim");
+    fs::create_directory(sticky);
+    fs::create_directory(victim);
+    // The folder is the other user's, so the kernel's own guard on sticky folders lets root
+    // follow the links, as it does wherever that guard is off.
+    ASSERT_EQ(::chown(sticky.c_str(), other->pw_uid, other->pw_gid), 0);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    writeFile(victim + "/important.conf", "important");
+    for (const Writer &w : writers(record)) {
+        SCOPED_TRACE(w.name);
+        const std::string target = sticky + "/" + w.target, dangling = sticky + "/dangling-" + w.target;
+        fs::create_symlink(victim + "/important.conf", target);
+        fs::create_symlink(victim + "/none.conf", dangling);
+        ASSERT_EQ(::lchown(target.c_str(), other->pw_uid, other->pw_gid), 0);
+        ASSERT_EQ(::lchown(dangling.c_str(), other->pw_uid, other->pw_gid), 0);
+        for (const std::string &name : {target, dangling}) {
+            const CliRun r = runCli(withTarget(w, name), dir);
+            EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+            EXPECT_FALSE(fs::is_symlink(name)) << name;
+            EXPECT_TRUE(fs::is_regular_file(name)) << name;
+        }
+        EXPECT_EQ(contents(victim + "/important.conf"), "important");
+        EXPECT_FALSE(fs::exists(victim + "/none.conf"));
     }
 }
 
