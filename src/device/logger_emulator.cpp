@@ -146,9 +146,11 @@ int64_t EmulatedLogger::recordLimit() const {
 void EmulatedLogger::applyCount(int64_t taken) {
     taken_ = taken;
     if (cycleMode() && taken > kCycleMemorySamples) {
-        int64_t wraps = (taken - kCycleMemorySamples - 1) / kCycleSectorSamples + 1;
+        // Whole passes over the memory, and the samples written since the last one began:
+        // the host places the first held sample at wraps x memory + count - held.
+        int64_t wraps = (taken - 1) / kCycleMemorySamples;
         testBlock.modelWord1 = static_cast<uint16_t>(std::min<int64_t>(wraps, 0xFFFF));
-        testBlock.testRecords = static_cast<uint16_t>((taken - 1) % kCycleSectorSamples + 1);
+        testBlock.testRecords = static_cast<uint16_t>((taken - 1) % kCycleMemorySamples + 1);
     } else {
         if (devType_ == 2)
             testBlock.modelWord1 = 0;
