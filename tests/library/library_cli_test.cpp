@@ -276,8 +276,10 @@ TEST_P(LibraryCli, VerifyFailsOnEveryFindingAndImportRepairs) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "0 archived, 0 already in the library, 0 differ from the archive, 0 not record files, "
                      "1 damaged archived copies repaired\n");
+    // Repaired; the file deleted from the folder is still missing there, as for plain verify.
     r = run("verify " + p("dat"));
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "MISSING    " + dir.file("dat/b.QDRec") + "\n2 files checked, 1 differences\n");
     r = run("export " + sha256Hex(a).toStdString() + " -o " + p("out"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     QFile back(QString::fromStdString(r.out).trimmed());
