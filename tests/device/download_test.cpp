@@ -1,14 +1,17 @@
 // The data download: frames, progress, pacing, failures, the save and the hand-over.
 #include "device/download_plan.h"
+#include "device/emulated_recording.h"
 #include "device/logger_protocol.h"
 #include "device_test_support.h"
 #include "model/byte_order.h"
 #include "model/model_table.h"
 #include "model/record_file.h"
 #include "model/record_table.h"
+#include "model/texts.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -249,6 +252,42 @@ TEST_F(DownloadTest, ModelTwoCycleRecordingEndsAtTheDownload) {
         EXPECT_GT(oldest, int64_t(started) + 3600) << "the oldest samples were overwritten";
         fs::remove(path);
     }
+}
+
+// The alarm-seen flags of a recorded test say what its samples say, for every model: a flag
+// is set exactly when a sample lies beyond its limit. Models 8 and 11 hold their gas limit in
+// the humidity flags' bytes, and their parameter list shows no humidity alarm state.
+TEST(EmulatedAlarmFlags, AgreeWithTheSamplesOfEveryModel) {
+    int flagsSeen = 0;
+    for (int model = 1; model <= kModelCount; ++model) {
+        SCOPED_TRACE(model);
+        const std::unique_ptr<RecordingData> t = emulatedRecording(model, 1800000000u, 2880);
+        const MeterParam p = t->param();
+        const int n = heldRecordCount(*t);
+        ASSERT_GT(n, 0);
+        const bool sound = isSoundModel(model);
+        bool low = false, high = false, humLow = false, humHigh = false;
+        for (int i = 0; i < n; ++i) {
+            const float v = sound ? t->records[i].slot[5] : t->records[i].slot[1];
+            const int tenths = static_cast<int>(std::lround(sound ? v * 10.0 : (v + 40.0) * 10.0));
+            low = low || tenths < p.alarmLow;
+            high = high || tenths > p.alarmHigh;
+            const int rh = static_cast<int>(std::lround(t->records[i].slot[2] * 10.0));
+            humLow = humLow || rh < p.humidityAlarmLow;
+            humHigh = humHigh || rh > p.humidityAlarmHigh;
+        }
+        EXPECT_EQ(p.lowAlarmSeen != 0, low);
+        EXPECT_EQ(p.highAlarmSeen != 0, high);
+        const ParamTexts texts = formatParamTexts(&p, model);
+        if (isGasModel(model)) {
+            EXPECT_EQ(texts.humidityAlarmState, "") << "bytes 79-80 are the gas limit";
+        } else if (channelMask(model) & kChHumidity) {
+            EXPECT_EQ(p.humidityLowAlarmSeen != 0, humLow);
+            EXPECT_EQ(p.humidityHighAlarmSeen != 0, humHigh);
+        }
+        flagsSeen += low + high + humLow + humHigh;
+    }
+    EXPECT_GT(flagsSeen, 0) << "the signals reach past the limits somewhere";
 }
 
 // A count past what a record file keeps (a damaged block, or a logger with more memory than
