@@ -704,13 +704,17 @@ void LibraryPage::importFolder(const QString &dir) {
         text += QLatin1Char('\n') + tr("%n files could not be read as record files.", nullptr, s.skipped);
     if (s.unreadable)
         text += QLatin1Char('\n') + tr("%n files could not be read.", nullptr, s.unreadable);
+    if (s.incomplete)
+        text += QLatin1Char('\n') + tr("%n files are incomplete (shorter than their header says) and were not "
+                                       "archived; import them again once they are whole.",
+                                       nullptr, s.incomplete);
     if (s.repaired)
         text += QLatin1Char('\n') + tr("%n damaged archived copies were repaired.", nullptr, s.repaired);
     if (!s.failure.isEmpty())
         text += QLatin1Char('\n') + tr("The import stopped because the library failed; %n files were not "
                                        "archived. Import the folder again once the library can be written.",
                                        nullptr, s.notTried);
-    const bool trouble = s.differs || s.skipped || s.unreadable || !s.failure.isEmpty();
+    const bool trouble = s.differs || s.skipped || s.unreadable || s.incomplete || !s.failure.isEmpty();
     QMessageBox box(trouble ? QMessageBox::Warning : QMessageBox::Information, tr("Import Folder"), text,
                     QMessageBox::Ok, this);
     // The database's own message first: it says why the import stopped.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +76,20 @@ TextTable transposed(const TextTable &t) {
 SummaryPanel::SummaryPanel(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    incomplete_ = new QLabel(this);
+    incomplete_->setObjectName(QStringLiteral("IncompleteLabel"));
+    incomplete_->setWordWrap(true);
+    incomplete_->setAutoFillBackground(true);
+    incomplete_->setMargin(4);
+    {
+        QPalette warn = incomplete_->palette();
+        warn.setColor(QPalette::Window, QColor(0xFF, 0xF0, 0xC8));
+        warn.setColor(QPalette::WindowText, QColor(0x80, 0x40, 0x00));
+        incomplete_->setPalette(warn);
+        QFont bold = incomplete_->font();
+        bold.setBold(true);
+        incomplete_->setFont(bold);
+    }
     verdict_ = new QLabel(this);
     QFont big = verdict_->font();
     big.setPointSizeF(big.pointSizeF() * 2.2);
@@ -88,6 +103,7 @@ SummaryPanel::SummaryPanel(QWidget *parent) : QWidget(parent) {
     table_ = makeTable(this);
     excursions_ = makeTable(this);
     auto *runs = new QLabel(tr("Excursions (click one to show it)"), this);
+    layout->addWidget(incomplete_);
     layout->addWidget(verdict_);
     layout->addWidget(detail_);
     layout->addWidget(table_, 3);
@@ -103,6 +119,8 @@ SummaryPanel::SummaryPanel(QWidget *parent) : QWidget(parent) {
 }
 
 void SummaryPanel::clear() {
+    incomplete_->clear();
+    incomplete_->hide();
     verdict_->setText(QStringLiteral("-"));
     verdict_->setPalette(palette());
     detail_->clear();
@@ -121,6 +139,12 @@ void SummaryPanel::setStatistics(const RecordingStatistics &stats, int devType, 
         return std::find(shownChannels.begin(), shownChannels.end(), c.channel) == shownChannels.end();
     });
 
+    // Before the verdict: it judges only the samples a cut-off file holds.
+    incomplete_->setVisible(stats.incomplete());
+    incomplete_->setText(stats.incomplete() ? tr("Incomplete file: %1 of %2 samples. The figures judge only these.")
+                                                  .arg(QLocale().toString(stats.heldSamples),
+                                                       QLocale().toString(stats.declaredSamples))
+                                            : QString());
     const bool alarm = stats.alarm();
     verdict_->setText(QCoreApplication::translate("Verdict", stats.verdict()));
     QPalette pal = verdict_->palette();

@@ -29,6 +29,8 @@ class SummaryPanel : public QWidget {
     void clear();
 
     QLabel *verdictLabel() const { return verdict_; }
+    // Shown above the verdict while the test's file holds fewer samples than its header says.
+    QLabel *incompleteLabel() const { return incomplete_; }
     QLabel *detailLabel() const { return detail_; }
     QTableWidget *statisticsTable() const { return table_; }
     QTableWidget *excursionList() const { return excursions_; }
@@ -38,6 +40,7 @@ class SummaryPanel : public QWidget {
     void excursionActivated(int channel, int firstRow, int lastRow);
 
   private:
+    QLabel *incomplete_ = nullptr;
     QLabel *verdict_ = nullptr;
     QLabel *detail_ = nullptr;
     QTableWidget *table_ = nullptr;

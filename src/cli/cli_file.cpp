@@ -259,6 +259,9 @@ int runStats(const std::vector<std::string> &args) {
     if (sel.json) {
         std::cout << vl::statisticsJson(stats) << "\n";
     } else {
+        if (stats.incomplete())
+            std::cout << "Warning: this file is " << vl::incompleteRecordText(stats.heldSamples, stats.declaredSamples)
+                      << "; the figures judge only those\n";
         std::cout << "Samples: " << stats.samples;
         if (stats.first)
             std::cout << "  " << vl::statisticTimeText(*stats.first) << " - "

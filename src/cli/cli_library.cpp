@@ -179,6 +179,8 @@ int runImport(Library &lib, const std::vector<std::string> &rest) {
             .arg(s.skipped);
     if (s.repaired)
         line += QStringLiteral(", %1 damaged archived copies repaired").arg(s.repaired);
+    if (s.incomplete)
+        line += QStringLiteral(", %1 incomplete (import them again once whole)").arg(s.incomplete);
     if (s.unreadable)
         line += QStringLiteral(", %1 could not be read").arg(s.unreadable);
     print(line + QLatin1Char('\n'));
@@ -188,7 +190,7 @@ int runImport(Library &lib, const std::vector<std::string> &rest) {
                                    "once the library can be written")
                         .arg(s.notTried));
     }
-    return s.differs + s.skipped + s.unreadable == 0 ? 0 : 1;
+    return s.differs + s.skipped + s.unreadable + s.incomplete == 0 ? 0 : 1;
 }
 
 int runList(Library &lib, const QStringList &rest) {
@@ -406,6 +408,9 @@ int runVerify(Library &lib, const std::vector<std::string> &rest) {
             break;
         case FileCheck::Status::Unreadable:
             print(QStringLiteral("MISSING    %1\n").arg(oneLine(c.path)));
+            break;
+        case FileCheck::Status::Incomplete:
+            print(QStringLiteral("INCOMPLETE %1: %2\n").arg(c.path, c.detail));
             break;
         }
         ++differences;

@@ -170,6 +170,10 @@ int runReportCommand(const std::vector<std::string> &args) {
         std::cerr << "File:" << sel.out << "\nPrint Failed!\n" << error.toLocal8Bit().constData() << "\n";
         return 1;
     }
+    if (stats.incomplete())
+        std::cout << "Warning: " << sel.file << " is "
+                  << vl::incompleteRecordText(stats.heldSamples, stats.declaredSamples)
+                  << "; the report judges only those\n";
     std::cout << sel.out << ": " << stats.verdict() << ", " << report.pageCount()
               << (report.pageCount() == 1 ? " page\n" : " pages\n");
     recordWrittenCopy(sel.library, WrittenCopy::Report, sel.file, sel.out);

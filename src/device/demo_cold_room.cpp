@@ -180,8 +180,10 @@ DemoStudyWritten writeDemoColdRoom(const std::string &folder, uint32_t hostUtc) 
     for (int i = 0; i < kCount; ++i) {
         const DemoPosition &pos = kPositions[i];
         // Placed one after another before the study, collected one after another after it.
+        // Collected by the hour too, never after hostUtc: a demo written twice in one hour is
+        // the same tests byte for byte, which a library already holding them simply recognises.
         const int64_t start = times.from - 20 * 60 - int64_t(i) * 45;
-        const uint32_t collected = hostUtc - static_cast<uint32_t>((kCount - 1 - i) * 20);
+        const uint32_t collected = static_cast<uint32_t>(times.to + 15 * 60 - (kCount - 1 - i) * 20);
         EmulatedTest test;
         test.samples = static_cast<int>((int64_t(collected) - start) / kInterval + 1);
         test.intervalS = kInterval;

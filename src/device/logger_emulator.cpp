@@ -143,12 +143,44 @@ int64_t EmulatedLogger::recordLimit() const {
     return std::min(total, memory);
 }
 
+void EmulatedLogger::noteAlarms(int64_t from, int64_t to) {
+    // As the logger does while it records: each sample against the limits, in the tenths it
+    // stores. Models 8 and 11 keep their gas limit where the humidity flags would be.
+    const int mask = channelMask(devType_);
+    const bool sound = isSoundModel(devType_);
+    const bool temperature = !sound && (mask & kChTemperature);
+    const bool humidity = (mask & kChHumidity) && !isGasModel(devType_);
+    for (int64_t number = from; number < to; ++number) {
+        const uint32_t t = testBlock.startTime + static_cast<uint32_t>(number * intervalSeconds());
+        const LoggerSignals v = measure(t);
+        if (sound || temperature) {
+            const int tenths = sound ? roundClamp(v.sound * 10.0, 0, 1400)
+                                        : roundClamp((v.temperature + 40.0) * 10.0, 0, 4094);
+            if (tenths < testBlock.alarmLow)
+                testBlock.lowAlarmSeen = 1;
+            if (tenths > testBlock.alarmHigh)
+                testBlock.highAlarmSeen = 1;
+        }
+        if (humidity) {
+            const int tenths = roundClamp(v.humidity * 10.0, 0, 1000);
+            if (tenths < testBlock.humidityAlarmLow)
+                testBlock.humidityLowAlarmSeen = 1;
+            if (tenths > testBlock.humidityAlarmHigh)
+                testBlock.humidityHighAlarmSeen = 1;
+        }
+    }
+}
+
 void EmulatedLogger::applyCount(int64_t taken) {
+    if (taken > taken_)
+        noteAlarms(taken_, taken);
     taken_ = taken;
     if (cycleMode() && taken > kCycleMemorySamples) {
-        int64_t wraps = (taken - kCycleMemorySamples - 1) / kCycleSectorSamples + 1;
+        // Whole passes over the memory, and the samples written since the last one began:
+        // the host places the first held sample at wraps x memory + count - held.
+        int64_t wraps = (taken - 1) / kCycleMemorySamples;
         testBlock.modelWord1 = static_cast<uint16_t>(std::min<int64_t>(wraps, 0xFFFF));
-        testBlock.testRecords = static_cast<uint16_t>((taken - 1) % kCycleSectorSamples + 1);
+        testBlock.testRecords = static_cast<uint16_t>((taken - 1) % kCycleMemorySamples + 1);
     } else {
         if (devType_ == 2)
             testBlock.modelWord1 = 0;
@@ -171,9 +203,13 @@ void EmulatedLogger::startRecording(const MeterParam &settings, uint32_t hostUtc
 
 void EmulatedLogger::loadFinishedTest(const MeterParam &block, int64_t samplesTaken) {
     testBlock = block;
+    testBlock.lowAlarmSeen = testBlock.highAlarmSeen = 0;
+    if (!isGasModel(devType_))
+        testBlock.humidityLowAlarmSeen = testBlock.humidityHighAlarmSeen = 0;
     holdsTest = true;
     recording = false;
     waitingForButton = false;
+    taken_ = 0;
     applyCount(samplesTaken);
 }
 

@@ -98,6 +98,8 @@ class EmulatedLogger {
 
   private:
     void applyCount(int64_t taken);
+    // Raises the test block's alarm-seen flags for the samples numbered [from, to).
+    void noteAlarms(int64_t from, int64_t to);
     LoggerSignals measure(uint32_t t) const;
     uint32_t intervalSeconds() const;
     bool cycleMode() const;

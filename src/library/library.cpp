@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -901,9 +902,16 @@ ArchiveResult Library::archive(const QByteArray &bytes, const QString &source, c
     }
     r.index = *ix;
     const QString file = absolutePath(path);
+    if (ix->incomplete()) {
+        // Archived, a half-copied file would stand for the test and make the whole one a change.
+        r.incomplete = true;
+        r.error = (path.isEmpty() ? QStringLiteral("the downloaded test") : file) + QStringLiteral(": ") +
+                  incompleteText(*ix);
+        return r;
+    }
     if (!file.isEmpty() && source != QLatin1String(event::kDownload)) {
         error_.clear();
-        const FileCheck check = checkBytes(file, ix->sha256, ix->serial);
+        const FileCheck check = checkBytes(file, ix->sha256, &*ix);
         if (!error_.isEmpty()) {
             r.databaseFailed = true;
             r.error = QStringLiteral("cannot archive %1: %2").arg(file, error_);
@@ -1151,7 +1159,7 @@ ImportSummary Library::importFolder(const std::string &dir, const Progress &prog
             s.notTried = total - i;
             break;
         } else {
-            ++(r.differs ? s.differs : r.unreadable ? s.unreadable : s.skipped);
+            ++(r.differs ? s.differs : r.incomplete ? s.incomplete : r.unreadable ? s.unreadable : s.skipped);
             s.messages << r.error;
         }
         if (progress && !progress(i + 1, total))
@@ -1405,10 +1413,15 @@ std::vector<LibraryEvent> Library::events(const QString &serial, const QString &
     return out;
 }
 
-FileCheck Library::checkBytes(const QString &path, const QString &sha, const QString &serial) {
+FileCheck Library::checkBytes(const QString &path, const QString &sha, const RecordingIndex *ix) {
     FileCheck c;
     c.path = path;
     c.sha256 = sha;
+    if (ix && ix->incomplete()) {
+        c.status = FileCheck::Status::Incomplete;
+        c.detail = incompleteText(*ix);
+        return c;
+    }
     // Bytes archived under any name are an untouched copy of some test.
     if (std::optional<ArchivedRecording> t = test(sha)) {
         c.status = FileCheck::Status::Archived;
@@ -1438,10 +1451,15 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
             c.archived = t;
             return c;
         }
+        // The same test as the unsaved-readings rule names it: the logger and the first sample.
+        // Another test that merely shares a path or a common name is not a changed copy; bytes
+        // that are no record file at an archived path may be one.
+        const bool sameTest = ix ? t.serial == ix->serial && t.startTime == ix->startTime : exact;
+        if (!sameTest)
+            continue;
         if (exact && !samePath)
             samePath = t;
-        // A different test that merely shares a common name is not a changed copy.
-        else if (!sameName && (serial.isEmpty() || t.serial == serial))
+        else if (!sameName)
             sameName = t;
     }
     if (samePath || sameName) {
@@ -1455,7 +1473,7 @@ FileCheck Library::checkBytes(const QString &path, const QString &sha, const QSt
 FileCheck Library::checkFile(const QString &path, const QByteArray &bytes) {
     const QString file = absolutePath(path);
     const std::optional<RecordingIndex> ix = indexRecordBytes(bytes);
-    FileCheck c = checkBytes(file, sha256Hex(bytes), ix ? ix->serial : QString());
+    FileCheck c = checkBytes(file, sha256Hex(bytes), ix ? &*ix : nullptr);
     if (!ix && c.status == FileCheck::Status::Unknown)
         c.status = FileCheck::Status::NotRecord;
     return c;
@@ -1495,8 +1513,31 @@ std::vector<FileCheck> Library::verifyFiles(const QString &dir) {
 
 std::vector<FileCheck> Library::verifyFolder(const std::string &dir) {
     std::vector<FileCheck> out;
-    for (const std::string &f : recordFilesUnder(dir))
+    QSet<QString> seen;
+    for (const std::string &f : recordFilesUnder(dir)) {
         out.push_back(checkFile(displayPath(f)));
+        seen.insert(out.back().path);
+    }
+    // Files archived from here and since deleted or moved away are differences too.
+    const QString prefix = displayPath(absoluteBytes(dir)) + QLatin1Char('/');
+    Statement q(*this);
+    q.prepare(QStringLiteral("SELECT path FROM paths WHERE host = :host"));
+    q.bindValue(QStringLiteral(":host"), text(hostName()));
+    if (!q.exec()) {
+        setError(QStringLiteral("cannot read the library"), q.lastError());
+        return out;
+    }
+    QStringList gone;
+    while (q.next()) {
+        const QString known = q.value(0).toString();
+        if (known.startsWith(prefix) && !seen.contains(known))
+            gone << known;
+    }
+    gone.sort();
+    for (const QString &f : gone)
+        out.push_back(checkFile(f));
+    std::stable_sort(out.begin(), out.end(),
+                     [](const FileCheck &a, const FileCheck &b) { return a.path < b.path; });
     return out;
 }
 

@@ -63,7 +63,8 @@ struct ArchiveResult {
     bool ok = false;
     bool added = false;    // false: these bytes were archived before
     bool repaired = false; // these bytes replaced a damaged archived copy of themselves
-    bool differs = false;  // not archived: the file differs from the archived copy of its name
+    bool differs = false;  // not archived: a changed copy of an archived test (same test, other bytes)
+    bool incomplete = false; // not archived: the file holds fewer samples than its header says
     // Not archived because the database failed (lost connection, full disk, no right to
     // write); error names the file and carries the database's own message.
     bool databaseFailed = false;
@@ -74,16 +75,19 @@ struct ArchiveResult {
 
 // A file compared with the archive.
 struct FileCheck {
-    enum class Status { Archived, Differs, Unknown, NotRecord, Unreadable };
+    // Incomplete: fewer samples than the file's header says, whatever the archive holds.
+    enum class Status { Archived, Differs, Unknown, NotRecord, Unreadable, Incomplete };
     Status status = Status::Unknown;
     QString path;
     QString sha256;
     ArchivedRecording archived; // Differs: the archived test the file was expected to be
+    QString detail;             // Incomplete: "incomplete: 322 of 2,881 samples"
 };
 
 struct ImportSummary {
-    // skipped: files refused as record files; unreadable: files that could not be read.
-    int added = 0, known = 0, repaired = 0, differs = 0, skipped = 0, unreadable = 0;
+    // skipped: files refused as record files; unreadable: files that could not be read;
+    // incomplete: files shorter than their header says, left for a later import.
+    int added = 0, known = 0, repaired = 0, differs = 0, skipped = 0, unreadable = 0, incomplete = 0;
     QStringList messages; // one line per file that was not archived
     // A database failure stops the import: its message, and how many files were not tried.
     QString failure;
@@ -137,8 +141,10 @@ class Library {
     void setSummaryFunction(SummaryFunction f) { summary_ = std::move(f); }
 
     // Archives a record file's bytes. path (may be empty) is remembered as a known path on
-    // this host. An import whose name matches an archived test of other bytes is refused
-    // (differs), so the reference copy stays the reference; a download always archives.
+    // this host. A test is the same test when its serial and first sample agree; an import of
+    // the same test with other bytes under a known path or name is refused (differs), so the
+    // reference copy stays the reference, while another test under a known name is archived
+    // beside it. A download always archives; a file shorter than its header never does.
     // at: when it happened (ms since 1970 UTC), for what was kept while the library was away;
     // 0 for now.
     ArchiveResult archive(const QByteArray &bytes, const QString &source, const QString &path = {},
@@ -164,7 +170,8 @@ class Library {
 
     FileCheck checkFile(const QString &path, const QByteArray &bytes);
     FileCheck checkFile(const QString &path);
-    // Files of dir (recursively), or every known path on this host when dir is empty.
+    // Files of dir (recursively) and the known paths under it, or every known path on this
+    // host when dir is empty. A known path whose file is gone reads as Unreadable.
     std::vector<FileCheck> verifyFiles(const QString &dir);
     std::vector<FileCheck> verifyFolder(const std::string &dir);
     // Hashes of archived bytes that no longer match their name.
@@ -192,7 +199,7 @@ class Library {
     bool migrate(int targetVersion);
     bool searchIndexExists();
     void makeSearchIndex();
-    FileCheck checkBytes(const QString &path, const QString &sha, const QString &serial);
+    FileCheck checkBytes(const QString &path, const QString &sha, const RecordingIndex *index);
     bool landed(const QString &sha256, const QString &path, bool repaired, qint64 at, bool event);
     bool setError(const QString &what, const QSqlError &e);
     QString busyText();

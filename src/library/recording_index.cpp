@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -81,6 +82,7 @@ std::optional<RecordingIndex> indexRecordBytes(const QByteArray &bytes, const Su
     ix.serial = QString::fromLatin1(serial).trimmed();
     ix.testName = storableText(QString::fromStdString(testNameUtf8(p)));
     ix.samples = heldRecordCount(*test);
+    ix.declaredSamples = declaredSampleCount(*test);
     ix.startTime = sampleTime(p, model, 0);
     ix.endTime = ix.samples > 0 ? sampleTime(p, model, ix.samples - 1) : ix.startTime;
     ix.intervalSeconds = p.intervalValue * (p.intervalUnit == 1 ? 60 : p.intervalUnit == 2 ? 3600 : 1);
@@ -106,6 +108,10 @@ std::optional<RecordingIndex> indexRecordBytes(const QByteArray &bytes, const Su
     if (summary)
         ix.summary = summary(*test);
     return ix;
+}
+
+QString incompleteText(const RecordingIndex &ix) {
+    return QString::fromStdString(incompleteRecordText(ix.samples, ix.declaredSamples));
 }
 
 QString parameterChanges(const MeterParam &before, const MeterParam &after, int devType) {

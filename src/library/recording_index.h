@@ -45,12 +45,19 @@ struct RecordingIndex {
     qint64 startTime = 0; // logger seconds of the first and last sample
     qint64 endTime = 0;
     int intervalSeconds = 0;
-    int samples = 0;
+    int samples = 0;         // samples the file holds
+    int declaredSamples = 0; // samples its header says it holds (the file format's cap at most)
     std::optional<double> alarmLow, alarmHigh;                 // display unit of the test
     std::optional<double> humidityAlarmLow, humidityAlarmHigh; // %RH
     QString alarmUnit;                                         // "C", "F" or "dB"
     std::optional<RecordingSummary> summary;
+
+    // Shorter than its own header says: a file still being copied, or cut off.
+    bool incomplete() const { return samples < declaredSamples; }
 };
+
+// "incomplete: 322 of 2,881 samples"
+QString incompleteText(const RecordingIndex &index);
 
 QString sha256Hex(const QByteArray &bytes);
 

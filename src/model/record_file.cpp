@@ -138,6 +138,24 @@ RecordFileRead readRecordFile(DownloadBuffer &buffer, const uint8_t *data, size_
     });
 }
 
+int declaredSampleCount(const RecordingData &test) {
+    return std::min(effectiveRecordCount(test.param(), test.devType), largestSamplesWritten(test.devType));
+}
+
+std::string incompleteRecordText(int held, int declared) {
+    // Grouped with commas whatever the locale: the text goes to files and the command line too.
+    auto grouped = [](int n) {
+        std::string digits = std::to_string(n), out;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0)
+                out += ',';
+            out += digits[i];
+        }
+        return out;
+    };
+    return "incomplete: " + grouped(held) + " of " + grouped(declared) + " samples";
+}
+
 RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, RecordingData &test) {
     RecordFileRead r = readRecordFile(buffer, path);
     if (r.model != 0)

@@ -41,6 +41,12 @@ RecordFileRead readRecordFile(DownloadBuffer &buffer, const std::string &path);
 // The same for a file's bytes already in memory.
 RecordFileRead readRecordFile(DownloadBuffer &buffer, const uint8_t *data, size_t size);
 
+// The samples a decoded test's header promises, no more than a record file may hold. A file
+// that holds fewer (heldRecordCount) is incomplete: still being copied, or cut off.
+int declaredSampleCount(const RecordingData &test);
+// "incomplete: 322 of 2,881 samples"
+std::string incompleteRecordText(int held, int declared);
+
 // readRecordFile followed by decodeTest with the file's own model.
 RecordFileRead loadRecordFile(const std::string &path, DownloadBuffer &buffer, RecordingData &test);
 

@@ -1,6 +1,8 @@
 #include "model/recording_statistics.h"
 
+#include "model/measured_decimals.h"
 #include "model/model_table.h"
+#include "model/record_file.h"
 #include "model/trend_fill.h"
 
 #include <algorithm>
@@ -34,6 +36,9 @@ void channelFigures(ChannelStatistics &c, const RecordTable &table, int32_t inte
     const double low = c.lowLimit.value_or(-std::numeric_limits<double>::infinity());
     const double high = c.highLimit.value_or(std::numeric_limits<double>::infinity());
 
+    // Means from the decimals measured, not from the floats' noise; extremes and peaks are the
+    // readings themselves.
+    MeasuredDecimals decimal;
     double sum = 0, mn = 0, mx = 0;
     int below = 0, above = 0;
     // The run in progress: its kind, first row and peak; runStart < 0 when none.
@@ -56,7 +61,7 @@ void channelFigures(ChannelStatistics &c, const RecordTable &table, int32_t inte
             mx = v;
             c.maxRow = r;
         }
-        sum += v;
+        sum += decimal(table.values[r][ch]);
         ++c.count;
 
         // A block whose low line lies above its high line puts a sample beyond both: it counts
@@ -96,7 +101,7 @@ void channelFigures(ChannelStatistics &c, const RecordTable &table, int32_t inte
         // Second pass about the mean: the one-pass sum of squares cancels badly at 1000 hPa.
         double ss = 0;
         for (int r = 0; r < n; ++r) {
-            const double v = table.values[r][ch];
+            const double v = decimal(table.values[r][ch]);
             if (!std::isnan(v))
                 ss += (v - mean) * (v - mean);
         }
@@ -150,6 +155,8 @@ RecordingStatistics computeStatistics(const RecordingData &test, const RecordTab
     s.samples = table.rowCount();
     s.intervalS = sampleInterval(p);
     s.mktActivationEnergy = options.mktActivationEnergy;
+    s.heldSamples = heldRecordCount(test);
+    s.declaredSamples = declaredSampleCount(test);
     if (s.samples > 0) {
         s.first = table.times.front();
         s.last = table.times.back();
@@ -177,9 +184,10 @@ RecordingStatistics computeStatistics(const RecordingData &test, const RecordTab
             // The MKT is a kelvin figure: from the recorded degC, whatever unit the list shows.
             std::vector<double> celsius;
             celsius.reserve(static_cast<size_t>(s.samples));
+            MeasuredDecimals decimal;
             for (int32_t i : table.sampleIndex)
                 if (i >= 0 && i < kTestCapacity)
-                    celsius.push_back(test.records[i].slot[1]);
+                    celsius.push_back(decimal(test.records[i].slot[1]));
             c.mkt = meanKineticTemperature(celsius, options.mktActivationEnergy);
             if (c.mkt && table.units.fahrenheit)
                 c.mkt = *c.mkt * 1.8 + 32.0;

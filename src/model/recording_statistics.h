@@ -71,7 +71,11 @@ struct RecordingStatistics {
     int32_t intervalS = 0;              // seconds between samples
     double mktActivationEnergy = kDefaultMktActivationEnergy; // the dH the MKT used, kJ/mol
     std::vector<ChannelStatistics> channels;                  // the record list's channel columns, in order
+    // The samples the file holds and the samples its header promises: fewer held means the
+    // figures judge part of a test (a file cut off or still being copied).
+    int heldSamples = 0, declaredSamples = 0;
 
+    bool incomplete() const { return heldSamples < declaredSamples; }
     bool alarm() const; // any channel has an excursion
     const char *verdict() const {
         return alarm() ? VL_UI_TEXT("Verdict", "ALARM") : VL_UI_TEXT("Verdict", "OK");

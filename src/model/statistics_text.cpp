@@ -1,6 +1,7 @@
 #include "model/statistics_text.h"
 
 #include "model/json_writer.h"
+#include "model/record_file.h"
 #include "model/text_export.h"
 #include "model/texts.h"
 #include "model/ui_text.h"
@@ -82,6 +83,12 @@ std::string statisticsJson(const RecordingStatistics &s) {
     w.key("last");
     time(s.last);
     w.key("interval_s").integer(s.intervalS);
+    // Said before the verdict: a verdict on part of a test is no verdict on the test.
+    w.key("incomplete");
+    if (s.incomplete())
+        w.string(incompleteRecordText(s.heldSamples, s.declaredSamples));
+    else
+        w.null();
     w.key("verdict").string(s.verdict());
     w.key("channels").beginArray();
     for (const ChannelStatistics &c : s.channels) {

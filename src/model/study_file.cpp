@@ -3,6 +3,7 @@
 #include "model/json_reader.h"
 #include "model/json_writer.h"
 #include "model/local_clock.h"
+#include "model/measured_decimals.h"
 #include "model/record_file.h"
 #include "model/record_table.h"
 #include "model/text_export.h"
@@ -400,11 +401,13 @@ StudySeries studySeries(const RecordingData &test, int channel, double offset) {
     s.values.reserve(static_cast<size_t>(n));
     if (channel == 0)
         s.celsius.reserve(static_cast<size_t>(n));
+    // The decimals measured, so the study's means and spread carry no float noise.
+    MeasuredDecimals value, celsius;
     for (int i = 0; i < n; ++i) {
         s.times.push_back(sampleTime(p, test.devType, i));
-        s.values.push_back(channelValues(test.records[i], test.devType, units)[channel]);
+        s.values.push_back(value(channelValues(test.records[i], test.devType, units)[channel]));
         if (channel == 0)
-            s.celsius.push_back(test.records[i].slot[1]);
+            s.celsius.push_back(celsius(test.records[i].slot[1]));
     }
     // The logger's 32-bit times can wrap; the window and the grid need them in order.
     if (!std::is_sorted(s.times.begin(), s.times.end())) {

@@ -61,7 +61,10 @@ void spotJson(JsonWriter &j, const StudyDefinition &d, const char *name, const c
     j.beginObject();
     j.key("position").string(d.members[static_cast<size_t>(s->position)].label());
     j.key("member").integer(s->position + 1);
-    j.key(valueKey).reading(asReading(s->value));
+    if (timed)
+        j.key(valueKey).reading(asReading(s->value));
+    else
+        j.key(valueKey).computed(s->value);
     if (timed)
         timeJson(j.key("time"), s->time);
     j.endObject();
@@ -111,9 +114,9 @@ std::string studyResultsJson(const StudyDefinition &d, const LoadedStudy &l, con
         timeJson(j.key("min_time"), p.min ? std::optional<int64_t>(p.minTime) : std::nullopt);
         j.key("max").reading(asReading(p.max));
         timeJson(j.key("max_time"), p.max ? std::optional<int64_t>(p.maxTime) : std::nullopt);
-        j.key("mean").reading(asReading(p.mean));
-        j.key("stdev").reading(asReading(p.stdev));
-        j.key("mkt").reading(asReading(p.mkt));
+        j.key("mean").computed(p.mean);
+        j.key("stdev").computed(p.stdev);
+        j.key("mkt").computed(p.mkt);
         j.key("time_below_s").integer(p.timeBelowS);
         j.key("time_above_s").integer(p.timeAboveS);
         j.key("excursions").integer(p.excursions);
@@ -127,7 +130,7 @@ std::string studyResultsJson(const StudyDefinition &d, const LoadedStudy &l, con
     j.key("spread").beginObject();
     j.key("max").reading(asReading(r.spread.max));
     timeJson(j.key("max_time"), r.spread.max ? std::optional<int64_t>(r.spread.maxTime) : std::nullopt);
-    j.key("mean").reading(asReading(r.spread.mean));
+    j.key("mean").computed(r.spread.mean);
     j.endObject();
     j.key("events").beginArray();
     for (size_t e = 0; e < r.events.size(); ++e) {

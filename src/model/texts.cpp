@@ -192,12 +192,17 @@ ParamTexts formatParamTexts(const MeterParam *block, int devType) {
         t.temperatureAlarmState += VL_UI_TEXT("ParamValues", "High(T)") " ";
     if (t.temperatureAlarmState.empty())
         t.temperatureAlarmState = VL_UI_TEXT("ParamValues", "NONE");
-    if (p.humidityLowAlarmSeen)
-        t.humidityAlarmState += VL_UI_TEXT("ParamValues", "Low(RH)") " ";
-    if (p.humidityHighAlarmSeen)
-        t.humidityAlarmState += VL_UI_TEXT("ParamValues", "High(RH)") " ";
-    if (t.humidityAlarmState.empty())
-        t.humidityAlarmState = "NONE";
+    // Models 8 and 11 keep their gas limit in bytes 79-80, where the others keep the humidity
+    // flags: read as flags, a limit of 1500 ppm would claim both humidity alarms. Their block
+    // holds no humidity alarm state, so the row stays empty.
+    if (!isGasModel(T)) {
+        if (p.humidityLowAlarmSeen)
+            t.humidityAlarmState += VL_UI_TEXT("ParamValues", "Low(RH)") " ";
+        if (p.humidityHighAlarmSeen)
+            t.humidityAlarmState += VL_UI_TEXT("ParamValues", "High(RH)") " ";
+        if (t.humidityAlarmState.empty())
+            t.humidityAlarmState = "NONE";
+    }
 
     const FlowCoefficients k = flowCoefficients(p);
     t.flowParam1Text = strprintf("%g", k.k1);

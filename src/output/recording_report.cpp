@@ -2,6 +2,7 @@
 
 #include "controls/series_chart_model.h"
 #include "model/model_table.h"
+#include "model/record_file.h"
 #include "model/statistics_text.h"
 #include "model/texts.h"
 #include "output/pdf_file.h"
@@ -157,9 +158,13 @@ int RecordingReport::drawVerdict(QPainter &p, int top) {
     p.drawText(band.adjusted(30, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromLatin1(stats_.verdict()));
     const int n = stats_.excursionCount();
-    const QString detail =
+    QString detail =
         n == 0 ? QStringLiteral("No sample beyond the alarm lines")
                : QStringLiteral("%1 excursion%2 beyond the alarm lines").arg(n).arg(n == 1 ? "" : "s");
+    // A cut-off file is named in the band itself, so the verdict is never read without it.
+    if (stats_.incomplete())
+        detail = QStringLiteral("File %1 - judged on these only")
+                     .arg(QString::fromStdString(incompleteRecordText(stats_.heldSamples, stats_.declaredSamples)));
     p.setFont(font(34));
     p.drawText(band.adjusted(0, 0, -30, 0), Qt::AlignRight | Qt::AlignVCenter, detail);
     p.setPen(Qt::black);

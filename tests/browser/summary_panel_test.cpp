@@ -35,6 +35,25 @@ std::unique_ptr<RecordingData> hotTest() {
 
 } // namespace
 
+// A file cut off before its header's count: the panel says so above the verdict, and only then.
+TEST(SummaryPanel, NamesAnIncompleteFileAboveTheVerdict) {
+    const auto test = hotTest();
+    SummaryPanel panel;
+    panel.resize(320, 600);
+    panel.show();
+    test->decodedCount = 4; // the header promises 6
+    RecordTable table = buildRecordTable(*test, -1, -1);
+    panel.setStatistics(computeStatistics(*test, table), table.devType, table.units, {0});
+    EXPECT_TRUE(panel.incompleteLabel()->isVisible());
+    EXPECT_EQ(panel.incompleteLabel()->text(), "Incomplete file: 4 of 6 samples. The figures judge only these.");
+    EXPECT_LT(panel.incompleteLabel()->geometry().top(), panel.verdictLabel()->geometry().top());
+
+    test->decodedCount = 6;
+    table = buildRecordTable(*test, -1, -1);
+    panel.setStatistics(computeStatistics(*test, table), table.devType, table.units, {0});
+    EXPECT_FALSE(panel.incompleteLabel()->isVisible());
+}
+
 TEST(SummaryPanel, ShowsTheVerdictShownChannelsAndExcursions) {
     const auto test = hotTest();
     const RecordTable table = buildRecordTable(*test, -1, -1);

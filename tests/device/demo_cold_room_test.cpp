@@ -106,6 +106,16 @@ TEST(DemoColdRoom, FilesLoadAndResultsHoldWhatTheDemoShows) {
     EXPECT_LT(*r.spread.mean, 4.5);
 }
 
+// Written again later in the same hour (another folder, the window's menu after the command
+// line), the demo's tests are the same bytes, so a library that holds them takes them as known.
+TEST(DemoColdRoom, TheSameHourGivesTheSameTests) {
+    vlt::TempDir dir;
+    ASSERT_TRUE(writeDemoColdRoom(dir.file("a"), kCollected).ok());
+    ASSERT_TRUE(writeDemoColdRoom(dir.file("b"), kCollected + 1500).ok());
+    for (const char *name : {"low-door.QDRec", "high-evap.QDRec", "study.json"})
+        EXPECT_EQ(readAll(dir.file(std::string("a/") + name)), readAll(dir.file(std::string("b/") + name))) << name;
+}
+
 TEST(DemoColdRoom, NeverWritesOverAFile) {
     vlt::TempDir dir;
     const std::string folder = dir.file("room");

@@ -1,13 +1,17 @@
 // The data download: frames, progress, pacing, failures, the save and the hand-over.
 #include "device/download_plan.h"
+#include "device/emulated_recording.h"
 #include "device/logger_protocol.h"
 #include "device_test_support.h"
 #include "model/byte_order.h"
 #include "model/model_table.h"
 #include "model/record_file.h"
+#include "model/record_table.h"
+#include "model/texts.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -193,10 +197,10 @@ TEST_F(DownloadTest, ModelTwoWrappedCycleMemory) {
     cycle.totalRecords = 0xFFFF;
     cycle.intervalValue = 10;
     cycle.startTime = 1690000000;
-    // Memory full, wrapped 3 times, the current sector full: 21378 samples held.
-    l.loadFinishedTest(cycle, kCycleMemorySamples + 3 * kCycleSectorSamples);
-    ASSERT_EQ(+l.testBlock.testRecords, 42);
-    ASSERT_NE(+l.testBlock.modelWord1, 0);
+    // The memory filled three times over: it holds exactly its last pass.
+    l.loadFinishedTest(cycle, 3 * kCycleMemorySamples);
+    ASSERT_EQ(+l.testBlock.modelWord1, 2);
+    ASSERT_EQ(+l.testBlock.testRecords, kCycleMemorySamples);
     ASSERT_TRUE(b.link());
     ASSERT_EQ(download(), DownloadResult::Saved);
     EXPECT_EQ(b.ui.waitTotal, 21378);
@@ -207,13 +211,83 @@ TEST_F(DownloadTest, ModelTwoWrappedCycleMemory) {
     EXPECT_EQ(pageRequests, 1069);
     std::vector<uint8_t> file = fileBytes();
     ASSERT_EQ(file.size(), 64230u);
-    EXPECT_EQ(readLE16(file.data() + 8 + 75), 42) << "the header keeps testRecords";
+    EXPECT_EQ(readLE16(file.data() + 8 + 75), kCycleMemorySamples) << "the header keeps testRecords";
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 96, file.end()), expectedSamples(l, 21378));
     EXPECT_EQ(b.session.testData().decodedCount, 21378);
 
-    // A wrap that left only 5 samples in the current sector.
-    l.loadFinishedTest(cycle, kCycleMemorySamples + 2 * kCycleSectorSamples + 5);
+    // A pass that has written 5 samples into a fresh sector: the erased sector is gone.
+    l.loadFinishedTest(cycle, kCycleMemorySamples + 2 * 42 + 5);
+    EXPECT_EQ(+l.testBlock.modelWord1, 1);
     EXPECT_EQ(downloadSampleCount(l.testBlock, 2), 21341);
+}
+
+// A cycle logger recording for days: the downloaded samples end at the download, whatever the
+// number of passes over its memory, in the window's local time as in UTC.
+TEST_F(DownloadTest, ModelTwoCycleRecordingEndsAtTheDownload) {
+    const uint32_t now = 1800000000;
+    for (int wraps : {1, 2, 117}) {
+        SCOPED_TRACE(wraps);
+        Bench fresh;
+        fresh.clock.setUtc(now);
+        fresh.ui.savePath = path;
+        EmulatedLogger &l = attachDemoLogger(fresh.bus, 2, now, -60); // UTC+1
+        const uint32_t step = 10;
+        const uint32_t started = now - (uint32_t(wraps) * kCycleMemorySamples + 1234) * step - 7;
+        l.startRecording(l.settingBlock, started);
+        ASSERT_TRUE(fresh.link());
+        ASSERT_TRUE(fresh.session.dataDownloadCommand());
+        ASSERT_TRUE(fresh.session.onDownloadTrigger());
+        ASSERT_EQ(fresh.session.recvTestData(), DownloadResult::Saved);
+        EXPECT_EQ(+l.testBlock.modelWord1, wraps);
+
+        const RecordingData &t = fresh.session.testData();
+        const int n = heldRecordCount(t);
+        ASSERT_GT(n, 21336);
+        const uint32_t downloaded = t.downloadTime();
+        const int64_t newest = sampleTime(t.param(), 2, n - 1);
+        const int64_t oldest = sampleTime(t.param(), 2, 0);
+        EXPECT_GE(newest, int64_t(downloaded) - step);
+        EXPECT_LE(newest, int64_t(downloaded) + step);
+        EXPECT_EQ(newest - oldest, int64_t(n - 1) * step);
+        EXPECT_GT(oldest, int64_t(started) + 3600) << "the oldest samples were overwritten";
+        fs::remove(path);
+    }
+}
+
+// The alarm-seen flags of a recorded test say what its samples say, for every model: a flag
+// is set exactly when a sample lies beyond its limit. Models 8 and 11 hold their gas limit in
+// the humidity flags' bytes, and their parameter list shows no humidity alarm state.
+TEST(EmulatedAlarmFlags, AgreeWithTheSamplesOfEveryModel) {
+    int flagsSeen = 0;
+    for (int model = 1; model <= kModelCount; ++model) {
+        SCOPED_TRACE(model);
+        const std::unique_ptr<RecordingData> t = emulatedRecording(model, 1800000000u, 2880);
+        const MeterParam p = t->param();
+        const int n = heldRecordCount(*t);
+        ASSERT_GT(n, 0);
+        const bool sound = isSoundModel(model);
+        bool low = false, high = false, humLow = false, humHigh = false;
+        for (int i = 0; i < n; ++i) {
+            const float v = sound ? t->records[i].slot[5] : t->records[i].slot[1];
+            const int tenths = static_cast<int>(std::lround(sound ? v * 10.0 : (v + 40.0) * 10.0));
+            low = low || tenths < p.alarmLow;
+            high = high || tenths > p.alarmHigh;
+            const int rh = static_cast<int>(std::lround(t->records[i].slot[2] * 10.0));
+            humLow = humLow || rh < p.humidityAlarmLow;
+            humHigh = humHigh || rh > p.humidityAlarmHigh;
+        }
+        EXPECT_EQ(p.lowAlarmSeen != 0, low);
+        EXPECT_EQ(p.highAlarmSeen != 0, high);
+        const ParamTexts texts = formatParamTexts(&p, model);
+        if (isGasModel(model)) {
+            EXPECT_EQ(texts.humidityAlarmState, "") << "bytes 79-80 are the gas limit";
+        } else if (channelMask(model) & kChHumidity) {
+            EXPECT_EQ(p.humidityLowAlarmSeen != 0, humLow);
+            EXPECT_EQ(p.humidityHighAlarmSeen != 0, humHigh);
+        }
+        flagsSeen += low + high + humLow + humHigh;
+    }
+    EXPECT_GT(flagsSeen, 0) << "the signals reach past the limits somewhere";
 }
 
 // A count past what a record file keeps (a damaged block, or a logger with more memory than

@@ -99,6 +99,34 @@ TEST_P(LibraryCli, ImportListExportHistoryVerify) {
     }
 }
 
+// A folder imported while a file is still being copied into it: the half file is counted apart
+// and fails the import; the whole file archives at the next import.
+TEST_P(LibraryCli, AHalfCopiedFileIsCountedApartAndFailsTheImport) {
+    const QByteArray whole = vlt::writeRecord(path("full/x.QDRec"), {.serial = "EM1000", .samples = 2881});
+    QDir().mkpath(path("pc"));
+    {
+        QFile part(path("pc/x.QDRec"));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.left(3000));
+    }
+    vlt::CliRun r = run("import " + p("pc"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "0 archived, 0 already in the library, 0 differ from the archive, 0 not record files, "
+                     "1 incomplete (import them again once whole)\n");
+    EXPECT_EQ(r.err, dir.file("pc/x.QDRec") + ": incomplete: 968 of 2,881 samples\n");
+    r = run("verify " + p("pc"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("INCOMPLETE " + dir.file("pc/x.QDRec") + ": incomplete: 968 of 2,881 samples"),
+              std::string::npos)
+        << r.out;
+
+    QFile::remove(path("pc/x.QDRec"));
+    QFile::copy(path("full/x.QDRec"), path("pc/x.QDRec"));
+    r = run("import " + p("pc"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1 archived, 0 already in the library, 0 differ from the archive, 0 not record files\n");
+}
+
 TEST_P(LibraryCli, BadInputIsRefused) {
     QDir().mkpath(path("empty"));
     ASSERT_EQ(run("import " + p("empty")).exitCode, 0);
@@ -285,8 +313,10 @@ TEST_P(LibraryCli, VerifyFailsOnEveryFindingAndImportRepairs) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "0 archived, 0 already in the library, 0 differ from the archive, 0 not record files, "
                      "1 damaged archived copies repaired\n");
+    // Repaired; the file deleted from the folder is still missing there, as for plain verify.
     r = run("verify " + p("dat"));
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "MISSING    " + dir.file("dat/b.QDRec") + "\n2 files checked, 1 differences\n");
     r = run("export " + sha256Hex(a).toStdString() + " -o " + p("out"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     QFile back(QString::fromStdString(r.out).trimmed());

@@ -330,6 +330,96 @@ TEST_P(Lib, DetectsAFileWithOneByteFlipped) {
     EXPECT_TRUE(lib.damagedBlobs().isEmpty());
 }
 
+// A test is its logger and first sample. Two studies with the same loggers and file names are
+// two tests each; a later copy of one of them with other bytes is a changed copy.
+TEST_P(Lib, ATestIsItsLoggerAndFirstSampleNotItsName) {
+    Library lib;
+    openLibrary(lib);
+    const char *names[] = {"p1.QDRec", "p2.QDRec"};
+    for (const char *season : {"summer", "winter"}) {
+        const uint32_t start = season == std::string("summer") ? 1434000000u : 1450000000u;
+        for (int i = 0; i < 2; ++i)
+            vlt::writeRecord(path(std::string(season) + "/" + names[i]),
+                             {.serial = "SN" + std::to_string(i), .name = u"Study", .start = start});
+        const ImportSummary s = lib.importFolder(path(season));
+        EXPECT_EQ(s.added, 2) << season << ": " << s.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(s.differs, 0) << season;
+    }
+    EXPECT_EQ(lib.findTests({}).size(), 4u);
+    for (const char *season : {"summer", "winter"})
+        for (const FileCheck &c : lib.verifyFiles(path(season)))
+            EXPECT_EQ(c.status, FileCheck::Status::Archived) << c.path.toStdString();
+
+    // A new test saved over a known path is archived beside the old one, not refused.
+    vlt::writeRecord(path("summer/p1.QDRec"), {.serial = "SN0", .name = u"Study", .start = 1460000000u});
+    EXPECT_EQ(lib.checkFile(path("summer/p1.QDRec")).status, FileCheck::Status::Unknown);
+    const ArchiveResult again = lib.importFile(path("summer/p1.QDRec"));
+    EXPECT_TRUE(again.ok && again.added) << again.error.toStdString();
+    EXPECT_EQ(lib.findTests({}).size(), 5u);
+
+    // The winter test with one sample changed, under its own name in another folder, is the
+    // same test with other bytes: refused, and verify says so.
+    vlt::writeRecord(path("copy/p2.QDRec"),
+                     {.serial = "SN1", .name = u"Study", .start = 1450000000u, .firstTenths = 651});
+    const ArchiveResult changed = lib.importFile(path("copy/p2.QDRec"));
+    EXPECT_TRUE(changed.differs);
+    EXPECT_TRUE(changed.error.contains(QLatin1String("differs from the copy archived"))) << changed.error.toStdString();
+    EXPECT_EQ(lib.verifyFiles(path("copy")).at(0).status, FileCheck::Status::Differs);
+    EXPECT_EQ(lib.findTests({}).size(), 5u);
+}
+
+// A file still being copied holds fewer samples than its header says: it is never archived as
+// the test, and the whole file archives normally once it is there.
+TEST_P(Lib, AHalfCopiedFileIsIncompleteAndTheWholeOneArchivesLater) {
+    const QByteArray whole = vlt::writeRecord(path("full/x.QDRec"), {.serial = "SNH", .samples = 2881});
+    ASSERT_EQ(whole.size(), 96 + 2881 * 3);
+    QDir().mkpath(path("pc"));
+    QFile part(path("pc/x.QDRec"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(whole.left(1062)); // 322 samples
+    part.close();
+
+    Library lib;
+    openLibrary(lib);
+    const ImportSummary first = lib.importFolder(path("pc"));
+    EXPECT_EQ(first.added, 0);
+    EXPECT_EQ(first.incomplete, 1);
+    EXPECT_EQ(first.skipped + first.differs, 0);
+    ASSERT_EQ(first.messages.size(), 1);
+    EXPECT_TRUE(first.messages[0].endsWith(QLatin1String("x.QDRec: incomplete: 322 of 2,881 samples")))
+        << first.messages[0].toStdString();
+    EXPECT_TRUE(lib.findTests({}).empty());
+    const FileCheck c = lib.checkFile(path("pc/x.QDRec"));
+    EXPECT_EQ(c.status, FileCheck::Status::Incomplete);
+    EXPECT_EQ(c.detail, QStringLiteral("incomplete: 322 of 2,881 samples"));
+
+    QFile::remove(path("pc/x.QDRec"));
+    ASSERT_TRUE(QFile::copy(path("full/x.QDRec"), path("pc/x.QDRec")));
+    const ImportSummary second = lib.importFolder(path("pc"));
+    EXPECT_EQ(second.added, 1);
+    EXPECT_EQ(second.incomplete + second.differs, 0);
+    for (const FileCheck &v : lib.verifyFiles({}))
+        EXPECT_EQ(v.status, FileCheck::Status::Archived) << v.path.toStdString();
+}
+
+// verify DIR, like verify of every known path, names a file archived from DIR and since deleted.
+TEST_P(Lib, VerifyOfAFolderNamesItsDeletedFiles) {
+    vlt::writeRecord(path("dat/a.QDRec"), {.serial = "SNA"});
+    vlt::writeRecord(path("dat/sub/b.QDRec"), {.serial = "SNB"});
+    vlt::writeRecord(path("datx/c.QDRec"), {.serial = "SNC"});
+    Library lib;
+    openLibrary(lib);
+    ASSERT_EQ(lib.importFolder(path("dat")).added, 2);
+    ASSERT_EQ(lib.importFolder(path("datx")).added, 1);
+    ASSERT_TRUE(QFile::remove(path("dat/sub/b.QDRec")));
+    ASSERT_TRUE(QFile::remove(path("datx/c.QDRec")));
+    const std::vector<FileCheck> checks = lib.verifyFiles(path("dat"));
+    ASSERT_EQ(checks.size(), 2u) << "a sibling folder sharing the name's start is not inside";
+    EXPECT_EQ(checks[0].status, FileCheck::Status::Archived);
+    EXPECT_EQ(checks[1].path, QDir::cleanPath(path("dat/sub/b.QDRec")));
+    EXPECT_EQ(checks[1].status, FileCheck::Status::Unreadable);
+}
+
 TEST_P(Lib, InjectedSqlIsPlainText) {
     const QString evil = QStringLiteral("'); DROP TABLE tests; --");
     // The logger keeps 18 characters of a test name; the serial field 10.

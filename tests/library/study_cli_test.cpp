@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
@@ -81,7 +82,17 @@ TEST_P(StudyCli, StatsOfRecordFiles) {
     EXPECT_EQ(door[QStringLiteral("count")].toInt(), 8);
     EXPECT_EQ(door[QStringLiteral("min")].toDouble(), 5.0);
     EXPECT_EQ(door[QStringLiteral("min_time")].toString(), QStringLiteral("2023-11-14T22:20:20+00:00"));
-    EXPECT_TRUE(door[QStringLiteral("stdev")].isDouble());
+    // Figures from the decimals measured, written at full double precision.
+    {
+        const double window[] = {5.2, 5.3, 5.4, 5.5, 5.6, 5.0, 5.1, 5.2};
+        double sum = 0, ss = 0;
+        for (double v : window)
+            sum += v;
+        for (double v : window)
+            ss += (v - sum / 8) * (v - sum / 8);
+        EXPECT_NEAR(door[QStringLiteral("mean")].toDouble(), 5.2875, 1e-12);
+        EXPECT_NEAR(door[QStringLiteral("stdev")].toDouble(), std::sqrt(ss / 7), 1e-12) << r.out;
+    }
     EXPECT_TRUE(door[QStringLiteral("mkt")].isDouble());
     const QJsonObject hot = o[QStringLiteral("hot_spot")].toObject();
     EXPECT_EQ(hot[QStringLiteral("position")].toString(), QStringLiteral("Centre"));

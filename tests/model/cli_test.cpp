@@ -216,7 +216,7 @@ TEST_F(CliStatsTest, JsonHasTheFiguresTimesAndNulls) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const char *expected[] = {
         R"({"samples": 16, "first": "2026-07-01T06:00:00+00:00", "last": "2026-07-01T07:15:00+00:00", )"
-        R"("interval_s": 300, "verdict": "ALARM", "channels": [{"name": "Temp", "unit": "℃", "count": 16, )",
+        R"("interval_s": 300, "incomplete": null, "verdict": "ALARM", "channels": [{"name": "Temp", "unit": "℃", "count": 16, )",
         R"("min": 14.0, "min_time": "2026-07-01T06:10:00+00:00", )",
         R"("low_limit": 15.0, "high_limit": 25.0, "time_below_s": 600, "time_above_s": 900, )",
         R"("excursions": [{"kind": "low", "start": "2026-07-01T06:10:00+00:00", "end": )"
@@ -242,6 +242,22 @@ TEST_F(CliStatsTest, JsonHasTheFiguresTimesAndNulls) {
     ASSERT_EQ(dh.exitCode, 0) << dh.err;
     auto mkt = [](const std::string &out) { return std::stod(out.substr(out.find("\"mkt\": ") + 7)); };
     EXPECT_GT(mkt(dh.out), mkt(r.out));
+}
+
+// A file cut off after 10 of its 16 samples: said before the verdict, in the table and the JSON.
+TEST_F(CliStatsTest, ACutFileIsSaidToBeIncompleteBeforeTheVerdict) {
+    std::filesystem::resize_file(record, 96 + 10 * 3 + 2);
+    CliRun r = runCli("stats " + record, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Warning: this file is incomplete: 10 of 16 samples; the figures judge only those\n", 0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("Samples: 10"), std::string::npos) << r.out;
+    r = runCli("stats " + record + " --json", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("interval_s": 300, "incomplete": "incomplete: 10 of 16 samples", "verdict": )"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(CliStatsTest, TableSelectionAndErrors) {

@@ -1,6 +1,9 @@
 // Summary statistics against hand-computed figures.
 #include "model/recording_statistics.h"
 
+#include "model/json_writer.h"
+#include "model/statistics_text.h"
+
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +78,25 @@ TEST(Statistics, CountsExtremesMeanAndSampleDeviation) {
     EXPECT_EQ(*s.first, int32_t(kStart));
     EXPECT_EQ(*s.last, int32_t(kStart + 7 * 300));
     EXPECT_EQ(s.intervalS, 300);
+}
+
+// Readings decode to floats a little off their decimals (50.6 is 50.599998); the figures come
+// from the decimals, so the JSON says 50.58 where the readings' decimal mean is 50.58, and a
+// spreadsheet's AVERAGE of the exported cells agrees.
+TEST(Statistics, FiguresComeFromTheDecimalsMeasured) {
+    const std::vector<float> temps = {-9.4f, -9.4f, -9.3f, -9.5f, -9.4f}; // (raw / 10 - 40) floats
+    const std::vector<float> humis = {50.5f, 50.6f, 50.6f, 50.6f, 50.6f};
+    const auto t = makeTest(1, temps, humis);
+    const RecordingStatistics s = computeStatistics(*t, -1, -1);
+    const ChannelStatistics &h = channel(s, 1);
+    EXPECT_NEAR(*h.mean, 50.58, 1e-12);
+    const std::string json = statisticsJson(s);
+    EXPECT_NE(json.find(R"("mean": 50.58,)"), std::string::npos) << json;
+    double cells = 0;
+    for (float v : humis)
+        cells += readingCellValue(v);
+    EXPECT_NEAR(cells / 5, *h.mean, 1e-9);
+    EXPECT_NEAR(*h.stdev, std::sqrt(4 * 0.02 * 0.02 + 0.08 * 0.08) / 2, 1e-12);
 }
 
 TEST(Statistics, MeanKineticTemperature) {
