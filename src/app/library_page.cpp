@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,29 @@ QTableWidgetItem *cell(const QString &text) {
     return item;
 }
 
+// The words the Summary shows, so a verdict reads the same on every page.
+QString verdictText(bool alarm) {
+    return alarm ? QCoreApplication::translate("Verdict", "ALARM") : QCoreApplication::translate("Verdict", "OK");
+}
+
+// The trail stores its kinds as fixed English keys (the command-line tool and other sites
+// read them); the page shows them in the window's language, and a kind it does not know as
+// stored.
+QString historyKindText(const QString &kind) {
+    static const char *const kKinds[] = {
+        QT_TRANSLATE_NOOP("HistoryEvent", "download"),       QT_TRANSLATE_NOOP("HistoryEvent", "import"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "repair"),         QT_TRANSLATE_NOOP("HistoryEvent", "open"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "export"),         QT_TRANSLATE_NOOP("HistoryEvent", "report"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "set-parameters"), QT_TRANSLATE_NOOP("HistoryEvent", "set-time"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "stop-recording"), QT_TRANSLATE_NOOP("HistoryEvent", "study-created"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "study-changed"),  QT_TRANSLATE_NOOP("HistoryEvent", "study-reported"),
+    };
+    for (const char *k : kKinds)
+        if (kind == QLatin1String(k))
+            return QCoreApplication::translate("HistoryEvent", k);
+    return kind;
+}
+
 } // namespace
 
 LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(parent), url_(libraryUrl) {
@@ -86,8 +110,8 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     verdict_ = new QComboBox(this);
     verdict_->setObjectName(QStringLiteral("LibraryVerdict"));
     verdict_->addItem(tr("Any verdict"), QString());
-    verdict_->addItem(tr("OK"), QStringLiteral("ok"));
-    verdict_->addItem(tr("Alarm"), QStringLiteral("alarm"));
+    verdict_->addItem(verdictText(false), QStringLiteral("ok"));
+    verdict_->addItem(verdictText(true), QStringLiteral("alarm"));
     filters->addWidget(verdict_);
     layout->addLayout(filters);
     // The dates and the import on a second row: in one row the longer languages widened the
@@ -125,6 +149,7 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     historyScope_->addItem(tr("Everything"));
     historyLayout->addWidget(historyScope_, 0, Qt::AlignLeft);
     history_ = new QTableWidget(0, 6, historyPage);
+    history_->setObjectName(QStringLiteral("LibraryHistory"));
     history_->setHorizontalHeaderLabels(
         {tr("Time"), tr("Event"), tr("Logger"), tr("User"), tr("Host"), tr("Detail")});
     history_->verticalHeader()->hide();
@@ -491,8 +516,8 @@ void LibraryPage::refresh() {
         samples->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         tests_->setItem(r, ColSamples, samples);
         const QString verdict = t.summary ? t.summary->verdict : QString();
-        QTableWidgetItem *v = cell(verdict == QLatin1String("alarm") ? tr("Alarm")
-                                   : verdict == QLatin1String("ok")  ? tr("OK")
+        QTableWidgetItem *v = cell(verdict == QLatin1String("alarm") ? verdictText(true)
+                                   : verdict == QLatin1String("ok")  ? verdictText(false)
                                                                      : QStringLiteral("-"));
         if (verdict == QLatin1String("alarm"))
             v->setForeground(QColor(200, 30, 30));
@@ -541,7 +566,7 @@ void LibraryPage::refreshHistory() {
         const LibraryEvent &e = events[static_cast<size_t>(r)];
         history_->setItem(
             r, 0, cell(QDateTime::fromMSecsSinceEpoch(e.at).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-        history_->setItem(r, 1, cell(e.kind));
+        history_->setItem(r, 1, cell(historyKindText(e.kind)));
         history_->setItem(r, 2, cell(e.serial));
         history_->setItem(r, 3, cell(e.osUser));
         history_->setItem(r, 4, cell(e.host));

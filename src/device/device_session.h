@@ -95,9 +95,9 @@ class DeviceSession {
     void processDeviceChanges();
 
   private:
-    // Before settings that start a new test are written: true when no readings would be lost,
+    // Before settings that start a new test are written: Write when no readings would be lost,
     // or once they are saved by a download, or the user chose to write over them.
-    bool readyToReplaceTest();
+    SettingsVerdict readyToReplaceTest();
 
     DeviceUi &ui_;
     DeviceClock &clock_;
