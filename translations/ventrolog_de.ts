@@ -358,6 +358,57 @@ Sie müssen nichts beenden!</translation>
     </message>
 </context>
 <context>
+    <name>HistoryEvent</name>
+    <message>
+        <source>download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>repair</source>
+        <translation>Reparatur</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>Geöffnet</translation>
+    </message>
+    <message>
+        <source>export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>set-parameters</source>
+        <translation>Parameter gesetzt</translation>
+    </message>
+    <message>
+        <source>set-time</source>
+        <translation>Uhr gestellt</translation>
+    </message>
+    <message>
+        <source>stop-recording</source>
+        <translation>Aufzeichnung beendet</translation>
+    </message>
+    <message>
+        <source>study-created</source>
+        <translation>Studie angelegt</translation>
+    </message>
+    <message>
+        <source>study-changed</source>
+        <translation>Studie geändert</translation>
+    </message>
+    <message>
+        <source>study-reported</source>
+        <translation>Studienbericht</translation>
+    </message>
+</context>
+<context>
     <name>Legend</name>
     <message>
         <source>Low Alarm(T)</source>
@@ -393,6 +444,33 @@ Sie müssen nichts beenden!</translation>
     </message>
 </context>
 <context>
+    <name>LibraryLocation</name>
+    <message>
+        <source>no library given</source>
+        <translation>keine Bibliothek angegeben</translation>
+    </message>
+    <message>
+        <source>not a valid PostgreSQL URL</source>
+        <translation>keine gültige PostgreSQL-URL</translation>
+    </message>
+    <message>
+        <source>unknown URL option &quot;%1&quot;</source>
+        <translation>unbekannte URL-Option „%1“</translation>
+    </message>
+    <message>
+        <source>the URL names no database</source>
+        <translation>die URL nennt keine Datenbank</translation>
+    </message>
+    <message>
+        <source>unknown library URL scheme</source>
+        <translation>unbekanntes URL-Schema der Bibliothek</translation>
+    </message>
+    <message>
+        <source>the URL names no file</source>
+        <translation>die URL nennt keine Datei</translation>
+    </message>
+</context>
+<context>
     <name>LibraryPage</name>
     <message>
         <source>The report was not recorded in the library: %1</source>
@@ -421,14 +499,6 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>Any verdict</source>
         <translation>Jedes Ergebnis</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Alarm</source>
-        <translation>Alarm</translation>
     </message>
     <message>
         <source>Import Folder...</source>
@@ -1512,10 +1582,6 @@ Export fehlgeschlagen!</translation>
 <context>
     <name>SetParamRules</name>
     <message>
-        <source>The low limit must be below the high limit.</source>
-        <translation>Der untere Grenzwert muss unter dem oberen liegen.</translation>
-    </message>
-    <message>
         <source>No flash</source>
         <translation>Kein Blinken</translation>
     </message>
@@ -1584,36 +1650,104 @@ Export fehlgeschlagen!</translation>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <source>Enter an integer between %1 and %2.</source>
-        <translation>Geben Sie eine ganze Zahl zwischen %1 und %2 ein.</translation>
+        <source>below the high limit</source>
+        <translation>unter der Obergrenze</translation>
     </message>
     <message>
-        <source>Enter a number between %1 and %2.</source>
-        <translation>Geben Sie eine Zahl zwischen %1 und %2 ein.</translation>
+        <source>a whole number from %1 to %2</source>
+        <translation>eine ganze Zahl von %1 bis %2</translation>
     </message>
     <message>
-        <source>Enter no more than %1 characters.</source>
-        <translation>Geben Sie höchstens %1 Zeichen ein.</translation>
+        <source>a number from %1 to %2</source>
+        <translation>eine Zahl von %1 bis %2</translation>
     </message>
     <message>
-        <source>The value range ​​should be between %1-%2!</source>
-        <translation>Der Wert muss zwischen %1 und %2 liegen!</translation>
+        <source>at most %1 characters</source>
+        <translation>höchstens %1 Zeichen</translation>
     </message>
     <message>
-        <source>The value range ​should be between 1-%1!</source>
-        <translation>Der Wert muss zwischen 1 und %1 liegen!</translation>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
-        <source>Enter an integer.</source>
-        <translation>Geben Sie eine ganze Zahl ein.</translation>
+        <source>Total records</source>
+        <translation>Datensätze</translation>
     </message>
     <message>
-        <source>Enter a number.</source>
-        <translation>Geben Sie eine Zahl ein.</translation>
+        <source>Address</source>
+        <translation>Adresse</translation>
     </message>
     <message>
-        <source>Enter a positive integer.</source>
-        <translation>Geben Sie eine positive ganze Zahl ein.</translation>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>Testname</translation>
+    </message>
+    <message>
+        <source>Temperature low</source>
+        <translation>Temperatur-Untergrenze</translation>
+    </message>
+    <message>
+        <source>Temperature high</source>
+        <translation>Temperatur-Obergrenze</translation>
+    </message>
+    <message>
+        <source>Humidity low</source>
+        <translation>Feuchte-Untergrenze</translation>
+    </message>
+    <message>
+        <source>Humidity high</source>
+        <translation>Feuchte-Obergrenze</translation>
+    </message>
+    <message>
+        <source>HCHO high</source>
+        <translation>HCHO-Obergrenze</translation>
+    </message>
+    <message>
+        <source>CO2 high</source>
+        <translation>CO2-Obergrenze</translation>
+    </message>
+    <message>
+        <source>Sound low</source>
+        <translation>Lärm-Untergrenze</translation>
+    </message>
+    <message>
+        <source>Sound high</source>
+        <translation>Lärm-Obergrenze</translation>
+    </message>
+    <message>
+        <source>Flow k1</source>
+        <translation>Durchfluss k1</translation>
+    </message>
+    <message>
+        <source>Flow k2</source>
+        <translation>Durchfluss k2</translation>
+    </message>
+    <message>
+        <source>Flow k3</source>
+        <translation>Durchfluss k3</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Verzögerung</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>a positive whole number</source>
+        <translation>eine positive ganze Zahl</translation>
     </message>
 </context>
 <context>
@@ -1621,6 +1755,13 @@ Export fehlgeschlagen!</translation>
     <message>
         <source>System</source>
         <translation>System</translation>
+    </message>
+</context>
+<context>
+    <name>Units</name>
+    <message>
+        <source>%RH</source>
+        <translation>%rF</translation>
     </message>
 </context>
 <context>
@@ -1632,6 +1773,14 @@ Export fehlgeschlagen!</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>PASS</source>
+        <translation>BESTANDEN</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>NICHT BESTANDEN</translation>
     </message>
 </context>
 <context>

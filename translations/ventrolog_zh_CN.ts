@@ -358,6 +358,57 @@ you do not need to stop!</source>
     </message>
 </context>
 <context>
+    <name>HistoryEvent</name>
+    <message>
+        <source>download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>repair</source>
+        <translation>修复</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>report</source>
+        <translation>报告</translation>
+    </message>
+    <message>
+        <source>set-parameters</source>
+        <translation>设置参数</translation>
+    </message>
+    <message>
+        <source>set-time</source>
+        <translation>设置时间</translation>
+    </message>
+    <message>
+        <source>stop-recording</source>
+        <translation>停止记录</translation>
+    </message>
+    <message>
+        <source>study-created</source>
+        <translation>创建研究</translation>
+    </message>
+    <message>
+        <source>study-changed</source>
+        <translation>修改研究</translation>
+    </message>
+    <message>
+        <source>study-reported</source>
+        <translation>研究报告</translation>
+    </message>
+</context>
+<context>
     <name>Legend</name>
     <message>
         <source>Low Alarm(T)</source>
@@ -393,6 +444,33 @@ you do not need to stop!</source>
     </message>
 </context>
 <context>
+    <name>LibraryLocation</name>
+    <message>
+        <source>no library given</source>
+        <translation>未指定库</translation>
+    </message>
+    <message>
+        <source>not a valid PostgreSQL URL</source>
+        <translation>不是有效的 PostgreSQL URL</translation>
+    </message>
+    <message>
+        <source>unknown URL option &quot;%1&quot;</source>
+        <translation>未知的 URL 选项“%1”</translation>
+    </message>
+    <message>
+        <source>the URL names no database</source>
+        <translation>URL 未指定数据库</translation>
+    </message>
+    <message>
+        <source>unknown library URL scheme</source>
+        <translation>未知的库 URL 协议</translation>
+    </message>
+    <message>
+        <source>the URL names no file</source>
+        <translation>URL 未指定文件</translation>
+    </message>
+</context>
+<context>
     <name>LibraryPage</name>
     <message>
         <source>The report was not recorded in the library: %1</source>
@@ -421,14 +499,6 @@ you do not need to stop!</source>
     <message>
         <source>Any verdict</source>
         <translation>任意结论</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Alarm</source>
-        <translation>报警</translation>
     </message>
     <message>
         <source>Import Folder...</source>
@@ -1504,10 +1574,6 @@ Export Failed!</source>
 <context>
     <name>SetParamRules</name>
     <message>
-        <source>The low limit must be below the high limit.</source>
-        <translation>下限必须低于上限。</translation>
-    </message>
-    <message>
         <source>No flash</source>
         <translation>不闪烁</translation>
     </message>
@@ -1576,36 +1642,104 @@ Export Failed!</source>
         <translation>%1%2</translation>
     </message>
     <message>
-        <source>Enter an integer between %1 and %2.</source>
-        <translation>请输入 %1 到 %2 之间的整数。</translation>
+        <source>below the high limit</source>
+        <translation>须低于上限</translation>
     </message>
     <message>
-        <source>Enter a number between %1 and %2.</source>
-        <translation>请输入 %1 到 %2 之间的数字。</translation>
+        <source>a whole number from %1 to %2</source>
+        <translation>%1 到 %2 之间的整数</translation>
     </message>
     <message>
-        <source>Enter no more than %1 characters.</source>
-        <translation>请输入不超过 %1 个字符。</translation>
+        <source>a number from %1 to %2</source>
+        <translation>%1 到 %2 之间的数</translation>
     </message>
     <message>
-        <source>The value range ​​should be between %1-%2!</source>
-        <translation>数值范围应在 %1-%2 之间！</translation>
+        <source>at most %1 characters</source>
+        <translation>最多 %1 个字符</translation>
     </message>
     <message>
-        <source>The value range ​should be between 1-%1!</source>
-        <translation>数值范围应在 1-%1 之间！</translation>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
     <message>
-        <source>Enter an integer.</source>
-        <translation>请输入整数。</translation>
+        <source>Total records</source>
+        <translation>总记录数</translation>
     </message>
     <message>
-        <source>Enter a number.</source>
-        <translation>请输入数字。</translation>
+        <source>Address</source>
+        <translation>地址</translation>
     </message>
     <message>
-        <source>Enter a positive integer.</source>
-        <translation>请输入正整数。</translation>
+        <source>Serial number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>间隔</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>测试名称</translation>
+    </message>
+    <message>
+        <source>Temperature low</source>
+        <translation>温度下限</translation>
+    </message>
+    <message>
+        <source>Temperature high</source>
+        <translation>温度上限</translation>
+    </message>
+    <message>
+        <source>Humidity low</source>
+        <translation>湿度下限</translation>
+    </message>
+    <message>
+        <source>Humidity high</source>
+        <translation>湿度上限</translation>
+    </message>
+    <message>
+        <source>HCHO high</source>
+        <translation>甲醛上限</translation>
+    </message>
+    <message>
+        <source>CO2 high</source>
+        <translation>CO2 上限</translation>
+    </message>
+    <message>
+        <source>Sound low</source>
+        <translation>噪声下限</translation>
+    </message>
+    <message>
+        <source>Sound high</source>
+        <translation>噪声上限</translation>
+    </message>
+    <message>
+        <source>Flow k1</source>
+        <translation>流量 k1</translation>
+    </message>
+    <message>
+        <source>Flow k2</source>
+        <translation>流量 k2</translation>
+    </message>
+    <message>
+        <source>Flow k3</source>
+        <translation>流量 k3</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>整数</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>a positive whole number</source>
+        <translation>正整数</translation>
     </message>
 </context>
 <context>
@@ -1613,6 +1747,13 @@ Export Failed!</source>
     <message>
         <source>System</source>
         <translation>系统</translation>
+    </message>
+</context>
+<context>
+    <name>Units</name>
+    <message>
+        <source>%RH</source>
+        <translation>%RH</translation>
     </message>
 </context>
 <context>
@@ -1624,6 +1765,14 @@ Export Failed!</source>
     <message>
         <source>OK</source>
         <translation>合格</translation>
+    </message>
+    <message>
+        <source>PASS</source>
+        <translation>通过</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>不通过</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,29 @@ QTableWidgetItem *cell(const QString &text) {
     return item;
 }
 
+// The words the Summary shows, so a verdict reads the same on every page.
+QString verdictText(bool alarm) {
+    return alarm ? QCoreApplication::translate("Verdict", "ALARM") : QCoreApplication::translate("Verdict", "OK");
+}
+
+// The trail stores its kinds as fixed English keys (the command-line tool and other sites
+// read them); the page shows them in the window's language, and a kind it does not know as
+// stored.
+QString historyKindText(const QString &kind) {
+    static const char *const kKinds[] = {
+        QT_TRANSLATE_NOOP("HistoryEvent", "download"),       QT_TRANSLATE_NOOP("HistoryEvent", "import"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "repair"),         QT_TRANSLATE_NOOP("HistoryEvent", "open"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "export"),         QT_TRANSLATE_NOOP("HistoryEvent", "report"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "set-parameters"), QT_TRANSLATE_NOOP("HistoryEvent", "set-time"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "stop-recording"), QT_TRANSLATE_NOOP("HistoryEvent", "study-created"),
+        QT_TRANSLATE_NOOP("HistoryEvent", "study-changed"),  QT_TRANSLATE_NOOP("HistoryEvent", "study-reported"),
+    };
+    for (const char *k : kKinds)
+        if (kind == QLatin1String(k))
+            return QCoreApplication::translate("HistoryEvent", k);
+    return kind;
+}
+
 } // namespace
 
 LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(parent), url_(libraryUrl) {
@@ -90,8 +114,8 @@ LibraryPage::LibraryPage(const QString &libraryUrl, QWidget *parent) : QWidget(p
     verdict_ = new QComboBox(this);
     verdict_->setObjectName(QStringLiteral("LibraryVerdict"));
     verdict_->addItem(tr("Any verdict"), QString());
-    verdict_->addItem(tr("OK"), QStringLiteral("ok"));
-    verdict_->addItem(tr("Alarm"), QStringLiteral("alarm"));
+    verdict_->addItem(verdictText(false), QStringLiteral("ok"));
+    verdict_->addItem(verdictText(true), QStringLiteral("alarm"));
     filters->addWidget(verdict_);
     layout->addLayout(filters);
     // The dates and the import on a second row: in one row the longer languages widened the
@@ -605,8 +629,8 @@ void LibraryPage::refresh() {
         samples->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         tests_->setItem(r, ColSamples, samples);
         const QString verdict = t.summary ? t.summary->verdict : QString();
-        QTableWidgetItem *v = cell(verdict == QLatin1String("alarm") ? tr("Alarm")
-                                   : verdict == QLatin1String("ok")  ? tr("OK")
+        QTableWidgetItem *v = cell(verdict == QLatin1String("alarm") ? verdictText(true)
+                                   : verdict == QLatin1String("ok")  ? verdictText(false)
                                                                      : QStringLiteral("-"));
         if (verdict == QLatin1String("alarm"))
             v->setForeground(QColor(200, 30, 30));
@@ -662,7 +686,7 @@ void LibraryPage::refreshHistory() {
         const LibraryEvent &e = events[static_cast<size_t>(r)];
         history_->setItem(
             r, 0, cell(QDateTime::fromMSecsSinceEpoch(e.at).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-        history_->setItem(r, 1, cell(e.kind));
+        history_->setItem(r, 1, cell(historyKindText(e.kind)));
         history_->setItem(r, 2, cell(e.serial));
         history_->setItem(r, 3, cell(e.osUser));
         history_->setItem(r, 4, cell(e.host));

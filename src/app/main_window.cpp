@@ -939,6 +939,12 @@ std::optional<vl::MeterParam> MainWindow::editSettingBlock(const vl::MeterParam 
     return vl::editSettingBlockDialog(this, block, devType, device_->session().hostZoneMinutes);
 }
 
+std::optional<vl::MeterParam>
+MainWindow::editConfirmedSettingBlock(const vl::MeterParam &block, int devType,
+                                      const std::function<vl::SettingsVerdict(const vl::MeterParam &)> &confirm) {
+    return vl::editSettingBlockDialog(this, block, devType, device_->session().hostZoneMinutes, confirm);
+}
+
 QString MainWindow::proposedRecordPath() const {
     return vl::savePathIn(&app_.store(), vl::kRecordFolderKey, app_.dataFolder,
                           QString::fromStdString(vl::proposedRecordName(device_->session().testBlock,

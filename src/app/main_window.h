@@ -93,6 +93,9 @@ class MainWindow : public QMainWindow, public vl::DeviceUi, public vl::DataViewH
     // Lists each logger with its serial, test name and state, asked of it first.
     int chooseDevice(const std::vector<std::string> &names) override;
     std::optional<vl::MeterParam> editSettingBlock(const vl::MeterParam &block, int devType) override;
+    std::optional<vl::MeterParam>
+    editConfirmedSettingBlock(const vl::MeterParam &block, int devType,
+                              const std::function<vl::SettingsVerdict(const vl::MeterParam &)> &confirm) override;
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
     // A download not saved, new settings over unsaved readings, and what the library holds of
     // the logger's test: the questions of LoggerQuestions and the record library.

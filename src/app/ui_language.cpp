@@ -1,5 +1,7 @@
 #include "app/ui_language.h"
 
+#include "controls/window_locale.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
@@ -75,6 +77,8 @@ void UiLanguage::store(QSettings &store, const QString &choice) {
 }
 
 bool UiLanguage::install(const QString &code) {
+    // Numbers on screen take the language's decimal separator with its words.
+    vl::WindowLocale::setLanguage(code);
     for (auto *slot : {&windowTranslator(), &qtTranslator()})
         if (*slot) {
             QCoreApplication::removeTranslator(slot->get());

@@ -28,7 +28,8 @@ class UiLanguage {
     static QString stored(const QSettings &store);
     static void store(QSettings &store, const QString &choice);
 
-    // Installs the window's and Qt's own translations (standard buttons) for the code;
+    // Installs the window's and Qt's own translations (standard buttons) and the decimal
+    // separator of its numbers on screen for the code;
     // replaces the ones installed before. False when the window's translation is missing
     // (English needs none).
     static bool install(const QString &code);

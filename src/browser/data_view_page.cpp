@@ -2,6 +2,7 @@
 
 #include "controls/report_list.h"
 #include "controls/series_chart.h"
+#include "controls/window_locale.h"
 #include "model/model_table.h"
 #include "model/nice_scale.h"
 #include "model/trend_fill.h"
@@ -759,8 +760,6 @@ void DataViewPage::setChartTheme(ChartTheme theme) {
 
 void DataViewPage::setDateStyle(DateStyle style) {
     dates_ = style;
-    if (store_)
-        store_->setValue(QStringLiteral("TREND/DateStyle"), static_cast<int>(style));
     if (dateActions_[0] && dateActions_[1]) {
         dateActions_[0]->setChecked(style == DateStyle::Logger);
         dateActions_[1]->setChecked(style == DateStyle::Iso);
@@ -781,8 +780,11 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
     if (store_) {
         theme_ = store_->value(QStringLiteral("TREND/ChartTheme"), 0).toInt() == 1 ? ChartTheme::Light
                                                                                    : ChartTheme::Dark;
-        dates_ = store_->value(QStringLiteral("TREND/DateStyle"), 0).toInt() == 1 ? DateStyle::Iso
-                                                                                  : DateStyle::Logger;
+        // Until the user chooses, the logger's month-first form only where the language has
+        // that habit; the choice is kept, the default follows the language.
+        const int byLanguage = WindowLocale::monthFirstDates() ? 0 : 1;
+        dates_ = store_->value(QStringLiteral("TREND/DateStyle"), byLanguage).toInt() == 1 ? DateStyle::Iso
+                                                                                           : DateStyle::Logger;
     }
     menu->addSeparator();
     auto *group = new QActionGroup(menu);
@@ -807,7 +809,11 @@ void DataViewPage::addViewActions(QMenu *menu, QSettings *store) {
         dateActions_[i]->setCheckable(true);
         dateGroup->addAction(dateActions_[i]);
         const DateStyle d = static_cast<DateStyle>(i);
-        connect(dateActions_[i], &QAction::triggered, this, [this, d] { setDateStyle(d); });
+        connect(dateActions_[i], &QAction::triggered, this, [this, d] {
+            setDateStyle(d);
+            if (store_)
+                store_->setValue(QStringLiteral("TREND/DateStyle"), static_cast<int>(d));
+        });
     }
     setChartTheme(theme_);
     setDateStyle(dates_);

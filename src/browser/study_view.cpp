@@ -1,5 +1,7 @@
 #include "browser/study_view.h"
 
+#include "controls/window_locale.h"
+#include "controls/report_list.h"
 #include "controls/series_chart.h"
 #include "controls/series_chart_render.h"
 #include "controls/study_charts.h"
@@ -69,7 +71,7 @@ void fillTable(QTableWidget *table, const TextTable &t) {
     table->setHorizontalHeaderLabels(headers);
     for (int r = 0; r < table->rowCount(); ++r)
         for (int c = 0; c < table->columnCount() && size_t(c) < t.rows[size_t(r)].size(); ++c) {
-            auto *item = new QTableWidgetItem(fromStd(t.rows[size_t(r)][size_t(c)]));
+            auto *item = new QTableWidgetItem(WindowLocale::shownNumber(t.rows[size_t(r)][size_t(c)]));
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             table->setItem(r, c, item);
         }
@@ -253,7 +255,7 @@ void StudyView::setStudy(const StudyDefinition &definition, std::shared_ptr<cons
     loaded_ = std::move(loaded);
     results_ = results;
     title_->setText(fromStd(definition.name));
-    verdict_->setText(QString::fromLatin1(results.verdict()));
+    verdict_->setText(QCoreApplication::translate("Verdict", results.verdict()));
     verdict_->setStyleSheet(results.pass ? QStringLiteral("color: white; background: #2e7d32; padding: 4px;")
                                          : QStringLiteral("color: white; background: #c62828; padding: 4px;"));
     summary_->setText(summaryHtml());
@@ -270,16 +272,17 @@ QString StudyView::summaryHtml() const {
     const auto spot = [this](const std::optional<StudySpotText> &t) {
         if (!t)
             return QStringLiteral("-");
-        return t->time.empty() ? tr("%1: %2").arg(fromStd(t->position), fromStd(t->value))
-                               : tr("%1: %2 at %3").arg(fromStd(t->position), fromStd(t->value), fromStd(t->time));
+        const QString value = WindowLocale::shownNumber(t->value);
+        return t->time.empty() ? tr("%1: %2").arg(fromStd(t->position), value)
+                               : tr("%1: %2 at %3").arg(fromStd(t->position), value, fromStd(t->time));
     };
+    const QString spreadMax = WindowLocale::shownNumber(f.spreadMax), spreadMean = WindowLocale::shownNumber(f.spreadMean);
     const QString spread = f.spreadMaxTime.empty()
-                               ? tr("max %1, mean %2").arg(fromStd(f.spreadMax), fromStd(f.spreadMean))
-                               : tr("max %1 at %2, mean %3")
-                                     .arg(fromStd(f.spreadMax), fromStd(f.spreadMaxTime), fromStd(f.spreadMean));
+                               ? tr("max %1, mean %2").arg(spreadMax, spreadMean)
+                               : tr("max %1 at %2, mean %3").arg(spreadMax, fromStd(f.spreadMaxTime), spreadMean);
     const QString pairs[][2] = {
-        {tr("Channel"), fromStd(f.channel) + unit},
-        {tr("Range"), fromStd(f.low) + QStringLiteral(" .. ") + fromStd(f.high) + unit},
+        {tr("Channel"), shownChannelName(f.channel) + unit},
+        {tr("Range"), WindowLocale::shownNumber(f.low) + QStringLiteral(" .. ") + WindowLocale::shownNumber(f.high) + unit},
         {tr("Window"), fromStd(f.from) + QStringLiteral(" - ") + fromStd(f.to)},
         {tr("Spread"), spread},
         {tr("Hot spot"), spot(f.hot)},

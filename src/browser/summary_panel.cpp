@@ -1,5 +1,6 @@
 #include "browser/summary_panel.h"
 
+#include "controls/window_locale.h"
 #include "controls/report_list.h"
 #include "model/statistics_text.h"
 
@@ -49,6 +50,8 @@ void fill(QTableWidget *t, const TextTable &texts, int wordColumn = -1) {
                 text = vl::shownColumnTitle(text);
             else if (int(c) == wordColumn)
                 text = QCoreApplication::translate("Excursions", texts.rows[r][c].c_str());
+            else
+                text = WindowLocale::shownNumber(text);
             t->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(text));
         }
     t->resizeColumnsToContents();
@@ -154,7 +157,7 @@ void SummaryPanel::setStatistics(const RecordingStatistics &stats, int devType, 
     const int n = stats.excursionCount();
     detail_->setText(tr("%1, %2. MKT with \u0394H = %3 kJ/mol.")
                          .arg(tr("%n samples", nullptr, stats.samples), tr("%n excursions", nullptr, n),
-                              QString::fromStdString(statisticNumber(stats.mktActivationEnergy))));
+                              WindowLocale::shownNumber(statisticNumber(stats.mktActivationEnergy))));
 
     fill(table_, transposed(vl::statisticsTable(shown, devType, units)));
     // Every excursion the verdict counts, also those of channels not shown: a click shows it.

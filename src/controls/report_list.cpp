@@ -1,5 +1,7 @@
 #include "controls/report_list.h"
 
+#include "controls/window_locale.h"
+
 #include "model/list_source.h"
 #include "model/texts.h"
 
@@ -11,8 +13,17 @@
 
 namespace vl {
 
+QString shownUnit(const QString &unit) {
+    // Only the humidity unit has a word of its own in a language ("%rF"); the others are symbols.
+    static const char *const kUnits[] = {QT_TRANSLATE_NOOP("Units", "%RH")};
+    for (const char *u : kUnits)
+        if (unit == QLatin1String(u))
+            return QCoreApplication::translate("Units", u);
+    return unit;
+}
+
 QString shownColumnTitle(const QString &title) {
-    // "Name(unit)": the name is translated, the unit kept.
+    // "Name(unit)": the name and the unit in the window's language.
     const qsizetype open = title.indexOf(QLatin1Char('('));
     if (open > 0 && title.endsWith(QLatin1Char(')'))) {
         const QByteArray name = title.left(open).toUtf8();
@@ -20,8 +31,9 @@ QString shownColumnTitle(const QString &title) {
         // A channel's own name ("Humi" in the summary and some lists) reads as on the chart.
         if (shown == title.left(open))
             shown = QCoreApplication::translate("Channels", name.constData());
-        if (shown != title.left(open))
-            return shown + title.mid(open);
+        const QString unit = title.mid(open + 1, title.size() - open - 2);
+        if (shown != title.left(open) || shownUnit(unit) != unit)
+            return shown + QLatin1Char('(') + shownUnit(unit) + QLatin1Char(')');
     }
     return QCoreApplication::translate("ListHeaders", title.toUtf8().constData());
 }
@@ -115,7 +127,7 @@ QVariant ListTableModel::data(const QModelIndex &index, int role) const {
             return QCoreApplication::translate(translationContext_, text.toUtf8().constData());
         if (index.column() == paramValueColumn_)
             return shownParamValue(cellText(index.row(), 0), text);
-        return text;
+        return WindowLocale::shownNumber(text);
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));

@@ -17,6 +17,8 @@ namespace vl {
 // A column title as the header shows it, in the window's language (context "ListHeaders");
 // printouts and exports take the title itself.
 QString shownColumnTitle(const QString &title);
+// A unit as the window shows it ("%RH" reads "%rF" in German; context "Units").
+QString shownUnit(const QString &unit);
 // A channel's short name ("Temp", "Humi") as the chart, legend and live trend show it
 // (context "Channels").
 QString shownChannelName(const std::string &name);

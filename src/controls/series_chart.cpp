@@ -1,5 +1,7 @@
 #include "controls/series_chart.h"
 
+#include "controls/window_locale.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +31,7 @@ SeriesChart::SeriesChart(QWidget *parent) : QWidget(parent) {
     // Every pixel comes from the picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     style_.font = font();
+    style_.decimalPoint = WindowLocale::decimalPoint();
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar_->setObjectName(QStringLiteral("seriesChartScrollBar"));
     scrollBar_->setFocusPolicy(Qt::NoFocus);

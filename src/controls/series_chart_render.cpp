@@ -547,7 +547,7 @@ int paneAt(const ChartLayout &layout, int y) {
     return -1;
 }
 
-QString formatValue(double value, int decimals) {
+QString formatValue(double value, int decimals, QChar decimalPoint) {
     if (!std::isfinite(value))
         return QStringLiteral("--");
     char buf[64];
@@ -561,6 +561,8 @@ QString formatValue(double value, int decimals) {
             return c == QLatin1Char('0') || c == QLatin1Char('.');
         }))
         s.remove(0, 1);
+    if (decimalPoint != QLatin1Char('.'))
+        s.replace(QLatin1Char('.'), decimalPoint);
     return s;
 }
 
@@ -575,7 +577,8 @@ QString formatTime(int64_t t, const std::string &format) {
     return QString::fromLocal8Bit(buf, static_cast<int>(n));
 }
 
-std::vector<ValueTick> valueTicks(const ValueRange &range, int height, int lineHeight, int minDecimals) {
+std::vector<ValueTick> valueTicks(const ValueRange &range, int height, int lineHeight, int minDecimals,
+                                  QChar decimalPoint) {
     std::vector<ValueTick> out;
     if (!(range.hi > range.lo) || height <= 0)
         return out;
@@ -595,7 +598,7 @@ std::vector<ValueTick> valueTicks(const ValueRange &range, int height, int lineH
     }
     const int decimals = std::max(stepDecimals(step), minDecimals);
     for (double v : ticks)
-        out.push_back({v, formatValue(v, decimals)});
+        out.push_back({v, formatValue(v, decimals, decimalPoint)});
     return out;
 }
 
@@ -647,7 +650,8 @@ ChartLayout chartLayoutFor(const QPaintDevice *device, const QRect &rect, const 
         int w = 0;
         if (axis >= 0 && static_cast<size_t>(axis) < vp.axisCount())
             for (const ValueTick &t :
-                 valueTicks(vp.range(static_cast<size_t>(axis)), guess, lh, m.axis(axis).minDecimals))
+                 valueTicks(vp.range(static_cast<size_t>(axis)), guess, lh, m.axis(axis).minDecimals,
+                            style.decimalPoint))
                 w = std::max(w, fm.horizontalAdvance(t.text));
         return w;
     };
@@ -771,7 +775,7 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
             const ValueRange r = rangeOf(axis);
             const bool right = m.axis(axis).side == AxisSide::Right;
             const QColor colour = readableText(axisColour(m, axis, pal.text, style.paper), pal.margin);
-            for (const ValueTick &t : valueTicks(r, pane.height(), lh, m.axis(axis).minDecimals)) {
+            for (const ValueTick &t : valueTicks(r, pane.height(), lh, m.axis(axis).minDecimals, style.decimalPoint)) {
                 const int y = valueRow(pane, r, t.value);
                 if (grid && y > pane.top() && y < paneBottom) {
                     p.setPen(gridPen);

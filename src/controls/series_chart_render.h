@@ -27,6 +27,8 @@ struct ChartStyle {
     bool legend = false;
     // A line above the plot for the cursor read-out (the screen).
     bool readoutStrip = true;
+    // Of the value labels: the screen's follows the window's language, paper keeps the point.
+    QChar decimalPoint = QLatin1Char('.');
 };
 
 // Curve colour of the index-th series on a theme: the record channels' colours first, then
@@ -67,8 +69,8 @@ double valueAtRow(const QRect &pane, const ValueRange &range, int y);
 // The pane holding row y, -1 for none.
 int paneAt(const ChartLayout &layout, int y);
 
-// Locale-free number text: `decimals` places, NaN as "--".
-QString formatValue(double value, int decimals);
+// Number text: `decimals` places, NaN as "--", with the point unless another separator is given.
+QString formatValue(double value, int decimals, QChar decimalPoint = QLatin1Char('.'));
 // Local time of t (ms since the epoch) in a strftime form.
 QString formatTime(int64_t t, const std::string &format);
 
@@ -79,7 +81,8 @@ struct ValueTick {
     double value;
     QString text;
 };
-std::vector<ValueTick> valueTicks(const ValueRange &range, int height, int lineHeight, int minDecimals);
+std::vector<ValueTick> valueTicks(const ValueRange &range, int height, int lineHeight, int minDecimals,
+                                  QChar decimalPoint = QLatin1Char('.'));
 
 struct LegendItem {
     QString text;

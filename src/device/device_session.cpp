@@ -143,8 +143,11 @@ bool DeviceSession::setParametersCommand() {
     if (!link.isConnected)
         return false;
     bool ok = false;
-    std::optional<MeterParam> edited = ui_.editSettingBlock(settingBlock, link.devType);
-    if (edited && readyToReplaceTest()) {
+    // The readings question and a download come from OK, so that the dialog, with what the
+    // user typed, is still there when they decline or the download is not saved.
+    std::optional<MeterParam> edited = ui_.editConfirmedSettingBlock(
+        settingBlock, link.devType, [this](const MeterParam &) { return readyToReplaceTest(); });
+    if (edited) {
         MeterParam copy = *edited;
         if (writeParamBlock(link, copy, clock_.utcSeconds(), hostZoneMinutes)) {
             ok = true;
@@ -166,31 +169,31 @@ bool DeviceSession::setParametersCommand() {
     return ok;
 }
 
-bool DeviceSession::readyToReplaceTest() {
+SettingsVerdict DeviceSession::readyToReplaceTest() {
     MeterParam held;
     // A logger that does not answer is not written either; the link state shows why.
     if (!updateStatusOk() || (status.holdsTest() && !readParamBlock(link, kReadTestBlock, held)))
-        return false;
+        return SettingsVerdict::Close;
     if (!status.holdsTest() || status.recordCount == 0)
-        return true;
+        return SettingsVerdict::Write;
     const TestKey key = testKeyOf(held, link.devType);
     const int saved = std::max(savedTests.mostSaved(key), ui_.savedReadings(key.serial, key.firstSample));
     const int unsaved = unsavedReadingCount(status.recordCount, saved);
     if (unsaved == 0)
-        return true;
+        return SettingsVerdict::Write;
     switch (ui_.askUnsavedReadings(unsaved)) {
     case UnsavedReadingsAnswer::WriteAnyway:
-        return true;
+        return SettingsVerdict::Write;
     case UnsavedReadingsAnswer::Cancel:
-        return false;
+        return SettingsVerdict::KeepEditing;
     case UnsavedReadingsAnswer::DownloadFirst:
         break;
     }
     if (recvTestData() == DownloadResult::Saved)
-        return true;
+        return SettingsVerdict::Write;
     ui_.messageBox(VL_UI_TEXT("DeviceSession", "The test was not saved; the parameters were not written."),
                    MessageIcon::Warning);
-    return false;
+    return link.isConnected ? SettingsVerdict::KeepEditing : SettingsVerdict::Close;
 }
 
 bool DeviceSession::setTimeCommand() {

@@ -108,9 +108,9 @@ class DeviceSession {
     void inform(const std::string &text, MessageIcon icon);
     // After a stop request: reads the state back, shows it and says whether the logger stopped.
     bool showStoppedState();
-    // Before settings that start a new test are written: true when no readings would be lost,
+    // Before settings that start a new test are written: Write when no readings would be lost,
     // or once they are saved by a download, or the user chose to write over them.
-    bool readyToReplaceTest();
+    SettingsVerdict readyToReplaceTest();
 
     DeviceUi &ui_;
     DeviceClock &clock_;

@@ -18,6 +18,10 @@ enum class MessageIcon { Warning, Information, Question };
 enum class MessageAnswer { Ok, Cancel };
 // The answer to readings on the logger that new settings would erase.
 enum class UnsavedReadingsAnswer { DownloadFirst, WriteAnyway, Cancel };
+// What OK in Set Parameters leads to: the block is written, the user goes on editing what
+// they typed (they cancelled a question, or the readings were not saved first), or the
+// dialog closes unwritten (the logger no longer answers).
+enum class SettingsVerdict { Write, KeepEditing, Close };
 
 class DeviceUi {
   public:
@@ -35,6 +39,17 @@ class DeviceUi {
     virtual int chooseDevice(const std::vector<std::string> &names) = 0;
     // Set Parameters on a copy of the setting block; nullopt when cancelled.
     virtual std::optional<MeterParam> editSettingBlock(const MeterParam &block, int devType) = 0;
+    // Set Parameters whose OK first asks `confirm` about the edited block; the block comes
+    // back only when it says Write. A front end with a dialog keeps it open on KeepEditing;
+    // the others edit once.
+    virtual std::optional<MeterParam>
+    editConfirmedSettingBlock(const MeterParam &block, int devType,
+                              const std::function<SettingsVerdict(const MeterParam &)> &confirm) {
+        std::optional<MeterParam> edited = editSettingBlock(block, devType);
+        if (edited && confirm(*edited) != SettingsVerdict::Write)
+            return std::nullopt;
+        return edited;
+    }
     // Save dialog for a record file, starting from the current record path (may be empty).
     virtual std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) = 0;
     // A downloaded test was not saved (the save was cancelled or failed): true throws it away,

@@ -1,9 +1,11 @@
-// Shows one dialog to look at by eye: dialogs_demo setparam MODEL | wait | select.
+// Shows one dialog to look at by eye: dialogs_demo setparam MODEL [TEST-NAME] | wait | select.
+// A test name given is typed into its field, so a refused value can be seen marked.
 #include "dialogs/device_picker_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/set_parameters_dialog.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstring>
@@ -22,5 +24,11 @@ int main(int argc, char **argv) {
     const int model = argc > 2 ? std::atoi(argv[2]) : 1;
     vl::SetParametersDialog dlg(vl::MeterParam{}, model, 0);
     dlg.show();
+    if (argc > 3) {
+        QLineEdit *name = dlg.edit(vl::ParamField::TestName);
+        name->setFocus();
+        name->selectAll();
+        name->insert(QString::fromLocal8Bit(argv[3]));
+    }
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "dialogs/set_param_rules.h"
 
+#include "controls/window_locale.h"
+
 #include "model/model_table.h"
 #include "model/recording_data.h"
 #include "model/texts.h"
@@ -15,7 +17,7 @@ namespace vl {
 
 const int kWorkLedValues[7] = {0, 1, 5, 10, 20, 30, 60};
 const QString kLowNotBelowHigh =
-    QString::fromLatin1(QT_TRANSLATE_NOOP("SetParamRules", "The low limit must be below the high limit."));
+    QString::fromLatin1(QT_TRANSLATE_NOOP("SetParamRules", "below the high limit"));
 
 namespace {
 
@@ -66,26 +68,22 @@ bool parseWhole(const QString &text, bool allowMinus, long long limit, long long
 }
 
 QString intRangeMessage(long long low, long long high) {
-    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter an integer between %1 and %2."))
-        .arg(low)
-        .arg(high);
+    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "a whole number from %1 to %2")).arg(low).arg(high);
 }
 
 QString numberRangeMessage(double low, double high) {
-    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter a number between %1 and %2."))
-        .arg(QString::number(low, 'g', 6), QString::number(high, 'g', 6));
+    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "a number from %1 to %2"))
+        .arg(WindowLocale::shownNumber(QString::number(low, 'g', 6)), WindowLocale::shownNumber(QString::number(high, 'g', 6)));
 }
 
 QString tooLongMessage(int n) {
-    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter no more than %1 characters.")).arg(n);
+    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "at most %1 characters")).arg(n);
 }
 
-// The framework's range message string with its two zero-width spaces.
-QString rangeMessage(int low, int high) {
-    return ruleText(
-               QT_TRANSLATE_NOOP("SetParamRules", "The value range \u200B\u200Bshould be between %1-%2!"))
-        .arg(low)
-        .arg(high);
+// "Test name: at most 18 characters": the message says which field it is about, since the
+// marked field may be out of sight when it is read.
+QString named(const QString &field, const QString &problem) {
+    return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "%1: %2")).arg(field, problem);
 }
 
 int intervalLimit(int intervalUnit) {
@@ -98,7 +96,7 @@ int largestEntry(int devType) {
 }
 
 QString numberText(double v) {
-    return QString::number(v, 'g', 15);
+    return WindowLocale::shownNumber(QString::number(v, 'g', 15));
 }
 
 int selectionOrNone(int value, int count) {
@@ -124,7 +122,8 @@ bool parseUIntText(const QString &text, unsigned &out) {
 }
 
 bool parseNumberText(const QString &text, double &out) {
-    const QByteArray t = trimmedBlanks(text).toLatin1();
+    // The window's decimal separator or a point.
+    const QByteArray t = trimmedBlanks(WindowLocale::typedNumber(text)).toLatin1();
     if (t.isEmpty())
         return false;
     char *end = nullptr;
@@ -354,8 +353,7 @@ std::optional<QString> intervalTypingCheck(const QString &intervalText, int inte
     const int n = dlgItemInt(intervalText);
     const int limit = intervalLimit(intervalUnit);
     if (n < 1 || n > limit)
-        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "The value range \u200Bshould be between 1-%1!"))
-            .arg(limit);
+        return named(fieldName(ParamField::Interval, 0), intRangeMessage(1, limit));
     return std::nullopt;
 }
 
@@ -363,15 +361,15 @@ std::optional<QString> totalRecordsTypingCheck(const QString &text, int devType)
     const long long n = leadingIntegerText(text);
     const int m = largestEntry(devType);
     if (n <= 0 || n > m)
-        return rangeMessage(1, m);
+        return named(ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Total records")), intRangeMessage(1, m));
     return std::nullopt;
 }
 
-std::optional<QString> temperatureTypingCheck(const QString &text, bool fahrenheit) {
+std::optional<QString> temperatureTypingCheck(ParamField field, const QString &text, bool fahrenheit) {
     const int n = dlgItemInt(text);
     const int upper = fahrenheit ? 176 : 80;
     if (n < -40 || n > upper)
-        return rangeMessage(-40, upper);
+        return named(fieldName(field, 0), intRangeMessage(-40, upper));
     return std::nullopt;
 }
 
@@ -384,80 +382,146 @@ QString convertedTemperatureText(const QString &text, bool toFahrenheit) {
     return QString::number(nearest(toFahrenheit ? v * 1.8 + 32 : (v - 32) / 1.8));
 }
 
-std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, SetParamValues &v) {
-    const auto intIn = [](ParamField f, const QString &text, int low, int high,
-                          int &out) -> std::optional<FieldError> {
-        if (!parseIntText(text, out))
-            return FieldError{f, ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter an integer."))};
-        if (out < low || out > high)
-            return FieldError{f, intRangeMessage(low, high)};
-        return std::nullopt;
-    };
-    const auto numberIn = [](ParamField f, const QString &text, double low, double high,
-                             double &out) -> std::optional<FieldError> {
-        if (!parseNumberText(text, out))
-            return FieldError{f, ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter a number."))};
-        if (out < low || out > high)
-            return FieldError{f, numberRangeMessage(low, high)};
-        return std::nullopt;
-    };
+QString fieldName(ParamField field, int devType) {
+    switch (field) {
+    case ParamField::Address:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Address"));
+    case ParamField::Serial:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Serial number"));
+    case ParamField::Interval:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Interval"));
+    case ParamField::TestName:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Test name"));
+    case ParamField::TempLow:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Temperature low"));
+    case ParamField::TempHigh:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Temperature high"));
+    case ParamField::HumLow:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Humidity low"));
+    case ParamField::HumHigh:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Humidity high"));
+    case ParamField::GasHigh:
+        return measuresHcho(devType) ? ruleText(QT_TRANSLATE_NOOP("SetParamRules", "HCHO high"))
+                                     : ruleText(QT_TRANSLATE_NOOP("SetParamRules", "CO2 high"));
+    case ParamField::SoundLow:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Sound low"));
+    case ParamField::SoundHigh:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Sound high"));
+    case ParamField::K1:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Flow k1"));
+    case ParamField::K2:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Flow k2"));
+    case ParamField::K3:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Flow k3"));
+    case ParamField::Delay:
+        return ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Delay"));
+    }
+    return {};
+}
 
-    if (!parseUIntText(form.address, v.address))
-        return FieldError{ParamField::Address,
-                          ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter a positive integer."))};
-    if (v.address < 1 || v.address > 254)
-        return FieldError{ParamField::Address, intRangeMessage(1, 254)};
-    if (form.serial.size() > 10)
-        return FieldError{ParamField::Serial, tooLongMessage(10)};
-    v.serial = form.serial;
-    if (!parseUIntText(form.interval, v.interval))
-        return FieldError{ParamField::Interval,
-                          ruleText(QT_TRANSLATE_NOOP("SetParamRules", "Enter a positive integer."))};
-    if (form.testName.size() > 18)
-        return FieldError{ParamField::TestName, tooLongMessage(18)};
-    v.testName = form.testName;
+std::vector<ParamField> exchangedFields(int devType) {
     // Only what the model shows is checked: a hidden edit that fails would block OK with
     // the focus on a control the user cannot see.
     const auto shown = [devType](ParamGroup g) { return groupShown(g, devType); };
-    if (shown(ParamGroup::Temperature)) {
-        if (auto e = intIn(ParamField::TempLow, form.tempLow, INT_MIN, INT_MAX, v.tempLow))
-            return e;
-        if (auto e = intIn(ParamField::TempHigh, form.tempHigh, INT_MIN, INT_MAX, v.tempHigh))
-            return e;
+    std::vector<ParamField> fields{ParamField::Address, ParamField::Serial, ParamField::Interval,
+                                   ParamField::TestName};
+    if (shown(ParamGroup::Temperature))
+        fields.insert(fields.end(), {ParamField::TempLow, ParamField::TempHigh});
+    if (shown(ParamGroup::HumidityAlarm))
+        fields.insert(fields.end(), {ParamField::HumLow, ParamField::HumHigh});
+    if (measuresHcho(devType) || shown(ParamGroup::GasAlarm))
+        fields.push_back(ParamField::GasHigh);
+    if (shown(ParamGroup::SoundAlarm))
+        fields.insert(fields.end(), {ParamField::SoundLow, ParamField::SoundHigh});
+    if (shown(ParamGroup::Flow))
+        fields.insert(fields.end(), {ParamField::K1, ParamField::K2, ParamField::K3});
+    if (shown(ParamGroup::StartDelay))
+        fields.push_back(ParamField::Delay);
+    return fields;
+}
+
+namespace {
+
+std::optional<FieldError> exchangeField(ParamField f, const SetParamForm &form, int devType, SetParamValues &v) {
+    const auto fail = [f, devType](const QString &problem) {
+        return std::optional<FieldError>(FieldError{f, named(fieldName(f, devType), problem)});
+    };
+    const auto intIn = [&](const QString &text, int low, int high, int &out) -> std::optional<FieldError> {
+        if (!parseIntText(text, out))
+            return fail(ruleText(QT_TRANSLATE_NOOP("SetParamRules", "a whole number")));
+        if (out < low || out > high)
+            return fail(intRangeMessage(low, high));
+        return std::nullopt;
+    };
+    const auto numberIn = [&](const QString &text, double low, double high, double &out) -> std::optional<FieldError> {
+        if (!parseNumberText(text, out))
+            return fail(ruleText(QT_TRANSLATE_NOOP("SetParamRules", "a number")));
+        if (out < low || out > high)
+            return fail(numberRangeMessage(low, high));
+        return std::nullopt;
+    };
+    const QString positive = ruleText(QT_TRANSLATE_NOOP("SetParamRules", "a positive whole number"));
+    switch (f) {
+    case ParamField::Address:
+        if (!parseUIntText(form.address, v.address))
+            return fail(positive);
+        if (v.address < 1 || v.address > 254)
+            return fail(intRangeMessage(1, 254));
+        return std::nullopt;
+    case ParamField::Serial:
+        if (form.serial.size() > 10)
+            return fail(tooLongMessage(10));
+        v.serial = form.serial;
+        return std::nullopt;
+    case ParamField::Interval:
+        if (!parseUIntText(form.interval, v.interval))
+            return fail(positive);
+        return std::nullopt;
+    case ParamField::TestName:
+        if (form.testName.size() > 18)
+            return fail(tooLongMessage(18));
+        v.testName = form.testName;
+        return std::nullopt;
+    case ParamField::TempLow:
+        return intIn(form.tempLow, INT_MIN, INT_MAX, v.tempLow);
+    case ParamField::TempHigh:
+        return intIn(form.tempHigh, INT_MIN, INT_MAX, v.tempHigh);
+    case ParamField::HumLow:
+        return intIn(form.humLow, 0, 100, v.humLow);
+    case ParamField::HumHigh:
+        return intIn(form.humHigh, 0, 100, v.humHigh);
+    case ParamField::GasHigh:
+        if (measuresHcho(devType))
+            return numberIn(form.gasHigh, 0.01, 10, v.gasHigh);
+        {
+            int gas = 0;
+            if (auto e = intIn(form.gasHigh, 1, 9999, gas))
+                return e;
+            v.gasHigh = gas;
+        }
+        return std::nullopt;
+    case ParamField::SoundLow:
+        return intIn(form.soundLow, 0, 150, v.soundLow);
+    case ParamField::SoundHigh:
+        return intIn(form.soundHigh, 0, 150, v.soundHigh);
+    case ParamField::K1:
+        return numberIn(form.k1, -9.999, 9.999, v.k1);
+    case ParamField::K2:
+        return numberIn(form.k2, -9.9999, 9.9999, v.k2);
+    case ParamField::K3:
+        return numberIn(form.k3, -99.999, 99.999, v.k3);
+    case ParamField::Delay:
+        return intIn(form.delay, 0, 1000, v.delay);
     }
-    if (shown(ParamGroup::HumidityAlarm)) {
-        if (auto e = intIn(ParamField::HumLow, form.humLow, 0, 100, v.humLow))
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, SetParamValues &v) {
+    for (ParamField f : exchangedFields(devType))
+        if (auto e = exchangeField(f, form, devType, v))
             return e;
-        if (auto e = intIn(ParamField::HumHigh, form.humHigh, 0, 100, v.humHigh))
-            return e;
-    }
-    if (measuresHcho(devType)) {
-        if (auto e = numberIn(ParamField::GasHigh, form.gasHigh, 0.01, 10, v.gasHigh))
-            return e;
-    } else if (shown(ParamGroup::GasAlarm)) {
-        int gas = 0;
-        if (auto e = intIn(ParamField::GasHigh, form.gasHigh, 1, 9999, gas))
-            return e;
-        v.gasHigh = gas;
-    }
-    if (shown(ParamGroup::SoundAlarm)) {
-        if (auto e = intIn(ParamField::SoundLow, form.soundLow, 0, 150, v.soundLow))
-            return e;
-        if (auto e = intIn(ParamField::SoundHigh, form.soundHigh, 0, 150, v.soundHigh))
-            return e;
-    }
-    if (shown(ParamGroup::Flow)) {
-        if (auto e = numberIn(ParamField::K1, form.k1, -9.999, 9.999, v.k1))
-            return e;
-        if (auto e = numberIn(ParamField::K2, form.k2, -9.9999, 9.9999, v.k2))
-            return e;
-        if (auto e = numberIn(ParamField::K3, form.k3, -99.999, 99.999, v.k3))
-            return e;
-    }
-    if (shown(ParamGroup::StartDelay)) {
-        if (auto e = intIn(ParamField::Delay, form.delay, 0, 1000, v.delay))
-            return e;
-    }
     return std::nullopt;
 }
 
@@ -474,6 +538,36 @@ double rawTemperature(double celsius) {
 
 } // namespace
 
+std::optional<FieldError> checkField(ParamField field, const SetParamForm &form, int devType) {
+    SetParamValues v;
+    if (auto e = exchangeField(field, form, devType, v))
+        return e;
+    const auto error = [field](const std::optional<QString> &message) {
+        return message ? std::optional<FieldError>(FieldError{field, *message}) : std::nullopt;
+    };
+    const auto lowBelowHigh = [&](ParamField high, const int &low, const int &highValue) -> std::optional<FieldError> {
+        if (exchangeField(high, form, devType, v) || low < highValue)
+            return std::nullopt;
+        return FieldError{field, named(fieldName(field, devType), ruleText(kLowNotBelowHigh.toLatin1().constData()))};
+    };
+    switch (field) {
+    case ParamField::Interval:
+        return error(intervalTypingCheck(form.interval, form.intervalUnit));
+    case ParamField::TempLow:
+        if (auto e = error(temperatureTypingCheck(field, form.tempLow, form.tempUnit != 0)))
+            return e;
+        return lowBelowHigh(ParamField::TempHigh, v.tempLow, v.tempHigh);
+    case ParamField::TempHigh:
+        return error(temperatureTypingCheck(field, form.tempHigh, form.tempUnit != 0));
+    case ParamField::HumLow:
+        return lowBelowHigh(ParamField::HumHigh, v.humLow, v.humHigh);
+    case ParamField::SoundLow:
+        return lowBelowHigh(ParamField::SoundHigh, v.soundLow, v.soundHigh);
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<FieldError> checkStorable(const SetParamForm &form, const SetParamValues &v, int devType) {
     if (auto message = intervalTypingCheck(form.interval, form.intervalUnit))
         return FieldError{ParamField::Interval, *message};
@@ -487,14 +581,14 @@ std::optional<FieldError> checkStorable(const SetParamForm &form, const SetParam
                   {ParamGroup::SoundAlarm, ParamField::SoundLow, v.soundLow, v.soundHigh}};
     for (const auto &l : limits)
         if (groupShown(l.group, devType) && l.lowValue >= l.highValue)
-            return FieldError{l.low, ruleText(kLowNotBelowHigh.toLatin1().constData())};
+            return FieldError{l.low, named(fieldName(l.low, devType), ruleText(kLowNotBelowHigh.toLatin1().constData()))};
     if (!isSoundModel(devType)) {
         const bool fahrenheit = form.tempUnit != 0;
         for (const auto &[field, value] :
              {std::pair{ParamField::TempLow, v.tempLow}, std::pair{ParamField::TempHigh, v.tempHigh}}) {
             const double raw = rawTemperature(celsiusOf(value, fahrenheit));
             if (raw < 0 || raw > 0xFFFF)
-                return FieldError{field, rangeMessage(-40, fahrenheit ? 176 : 80)};
+                return FieldError{field, named(fieldName(field, devType), intRangeMessage(-40, fahrenheit ? 176 : 80))};
         }
     }
     return std::nullopt;

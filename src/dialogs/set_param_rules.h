@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace vl {
 
@@ -84,7 +85,7 @@ QStringList intervalUnitEntries();
 // window's language (the lists above stay English).
 QStringList translatedEntries(const QStringList &entries);
 extern const int kWorkLedValues[7];
-// OK's message for a low alarm limit at or above the high one.
+// OK's words for a low alarm limit at or above the high one (after the field's name).
 extern const QString kLowNotBelowHigh;
 // "Default" on a CO2 logger: a limit OK accepts (1..9999 ppm), the common indoor-air alarm.
 constexpr int kDefaultCo2Limit = 1000;
@@ -118,13 +119,21 @@ QString durationText(const QString &totalRecordsText, const QString &intervalTex
 // Each returns the message to show, or nothing when the value is in range.
 std::optional<QString> intervalTypingCheck(const QString &intervalText, int intervalUnit);
 std::optional<QString> totalRecordsTypingCheck(const QString &text, int devType);
-std::optional<QString> temperatureTypingCheck(const QString &text, bool fahrenheit);
+std::optional<QString> temperatureTypingCheck(ParamField field, const QString &text, bool fahrenheit);
 // A temperature limit's text in the other unit, rounded to the whole degrees the edits hold
 // (5 degC gives 41 degF). A text that is not a number, or is far outside any limit, stays as
 // it is for the checks to refuse.
 QString convertedTemperatureText(const QString &text, bool toFahrenheit);
 
 // --- OK ---
+// A field's name as its messages begin: "Test name: at most 18 characters".
+QString fieldName(ParamField field, int devType);
+// The fields the model shows, in the order OK checks them.
+std::vector<ParamField> exchangedFields(int devType);
+// One field as it is typed: what OK refuses in it, then the range the typing checks warn
+// about (an interval beyond its unit's limit, a temperature outside -40..80 degC, a low limit
+// not below its high one). Nothing when the field holds a good value.
+std::optional<FieldError> checkField(ParamField field, const SetParamForm &form, int devType);
 // Every exchanged value, in the fixed order; the first failure is returned.
 std::optional<FieldError> exchangeOut(const SetParamForm &form, int devType, SetParamValues &values);
 // Values that would not survive their way into the block's fields: an interval beyond what
@@ -145,6 +154,7 @@ ApplyResult applyForm(const SetParamForm &form, const MeterParam &block, int dev
 // Parsers with the framework's acceptance rules: surrounding blanks allowed, nothing else.
 bool parseIntText(const QString &text, int &out);
 bool parseUIntText(const QString &text, unsigned &out);
+// A number takes the window's decimal separator or a point.
 bool parseNumberText(const QString &text, double &out);
 // Leading integer as a C library conversion reads it (0 when there is none).
 long long leadingIntegerText(const QString &text);

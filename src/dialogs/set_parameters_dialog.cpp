@@ -21,6 +21,10 @@ namespace vl {
 
 namespace {
 
+// A field holding a wrong value (dark text on it in any theme), and the line that says why.
+const QColor kWrongField(255, 214, 214);
+const QColor kWrongText(176, 22, 22);
+
 const QString kCelsius = QStringLiteral("\u2103");
 const QString kFahrenheit = QStringLiteral("\u2109");
 
@@ -166,6 +170,16 @@ void SetParametersDialog::buildControls() {
     ok->setObjectName(QStringLiteral("OkButton"));
     cancel->setObjectName(QStringLiteral("CancelButton"));
     ok->setDefault(true);
+    fieldMessage_ = new QLabel(this);
+    fieldMessage_->setObjectName(QStringLiteral("FieldMessage"));
+    fieldMessage_->setWordWrap(true);
+    {
+        QPalette pal = fieldMessage_->palette();
+        pal.setColor(QPalette::WindowText, kWrongText);
+        fieldMessage_->setPalette(pal);
+    }
+    // A line is kept for the message, so that the dialog does not jump as it comes and goes.
+    fieldMessage_->setMinimumHeight(fieldMessage_->fontMetrics().height());
 
     // Columns: caption | "Low" | field | unit | caption or "High" | field | unit.
     auto *grid = new QGridLayout;
@@ -287,43 +301,35 @@ void SetParametersDialog::buildControls() {
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
     outer->addSpacing(6);
+    outer->addWidget(fieldMessage_);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok, &QPushButton::clicked, this, &SetParametersDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &SetParametersDialog::reject);
     connect(defaults, &QPushButton::clicked, this, &SetParametersDialog::restoreDefaults);
-    connect(cycleRecord_, &QCheckBox::clicked, this,
-            [this](bool checked) { totalRecords_->setEnabled(!checked); });
-    // The range checks run on a complete value: when the edit loses the focus or Enter is
-    // pressed, never on a half-typed one. The duration follows every keystroke.
+    connect(cycleRecord_, &QCheckBox::clicked, this, [this](bool checked) {
+        totalRecords_->setEnabled(!checked);
+        refreshMarks();
+    });
+    // Every field is checked as it is typed; the duration follows every keystroke too.
+    for (ParamField f : exchangedFields(devType_)) {
+        QLineEdit *e = edit(f);
+        connect(e, &QLineEdit::textEdited, this, [this, e] { refreshMarks(e); });
+    }
     connect(interval_, &QLineEdit::textEdited, this,
             [this] { updateDuration(totalRecords_->currentText()); });
-    connect(interval_, &QLineEdit::editingFinished, this, [this] {
-        if (!needsCheck(interval_))
-            return;
-        if (auto message = intervalTypingCheck(interval_->text(), intervalUnit_->currentIndex()))
-            warnAndRefocus(interval_, *message);
+    connect(totalRecords_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        updateDuration(text);
+        refreshMarks(totalRecords_->lineEdit());
     });
-    connect(totalRecords_->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString &text) { updateDuration(text); });
-    connect(totalRecords_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (!needsCheck(totalRecords_->lineEdit()))
-            return;
-        if (auto message = totalRecordsTypingCheck(totalRecords_->currentText(), devType_))
-            warnAndRefocus(totalRecords_, *message);
+    connect(totalRecords_, &QComboBox::activated, this, [this](int index) {
+        updateDuration(totalRecords_->itemText(index));
+        refreshMarks();
     });
-    connect(totalRecords_, &QComboBox::activated, this,
-            [this](int index) { updateDuration(totalRecords_->itemText(index)); });
-    connect(intervalUnit_, &QComboBox::activated, this,
-            [this] { updateDuration(totalRecords_->currentText()); });
-    connect(tempLow_, &QLineEdit::editingFinished, this, [this] {
-        if (needsCheck(tempLow_))
-            onTemperatureEdited(tempLow_);
-    });
-    connect(tempHigh_, &QLineEdit::editingFinished, this, [this] {
-        if (needsCheck(tempHigh_))
-            onTemperatureEdited(tempHigh_);
+    connect(intervalUnit_, &QComboBox::activated, this, [this] {
+        updateDuration(totalRecords_->currentText());
+        refreshMarks(interval_);
     });
     connect(celsius_, &QRadioButton::clicked, this, &SetParametersDialog::onUnitRadio);
     connect(fahrenheit_, &QRadioButton::clicked, this, &SetParametersDialog::onUnitRadio);
@@ -435,11 +441,8 @@ void SetParametersDialog::writeForm(const SetParamForm &f) {
     if (devType_ != 7 && devType_ != 9)
         setTemperatureUnitLabels(f.tempUnit != 0);
     updateDuration(totalRecords_->currentText());
-    // Loaded values count as checked; OK checks them all again.
-    checkedTexts_.clear();
     convertedFrom_.clear();
-    for (QLineEdit *e : {interval_, totalRecords_->lineEdit(), tempLow_, tempHigh_})
-        checkedTexts_.insert(e, e->text());
+    refreshMarks();
 }
 
 void SetParametersDialog::updateDuration(const QString &totalRecordsText) {
@@ -451,42 +454,37 @@ void SetParametersDialog::setTemperatureUnitLabels(bool fahrenheit) {
     tempUnitHigh_->setText(fahrenheit ? kFahrenheit : kCelsius);
 }
 
-bool SetParametersDialog::needsCheck(QLineEdit *edit) {
-    // The focus has already moved when an edit reports that it lost it: a value left for
-    // "Cancel" is abandoned, not checked.
-    if (QApplication::focusWidget() == findChild<QPushButton *>(QStringLiteral("CancelButton")))
-        return false;
-    // A value is checked once: two wrong edits must not pass the focus and the message back
-    // and forth.
-    auto last = checkedTexts_.constFind(edit);
-    if (last != checkedTexts_.constEnd() && *last == edit->text())
-        return false;
-    checkedTexts_.insert(edit, edit->text());
-    return true;
-}
-
-void SetParametersDialog::warnAndRefocus(QWidget *control, const QString &message) {
-    showDialogMessage(this, message, QMessageBox::Information);
-    control->setFocus();
-}
-
-void SetParametersDialog::onTemperatureEdited(QLineEdit *edit) {
-    if (auto message = temperatureTypingCheck(edit->text(), lastTempUnit_ != 0))
-        warnAndRefocus(edit, *message);
+void SetParametersDialog::refreshMarks(const QLineEdit *edited) {
+    const SetParamForm form = readForm();
+    QString first, own;
+    const auto mark = [&](QLineEdit *e, const std::optional<QString> &message) {
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base, message ? kWrongField : palette().color(QPalette::Base));
+        pal.setColor(QPalette::Text, message ? QColor(Qt::black) : palette().color(QPalette::Text));
+        e->setPalette(pal);
+        e->setToolTip(message.value_or(QString()));
+        if (!message)
+            return;
+        if (first.isEmpty())
+            first = *message;
+        if (e == edited)
+            own = *message;
+    };
+    for (ParamField f : exchangedFields(devType_)) {
+        const std::optional<FieldError> error = checkField(f, form, devType_);
+        mark(edit(f), error ? std::optional<QString>(error->message) : std::nullopt);
+    }
+    mark(totalRecords_->lineEdit(),
+         totalRecords_->isEnabled() ? totalRecordsTypingCheck(form.totalRecords, devType_) : std::nullopt);
+    fieldMessage_->setText(own.isEmpty() ? first : own);
 }
 
 void SetParametersDialog::onUnitRadio() {
     if (checkedOf(fahrenheit_) != lastTempUnit_)
         convertTemperatureLimits(checkedOf(fahrenheit_) != 0);
-    SetParamValues values;
-    if (auto error = exchangeOut(readForm(), devType_, values)) {
-        showDialogMessage(this, error->message, QMessageBox::Warning);
-        edit(error->field)->setFocus();
-    }
     lastTempUnit_ = checkedOf(fahrenheit_);
     setTemperatureUnitLabels(lastTempUnit_ != 0);
-    onTemperatureEdited(tempLow_);
-    onTemperatureEdited(tempHigh_);
+    refreshMarks();
 }
 
 void SetParametersDialog::convertTemperatureLimits(bool toFahrenheit) {
@@ -498,8 +496,6 @@ void SetParametersDialog::convertTemperatureLimits(bool toFahrenheit) {
                                  : convertedTemperatureText(now, toFahrenheit);
         convertedFrom_.insert(e, {next, now});
         e->setText(next);
-        // Checked right after, in the new unit; not again when the edit loses the focus.
-        checkedTexts_.insert(e, next);
     }
 }
 
@@ -523,13 +519,30 @@ void SetParametersDialog::accept() {
         failed->selectAll();
         return;
     }
+    if (confirm_) {
+        // The question and a download run while the dialog waits: it takes no second OK.
+        setEnabled(false);
+        const SettingsVerdict verdict = confirm_(result.block);
+        setEnabled(true);
+        switch (verdict) {
+        case SettingsVerdict::Write:
+            break;
+        case SettingsVerdict::KeepEditing:
+            return;
+        case SettingsVerdict::Close:
+            reject();
+            return;
+        }
+    }
     block_ = result.block;
     QDialog::accept();
 }
 
 std::optional<MeterParam> editSettingBlockDialog(QWidget *parent, const MeterParam &block, int devType,
-                                                 int hostZoneMinutes) {
+                                                 int hostZoneMinutes,
+                                                 std::function<SettingsVerdict(const MeterParam &)> confirm) {
     SetParametersDialog dialog(block, devType, hostZoneMinutes, parent);
+    dialog.setConfirm(std::move(confirm));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.block();

@@ -1,5 +1,6 @@
 #include "library/library_location.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -7,6 +8,15 @@
 #include <QUrlQuery>
 
 namespace vl {
+
+namespace {
+
+// In the window's language; the command-line tool installs no translation and stays English.
+QString locationText(const char *text) {
+    return QCoreApplication::translate("LibraryLocation", text);
+}
+
+} // namespace
 
 QString defaultLibraryPath() {
     // The generic data folder, so the file sits at the same place whatever the
@@ -50,14 +60,14 @@ LibraryLocation parseLibraryLocation(const QString &text) {
     LibraryLocation loc;
     const QString t = text.trimmed();
     if (t.isEmpty()) {
-        loc.error = QStringLiteral("no library given");
+        loc.error = locationText(QT_TRANSLATE_NOOP("LibraryLocation", "no library given"));
         return loc;
     }
     const QString lower = t.toLower();
     if (lower.startsWith(QLatin1String("postgresql://")) || lower.startsWith(QLatin1String("postgres://"))) {
         const QUrl url(t, QUrl::StrictMode);
         if (!url.isValid()) {
-            loc.error = QStringLiteral("not a valid PostgreSQL URL");
+            loc.error = locationText(QT_TRANSLATE_NOOP("LibraryLocation", "not a valid PostgreSQL URL"));
             return loc;
         }
         loc.engine = LibraryLocation::Engine::Postgres;
@@ -80,13 +90,13 @@ LibraryLocation parseLibraryLocation(const QString &text) {
                 loc.database = value;
             else {
                 loc.engine = LibraryLocation::Engine::None;
-                loc.error = QStringLiteral("unknown URL option \"%1\"").arg(key);
+                loc.error = locationText(QT_TRANSLATE_NOOP("LibraryLocation", "unknown URL option \"%1\"")).arg(key);
                 return loc;
             }
         }
         if (loc.database.isEmpty()) {
             loc.engine = LibraryLocation::Engine::None;
-            loc.error = QStringLiteral("the URL names no database");
+            loc.error = locationText(QT_TRANSLATE_NOOP("LibraryLocation", "the URL names no database"));
         }
         return loc;
     }
@@ -97,13 +107,13 @@ LibraryLocation parseLibraryLocation(const QString &text) {
         loc.sqlitePath = QUrl(t).toLocalFile();
     else if (lower.contains(QLatin1String("://"))) {
         loc.engine = LibraryLocation::Engine::None;
-        loc.error = QStringLiteral("unknown library URL scheme");
+        loc.error = locationText(QT_TRANSLATE_NOOP("LibraryLocation", "unknown library URL scheme"));
         return loc;
     } else
         loc.sqlitePath = t;
     if (loc.sqlitePath.isEmpty()) {
         loc.engine = LibraryLocation::Engine::None;
-        loc.error = QStringLiteral("the URL names no file");
+        loc.error = locationText(QT_TRANSLATE_NOOP("LibraryLocation", "the URL names no file"));
     } else
         loc.sqlitePath = QDir::cleanPath(QDir::current().absoluteFilePath(loc.sqlitePath));
     return loc;

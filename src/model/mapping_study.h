@@ -13,6 +13,7 @@
 #pragma once
 
 #include "model/recording_statistics.h"
+#include "model/ui_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -77,7 +78,7 @@ struct StudyResults {
     bool pass = true;
     std::vector<StudyEventResult> events;
 
-    const char *verdict() const { return pass ? "PASS" : "FAIL"; }
+    const char *verdict() const { return pass ? VL_UI_TEXT("Verdict", "PASS") : VL_UI_TEXT("Verdict", "FAIL"); }
 };
 
 struct StudyOutcome {

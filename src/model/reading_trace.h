@@ -134,6 +134,8 @@ class TraceList : public ListSource {
     std::string_view header(int column) const override { return headers_[size_t(column)]; }
     int rowCount() const override { return static_cast<int>(trace_.size()); }
     std::string_view cell(int row, int column) const override;
+    int timeColumn() const override { return 0; }
+    int64_t rowTime(int row) const override { return trace_.time(size_t(row)); }
 
   private:
     const ReadingTrace &trace_;

@@ -52,6 +52,12 @@ std::optional<MeterParam> MonitorDeviceUi::editSettingBlock(const MeterParam &bl
     return editSettingBlockDialog(frame_, block, devType, hostZoneMinutes);
 }
 
+std::optional<MeterParam>
+MonitorDeviceUi::editConfirmedSettingBlock(const MeterParam &block, int devType,
+                                           const std::function<SettingsVerdict(const MeterParam &)> &confirm) {
+    return editSettingBlockDialog(frame_, block, devType, hostZoneMinutes, confirm);
+}
+
 std::optional<std::string> MonitorDeviceUi::chooseRecordSavePath(const std::string &recordPath) {
     if (savePathHook)
         return savePathHook(recordPath);

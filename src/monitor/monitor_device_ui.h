@@ -32,6 +32,9 @@ class MonitorDeviceUi : public DeviceUi {
     MessageAnswer messageBox(const std::string &text, MessageIcon icon) override;
     int chooseDevice(const std::vector<std::string> &names) override;
     std::optional<MeterParam> editSettingBlock(const MeterParam &block, int devType) override;
+    std::optional<MeterParam>
+    editConfirmedSettingBlock(const MeterParam &block, int devType,
+                              const std::function<SettingsVerdict(const MeterParam &)> &confirm) override;
     std::optional<std::string> chooseRecordSavePath(const std::string &recordPath) override;
     bool discardDownload() override;
     UnsavedReadingsAnswer askUnsavedReadings(int readings) override;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <filesystem>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -46,23 +48,43 @@ void check(lxw_error e) {
         throw SheetError{e};
 }
 
-// numeric: every column but textColumn holds numbers.
+// A time as the spreadsheet's date number: days since 1899-12-30 in local wall-clock time, so
+// the cell shows the time the window shows and a chart or a sort can use it.
+std::optional<double> sheetTime(int64_t t) {
+    const time_t tt = static_cast<time_t>(t);
+    struct tm tm {};
+    if (!localtime_r(&tt, &tm))
+        return std::nullopt;
+    constexpr double kUnixEpochDay = 25569.0;
+    return kUnixEpochDay + static_cast<double>(t + tm.tm_gmtoff) / 86400.0;
+}
+
+void writeTime(lxw_worksheet *ws, lxw_row_t row, lxw_col_t col, int64_t t, lxw_format *timeFormat) {
+    if (const std::optional<double> v = sheetTime(t))
+        check(worksheet_write_number(ws, row, col, *v, timeFormat));
+}
+
+// numeric: every column but textColumn holds numbers; the list's time column holds times.
 void writeSheet(lxw_worksheet *ws, const ListSource &list, bool numeric, lxw_format *headerFormat,
-                int textColumn = 1) {
+                lxw_format *timeFormat, int textColumn = 1) {
     const int cols = list.columnCount();
+    const int timeColumn = numeric ? list.timeColumn() : -1;
     for (int c = 0; c < cols; ++c) {
         const std::string header(list.header(c));
         check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), header.c_str(), headerFormat));
-        // The time column stays text; every other is a number.
-        const bool text = !numeric || c == textColumn;
+        const bool wide = !numeric || c == textColumn || c == timeColumn;
         check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                   text ? 22.0 : std::max(10.0, header.size() + 2.0), nullptr));
+                                   wide ? 22.0 : std::max(10.0, header.size() + 2.0), nullptr));
     }
     for (int r = 0; r < list.rowCount(); ++r) {
         const auto row = static_cast<lxw_row_t>(r + 1);
         for (int c = 0; c < cols; ++c) {
-            const std::string_view cell = list.cell(r, c);
             const auto col = static_cast<lxw_col_t>(c);
+            if (c == timeColumn) {
+                writeTime(ws, row, col, list.rowTime(r), timeFormat);
+                continue;
+            }
+            const std::string_view cell = list.cell(r, c);
             if (numeric && c != textColumn) {
                 double v;
                 if (parseNumber(cell, v))
@@ -77,7 +99,8 @@ void writeSheet(lxw_worksheet *ws, const ListSource &list, bool numeric, lxw_for
 // Rows are written top to bottom: the workbook streams each sheet in constant memory.
 class SummaryWriter {
   public:
-    SummaryWriter(lxw_worksheet *ws, lxw_format *bold) : ws_(ws), bold_(bold) {}
+    SummaryWriter(lxw_worksheet *ws, lxw_format *bold, lxw_format *timeFormat)
+        : ws_(ws), bold_(bold), timeFormat_(timeFormat) {}
     void text(int col, const std::string &s, bool header = false) {
         check(worksheet_write_string(ws_, row_, static_cast<lxw_col_t>(col), s.c_str(),
                                      header ? bold_ : nullptr));
@@ -99,7 +122,7 @@ class SummaryWriter {
     }
     void time(int col, const std::optional<int32_t> &t) {
         if (t)
-            text(col, isoLocalTime(*t));
+            writeTime(ws_, row_, static_cast<lxw_col_t>(col), *t, timeFormat_);
     }
     void headers(std::initializer_list<const char *> names) {
         int c = 0;
@@ -112,15 +135,16 @@ class SummaryWriter {
   private:
     lxw_worksheet *ws_;
     lxw_format *bold_;
+    lxw_format *timeFormat_;
     lxw_row_t row_ = 0;
 };
 
-void writeSummary(lxw_worksheet *ws, const RecordingStatistics &s, lxw_format *bold) {
+void writeSummary(lxw_worksheet *ws, const RecordingStatistics &s, lxw_format *bold, lxw_format *timeFormat) {
     check(worksheet_set_column(ws, 0, 0, 18.0, nullptr));
     check(worksheet_set_column(ws, 1, 16, 14.0, nullptr));
     check(worksheet_set_column(ws, 4, 4, 26.0, nullptr));
     check(worksheet_set_column(ws, 6, 6, 26.0, nullptr));
-    SummaryWriter w(ws, bold);
+    SummaryWriter w(ws, bold, timeFormat);
     w.text(0, "Verdict", true);
     w.text(1, s.verdict());
     w.next();
@@ -285,6 +309,9 @@ bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, st
     try {
         lxw_format *bold = workbook_add_format(wb);
         format_set_bold(bold);
+        // One date form in every language: the spreadsheet shows it as it is.
+        lxw_format *timeFormat = workbook_add_format(wb);
+        format_set_num_format(timeFormat, "yyyy-mm-dd hh:mm:ss");
         std::vector<lxw_worksheet *> ws;
         for (const Sheet &s : sheets) {
             ws.push_back(workbook_add_worksheet(wb, s.name));
@@ -292,12 +319,12 @@ bool writeWorkbook(const std::string &path, const std::vector<Sheet> &sheets, st
                 throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
         }
         for (size_t i = 0; i < sheets.size(); ++i)
-            writeSheet(ws[i], *sheets[i].list, sheets[i].numeric, bold, sheets[i].textColumn);
+            writeSheet(ws[i], *sheets[i].list, sheets[i].numeric, bold, timeFormat, sheets[i].textColumn);
         if (summary) {
             lxw_worksheet *sum = workbook_add_worksheet(wb, "Summary");
             if (!sum)
                 throw SheetError{LXW_ERROR_MEMORY_MALLOC_FAILED};
-            writeSummary(sum, *summary, bold);
+            writeSummary(sum, *summary, bold, timeFormat);
         }
     } catch (const SheetError &e) {
         result = e.code;

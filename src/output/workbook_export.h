@@ -1,5 +1,5 @@
 // The spreadsheet export: a real workbook with the sheets "Data Record" (the record list,
-// numbers as numbers), "Parameters" (the parameter rows as texts) and, when statistics are
+// numbers as numbers, times as date cells), "Parameters" (the parameter rows as texts) and, when statistics are
 // given, "Summary" (the figures per channel, limits, MKT with its dH and the excursions).
 #pragma once
 
@@ -19,10 +19,11 @@ bool isWorkbookPath(const std::string &path);
 bool exportWorkbook(const std::string &path, const ListSource &params, const ListSource &records,
                     std::string *error = nullptr, const RecordingStatistics *summary = nullptr);
 
-// One sheet of numbers with one text column (the time), under the same rules.
+// One sheet of numbers with one text column, under the same rules (the list's time column
+// holds date cells).
 bool exportSheetWorkbook(const std::string &path, const char *sheetName, const ListSource &rows,
                          int textColumn, std::string *error = nullptr);
-// The live readings as the sheet "Readings": the time as text, the values as numbers.
+// The live readings as the sheet "Readings": the time as date cells, the values as numbers.
 inline bool exportTraceWorkbook(const std::string &path, const ReadingTrace &trace,
                                 std::string *error = nullptr) {
     return exportSheetWorkbook(path, "Readings", TraceList(trace), 0, error);

@@ -5,6 +5,7 @@
 #include "app/demo_mode.h"
 #include "app/library_page.h"
 #include "app/library_settings_dialog.h"
+#include "app/ui_language.h"
 #include "browser/compare_view.h"
 #include "browser/study_view.h"
 #include "controls/series_chart.h"
@@ -44,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,7 +159,7 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     EXPECT_EQ(summary.text, QStringLiteral("3 tests archived, 0 already in the library."));
     // Newest first.
     EXPECT_EQ(column(kColSerial), (QStringList{"AB3000", "EM2000", "EM1000"}));
-    EXPECT_EQ(column(kColVerdict), (QStringList{"OK", "Alarm", "OK"}));
+    EXPECT_EQ(column(kColVerdict), (QStringList{"OK", "ALARM", "OK"}));
     EXPECT_TRUE(
         page->findChild<QLabel *>("LibraryStatus")->text().startsWith(QStringLiteral("3 tests shown")));
 
@@ -180,7 +182,7 @@ TEST_F(LibraryGui, ImportSearchFilterSortAndOpen) {
     }
 
     auto *verdict = page->findChild<QComboBox *>("LibraryVerdict");
-    verdict->setCurrentIndex(verdict->findText(QStringLiteral("Alarm")));
+    verdict->setCurrentIndex(verdict->findText(QStringLiteral("ALARM")));
     EXPECT_EQ(column(kColName), QStringList{"Freezer"});
     verdict->setCurrentIndex(0);
     auto *model = page->findChild<QComboBox *>("LibraryModel");
@@ -553,10 +555,12 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
     answer.setInterval(20);
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget *w = QApplication::activeModalWidget();
-        if (auto *dlg = qobject_cast<vl::SetParametersDialog *>(w)) {
+        // The dialog waits, disabled, while its OK asks and downloads.
+        if (auto *dlg = qobject_cast<vl::SetParametersDialog *>(w); dlg && dlg->isEnabled()) {
             seen << QStringLiteral("SetParameters");
             dlg->edit(vl::ParamField::TestName)->setText(QStringLiteral("Cold room 2"));
-            dlg->findChild<QPushButton *>("OkButton")->click();
+            // Queued: OK asks its own questions, which this timer answers.
+            QTimer::singleShot(0, dlg->findChild<QPushButton *>("OkButton"), &QPushButton::click);
         } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
             seen << box->objectName();
             const char *button = nullptr;
@@ -619,6 +623,115 @@ TEST_F(LibraryGui, SetParametersSavesUnsavedReadingsFirstAndCopiesAreRecorded) {
     // The window closes its logger before the bus it lives on goes.
     f.action("DisconnectAction")->trigger();
     ASSERT_FALSE(f.session().isConnected());
+}
+
+// Declining the readings question, or not saving the download it asked for, goes back to the
+// Set Parameters dialog as the user left it: the same dialog, still open, with what they typed.
+TEST_F(LibraryGui, SetParametersStaysOpenWhenTheReadingsAreNotSavedFirst) {
+    auto bus = vl::makeDemoBus(clock, {1}, 0);
+    ScriptedWindow &f = frame(*bus);
+    f.action("ConnectAction")->trigger();
+    ASSERT_TRUE(f.session().isConnected());
+    const std::string before = vl::testNameUtf8(bus->logger(0).settingBlock);
+    // The download after "Download First" is not saved: its save dialog is cancelled.
+    f.savePaths = {std::nullopt};
+
+    QStringList seen;
+    QList<vl::SetParametersDialog *> dialogs;
+    QStringList namesSeen;
+    int question = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *dlg = qobject_cast<vl::SetParametersDialog *>(w); dlg && dlg->isEnabled()) {
+            dialogs << dlg;
+            namesSeen << dlg->edit(vl::ParamField::TestName)->text();
+            // Queued: OK asks its own questions, which this timer answers.
+            QPushButton *ok = dlg->findChild<QPushButton *>("OkButton");
+            if (dialogs.size() == 1) {
+                dlg->edit(vl::ParamField::TestName)->setText(QStringLiteral("Cold room 2"));
+                dlg->edit(vl::ParamField::Interval)->setText(QStringLiteral("7"));
+                QTimer::singleShot(0, ok, &QPushButton::click);
+            } else if (dialogs.size() == 2) {
+                QTimer::singleShot(0, ok, &QPushButton::click);
+            } else {
+                EXPECT_EQ(dlg->edit(vl::ParamField::Interval)->text(), QStringLiteral("7"));
+                dlg->findChild<QPushButton *>("CancelButton")->click();
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            seen << box->objectName();
+            const char *button = nullptr;
+            if (box->objectName() == QLatin1String(vl::LoggerQuestions::kUnsavedReadings))
+                // First Cancel, then "Download First".
+                button = question++ == 0 ? nullptr : vl::LoggerQuestions::kDownloadFirst;
+            else if (box->objectName() == QLatin1String(vl::LoggerQuestions::kDiscardDownload))
+                button = vl::LoggerQuestions::kDiscard;
+            if (auto *b = button ? box->findChild<QPushButton *>(QLatin1String(button)) : nullptr)
+                b->click();
+            else
+                box->reject();
+        }
+    });
+    answer.start();
+    f.action("SetParametersAction")->trigger();
+    answer.stop();
+    EXPECT_EQ(seen, (QStringList{vl::LoggerQuestions::kUnsavedReadings, vl::LoggerQuestions::kUnsavedReadings,
+                                 vl::LoggerQuestions::kDiscardDownload}));
+    ASSERT_EQ(dialogs.size(), 3);
+    EXPECT_EQ(dialogs[1], dialogs[0]) << "the dialog stayed open";
+    EXPECT_EQ(dialogs[2], dialogs[0]);
+    EXPECT_EQ(namesSeen.mid(1), (QStringList{"Cold room 2", "Cold room 2"}));
+    EXPECT_TRUE(f.messages.contains(QStringLiteral("The test was not saved; the parameters were not written.")));
+    EXPECT_EQ(vl::testNameUtf8(bus->logger(0).settingBlock), before) << "nothing was written";
+    f.action("DisconnectAction")->trigger();
+}
+
+// The Library page and the study window in the window's language: one word for each verdict
+// (the Summary's), the History's event kinds, the study's verdict, channel and numbers.
+TEST_F(LibraryGui, LibraryAndStudySpeakTheWindowsLanguage) {
+    const struct {
+        const char *code;
+        const char *ok, *alarm, *fail, *channel;
+        bool comma;
+    } languages[] = {
+        {"zh_CN", "合格", "报警", "不通过", "温度", false},
+        {"de", "OK", "ALARM", "NICHT BESTANDEN", "Temp.", true},
+    };
+    const QStringList englishKinds{"import", "export", "download", "open", "study-created", "study-reported"};
+    for (const auto &lang : languages) {
+        SCOPED_TRACE(lang.code);
+        ASSERT_TRUE(UiLanguage::install(QString::fromLatin1(lang.code)));
+        vl::EmulatedBus bus(clock);
+        ScriptedWindow &f = frame(bus);
+        vl::StudyView *view = nullptr;
+        QObject::connect(f.libraryView(), &LibraryPage::studyShown,
+                         [&view](QWidget *w) { view = qobject_cast<vl::StudyView *>(w); });
+        f.action("DemoMappingStudyAction")->trigger();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->verdictLabel()->text(), QString::fromUtf8(lang.fail));
+        const QString summary = view->findChild<QLabel *>("StudySummary")->text();
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(lang.channel))) << summary.toStdString();
+        static const QRegularExpression pointNumber(QStringLiteral("\\d\\.\\d"));
+        static const QRegularExpression commaNumber(QStringLiteral("\\d,\\d"));
+        EXPECT_EQ(summary.contains(pointNumber), !lang.comma) << summary.toStdString();
+        EXPECT_EQ(summary.contains(commaNumber), lang.comma) << summary.toStdString();
+        view->close();
+
+        f.action("LibraryPageAction")->trigger();
+        auto *verdict = f.libraryView()->findChild<QComboBox *>("LibraryVerdict");
+        EXPECT_EQ(verdict->itemText(1), QString::fromUtf8(lang.ok));
+        EXPECT_EQ(verdict->itemText(2), QString::fromUtf8(lang.alarm));
+        ASSERT_GT(table()->rowCount(), 0);
+        for (const QString &v : column(kColVerdict))
+            EXPECT_TRUE(v == QString::fromUtf8(lang.ok) || v == QString::fromUtf8(lang.alarm)) << v.toStdString();
+        auto *history = f.libraryView()->findChild<QTableWidget *>("LibraryHistory");
+        ASSERT_NE(history, nullptr);
+        ASSERT_GT(history->rowCount(), 0);
+        for (int r = 0; r < history->rowCount(); ++r)
+            EXPECT_FALSE(englishKinds.contains(history->item(r, 1)->text())) << history->item(r, 1)->text().toStdString();
+    }
+    UiLanguage::install(QStringLiteral("en"));
 }
 
 // Two tests selected on the Library page make a mapping study: the editor refuses what it cannot

@@ -356,6 +356,86 @@ TEST_F(TranslatedWindowTest, DataViewWordsFollowTheLanguage) {
     for (int r = 0; r < excursions->rowCount(); ++r) {
         const QString kind = excursions->item(r, 1)->text();
         EXPECT_TRUE(kind == QStringLiteral("oben") || kind == QStringLiteral("unten")) << kind.toStdString();
+        // The humidity unit reads as everywhere else in German.
+        EXPECT_FALSE(excursions->item(r, 0)->text().contains(QStringLiteral("%RH")));
+    }
+}
+
+// German numbers on screen take the decimal comma: the Summary's figures, its MKT's dH and the
+// record list; what files and the list's own cells hold keeps the point.
+TEST_F(TranslatedWindowTest, GermanNumbersOnScreenTakeTheDecimalComma) {
+    const QString record = recordFile();
+    ASSERT_TRUE(UiLanguage::install(QStringLiteral("de")));
+    ScriptedWindow f(*app, bus, clock);
+    f.resize(1000, 700);
+    ASSERT_TRUE(f.openRecordFile(record));
+    vl::SummaryPanel *summary = f.summaryPanel();
+    EXPECT_TRUE(summary->findChildren<QLabel *>().size() > 1);
+    bool dh = false;
+    for (QLabel *l : summary->findChildren<QLabel *>())
+        dh = dh || l->text().contains(QStringLiteral("= 83,144 kJ/mol"));
+    EXPECT_TRUE(dh) << "the MKT's dH with a comma";
+    static const QRegularExpression pointNumber(QStringLiteral("^-?\\d+\\.\\d+$"));
+    static const QRegularExpression commaNumber(QStringLiteral("^-?\\d+,\\d+$"));
+    int commas = 0;
+    QTableWidget *stats = summary->statisticsTable();
+    for (int r = 0; r < stats->rowCount(); ++r)
+        for (int c = 0; c < stats->columnCount(); ++c)
+            if (const QTableWidgetItem *item = stats->item(r, c)) {
+                EXPECT_FALSE(pointNumber.match(item->text()).hasMatch()) << item->text().toStdString();
+                commas += commaNumber.match(item->text()).hasMatch();
+            }
+    EXPECT_GT(commas, 0);
+
+    vl::ReportList *list = f.dataView()->recordList();
+    const QString shown = list->model()->index(0, 2).data().toString();
+    EXPECT_TRUE(commaNumber.match(shown).hasMatch()) << shown.toStdString();
+    EXPECT_TRUE(pointNumber.match(list->itemText(0, 2)).hasMatch()) << "the cell itself keeps the point";
+}
+
+// The Data View's dates start in the language's habit: month first in English, ISO elsewhere;
+// a choice, once made, is kept.
+TEST_F(TranslatedWindowTest, DefaultDateStyleFollowsTheLanguage) {
+    const struct {
+        const char *code;
+        const char *checked;
+    } cases[] = {{"en", "LoggerDatesAction"}, {"de", "IsoDatesAction"}, {"zh_CN", "IsoDatesAction"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(UiLanguage::install(QString::fromLatin1(c.code)));
+        ScriptedWindow f(*app, bus, clock);
+        QAction *action = f.findChild<QAction *>(QString::fromLatin1(c.checked));
+        ASSERT_NE(action, nullptr) << c.code;
+        EXPECT_TRUE(action->isChecked()) << c.code;
+    }
+    ASSERT_TRUE(UiLanguage::install(QStringLiteral("de")));
+    {
+        ScriptedWindow f(*app, bus, clock);
+        f.findChild<QAction *>(QStringLiteral("LoggerDatesAction"))->trigger();
+    }
+    ScriptedWindow again(*app, bus, clock);
+    EXPECT_TRUE(again.findChild<QAction *>(QStringLiteral("LoggerDatesAction"))->isChecked());
+}
+
+// The desktop entry, the software-centre entry and the record file's type have their words in
+// each language the window speaks.
+TEST(TranslatedDesktopFiles, EachLanguageHasItsWords) {
+    const QDir resources(QStringLiteral(VENTROLOG_TRANSLATIONS_DIR "/../resources"));
+    const auto text = [&](const char *name) {
+        QFile file(resources.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return QString::fromUtf8(file.readAll());
+    };
+    const QString desktop = text("ventrolog.desktop");
+    const QString metainfo = text("org.ventrolog.Ventrolog.metainfo.xml");
+    const QString mime = text("ventrolog-record.xml");
+    for (const char *code : {"de", "zh_CN"}) {
+        const QString c = QString::fromLatin1(code);
+        for (const char *key : {"Name", "GenericName", "Comment", "Keywords"})
+            EXPECT_TRUE(desktop.contains(QStringLiteral("\n%1[%2]=").arg(QLatin1String(key), c))) << key << code;
+        for (const char *element : {"name", "summary", "p", "li", "caption"})
+            EXPECT_TRUE(metainfo.contains(QStringLiteral("<%1 xml:lang=\"%2\">").arg(QLatin1String(element), c)))
+                << element << code;
+        EXPECT_TRUE(mime.contains(QStringLiteral("<comment xml:lang=\"%1\">").arg(c))) << code;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "../model/fixtures.h"
+#include "controls/window_locale.h"
 #include "dialogs/set_param_rules.h"
 
 #include <gtest/gtest.h>
@@ -34,24 +35,21 @@ TEST(SetParamRules, DurationText) {
 }
 
 TEST(SetParamRules, TypingChecks) {
-    const QString interval24 = QStringLiteral("The value range \u200Bshould be between 1-24!");
-    EXPECT_EQ(intervalTypingCheck("25", 2), interval24);
+    EXPECT_EQ(intervalTypingCheck("25", 2), QStringLiteral("Interval: a whole number from 1 to 24"));
     EXPECT_EQ(intervalTypingCheck("25", 1), std::nullopt);
-    EXPECT_EQ(intervalTypingCheck("0", 0), QStringLiteral("The value range \u200Bshould be between 1-60!"));
-    EXPECT_EQ(intervalTypingCheck("", 0), QStringLiteral("The value range \u200Bshould be between 1-60!"));
+    EXPECT_EQ(intervalTypingCheck("0", 0), QStringLiteral("Interval: a whole number from 1 to 60"));
+    EXPECT_EQ(intervalTypingCheck("", 0), QStringLiteral("Interval: a whole number from 1 to 60"));
 
-    EXPECT_EQ(totalRecordsTypingCheck("0", 1),
-              QStringLiteral("The value range \u200B\u200Bshould be between 1-21000!"));
-    EXPECT_EQ(totalRecordsTypingCheck("32513", 4),
-              QStringLiteral("The value range \u200B\u200Bshould be between 1-32512!"));
+    EXPECT_EQ(totalRecordsTypingCheck("0", 1), QStringLiteral("Total records: a whole number from 1 to 21000"));
+    EXPECT_EQ(totalRecordsTypingCheck("32513", 4), QStringLiteral("Total records: a whole number from 1 to 32512"));
     EXPECT_EQ(totalRecordsTypingCheck("32512", 4), std::nullopt);
 
-    EXPECT_EQ(temperatureTypingCheck("100", false),
-              QStringLiteral("The value range \u200B\u200Bshould be between -40-80!"));
-    EXPECT_EQ(temperatureTypingCheck("100", true), std::nullopt);
-    EXPECT_EQ(temperatureTypingCheck("-41", true),
-              QStringLiteral("The value range \u200B\u200Bshould be between -40-176!"));
-    EXPECT_EQ(temperatureTypingCheck("-", false), std::nullopt); // not yet a number: 0
+    EXPECT_EQ(temperatureTypingCheck(ParamField::TempHigh, "100", false),
+              QStringLiteral("Temperature high: a whole number from -40 to 80"));
+    EXPECT_EQ(temperatureTypingCheck(ParamField::TempHigh, "100", true), std::nullopt);
+    EXPECT_EQ(temperatureTypingCheck(ParamField::TempLow, "-41", true),
+              QStringLiteral("Temperature low: a whole number from -40 to 176"));
+    EXPECT_EQ(temperatureTypingCheck(ParamField::TempLow, "-", false), std::nullopt); // not yet a number: 0
 }
 
 TEST(SetParamRules, TotalRecordsEntriesPerModel) {
@@ -77,50 +75,50 @@ TEST(SetParamRules, ValidationOrderAndMessages) {
              f.address = "-1";
              f.serial = "12345678901";
          },
-         ParamField::Address, "Enter a positive integer."},
+         ParamField::Address, "Address: a positive whole number"},
         {1, [](SetParamForm &f) { f.address = "255"; }, ParamField::Address,
-         "Enter an integer between 1 and 254."},
+         "Address: a whole number from 1 to 254"},
         {1,
          [](SetParamForm &f) {
              f.serial = "12345678901";
              f.interval = "x";
          },
-         ParamField::Serial, "Enter no more than 10 characters."},
+         ParamField::Serial, "Serial number: at most 10 characters"},
         {1,
          [](SetParamForm &f) {
              f.interval = "-5";
              f.testName = QString(19, u'n');
          },
-         ParamField::Interval, "Enter a positive integer."},
+         ParamField::Interval, "Interval: a positive whole number"},
         {1, [](SetParamForm &f) { f.testName = QString(19, u'n'); }, ParamField::TestName,
-         "Enter no more than 18 characters."},
-        {1, [](SetParamForm &f) { f.tempLow = "1.5"; }, ParamField::TempLow, "Enter an integer."},
+         "Test name: at most 18 characters"},
+        {1, [](SetParamForm &f) { f.tempLow = "1.5"; }, ParamField::TempLow, "Temperature low: a whole number"},
         {1,
          [](SetParamForm &f) {
              f.tempHigh = "";
              f.humLow = "x";
          },
-         ParamField::TempHigh, "Enter an integer."},
+         ParamField::TempHigh, "Temperature high: a whole number"},
         {1, [](SetParamForm &f) { f.humHigh = "101"; }, ParamField::HumHigh,
-         "Enter an integer between 0 and 100."},
+         "Humidity high: a whole number from 0 to 100"},
         {8, [](SetParamForm &f) { f.gasHigh = "0"; }, ParamField::GasHigh,
-         "Enter an integer between 1 and 9999."},
-        {11, [](SetParamForm &f) { f.gasHigh = "abc"; }, ParamField::GasHigh, "Enter a number."},
+         "CO2 high: a whole number from 1 to 9999"},
+        {11, [](SetParamForm &f) { f.gasHigh = "abc"; }, ParamField::GasHigh, "HCHO high: a number"},
         {11,
          [](SetParamForm &f) {
              f.gasHigh = "20";
              f.soundLow = "-1";
          },
-         ParamField::GasHigh, "Enter a number between 0.01 and 10."},
+         ParamField::GasHigh, "HCHO high: a number from 0.01 to 10"},
         {7, [](SetParamForm &f) { f.soundHigh = "151"; }, ParamField::SoundHigh,
-         "Enter an integer between 0 and 150."},
-        {6, [](SetParamForm &f) { f.k1 = "10"; }, ParamField::K1, "Enter a number between -9.999 and 9.999."},
+         "Sound high: a whole number from 0 to 150"},
+        {6, [](SetParamForm &f) { f.k1 = "10"; }, ParamField::K1, "Flow k1: a number from -9.999 to 9.999"},
         {6, [](SetParamForm &f) { f.k2 = "-10"; }, ParamField::K2,
-         "Enter a number between -9.9999 and 9.9999."},
+         "Flow k2: a number from -9.9999 to 9.9999"},
         {6, [](SetParamForm &f) { f.k3 = "1e3"; }, ParamField::K3,
-         "Enter a number between -99.999 and 99.999."},
+         "Flow k3: a number from -99.999 to 99.999"},
         {10, [](SetParamForm &f) { f.delay = "1001"; }, ParamField::Delay,
-         "Enter an integer between 0 and 1000."},
+         "Delay: a whole number from 0 to 1000"},
     };
     for (const Case &c : cases) {
         SetParamForm form = validForm(c.devType);
@@ -302,7 +300,7 @@ TEST(SetParamRules, OkRefusesValuesTheBlockCannotHold) {
     ApplyResult r = applyForm(f, b, 1, 0);
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->field, ParamField::Interval);
-    EXPECT_EQ(r.error->message, QStringLiteral("The value range \u200Bshould be between 1-60!"));
+    EXPECT_EQ(r.error->message, QStringLiteral("Interval: a whole number from 1 to 60"));
 
     f = openForm(b, 1);
     f.tempLow = "-50";
@@ -338,4 +336,34 @@ TEST(SetParamRules, Parsers) {
     EXPECT_TRUE(parseNumberText("0.29", d));
     EXPECT_FALSE(parseNumberText("0.2.9", d));
     EXPECT_FALSE(parseNumberText("nan", d));
+}
+
+// Under a language that writes a decimal comma, typed numbers take it (a point too), and the
+// numbers the dialog loads show it; the block gets the same values either way.
+TEST(SetParamRules, DecimalCommaOfTheWindowsLanguage) {
+    WindowLocale::setLanguage(QStringLiteral("de"));
+    double d = 0;
+    EXPECT_TRUE(parseNumberText("0,5", d));
+    EXPECT_EQ(d, 0.5);
+    EXPECT_TRUE(parseNumberText("0.5", d)) << "a point is accepted too";
+    EXPECT_FALSE(parseNumberText("0,5,1", d));
+
+    MeterParam hcho = defaultBlock(11);
+    SetParamForm f = openForm(hcho, 11);
+    EXPECT_EQ(f.gasHigh, QStringLiteral("0,1"));
+    f.gasHigh = QStringLiteral("0,29");
+    ApplyResult r = applyForm(f, hcho, 11, 0);
+    ASSERT_FALSE(r.error) << r.error->message.toStdString();
+    EXPECT_EQ(r.block.gasAlarmLimit(), 28);
+
+    MeterParam flow = defaultBlock(6);
+    f = openForm(flow, 6);
+    f.k1 = QStringLiteral("0,5");
+    f.k2 = QStringLiteral("-1.25");
+    r = applyForm(f, flow, 6, 0);
+    ASSERT_FALSE(r.error) << r.error->message.toStdString();
+    EXPECT_NEAR(flowCoefficients(r.block).k1, 0.5, 1e-6);
+    EXPECT_NEAR(flowCoefficients(r.block).k2, -1.25, 1e-6);
+    WindowLocale::setLanguage(QStringLiteral("en"));
+    EXPECT_FALSE(parseNumberText("0,5", d)) << "English has no decimal comma";
 }

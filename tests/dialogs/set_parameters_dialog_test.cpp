@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
 #include <QRadioButton>
 #include <QTest>
 
@@ -111,8 +112,7 @@ TEST(SetParamDlg, UnitRadioConvertsTheLimitsOnScreen) {
 
     // With Fahrenheit, the range check is in Fahrenheit.
     QTest::keyClicks(high, "0"); // "1000"
-    QTest::keyClick(high, Qt::Key_Return);
-    EXPECT_EQ(lastDialogMessage(), QStringLiteral("The value range \u200B\u200Bshould be between -40-176!"));
+    EXPECT_EQ(dlg.fieldMessage()->text(), QStringLiteral("Temperature high: a whole number from -40 to 176"));
     high->setText("95");
 
     dlg.accept();
@@ -122,62 +122,61 @@ TEST(SetParamDlg, UnitRadioConvertsTheLimitsOnScreen) {
     EXPECT_EQ(dlg.block().unitFlags & 0x0F, 1);
 }
 
-// The range checks run on a complete value: when the edit loses the focus, not per keystroke.
-TEST(SetParamDlg, TypingIntervalWarnsPerUnitWhenTheValueIsComplete) {
-    SetParametersDialog dlg(MeterParam{}, 1, 0);
-    dlg.show();
-    QApplication::setActiveWindow(&dlg);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    auto *unit = dlg.findChild<QComboBox *>("IntervalUnitBox");
-    QLineEdit *interval = dlg.edit(ParamField::Interval);
-    QLineEdit *address = dlg.edit(ParamField::Address);
+// Whether an edit shows the wrong-value mark: its inside, away from the text, is tinted.
+bool marked(QLineEdit *e) {
+    const QImage picture = e->grab().toImage();
+    const QColor inside = picture.pixelColor(picture.width() - 6, picture.height() / 2);
+    return inside.red() > 240 && inside.green() < 230 && inside.blue() < 230;
+}
 
-    // Backspace on "5" leaves a blank edit on the way to another number: no message yet.
-    interval->setFocus();
-    interval->end(false);
-    clearLastDialogMessage();
-    QTest::keyClick(interval, Qt::Key_Backspace);
-    QTest::keyClicks(interval, "7");
-    EXPECT_TRUE(lastDialogMessage().isEmpty()) << lastDialogMessage().toStdString();
-    address->setFocus();
-    EXPECT_TRUE(lastDialogMessage().isEmpty());
-
+// Every field is checked as it is typed, without a box: the field is marked and the line under
+// the fields names it; a good value clears both. OK refuses what it cannot write.
+TEST(SetParamDlg, FieldsAreMarkedAsTypedAndTheMessageNamesThem) {
     const struct {
-        int unit;
+        int devType;
+        ParamField field;
+        int intervalUnit;
         const char *typed;
         const char *message; // empty: accepted
-        const char *duration;
+        bool okRefuses = true;
     } cases[] = {
-        {2, "25", "The value range \u200Bshould be between 1-24!", nullptr},
-        {1, "25", "", "1Days 17Hours 40Minutes "},
-        {0, "", "The value range \u200Bshould be between 1-60!", nullptr},
+        {1, ParamField::TestName, 0, "Cold room north wall", "Test name: at most 18 characters"},
+        {1, ParamField::TestName, 0, "Cold room north", ""},
+        {1, ParamField::Interval, 2, "25", "Interval: a whole number from 1 to 24"},
+        {1, ParamField::Interval, 1, "25", ""},
+        {1, ParamField::Interval, 0, "", "Interval: a positive whole number"},
+        {1, ParamField::Address, 0, "255", "Address: a whole number from 1 to 254"},
+        {1, ParamField::TempHigh, 0, "33.5", "Temperature high: a whole number"},
+        // Beyond the logger's range but a value the block holds: a warning OK lets pass.
+        {1, ParamField::TempHigh, 0, "100", "Temperature high: a whole number from -40 to 80", false},
+        {1, ParamField::HumLow, 0, "96", "Humidity low: below the high limit"},
+        {6, ParamField::K1, 0, "1.5", ""},
+        {6, ParamField::K1, 0, "12", "Flow k1: a number from -9.999 to 9.999"},
+        {11, ParamField::GasHigh, 0, "x", "HCHO high: a number"},
     };
     for (const auto &c : cases) {
-        unit->setCurrentIndex(c.unit);
-        interval->setFocus();
-        interval->selectAll();
+        SCOPED_TRACE(c.typed);
+        SetParametersDialog dlg(MeterParam{}, c.devType, 0);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.findChild<QComboBox *>("IntervalUnitBox")->setCurrentIndex(c.intervalUnit);
+        QLineEdit *e = dlg.edit(c.field);
+        EXPECT_FALSE(marked(e)) << "the defaults hold";
+        EXPECT_TRUE(dlg.fieldMessage()->text().isEmpty());
         clearLastDialogMessage();
-        QTest::keyClick(interval, Qt::Key_Backspace);
-        QTest::keyClicks(interval, c.typed);
-        EXPECT_TRUE(lastDialogMessage().isEmpty()) << c.typed;
-        address->setFocus();
-        EXPECT_EQ(lastDialogMessage(), QString::fromUtf8(c.message))
-            << "typed \"" << c.typed << "\" unit " << c.unit;
-        EXPECT_EQ(interval->text(), c.typed); // the typed text stays
-        if (c.duration) {
-            EXPECT_EQ(dlg.durationLabel()->text(), c.duration);
-        }
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, c.typed);
+        EXPECT_EQ(dlg.fieldMessage()->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(marked(e), *c.message != 0);
+        EXPECT_TRUE(lastDialogMessage().isEmpty()) << "no box while typing";
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.typed)) << "the typed text stays";
         if (*c.message) {
-            EXPECT_EQ(QApplication::focusWidget(), interval) << "the focus goes back";
+            dlg.accept();
+            EXPECT_EQ(dlg.result() != QDialog::Accepted, c.okRefuses);
         }
     }
-
-    // Leaving for Cancel abandons the value without a message.
-    interval->setFocus();
-    interval->setText("99");
-    clearLastDialogMessage();
-    dlg.findChild<QPushButton *>("CancelButton")->setFocus();
-    EXPECT_TRUE(lastDialogMessage().isEmpty());
 }
 
 TEST(SetParamDlg, EnterInTotalRecordsAddsNoEntry) {
@@ -272,7 +271,7 @@ TEST(SetParamDlg, LowLimitAtOrAboveHighIsRefusedWithFocusOnLow) {
         clearLastDialogMessage();
         dlg.accept();
         EXPECT_NE(dlg.result(), QDialog::Accepted) << c.devType << " " << c.lowText;
-        EXPECT_EQ(lastDialogMessage(), kLowNotBelowHigh);
+        EXPECT_EQ(lastDialogMessage(), fieldName(c.low, c.devType) + QStringLiteral(": ") + kLowNotBelowHigh);
         EXPECT_EQ(dlg.focusWidget(), dlg.edit(c.low)) << c.devType << " " << c.lowText;
     }
 }

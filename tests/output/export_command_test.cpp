@@ -173,7 +173,7 @@ TEST(ExportCommand, WorkbookOfACelsiusTestReadsBack) {
     }
     for (const char *line :
          {"Data Record|0|2|str|Temp(℃)\n", "Data Record|0|3|str|Humi(%RH)\n", "Data Record|2|0|int|2\n",
-          "Data Record|2|1|str|06-11-15 05:21:00\n", "Data Record|2|2|float|21.4\n",
+          "Data Record|2|1|datetime|2015-06-11 05:21:00\n", "Data Record|2|2|float|21.4\n",
           "Parameters|0|0|str|Record Parameters\n", "Parameters|3|1|str|Cold room\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
 }

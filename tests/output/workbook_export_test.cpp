@@ -1,5 +1,6 @@
 // The workbook export, read back with an independent reader (openpyxl).
 #include "fixtures.h"
+#include "model/reading_trace.h"
 #include "model/recording_statistics.h"
 #include "output/workbook_export.h"
 
@@ -66,7 +67,9 @@ TEST(WorkbookExport, SheetsColumnsAndTypes) {
     EXPECT_TRUE(contains(dump, "Data Record|0|0|str|Record\n")) << dump;
     EXPECT_TRUE(contains(dump, "Data Record|0|2|str|Temp(℉)\n"));
     EXPECT_TRUE(contains(dump, "Data Record|1|0|int|1\n") || contains(dump, "Data Record|1|0|float|1.0\n"));
-    EXPECT_TRUE(contains(dump, "Data Record|1|1|str|06-11-15 05:20:00\n"));
+    // A date cell a spreadsheet can chart and sort, not the text the list shows.
+    EXPECT_TRUE(contains(dump, "Data Record|1|1|datetime|2015-06-11 05:20:00\n")) << dump;
+    EXPECT_TRUE(contains(dump, "Data Record|2|1|datetime|2015-06-11 05:21:00\n")) << dump;
     EXPECT_TRUE(contains(dump, "Data Record|1|2|float|70.3\n"));
     EXPECT_TRUE(contains(dump, "Data Record|2|4|NoneType|None\n")) << "not-a-number cell left empty";
     EXPECT_TRUE(contains(dump, "Parameters|0|0|str|Record Parameters\n"));
@@ -120,7 +123,7 @@ TEST(WorkbookExport, SummarySheetHoldsNumbersLimitsAndExcursions) {
     for (const char *line : {
              "Summary|0|1|str|ALARM\n",
              "Summary|1|1|int|2\n",
-             "Summary|2|1|str|2015-06-11T05:20:00+00:00\n",
+             "Summary|2|1|datetime|2015-06-11 05:20:00\n",
              "Summary|5|0|str|MKT dH (kJ/mol)\n",
              "Summary|5|1|float|83.144\n",
              "Summary|7|9|str|MKT\n",
@@ -135,7 +138,7 @@ TEST(WorkbookExport, SummarySheetHoldsNumbersLimitsAndExcursions) {
              "Summary|10|10|NoneType|None\n", // no line, no limit
              "Summary|12|6|str|Peak\n",
              "Summary|13|1|str|high\n",
-             "Summary|13|2|str|2015-06-11T05:21:00+00:00\n",
+             "Summary|13|2|datetime|2015-06-11 05:21:00\n",
              "Summary|13|5|int|60\n",
              "Summary|13|6|int|149\n",
          })
@@ -160,4 +163,27 @@ TEST(WorkbookExport, SummaryReadingsAreTheDecimalsMeasured) {
     const std::string dump = readBack(path);
     EXPECT_TRUE(contains(dump, "Summary|8|3|float|15.8\n")) << dump;
     EXPECT_TRUE(contains(dump, "Summary|8|5|float|24.2\n")) << dump;
+}
+
+// The live readings' workbook: times are local wall-clock date cells (the window shows local
+// time), the values numbers.
+TEST(WorkbookExport, LiveReadingsHoldDateCells) {
+    vlt::TempDir dir;
+    ::setenv("TZ", "CET-1", 1);
+    ::tzset();
+    ReadingTrace trace;
+    MeterStatus status;
+    status.primaryReading = 613; // 21.3 degC
+    trace.append(1766020726, status, 0); // 2025-12-18 01:18:46 UTC
+    trace.append(1766020727, status, 0);
+    const std::string path = dir.file("live.xlsx");
+    std::string error;
+    ASSERT_TRUE(exportTraceWorkbook(path, trace, &error)) << error;
+    const std::string dump = readBack(path);
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    EXPECT_TRUE(contains(dump, "Readings|0|0|str|Time\n")) << dump;
+    EXPECT_TRUE(contains(dump, "Readings|1|0|datetime|2025-12-18 02:18:46\n")) << dump;
+    EXPECT_TRUE(contains(dump, "Readings|2|0|datetime|2025-12-18 02:18:47\n")) << dump;
+    EXPECT_TRUE(contains(dump, "Readings|1|1|float|")) << dump;
 }
