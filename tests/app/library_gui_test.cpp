@@ -725,6 +725,7 @@ TEST_F(LibraryGui, LibraryAndStudySpeakTheWindowsLanguage) {
         ASSERT_GT(table()->rowCount(), 0);
         for (const QString &v : column(kColVerdict))
             EXPECT_TRUE(v == QString::fromUtf8(lang.ok) || v == QString::fromUtf8(lang.alarm)) << v.toStdString();
+        table()->selectRow(0); // the history of a selected test, as a user would look at it
         auto *history = f.libraryView()->findChild<QTableWidget *>("LibraryHistory");
         ASSERT_NE(history, nullptr);
         ASSERT_GT(history->rowCount(), 0);
