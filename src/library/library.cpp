@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -398,6 +399,28 @@ void dropStatementNoise(QtMsgType type, const QMessageLogContext &context, const
         previousMessageHandler(type, context, message);
 }
 
+// libpq prints the server's notices on stderr itself ("WARNING: terminating connection due to
+// immediate shutdown command" as a server goes down), beside the one line that reports the
+// failure in the server's words. The driver keeps libpq private, so its setter is looked up in
+// the copy the driver loaded; without it the notices stay as they were.
+void quietServerNotices(const QSqlDatabase &db) {
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return;
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return;
+    void *conn = *static_cast<void *const *>(handle.data());
+    static void *setter = [] {
+        void *lib = ::dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+        return lib ? ::dlsym(lib, "PQsetNoticeProcessor") : nullptr;
+    }();
+    if (!conn || !setter)
+        return;
+    using NoticeProcessor = void (*)(void *, const char *);
+    using Setter = NoticeProcessor (*)(void *, NoticeProcessor, void *);
+    reinterpret_cast<Setter>(setter)(conn, [](void *, const char *) {}, nullptr);
+}
+
 } // namespace
 
 Library::Library() : summary_(statisticsSummary), statements_(std::make_unique<StatementCache>()) {
@@ -605,6 +628,7 @@ bool Library::reconnect() {
         if (!db.open())
             return setError(QStringLiteral("cannot reconnect to the library %1").arg(displayUrl_),
                             db.lastError());
+        quietServerNotices(db);
     }
     if (!postgres_ && !readOnly_)
         for (const char *sql : kSqliteSettings)
@@ -666,6 +690,7 @@ bool Library::open(const LibraryLocation &loc, const PasswordPrompt &ask, int ta
             close();
             return false;
         }
+        quietServerNotices(db);
     } else {
         sqlitePath_ = loc.sqlitePath;
         const QFileInfo file(loc.sqlitePath);
@@ -731,6 +756,7 @@ bool Library::openCopyOf(const Library &other) {
             close();
             return false;
         }
+        quietServerNotices(db);
     }
     if (!postgres_ && !readOnly_)
         for (const char *sql : kSqliteSettings)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 
 using namespace vl;
@@ -775,15 +776,28 @@ TEST(LibraryFaults, PostgresStoppedMidImport) {
         vlt::writeRecord(QString::fromStdString(dir.file("dat/f" + std::to_string(100 + i) + ".QDRec")),
                          {.serial = "EM" + std::to_string(1000 + i)});
     ImportSummary s;
+    // What the import itself prints while the server goes down: the failure is reported once,
+    // in the summary, not also as the server's parting notice on stderr.
+    const std::string printed = dir.file("stderr.txt");
     {
+        const int saved = ::dup(2);
+        const int out = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 2);
+        ::close(out);
         Library lib;
-        ASSERT_TRUE(lib.open(url)) << lib.lastError().toStdString();
-        s = lib.importFolder(QString::fromStdString(dir.file("dat")), [&](int done, int) {
-            if (done == 10)
-                std::system((script + "halt " + server).c_str());
-            return true;
-        });
+        const bool opened = lib.open(url);
+        if (opened)
+            s = lib.importFolder(QString::fromStdString(dir.file("dat")), [&](int done, int) {
+                if (done == 10)
+                    std::system((script + "halt " + server + " 2>/dev/null").c_str());
+                return true;
+            });
+        ::dup2(saved, 2);
+        ::close(saved);
+        ASSERT_TRUE(opened) << lib.lastError().toStdString();
     }
+    std::ifstream printedFile(printed);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printedFile), {}), "");
     EXPECT_EQ(s.added, 10);
     EXPECT_EQ(s.skipped, 0);
     EXPECT_EQ(s.notTried, 20);
