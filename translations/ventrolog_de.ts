@@ -139,12 +139,6 @@ es ist vielleicht neu!</translation>
         <translation>Um die Aufzeichnung zu starten, drücken Sie die Taste am Gerät.</translation>
     </message>
     <message>
-        <source>The instrument is doing sampling work,
-can not set the time!</source>
-        <translation>Das Gerät zeichnet gerade auf,
-die Uhrzeit kann nicht gestellt werden!</translation>
-    </message>
-    <message>
         <source>Set the time OK</source>
         <translation>Uhrzeit gestellt</translation>
     </message>
@@ -181,6 +175,26 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>The test was not saved; the parameters were not written.</source>
         <translation>Der Test wurde nicht gespeichert, die Parameter wurden nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The instrument is doing sampling work,
+can not set the time!
+Stop the recording first (Stop Recording), then set the time.</source>
+        <translation>Das Gerät zeichnet gerade auf,
+die Uhrzeit kann nicht gestellt werden!
+Beenden Sie zuerst die Aufzeichnung (Aufzeichnung beenden) und stellen Sie dann die Uhrzeit.</translation>
+    </message>
+    <message>
+        <source>The stop was sent, but the logger did not answer. Read the parameters to see whether it stopped.</source>
+        <translation>Der Stoppbefehl wurde gesendet, aber der Logger hat nicht geantwortet. Lesen Sie die Parameter, um zu sehen, ob er angehalten hat.</translation>
+    </message>
+    <message>
+        <source>The logger is still recording. Try Stop Recording again.</source>
+        <translation>Der Logger zeichnet noch auf. Versuchen Sie erneut „Aufzeichnung beenden“.</translation>
+    </message>
+    <message>
+        <source>Recording stopped.</source>
+        <translation>Aufzeichnung beendet.</translation>
     </message>
 </context>
 <context>
@@ -266,6 +280,14 @@ Sie müssen nichts beenden!</translation>
         <source>Hands-free Downloads</source>
         <translation>Automatische Downloads</translation>
     </message>
+    <message>
+        <source>Hands-free on</source>
+        <translation>Automatische Downloads an</translation>
+    </message>
+    <message>
+        <source>Loggers plugged in are downloaded: Tools &gt; Hands-free Downloads</source>
+        <translation>Angeschlossene Logger werden heruntergeladen: Extras &gt; Automatische Downloads</translation>
+    </message>
 </context>
 <context>
     <name>HandsFreeDownloader</name>
@@ -340,6 +362,10 @@ Sie müssen nichts beenden!</translation>
     <message>
         <source>%1 not archived: %2</source>
         <translation>%1 nicht archiviert: %2</translation>
+    </message>
+    <message>
+        <source>already saved %1</source>
+        <translation>%1 bereits gespeichert</translation>
     </message>
 </context>
 <context>
@@ -624,18 +650,6 @@ Sie müssen nichts beenden!</translation>
         <source>Open This File</source>
         <translation>Diese Datei öffnen</translation>
     </message>
-    <message>
-        <source>Library Settings</source>
-        <translation>Bibliothekseinstellungen</translation>
-    </message>
-    <message>
-        <source>Library: an SQLite file, or a shared PostgreSQL library such as postgresql://user@host/dbname.
-Leave empty for the default file %1.
-Passwords come from ~/.pgpass or are asked for; none is stored.</source>
-        <translation>Bibliothek: eine SQLite-Datei oder eine gemeinsame PostgreSQL-Bibliothek wie postgresql://user@host/dbname.
-Leer lassen für die Standarddatei %1.
-Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.</translation>
-    </message>
     <message numerus="yes">
         <source>%n tests shown%1 - library %2</source>
         <translation>
@@ -771,6 +785,87 @@ Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.
     <message>
         <source>The selected tests cannot be compared: %1</source>
         <translation>Die ausgewählten Tests lassen sich nicht vergleichen: %1</translation>
+    </message>
+    <message>
+        <source>Nothing is being recorded in the library: %1</source>
+        <translation>In der Bibliothek wird nichts aufgezeichnet: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n records wait to be written to the library.</source>
+        <translation>
+            <numerusform>%n Eintrag wartet darauf, in die Bibliothek geschrieben zu werden.</numerusform>
+            <numerusform>%n Einträge warten darauf, in die Bibliothek geschrieben zu werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files are incomplete (shorter than their header says) and were not archived; import them again once they are whole.</source>
+        <translation>
+            <numerusform>%n Datei ist unvollständig (kürzer als in ihrem Dateikopf angegeben) und wurde nicht archiviert; importieren Sie sie erneut, sobald sie vollständig ist.</numerusform>
+            <numerusform>%n Dateien sind unvollständig (kürzer als in ihrem Dateikopf angegeben) und wurden nicht archiviert; importieren Sie sie erneut, sobald sie vollständig sind.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the library %1 can only be read</source>
+        <translation>die Bibliothek %1 ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the library %1 can only be read: %2</source>
+        <translation>die Bibliothek %1 ist schreibgeschützt: %2</translation>
+    </message>
+    <message>
+        <source>Demo mode records into a library of its own, %1. The library set here is used when the program runs without --demo.</source>
+        <translation>Der Demomodus zeichnet in eine eigene Bibliothek auf, %1. Die hier eingestellte Bibliothek wird verwendet, wenn das Programm ohne --demo läuft.</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySettingsDialog</name>
+    <message>
+        <source>Library Settings</source>
+        <translation>Bibliothekseinstellungen</translation>
+    </message>
+    <message>
+        <source>Library: an SQLite file, or a shared PostgreSQL library such as postgresql://user@host/dbname.
+Leave empty for the default file %1.
+Passwords come from ~/.pgpass or are asked for; none is stored.</source>
+        <translation>Bibliothek: eine SQLite-Datei oder eine gemeinsame PostgreSQL-Bibliothek wie postgresql://user@host/dbname.
+Leer lassen für die Standarddatei %1.
+Passwörter kommen aus ~/.pgpass oder werden abgefragt; keines wird gespeichert.</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Library File</source>
+        <translation>Bibliotheksdatei</translation>
+    </message>
+    <message>
+        <source>Libraries (*.sqlite);;All files (*)</source>
+        <translation>Bibliotheken (*.sqlite);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>&amp;Auswählen</translation>
+    </message>
+    <message>
+        <source>%1 is a folder. Name a library file in it, such as library.sqlite.</source>
+        <translation>%1 ist ein Ordner. Geben Sie eine Bibliotheksdatei darin an, etwa library.sqlite.</translation>
+    </message>
+    <message>
+        <source>There is no library at %1.
+
+Create a new, empty library there?</source>
+        <translation>Unter %1 gibt es keine Bibliothek.
+
+Dort eine neue, leere Bibliothek anlegen?</translation>
+    </message>
+    <message>
+        <source>There is no library at %1, and no folder %2.
+
+Create the folder and a new, empty library there?</source>
+        <translation>Unter %1 gibt es keine Bibliothek und keinen Ordner %2.
+
+Den Ordner und darin eine neue, leere Bibliothek anlegen?</translation>
     </message>
 </context>
 <context>
@@ -1310,6 +1405,26 @@ About</source>
     <message>
         <source>Demo &amp;Mapping Study</source>
         <translation>Demo-&amp;Kartierungsstudie</translation>
+    </message>
+    <message>
+        <source>Nothing is being recorded in the library: %1</source>
+        <translation>In der Bibliothek wird nichts aufgezeichnet: %1</translation>
+    </message>
+    <message>
+        <source>recording</source>
+        <translation>zeichnet auf</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>no test</source>
+        <translation>kein Test</translation>
+    </message>
+    <message>
+        <source>not answering</source>
+        <translation>antwortet nicht</translation>
     </message>
 </context>
 <context>
@@ -2020,6 +2135,22 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>Testname</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
 </context>
 <context>
     <name>vl::LiveTrend</name>
@@ -2162,6 +2293,13 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>vl::ProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -2715,6 +2853,10 @@ Die Aufzeichnung reicht von %1 bis %2.</translation>
             <numerusform>%n Abweichung</numerusform>
             <numerusform>%n Abweichungen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Incomplete file: %1 of %2 samples. The figures judge only these.</source>
+        <translation>Unvollständige Datei: %1 von %2 Messwerten. Die Kennzahlen bewerten nur diese.</translation>
     </message>
 </context>
 </TS>

@@ -139,12 +139,6 @@ it may be a new device!</source>
         <translation>要开始记录数据，请按仪器上的按键。</translation>
     </message>
     <message>
-        <source>The instrument is doing sampling work,
-can not set the time!</source>
-        <translation>仪器正在采样，
-无法设置时间！</translation>
-    </message>
-    <message>
         <source>Set the time OK</source>
         <translation>时间设置成功</translation>
     </message>
@@ -181,6 +175,26 @@ you do not need to stop!</source>
     <message>
         <source>The test was not saved; the parameters were not written.</source>
         <translation>测试未保存，参数未写入。</translation>
+    </message>
+    <message>
+        <source>The instrument is doing sampling work,
+can not set the time!
+Stop the recording first (Stop Recording), then set the time.</source>
+        <translation>仪器正在采样，
+无法设置时间！
+请先停止记录（停止记录），再设置时间。</translation>
+    </message>
+    <message>
+        <source>The stop was sent, but the logger did not answer. Read the parameters to see whether it stopped.</source>
+        <translation>已发送停止命令，但记录仪没有应答。请读取参数以确认它是否已停止。</translation>
+    </message>
+    <message>
+        <source>The logger is still recording. Try Stop Recording again.</source>
+        <translation>记录仪仍在记录。请再次尝试“停止记录”。</translation>
+    </message>
+    <message>
+        <source>Recording stopped.</source>
+        <translation>记录已停止。</translation>
     </message>
 </context>
 <context>
@@ -266,6 +280,14 @@ you do not need to stop!</source>
         <source>Hands-free Downloads</source>
         <translation>自动下载</translation>
     </message>
+    <message>
+        <source>Hands-free on</source>
+        <translation>自动下载已开启</translation>
+    </message>
+    <message>
+        <source>Loggers plugged in are downloaded: Tools &gt; Hands-free Downloads</source>
+        <translation>插入的记录仪会被自动下载：工具 &gt; 自动下载</translation>
+    </message>
 </context>
 <context>
     <name>HandsFreeDownloader</name>
@@ -340,6 +362,10 @@ you do not need to stop!</source>
     <message>
         <source>%1 not archived: %2</source>
         <translation>%1 未归档：%2</translation>
+    </message>
+    <message>
+        <source>already saved %1</source>
+        <translation>已保存过 %1</translation>
     </message>
 </context>
 <context>
@@ -624,18 +650,6 @@ you do not need to stop!</source>
         <source>Open This File</source>
         <translation>打开此文件</translation>
     </message>
-    <message>
-        <source>Library Settings</source>
-        <translation>库设置</translation>
-    </message>
-    <message>
-        <source>Library: an SQLite file, or a shared PostgreSQL library such as postgresql://user@host/dbname.
-Leave empty for the default file %1.
-Passwords come from ~/.pgpass or are asked for; none is stored.</source>
-        <translation>库：一个 SQLite 文件，或共享的 PostgreSQL 库，例如 postgresql://user@host/dbname。
-留空则使用默认文件 %1。
-密码来自 ~/.pgpass 或在需要时询问；不会保存任何密码。</translation>
-    </message>
     <message numerus="yes">
         <source>%n tests shown%1 - library %2</source>
         <translation>
@@ -763,6 +777,85 @@ Passwords come from ~/.pgpass or are asked for; none is stored.</source>
     <message>
         <source>The selected tests cannot be compared: %1</source>
         <translation>所选测试无法比较：%1</translation>
+    </message>
+    <message>
+        <source>Nothing is being recorded in the library: %1</source>
+        <translation>当前未向库中记录任何内容：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n records wait to be written to the library.</source>
+        <translation>
+            <numerusform>%n 条记录等待写入库。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files are incomplete (shorter than their header says) and were not archived; import them again once they are whole.</source>
+        <translation>
+            <numerusform>%n 个文件不完整（比文件头所述的短），未归档；文件完整后请重新导入。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the library %1 can only be read</source>
+        <translation>库 %1 为只读</translation>
+    </message>
+    <message>
+        <source>the library %1 can only be read: %2</source>
+        <translation>库 %1 为只读：%2</translation>
+    </message>
+    <message>
+        <source>Demo mode records into a library of its own, %1. The library set here is used when the program runs without --demo.</source>
+        <translation>演示模式记录到它自己的库 %1 中。此处设置的库在程序不带 --demo 运行时使用。</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySettingsDialog</name>
+    <message>
+        <source>Library Settings</source>
+        <translation>库设置</translation>
+    </message>
+    <message>
+        <source>Library: an SQLite file, or a shared PostgreSQL library such as postgresql://user@host/dbname.
+Leave empty for the default file %1.
+Passwords come from ~/.pgpass or are asked for; none is stored.</source>
+        <translation>库：一个 SQLite 文件，或共享的 PostgreSQL 库，例如 postgresql://user@host/dbname。
+留空则使用默认文件 %1。
+密码来自 ~/.pgpass 或在需要时询问；不会保存任何密码。</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>浏览(&amp;B)……</translation>
+    </message>
+    <message>
+        <source>Library File</source>
+        <translation>库文件</translation>
+    </message>
+    <message>
+        <source>Libraries (*.sqlite);;All files (*)</source>
+        <translation>库 (*.sqlite);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>选择(&amp;C)</translation>
+    </message>
+    <message>
+        <source>%1 is a folder. Name a library file in it, such as library.sqlite.</source>
+        <translation>%1 是一个文件夹。请指定其中的库文件，例如 library.sqlite。</translation>
+    </message>
+    <message>
+        <source>There is no library at %1.
+
+Create a new, empty library there?</source>
+        <translation>%1 处没有库。
+
+要在那里创建一个新的空库吗？</translation>
+    </message>
+    <message>
+        <source>There is no library at %1, and no folder %2.
+
+Create the folder and a new, empty library there?</source>
+        <translation>%1 处没有库，也没有文件夹 %2。
+
+要创建该文件夹并在其中创建一个新的空库吗？</translation>
     </message>
 </context>
 <context>
@@ -1302,6 +1395,26 @@ About</source>
     <message>
         <source>Demo &amp;Mapping Study</source>
         <translation>演示分布验证研究(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Nothing is being recorded in the library: %1</source>
+        <translation>当前未向库中记录任何内容：%1</translation>
+    </message>
+    <message>
+        <source>recording</source>
+        <translation>正在记录</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>no test</source>
+        <translation>无测试</translation>
+    </message>
+    <message>
+        <source>not answering</source>
+        <translation>无应答</translation>
     </message>
 </context>
 <context>
@@ -2012,6 +2125,22 @@ The record runs from %1 to %2.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>测试名称</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
 </context>
 <context>
     <name>vl::LiveTrend</name>
@@ -2154,6 +2283,13 @@ The record runs from %1 to %2.</source>
     <message>
         <source>&amp;Cancel</source>
         <translation>取消(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>vl::ProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -2705,6 +2841,10 @@ The record runs from %1 to %2.</source>
         <translation>
             <numerusform>%n 次超限</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Incomplete file: %1 of %2 samples. The figures judge only these.</source>
+        <translation>文件不完整：%2 个样本中只有 %1 个。统计数据仅依据这些样本进行判定。</translation>
     </message>
 </context>
 </TS>
