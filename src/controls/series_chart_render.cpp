@@ -845,7 +845,7 @@ ChartLayout renderChart(QPainter &p, const QRect &rect, const SeriesChartModel &
     return l;
 }
 
-std::vector<ReadoutItem> cursorReadout(const SeriesChartModel &m, int64_t time) {
+std::vector<ReadoutItem> cursorReadout(const SeriesChartModel &m, int64_t time, QChar decimalPoint) {
     std::vector<ReadoutItem> items;
     items.push_back({QString(), QColor()});
     const TimeWindow w = m.viewport().window();
@@ -863,7 +863,7 @@ std::vector<ReadoutItem> cursorReadout(const SeriesChartModel &m, int64_t time) 
                            s.times()[static_cast<size_t>(k)] <= w.end;
         if (shown)
             value = s.values()[static_cast<size_t>(k)];
-        QString text = s.name + QLatin1Char(' ') + formatValue(value, s.decimals);
+        QString text = s.name + QLatin1Char(' ') + formatValue(value, s.decimals, decimalPoint);
         if (!s.unit.isEmpty())
             text += QLatin1Char(' ') + s.unit;
         if (shown) {
@@ -895,7 +895,7 @@ void drawCursorOverlay(QPainter &p, const ChartLayout &l, const SeriesChartModel
         p.fillRect(l.readout, pal.margin);
         int at = l.plot.left();
         const int gap = 2 * fm.averageCharWidth();
-        for (const ReadoutItem &it : cursorReadout(m, timeAtColumn(l, m.viewport().window(), x))) {
+        for (const ReadoutItem &it : cursorReadout(m, timeAtColumn(l, m.viewport().window(), x), style.decimalPoint)) {
             p.setPen(it.colour.isValid() ? readableText(it.colour, pal.margin) : pal.text);
             const int tw = fm.horizontalAdvance(it.text);
             p.drawText(QRect(at, l.readout.top(), tw, l.readout.height()),

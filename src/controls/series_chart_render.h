@@ -119,7 +119,8 @@ struct ReadoutItem {
     QString text;
     QColor colour;
 };
-std::vector<ReadoutItem> cursorReadout(const SeriesChartModel &m, int64_t time);
+std::vector<ReadoutItem> cursorReadout(const SeriesChartModel &m, int64_t time,
+                                       QChar decimalPoint = QLatin1Char('.'));
 void drawCursorOverlay(QPainter &p, const ChartLayout &layout, const SeriesChartModel &m,
                        const ChartStyle &style, int x);
 

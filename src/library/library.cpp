@@ -1282,7 +1282,6 @@ std::vector<ArchivedRecording> Library::findTests(const RecordingFilter &f) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
 
     q.setForwardOnly(true);
-    q.setForwardOnly(true);
     q.prepare(sql);
     if (!pattern.isEmpty())
         q.bindValue(QStringLiteral(":pattern"), pattern);
@@ -1521,20 +1520,26 @@ std::vector<FileCheck> Library::verifyFiles(const QString &dir) {
     if (!dir.isEmpty())
         return verifyFolder(pathBytes(dir));
     std::vector<FileCheck> out;
-    QStringList files;
+    const std::optional<QStringList> files = pathsSeenHere();
+    if (files)
+        for (const QString &f : *files)
+            out.push_back(checkFile(f));
+    return out;
+}
+
+std::optional<QStringList> Library::pathsSeenHere() {
     Statement q(*this);
     q.prepare(QStringLiteral("SELECT path FROM paths WHERE host = :host"));
     q.bindValue(QStringLiteral(":host"), text(hostName()));
     if (!q.exec()) {
         setError(QStringLiteral("cannot read the library"), q.lastError());
-        return out;
+        return std::nullopt;
     }
+    QStringList files;
     while (q.next())
         files << q.value(0).toString();
     files.sort();
-    for (const QString &f : files)
-        out.push_back(checkFile(f));
-    return out;
+    return files;
 }
 
 std::vector<FileCheck> Library::verifyFolder(const std::string &dir) {
@@ -1546,22 +1551,12 @@ std::vector<FileCheck> Library::verifyFolder(const std::string &dir) {
     }
     // Files archived from here and since deleted or moved away are differences too.
     const QString prefix = displayPath(absoluteBytes(dir)) + QLatin1Char('/');
-    Statement q(*this);
-    q.prepare(QStringLiteral("SELECT path FROM paths WHERE host = :host"));
-    q.bindValue(QStringLiteral(":host"), text(hostName()));
-    if (!q.exec()) {
-        setError(QStringLiteral("cannot read the library"), q.lastError());
+    const std::optional<QStringList> known = pathsSeenHere();
+    if (!known)
         return out;
-    }
-    QStringList gone;
-    while (q.next()) {
-        const QString known = q.value(0).toString();
-        if (known.startsWith(prefix) && !seen.contains(known))
-            gone << known;
-    }
-    gone.sort();
-    for (const QString &f : gone)
-        out.push_back(checkFile(f));
+    for (const QString &f : *known)
+        if (f.startsWith(prefix) && !seen.contains(f))
+            out.push_back(checkFile(f));
     std::stable_sort(out.begin(), out.end(),
                      [](const FileCheck &a, const FileCheck &b) { return a.path < b.path; });
     return out;
@@ -1570,7 +1565,6 @@ std::vector<FileCheck> Library::verifyFolder(const std::string &dir) {
 QStringList Library::damagedBlobs() {
     QStringList out;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT sha256, content FROM blobs ORDER BY sha256"))) {
         setError(QStringLiteral("cannot read the library"), q.lastError());

@@ -200,6 +200,8 @@ class Library {
     bool searchIndexExists();
     void makeSearchIndex();
     FileCheck checkBytes(const QString &path, const QString &sha, const RecordingIndex *index);
+    // The paths this host archived from, sorted; nullopt (with lastError) when unreadable.
+    std::optional<QStringList> pathsSeenHere();
     bool landed(const QString &sha256, const QString &path, bool repaired, qint64 at, bool event);
     bool setError(const QString &what, const QSqlError &e);
     QString busyText();

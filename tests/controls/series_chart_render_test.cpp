@@ -210,6 +210,12 @@ TEST(SeriesChartRender, CursorReadoutShowsEachSamplesOwnTime) {
             texts << it.text;
         EXPECT_EQ(texts, c.texts);
     }
+    // A German window writes the values with its decimal comma.
+    m.series(0).visible = m.series(2).visible = true;
+    QStringList german;
+    for (const ReadoutItem &it : cursorReadout(m, kNoon + 553 * kS, QLatin1Char(',')))
+        german << it.text;
+    EXPECT_EQ(german, QStringList({at(kNoon + 540 * kS), "A 32,2", "B 45,0 (" + at(kNoon + 558 * kS) + ")", "C 7,0"}));
 }
 
 TEST(SeriesChartRender, PlotTakesTheThemeAndPaperIsWhite) {
