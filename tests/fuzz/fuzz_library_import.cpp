@@ -137,6 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(s.rows() == 0);
         return 0;
     }
+    // A file shorter than its header says is never archived: it would stand for the whole test.
+    if (r.incomplete) {
+        FUZZ_CHECK(!r.ok && r.error.contains(QLatin1String("incomplete: ")));
+        FUZZ_CHECK(s.rows() == 0);
+        return 0;
+    }
     FUZZ_CHECK(r.ok && r.added && r.error.isEmpty());
     s.archived = true;
 

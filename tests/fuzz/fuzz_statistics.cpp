@@ -5,6 +5,7 @@
 #include "fuzz_support.h"
 
 #include "model/byte_order.h"
+#include "model/json_writer.h"
 #include "model/meter_param.h"
 #include "model/model_table.h"
 #include "model/record_file.h"
@@ -74,8 +75,10 @@ void checkChannel(const ChannelStatistics &c, const RecordTable &table, const Re
     FUZZ_CHECK(table.values[c.minRow][ch] == *c.min && table.values[c.maxRow][ch] == *c.max);
     FUZZ_CHECK(c.minTime == table.times[c.minRow] && c.maxTime == table.times[c.maxRow]);
     // (An infinite value would make the mean infinite or not a number: then there is no bound.)
+    // The mean is of the decimals measured, so the extremes' decimals bound it.
     if (std::isfinite(*c.min) && std::isfinite(*c.max))
-        FUZZ_CHECK(notAbove(*c.min, *c.mean) && notAbove(*c.mean, *c.max));
+        FUZZ_CHECK(notAbove(readingCellValue(static_cast<float>(*c.min)), *c.mean) &&
+                   notAbove(*c.mean, readingCellValue(static_cast<float>(*c.max))));
     FUZZ_CHECK(c.stdev.has_value() == (c.count >= 2));
     if (c.stdev && !std::isnan(*c.stdev))
         FUZZ_CHECK(*c.stdev >= 0);
@@ -117,7 +120,8 @@ void checkMkt(const ChannelStatistics &c, const RecordTable &table, const Record
     FUZZ_CHECK(c.channel == 0 && std::isfinite(*c.mkt));
     double lo = INFINITY, hi = -INFINITY;
     for (int32_t i : table.sampleIndex) {
-        const double t = test.records[i].slot[1];
+        // From the decimals measured, as the MKT is.
+        const double t = readingCellValue(static_cast<float>(test.records[i].slot[1]));
         if (!std::isnan(t))
             lo = std::min(lo, t), hi = std::max(hi, t);
     }
